@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs everything the build, the program and the tests need on Debian 12.
+# Safe to run again: installed packages are skipped, npm packages come from the lock file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Debian packages: build tools and libraries, the browser for page tests,
+# a virtual display and a font that draws the window's Chinese texts.
+packages=(
+  g++ cmake make pkg-config
+  libicu-dev libgtest-dev libgmock-dev libpugixml-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  chromium fonts-noto-cjk xvfb xauth xdg-utils
+)
+# node and npm: keep whatever the machine already has (its npm may not come from Debian).
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm packages for the browser tests (playwright-core drives Debian's chromium).
+if [ -f tests/browser/package-lock.json ]; then
+  lock_sum=$(sha256sum tests/browser/package-lock.json | cut -d' ' -f1)
+  if [ "$(cat tests/browser/node_modules/.lock-sum 2>/dev/null)" != "$lock_sum" ]; then
+    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock_sum" > tests/browser/node_modules/.lock-sum
+  fi
+fi
