@@ -1,0 +1,106 @@
+#include "tests/support/make_tree.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+void MakeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+    if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) Fail("mkdir", prefix);
+    if (slash == std::string::npos) return;
+  }
+}
+
+std::string Parent(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+void MakeTree(const std::string& root, const std::vector<std::string>& items) {
+  for (const auto& item : items) {
+    std::string path = root + "/" + item;
+    if (!item.empty() && item.back() == '/') {
+      path.pop_back();
+      MakeFolders(path);
+    } else {
+      std::string parent = Parent(path);
+      if (!parent.empty()) MakeFolders(parent);
+      WriteFile(path);
+    }
+  }
+}
+
+void WriteFile(const std::string& path, std::int64_t size) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("create", path);
+  if (ftruncate(fd, size) != 0) {
+    close(fd);
+    Fail("truncate", path);
+  }
+  close(fd);
+}
+
+void WriteFileContent(const std::string& path, const std::string& content) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("create", path);
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) {
+      close(fd);
+      Fail("write", path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+}
+
+void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+  times[0].tv_nsec = times[1].tv_nsec = nanoseconds;
+  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) Fail("utimensat", path);
+}
+
+void MakeSymlink(const std::string& target, const std::string& linkPath) {
+  if (symlink(target.c_str(), linkPath.c_str()) != 0) Fail("symlink", linkPath);
+}
+
+void MakeFifo(const std::string& path) {
+  if (mkfifo(path.c_str(), 0644) != 0) Fail("mkfifo", path);
+}
+
+void MakeSocket(const std::string& path) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(addr.sun_path)) {
+    errno = ENAMETOOLONG;
+    Fail("socket", path);
+  }
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) Fail("socket", path);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    close(fd);
+    Fail("bind", path);
+  }
+  close(fd);
+}
+
+}  // namespace test_support

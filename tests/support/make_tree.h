@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Creates the items below root in one call: "a/b.txt" is an empty file (its
+// folders made as needed), "c/" a folder. Throws on failure.
+//   MakeTree(dir.path(), {"a/b.txt", "c/", ".hidden/x"});
+void MakeTree(const std::string& root, const std::vector<std::string>& items);
+
+// Creates or resizes a file to the given size (sparse, no data written).
+void WriteFile(const std::string& path, std::int64_t size = 0);
+// Writes the file's exact content.
+void WriteFileContent(const std::string& path, const std::string& content);
+// Sets the last-write time (and access time) of an item, not following links.
+void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
+
+void MakeSymlink(const std::string& target, const std::string& linkPath);
+void MakeFifo(const std::string& path);
+// A bound Unix socket left in place (the socket itself is closed).
+void MakeSocket(const std::string& path);
+
+}  // namespace test_support
