@@ -1,0 +1,9 @@
+#pragma once
+
+// The exit statuses of the command line.
+enum ExitStatus : int {
+  kExitPageWritten = 0,
+  kExitFailed = 1,        // the job failed, or the input or output folder is missing
+  kExitUsage = 2,         // the command line could not be read or asks for no job
+  kExitCancelled = 130,   // Ctrl+C or SIGTERM stopped the job
+};

@@ -1,0 +1,102 @@
+#include "app/cli/headless_run.h"
+
+#include <iostream>
+
+#include "app/cli/exit_status.h"
+#include "app/cli/startup_step.h"
+#include "page/job_settings.h"
+
+namespace {
+
+// Progress texts hold paths, which may hold control characters; keep them
+// from steering the terminal.
+std::string PrintableOnTerminal(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    out += (b < 0x20 || b == 0x7F) ? '?' : c;
+  }
+  return out;
+}
+
+class HeadlessHost final : public StartupHost, public BackgroundWorker, public JobNotifier {
+ public:
+  explicit HeadlessHost(const HeadlessOptions& options)
+      : options_(options), err_(options.err ? *options.err : std::cerr) {}
+
+  std::optional<JobOutcome> outcome;
+
+  // StartupHost
+  void SetRunningAutomated(bool) override {}
+  void SetRootPath(const std::string&, bool) override {}
+  void StartProcessing(const SnapSettings& requested) override {
+    SnapSettings settings = requested;
+    NormaliseJobSettings(settings);
+    outcome = backgroundWorker_DoWork(settings, *this, *this, options_.job);
+    EndProgressLine();
+  }
+  void ShowMessage(const std::string& caption, const std::string& text, bool) override {
+    PrintMessage(caption, text);
+  }
+  void EndProgram() override {}
+  void MakeOpaque() override {}
+  void Hide() override {}
+
+  // BackgroundWorker
+  void ReportProgress(int, const std::string& text) override {
+    if (!options_.progressToTerminal) return;
+    err_ << "\r\033[K" << PrintableOnTerminal(text) << std::flush;
+    progressShown_ = true;
+  }
+  bool CancellationPending() const override {
+    return options_.cancelRequested && options_.cancelRequested();
+  }
+
+  // JobNotifier
+  void ShowError(const std::string& caption, const std::string& text) override {
+    PrintMessage(caption, text);
+  }
+
+  void PrintMessage(const std::string& caption, const std::string& text) {
+    EndProgressLine();
+    err_ << caption << ": " << text << "\n" << std::flush;
+  }
+
+ private:
+  void EndProgressLine() {
+    if (!progressShown_) return;
+    err_ << "\n";
+    progressShown_ = false;
+  }
+
+  const HeadlessOptions& options_;
+  std::ostream& err_;
+  bool progressShown_ = false;
+};
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options) {
+  HeadlessHost host(options);
+  StartupResult result = RunStartupStep(tokens, host);
+  std::string program = tokens.empty() ? "lumenfold" : tokens.front();
+  switch (result.outcome) {
+    case StartupOutcome::CommandLineError:
+      host.PrintMessage(program, result.error);
+      return kExitUsage;
+    case StartupOutcome::FolderMissing:
+      return kExitFailed;
+    case StartupOutcome::Interactive:
+      host.PrintMessage(program, "no window here: give -path:FOLDER and -outfile:FILE (see --help)");
+      return kExitUsage;
+    case StartupOutcome::JobStarted:
+      break;
+  }
+  switch (host.outcome.value_or(JobOutcome::Failed)) {
+    case JobOutcome::Written: return kExitPageWritten;
+    case JobOutcome::Cancelled: return kExitCancelled;
+    case JobOutcome::Failed: return kExitFailed;
+  }
+  return kExitFailed;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "page/page_writer.h"
+
+struct HeadlessOptions {
+  std::ostream* err = nullptr;          // messages and progress; standard error when null
+  bool progressToTerminal = false;      // show progress texts (err is a terminal)
+  std::function<bool()> cancelRequested;  // polled with the job's cancel checks
+  PageJobOptions job;
+};
+
+// Runs the start-up step and the job without a window: messages of the
+// start-up step and of the job, and progress when asked, go to err. Gives
+// the exit status (ExitStatus).
+int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options);

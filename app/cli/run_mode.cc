@@ -1,0 +1,62 @@
+#include "app/cli/run_mode.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/cli/arguments.h"
+#include "page/app_info.h"
+
+using CommandLine::Utility::Arguments;
+
+std::optional<InfoRequest> FindInfoRequest(const std::vector<std::string>& tokens) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (tokens[i] == "-h" || tokens[i] == "--help") return InfoRequest::Help;
+    if (tokens[i] == "--version") return InfoRequest::Version;
+  }
+  return std::nullopt;
+}
+
+bool RunNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable) {
+  if (!displayAvailable) return false;
+  try {
+    Arguments arguments(tokens);
+    bool automated = arguments.Exists("path") && arguments.Exists("outfile");
+    return !automated || !arguments.IsTrue("silent");
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+bool DisplayAvailable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string HelpText(const std::string& programName) {
+  return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
+         "       " + programName + " [FOLDER]\n"
+         "\n"
+         "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
+         "sizes and times) into one self-contained HTML page. Without -path and\n"
+         "-outfile the window opens, its root folder set to FOLDER when given.\n"
+         "\n"
+         "Options (-name, --name or /name; a value follows after ':' or '='):\n"
+         "  -path:FOLDER     the folder to snapshot\n"
+         "  -outfile:FILE    the page to write (its folder must exist)\n"
+         "  -hidden          include hidden items (names beginning with '.')\n"
+         "  -system          include special files and kernel file systems\n"
+         "  -link[:ROOT]     link the files, below ROOT (a folder or web address);\n"
+         "                   without ROOT, relative to the page\n"
+         "  -title:TEXT      the page title (default: '快照 ' and the folder)\n"
+         "  -silent          no window and no start-up message boxes\n"
+         "  -h, --help       show this help\n"
+         "  --version        show the version\n"
+         "\n"
+         "Exit status: 0 page written, 1 job failed or folder missing,\n"
+         "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n";
+}
+
+std::string VersionText() { return app_info::Name() + " " + app_info::Version() + "\n"; }

@@ -1,0 +1,36 @@
+// The lumenfold program: the window, or a headless run that writes the page
+// when no window is wanted or none can be shown.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/exit_status.h"
+#include "app/cli/headless_run.h"
+#include "app/cli/run_mode.h"
+#include "platform/signals.h"
+
+#ifdef LUMENFOLD_WITH_WINDOW
+#include "app/window/window_app.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> tokens(argv, argv + argc);
+
+  if (std::optional<InfoRequest> info = FindInfoRequest(tokens)) {
+    std::string program = tokens.empty() ? "lumenfold" : tokens.front();
+    std::cout << (*info == InfoRequest::Help ? HelpText(program) : VersionText());
+    return kExitPageWritten;
+  }
+
+#ifdef LUMENFOLD_WITH_WINDOW
+  if (RunNeedsWindow(tokens, DisplayAvailable())) return RunWindowApp(argc, argv);
+#endif
+
+  platform::InstallCancelSignals();
+  HeadlessOptions options;
+  options.progressToTerminal = isatty(STDERR_FILENO) == 1;
+  options.cancelRequested = [] { return platform::CancelSignalled(); };
+  return RunHeadless(tokens, options);
+}

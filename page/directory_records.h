@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "page/text_sink.h"
+#include "snapshot/background_worker.h"
+#include "snapshot/snapped_records.h"
+
+enum class RecordsResult { Complete, Cancelled, WriteFailed };
+
+// Writes one directory data record line per folder, in list order, the
+// first numbered startIndex:
+//   D.p(["<path>*0*<modified>","<name>*<size>*<modified>",...,<folder size>,"<subfolder ids>"])
+// Records gather in a pending text that goes to writer whenever it exceeds
+// 10240 bytes, so pieces end at record boundaries and the whole block is
+// never held. Cancel is read after each record; the pending text is then dropped.
+RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& content,
+                                          int startIndex, TextSink& writer,
+                                          BackgroundWorker& bgWorker);

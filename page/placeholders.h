@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "snapshot/snap_settings.h"
+#include "snapshot/snapped_records.h"
+
+struct PageTotals {
+  std::int64_t folders = 0;    // the root included
+  std::int64_t files = 0;      // files whose details failed to read included
+  std::int64_t totalSize = 0;  // such files count 0
+};
+
+PageTotals CountTotals(const std::vector<SnappedFolder>& content);
+
+// Placeholder texts ("[TITLE]", ...) and the values they become, each value
+// escaped for where the placeholder stands in the template.
+using PlaceholderValues = std::vector<std::pair<std::string, std::string>>;
+
+struct PlaceholderClock {
+  std::time_t timeRead;  // for "[GEN TIME]"
+  std::time_t dateRead;  // for "[GEN DATE]"
+};
+
+PlaceholderValues PagePlaceholders(const SnapSettings& settings, const PageTotals& totals,
+                                   const PlaceholderClock& clock);
+
+// The link protocol of a link root whose "\" are already "/": "file://" for a
+// drive form ("C:/...") or an absolute path ("/..."), else nothing.
+std::string LinkProtocolFor(std::string_view linkRootWithSlashes);
+
+inline constexpr std::string_view kDirDataPlaceholder = "[DIR DATA]";
+
+// The template with every placeholder replaced, split at its first
+// "[DIR DATA]", which is dropped. The template is read once from left to
+// right, so text that a value puts in is never replaced again.
+struct FilledTemplate {
+  bool hasDirData = false;
+  std::string head;  // before the first "[DIR DATA]" (everything when none)
+  std::string tail;  // after it
+};
+
+FilledTemplate FillTemplate(std::string_view text, const PlaceholderValues& values);

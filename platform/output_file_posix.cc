@@ -1,0 +1,121 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+mode_t CurrentUmask() {
+  // umask can only be read by setting it; put the old value straight back.
+  mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
+// The file that a replacement has to take the place of: the target itself,
+// or where it points when it is a symbolic link.
+std::string ResolveTarget(const std::string& target) {
+  struct stat st {};
+  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char resolved[PATH_MAX];
+  if (realpath(target.c_str(), resolved) == nullptr) return target;
+  return resolved;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Fail(const std::string& what, int err) {
+  error_ = what + ": " + std::strerror(err);
+  Discard();
+  return false;
+}
+
+bool OutputFile::Open(const std::string& target) {
+  Discard();
+  error_.clear();
+  target_ = ResolveTarget(target);
+  struct stat existing {};
+  bool replacing = stat(target_.c_str(), &existing) == 0;
+  if (replacing && S_ISDIR(existing.st_mode)) {
+    error_ = target + ": " + std::strerror(EISDIR);
+    return false;
+  }
+
+  std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) return Fail(target, errno);
+  tempPath_ = name.data();
+
+  mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (fchmod(fd_, mode) != 0) return Fail(target, errno);
+  return true;
+}
+
+bool OutputFile::Write(std::string_view data) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "the file is not open";
+    return false;
+  }
+  while (!data.empty()) {
+    ssize_t n = ::write(fd_, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(target_, errno);
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool OutputFile::Commit() {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "the file is not open";
+    return false;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    int err = errno;
+    return Fail(target_, err);
+  }
+  if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);
+  tempPath_.clear();
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/signals.h"
+
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t cancelSignalled = 0;
+
+void OnCancelSignal(int) { cancelSignalled = 1; }
+
+}  // namespace
+
+void InstallCancelSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnCancelSignal;
+  sigemptyset(&action.sa_mask);
+  // The handler goes after the first signal, so a second one ends the
+  // process the usual way when the job does not stop.
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool CancelSignalled() { return cancelSignalled != 0; }
+
+}  // namespace platform
