@@ -8,6 +8,3 @@
 // is set), e.g. 9:05 and 2020/5/14 for Chinese (PRC).
 std::string ShortLocalTime(std::time_t when);
 std::string ShortLocalDate(std::time_t when);
-
-// The locale name ICU is given for dates, from the environment.
-std::string DateLocaleName();

@@ -7,10 +7,7 @@
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"
-
-// The scan (declared here until its header lands).
-std::optional<std::vector<SnappedFolder>> GetContent(const SnapSettings& settings,
-                                                     BackgroundWorker& bgWorker);
+#include "snapshot/get_content.h"
 
 namespace {
 
