@@ -1,0 +1,44 @@
+# Assembles template.html from page.html:
+#   "@include PATH@" is replaced by the text of PATH (relative to this folder);
+#   "@picture NAME@" is replaced by a data URI of pictures/NAME (an SVG drawing).
+# Run as: cmake -DSOURCE_DIR=<template folder> -DOUTPUT=<file> -P assemble.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(svg_data_uri file out_var)
+  file(READ ${file} svg)
+  string(REPLACE "\r" "" svg "${svg}")
+  string(REPLACE "\n" " " svg "${svg}")
+  string(STRIP "${svg}" svg)
+  string(REPLACE "%" "%25" svg "${svg}")
+  string(REPLACE "#" "%23" svg "${svg}")
+  string(REPLACE "<" "%3C" svg "${svg}")
+  string(REPLACE ">" "%3E" svg "${svg}")
+  string(REPLACE "\"" "'" svg "${svg}")
+  set(${out_var} "data:image/svg+xml,${svg}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${SOURCE_DIR}/page.html page)
+
+string(REGEX MATCHALL "@include [^@\n]+@" includes "${page}")
+foreach(marker IN LISTS includes)
+  string(REGEX REPLACE "^@include (.+)@$" "\\1" relative "${marker}")
+  if(NOT EXISTS ${SOURCE_DIR}/${relative})
+    message(FATAL_ERROR "template part missing: ${relative}")
+  endif()
+  file(READ ${SOURCE_DIR}/${relative} part)
+  string(REPLACE "${marker}" "${part}" page "${page}")
+endforeach()
+
+string(REGEX MATCHALL "@picture [^@\n]+@" pictures "${page}")
+list(REMOVE_DUPLICATES pictures)
+foreach(marker IN LISTS pictures)
+  string(REGEX REPLACE "^@picture (.+)@$" "\\1" name "${marker}")
+  if(NOT EXISTS ${SOURCE_DIR}/pictures/${name})
+    message(FATAL_ERROR "template picture missing: ${name}")
+  endif()
+  svg_data_uri(${SOURCE_DIR}/pictures/${name} uri)
+  string(REPLACE "${marker}" "${uri}" page "${page}")
+endforeach()
+
+file(WRITE ${OUTPUT}.part "${page}")
+file(RENAME ${OUTPUT}.part ${OUTPUT})

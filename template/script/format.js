@@ -1,0 +1,41 @@
+// Display forms shared by every view: sizes with their unit and times as dates.
+
+// Sizes compare numerically whether they come as numbers or as decimal text;
+// anything that is not a size in range is shown as it came, with "bytes".
+function bytesToSize(bytes) {
+  const kilobyte = 1024;
+  const megabyte = kilobyte * 1024;
+  const gigabyte = megabyte * 1024;
+  const terabyte = gigabyte * 1024;
+  if (bytes >= 0 && bytes < kilobyte) return bytes + ' bytes';
+  if (bytes >= kilobyte && bytes < megabyte) return (bytes / kilobyte).toFixed(0) + ' KB';
+  if (bytes >= megabyte && bytes < gigabyte) return (bytes / megabyte).toFixed(1) + ' MB';
+  if (bytes >= gigabyte && bytes < terabyte) return (bytes / gigabyte).toFixed(2) + ' GB';
+  if (bytes >= terabyte) return (bytes / terabyte).toFixed(2) + ' TB';
+  return bytes + ' bytes';
+}
+
+// The date object's locale text without arguments; one formatter with the
+// same fields is made once, since big listings format thousands of dates.
+let localeDateFormatter;
+
+function timestampToDate(timestamp) {
+  const date = new Date(timestamp * 1000);
+  if (isNaN(date.getTime())) return date.toLocaleString();
+  if (localeDateFormatter === undefined) {
+    localeDateFormatter = null;
+    try {
+      const candidate = new Intl.DateTimeFormat(undefined, { year: 'numeric', month: 'numeric',
+        day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' });
+      if (candidate.format(date) === date.toLocaleString()) localeDateFormatter = candidate;
+    } catch (e) {
+      localeDateFormatter = null;
+    }
+  }
+  return localeDateFormatter ? localeDateFormatter.format(date) : date.toLocaleString();
+}
+
+// Throws a RangeError for a time that is not a number ("-").
+function timestampToIsoString(timestamp) {
+  return new Date(timestamp * 1000).toISOString();
+}

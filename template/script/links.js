@@ -1,0 +1,67 @@
+// Links from file names to the real files: protocol, link root, the folder
+// below the snapshot root and the name.
+
+// Characters a URL path cannot carry as themselves are percent-encoded, so a
+// link opens the right file whatever its name holds; "/" stays a separator.
+// On POSIX "\" is an ordinary name character, so it is encoded too.
+function percentEncodeLinkPart(text, encodeBackslash) {
+  let out = '';
+  for (const ch of text) {
+    const code = ch.codePointAt(0);
+    if (code < 0x20 || code === 0x7F || ' "#%<>?`{}|^[]'.indexOf(ch) >= 0 ||
+        (encodeBackslash && ch === '\\')) {
+      out += encodeURIComponent(ch);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// The link target for a file, or null when the file gets no link.
+//   name, folderPath: as the records hold them (markup text, "/" separators)
+//   settings: { linkProtocol, linkRoot, rootPath (the root folder's path as its
+//               record holds it), onlyLinkExtensions, userAgent, posix }
+function fileLinkTarget(name, folderPath, settings) {
+  const extensions = settings.onlyLinkExtensions || [];
+  if (extensions.length > 0) {
+    const plainName = decodeHtmlText(name);
+    const extension = plainName.substring(plainName.lastIndexOf('.') + 1);
+    if (extensions.indexOf(extension) < 0) return null;
+  }
+  let relative = String(folderPath).substring(settings.rootPath.length);
+  if (relative !== '') relative += '/';
+  const encodedFolder = percentEncodeLinkPart(decodeHtmlText(relative), settings.posix)
+      .replace(/%2F/gi, '/');
+  const encodedName = percentEncodeLinkPart(decodeHtmlText(name), settings.posix);
+  let target = settings.linkProtocol + settings.linkRoot + encodedFolder + encodedName;
+  if ((settings.userAgent || '').toLowerCase().indexOf('msie') >= 0 &&
+      settings.linkProtocol.indexOf('file:') >= 0) {
+    target = "javascript:alert('Internet Explorer does not allow linking to local files...')";
+  }
+  if (target.charAt(0) === '/') target = target.substring(1);
+  target = target.replace(/\\/g, '/');
+  target = target.replace(/#/g, '%23');
+  const scheme = target.indexOf('://');
+  if (scheme >= 0) {
+    target = target.substring(0, scheme + 3) + target.substring(scheme + 3).replace(/\/\//g, '/');
+  } else {
+    target = target.replace(/\/\//g, '/');
+  }
+  return target;
+}
+
+// The name cell's inner markup: the name as in the record, as a link when
+// files are linked.
+function buildFileLinkMarkup(nameAsInRecord, folderFullPath) {
+  if (!linkFiles) return nameAsInRecord;
+  const target = fileLinkTarget(nameAsInRecord, folderFullPath, {
+    linkProtocol: linkProtocol,
+    linkRoot: linkRoot,
+    rootPath: getDirNameAndPath(0),
+    onlyLinkExtensions: onlyLinkExtensions,
+    userAgent: navigator.userAgent,
+    posix: isPosixSnapshot,
+  });
+  return target === null ? nameAsInRecord : '<a href="' + escapeHtml(target) + '">' + nameAsInRecord + '</a>';
+}

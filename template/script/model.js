@@ -1,0 +1,123 @@
+// The folder model: dirs[id] is the record of folder id (see the data block),
+// read only after loading. An id may be a number or its decimal text.
+
+function folderRecord(id) {
+  const record = dirs[id];
+  return Array.isArray(record) && record.length >= 3 ? record : null;
+}
+
+function getDirNameAndPath(id) {
+  const record = folderRecord(id);
+  if (!record) return '';
+  const entry = String(record[0]);
+  const star = entry.indexOf('*');
+  return star < 0 ? entry : entry.substring(0, star);
+}
+
+function getDirName(id) {
+  const path = getDirNameAndPath(id);
+  const last = path.substring(path.lastIndexOf('/') + 1);
+  return last === '' ? path : last;
+}
+
+// The folder entry's modified time, as text.
+function getDirModified(id) {
+  const record = folderRecord(id);
+  if (!record) return '';
+  const fields = String(record[0]).split('*');
+  return fields.length > 2 ? fields[2] : '';
+}
+
+function getSubdirs(id) {
+  const record = folderRecord(id);
+  if (!record) return [];
+  const list = record[record.length - 1];
+  return typeof list === 'string' && list !== '' ? list.split('*') : [];
+}
+
+function getDirSize(id) {
+  const record = folderRecord(id);
+  return record ? Number(record[record.length - 2]) || 0 : 0;
+}
+
+// Root first, the folder last; a folder without a parent hangs below the root.
+function getPathToDir(id) {
+  const way = [];
+  if (Number(id) !== 0) way.push(id);
+  let parent = window.parent_folders[id];
+  for (let steps = 0; parent > 0 && steps < numDirs; steps++) {
+    way.push(parent);
+    parent = window.parent_folders[parent];
+  }
+  way.push(0);
+  return way.reverse();
+}
+
+// -1 when no folder has exactly this path.
+function getFolderIdFromPath(path) {
+  for (let id = 0; id < numDirs; id++) {
+    if (getDirNameAndPath(id) === path) return id;
+  }
+  return -1;
+}
+
+// Subtree sizes are worked out once per folder and kept: the model never
+// changes, and walking the subtree at every call is quadratic on deep trees.
+let treeSizes = null;
+let treeSizeState = null;  // 0 not seen, 1 entered, 2 done
+
+function subfolderIndexes(id) {
+  const result = [];
+  for (const text of getSubdirs(id)) {
+    const n = Number(text);
+    if (Number.isInteger(n) && n >= 0 && n < numDirs) result.push(n);
+  }
+  return result;
+}
+
+function getDirTreeSize(id) {
+  if (!folderRecord(id)) return 0;
+  const start = Number(id);
+  if (!Number.isInteger(start)) return 0;
+  if (!treeSizes) {
+    treeSizes = new Float64Array(numDirs);
+    treeSizeState = new Uint8Array(numDirs);
+  }
+  // Post-order walk with an explicit stack, so deep trees cannot exhaust the
+  // call stack; a folder listed twice or in a cycle is counted once.
+  const pending = [start];
+  while (pending.length > 0) {
+    const current = pending[pending.length - 1];
+    if (treeSizeState[current] === 0) {
+      treeSizeState[current] = 1;
+      for (const sub of subfolderIndexes(current)) if (treeSizeState[sub] === 0) pending.push(sub);
+      continue;
+    }
+    pending.pop();
+    if (treeSizeState[current] === 1) {
+      let sum = getDirSize(current);
+      for (const sub of subfolderIndexes(current)) if (treeSizeState[sub] === 2) sum += treeSizes[sub];
+      treeSizes[current] = sum;
+      treeSizeState[current] = 2;
+    }
+  }
+  return treeSizes[start];
+}
+
+// The parent of every folder by id; the root is its own parent.
+function buildParentLookup() {
+  const parents = [];
+  parents[0] = 0;
+  for (let id = 0; id < numDirs; id++) {
+    for (const sub of getSubdirs(id)) parents[sub] = id;
+  }
+  window.parent_folders = parents;
+}
+
+// Snapshots of a POSIX root (a single leading "/") show "/" separators and
+// the root "/"; Windows roots (a drive letter, //server/share) use "\".
+const isPosixSnapshot = /^\/(?!\/)/.test(getDirNameAndPath(0) || sourceRoot);
+
+function toDisplayPath(recordPath) {
+  return isPosixSnapshot ? recordPath : recordPath.replace(/\//g, '\\');
+}

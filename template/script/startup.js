@@ -1,0 +1,10 @@
+// Start-up, in order: layout, model, sorting, folder links, resize and
+// search handlers, the tree with the first listing, export.
+startUpLayout();
+buildParentLookup();
+addTableSortParser(datasortParser);
+setUpFolderLinkDelegation();
+on(window, 'resize', debounce(relayoutAfterResize, 250));
+setUpSearch();
+buildFolderTree();
+setUpExport();
