@@ -1,6 +1,16 @@
 #pragma once
 
-// File-system access for the snapshot scan and the page writer.
+// File-system access for the snapshot scan and the page writer: paths,
+// folder listings through an open handle, and one-query item details.
+// Paths are byte strings passed to the system unchanged.
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -9,5 +19,118 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
+
+// --- Paths (text only; nothing here touches the disk but FullPath's use of
+// the current folder and FolderExists) ---
+
+// The absolute form of a path: a relative path is resolved against the
+// current folder, "." and ".." are folded, doubled separators folded, a
+// trailing separator dropped; the root stays the root.
+std::string FullPath(std::string_view path);
+
+// The folder that contains the item: "/a" for "/a/b", "/" for "/a", empty
+// for the root itself and for a bare name.
+std::string FolderPart(std::string_view path);
+
+// The item's own name: "b" for "/a/b"; empty for the root.
+std::string LastComponent(std::string_view path);
+
+// The root the path starts from: "/" for an absolute path, empty otherwise.
+std::string RootPart(std::string_view path);
+
+// folder + separator + name, without doubling a separator the folder already ends with.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+bool FolderExists(const std::string& path);
+
+// --- Reading the file system ---
+
+// A failed file-system call: a short kind and a message naming the path.
+struct FsError {
+  std::string kind;     // e.g. "PermissionDenied", "NotFound", "PathTooLong"
+  std::string message;  // e.g. "cannot list folder '/x': Permission denied"
+  std::string Description() const { return kind + ": " + message; }
+};
+
+// Identifies a folder whatever path leads to it.
+struct ItemId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const ItemId&) const = default;
+};
+
+// What one query tells about an item; links are followed.
+struct ItemDetails {
+  ItemId id;
+  std::int64_t size = 0;
+  std::timespec modified{};
+  bool folder = false;
+  bool hidden = false;  // a name beginning with "."
+  bool system = false;  // a device, FIFO or socket; a folder on which a kernel pseudo file system is mounted
+};
+
+enum class EntryKind : std::uint8_t { Folder, File };
+
+// One item of a folder listing. Links to folders are folders; links to
+// anything else, broken links included, are files. The listing fills in
+// what it learnt for free; the rest costs one query.
+struct FolderEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+  std::optional<bool> hidden;
+  std::optional<bool> system;
+  // Set when the listing already queried the item (to follow a link, or on
+  // a file system that gives no entry types): details holds the answer.
+  bool detailsRead = false;
+  ItemDetails details;
+};
+
+class MountTable;
+
+// One job's view of the file system. It reads the mount table at most once,
+// when the first folder's system attribute is needed.
+class FileSystem {
+ public:
+  FileSystem();
+  ~FileSystem();
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  // An open folder: its own details and its listing, and details of its
+  // items read relative to it. Holds one descriptor until destroyed or closed.
+  class Folder {
+   public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+
+    const ItemDetails& details() const { return details_; }
+    // All items but "." and "..", in the order the file system gives them.
+    bool ReadEntries(std::vector<FolderEntry>* entries, FsError* error);
+    // One query for an item inside this folder, following links.
+    bool ReadEntryDetails(const std::string& name, ItemDetails* details, FsError* error) const;
+    void Close();
+
+   private:
+    friend class FileSystem;
+    void* dir_ = nullptr;  // the system's listing handle
+    const FileSystem* fs_ = nullptr;
+    std::string path_;
+    ItemDetails details_;
+  };
+
+  // Opens a folder for listing and reads its own details.
+  bool OpenFolder(const std::string& path, Folder* folder, FsError* error) const;
+
+  // One query by path, following links. The system attribute of a folder
+  // depends on the folder that contains it: pass its id when known.
+  bool ReadDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
+                   FsError* error) const;
+
+ private:
+  bool IsPseudoMount(const ItemId& folder, const ItemId* parent) const;
+  mutable std::unique_ptr<MountTable> mounts_;
+};
 
 }  // namespace platform

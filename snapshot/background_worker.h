@@ -14,21 +14,26 @@ class BackgroundWorker {
 };
 
 // Paces progress reports: one stopwatch per job, read when an item is met.
+// The clock can be replaced, so that tests can make every report due.
 class Stopwatch {
  public:
-  Stopwatch() : start_(Clock::now()) {}
-  void Restart() { start_ = Clock::now(); }
+  using Clock = std::chrono::steady_clock;
+  using NowFunction = Clock::time_point (*)();
+
+  explicit Stopwatch(NowFunction now = &Clock::now) : now_(now), start_(now_()) {}
+  void Restart() { start_ = now_(); }
   std::chrono::milliseconds Elapsed() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now_() - start_);
   }
   // True, and restarted, when at least 50 ms have passed since the last report.
   bool ReportDue() {
-    if (Elapsed() < std::chrono::milliseconds(50)) return false;
-    Restart();
+    Clock::time_point now = now_();
+    if (now - start_ < std::chrono::milliseconds(50)) return false;
+    start_ = now;
     return true;
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
+  NowFunction now_;
   Clock::time_point start_;
 };

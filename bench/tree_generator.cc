@@ -1,0 +1,151 @@
+// Generates a deterministic folder tree for the benchmarks: realistic file
+// and folder names (spaces, hyphens, apostrophes, accents, Chinese, a few
+// hidden items and a few names that are not valid UTF-8), sparse files of
+// log-uniform sizes (no data is written) and varied last-write times.
+//
+//   lumenfold_bench_tree ROOT [FILES [FOLDERS [SEED]]]
+//
+// ROOT must not exist yet. The same arguments always give the same tree.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {  // splitmix64
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
+
+ private:
+  std::uint64_t state_;
+};
+
+const char* const kWords[] = {
+    "report", "photos", "Holiday", "budget", "notes", "draft", "final", "backup", "src", "docs",
+    "Music", "invoice", "scan", "Project", "thesis", "data", "export", "archive", "old", "new",
+    "meeting", "summary", "Vacation", "family", "work", "personal", "taxes", "letters", "recipes",
+    "config", "build", "test", "assets", "images", "videos", "presentation", "contract", "résumé",
+    "Übersicht", "Straße", "Größe", "café", "naïve", "été", "niño", "Ærø", "照片", "文档", "项目",
+    "报告", "音乐", "数据", "l'été", "don't", "it's", "x-ray", "e-mail", "co-op", "re-do",
+    "Q1", "Q2", "v2", "2019", "2020", "2021", "2022", "2023", "alpha", "beta", "release",
+    "README", "LICENSE", "index", "main", "utils", "Makefile", "Zeitplan", "Rechnung", "Bilder",
+};
+const char* const kFileExtensions[] = {".txt", ".pdf", ".jpg", ".JPG", ".png", ".docx", ".xlsx",
+                                       ".mp3", ".mp4", ".cc", ".h", ".py", ".js", ".html", ".md",
+                                       ".zip", ".tar.gz", ".csv", ".json", ".log", "", ".bak"};
+const char* const kSeparators[] = {" ", "_", "-", "", " - ", ".", " "};
+
+std::string Word(Random& r) { return r.Pick(kWords); }
+
+std::string FolderName(Random& r) {
+  std::size_t kind = r.Below(100);
+  std::string name;
+  if (kind < 2) return name.append(".").append(Word(r));  // hidden
+  if (kind < 3) return name.append("caf\xe9 ").append(std::to_string(r.Below(100)));  // Latin-1, not UTF-8
+  name = Word(r);
+  if (r.Below(3) == 0) name += r.Pick(kSeparators) + Word(r);
+  if (r.Below(4) == 0) name += " " + std::to_string(1990 + r.Below(36));
+  return name;
+}
+
+std::string FileName(Random& r) {
+  std::size_t kind = r.Below(1000);
+  std::string name;
+  if (kind < 15) return name.append(".").append(Word(r)).append(r.Below(2) ? "rc" : "");  // hidden
+  if (kind < 17) return name.append("\xff\xfe").append(Word(r)).append(".dat");      // not UTF-8
+  if (kind < 250) {  // camera and scanner style
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s_%04zu%s", r.Below(2) ? "IMG" : "DSC", r.Below(10000),
+                  r.Below(2) ? ".JPG" : ".jpg");
+    return buf;
+  }
+  name = Word(r);
+  std::size_t parts = r.Below(3);
+  for (std::size_t i = 0; i < parts; ++i) name += r.Pick(kSeparators) + Word(r);
+  if (r.Below(3) == 0) name += " (" + std::to_string(1 + r.Below(20)) + ")";
+  return name + r.Pick(kFileExtensions);
+}
+
+// Makes the name unique among its siblings.
+std::string Unique(std::unordered_set<std::string>& taken, std::string name) {
+  if (taken.insert(name).second) return name;
+  for (int n = 2;; ++n) {
+    std::string candidate = name;
+    candidate.append(" ~").append(std::to_string(n));
+    if (taken.insert(candidate).second) return candidate;
+  }
+}
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "lumenfold_bench_tree: %s: %s\n", what.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s ROOT [FILES [FOLDERS [SEED]]]\n", argv[0]);
+    return 2;
+  }
+  const std::string root = argv[1];
+  const std::size_t files = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+  const std::size_t folders = std::max<std::size_t>(1, argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100000);
+  const std::uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
+  Random r(seed);
+
+  // Folder 0 is the root. Each further folder hangs below an earlier one,
+  // early folders more often, which gives a broad tree about six levels deep.
+  std::vector<std::string> paths{root};
+  std::vector<std::unordered_set<std::string>> names(folders);
+  if (mkdir(root.c_str(), 0755) != 0) Die("mkdir " + root);
+  for (std::size_t i = 1; i < folders; ++i) {
+    double u = r.Unit();
+    auto parent = static_cast<std::size_t>(static_cast<double>(i) * u * u);
+    std::string path = paths[parent] + "/" + Unique(names[parent], FolderName(r));
+    if (mkdir(path.c_str(), 0755) != 0) Die("mkdir " + path);
+    paths.push_back(std::move(path));
+  }
+
+  // Most folders hold a few files; one in a hundred holds many.
+  const std::int64_t from = 1104537600;  // 2005-01-01
+  const std::int64_t span = 20LL * 365 * 24 * 3600;
+  std::uint64_t totalBytes = 0;
+  for (std::size_t i = 0; i < files; ++i) {
+    std::size_t folder = r.Below(10) == 0 ? r.Below((folders + 99) / 100) * 100 % folders : r.Below(folders);
+    std::string path = paths[folder] + "/" + Unique(names[folder], FileName(r));
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) Die("create " + path);
+    auto size = static_cast<std::int64_t>(std::exp(r.Unit() * std::log(4.0e9))) - 1;
+    if (size > 0 && ftruncate(fd, size) != 0) Die("truncate " + path);
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(from + static_cast<std::int64_t>(r.Below(span)));
+    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(r.Below(1000000000));
+    if (futimens(fd, times) != 0) Die("set time of " + path);
+    close(fd);
+    totalBytes += static_cast<std::uint64_t>(size);
+  }
+  std::printf("%zu folders, %zu files, %.1f GB apparent size in %s\n", folders, files,
+              static_cast<double>(totalBytes) / 1e9, root.c_str());
+  return 0;
+}

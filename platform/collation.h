@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct UCollator;
+
+namespace platform {
+
+// Sort keys for the user's linguistic order of texts (UTF-8; invalid
+// sequences collate as U+FFFD). Two keys compare like their texts under
+// memcmp, a key that is the beginning of another sorting first. Letters
+// compare by base letter first, accents and case only when the texts are
+// otherwise equal; punctuation sorts before digits, digits before letters; a
+// hyphen or apostrophe (also U+2019) counts only when the texts are
+// otherwise equal, and then the text without it comes first.
+class CollationKeyMaker {
+ public:
+  // An ICU locale id, "" for the root locale; an unknown one gives the root order.
+  explicit CollationKeyMaker(const std::string& icuLocaleId);
+  // For the user's collation locale.
+  static CollationKeyMaker ForUser();
+  // An independent copy, for use on another thread.
+  CollationKeyMaker(const CollationKeyMaker& other);
+  CollationKeyMaker& operator=(const CollationKeyMaker&) = delete;
+  ~CollationKeyMaker();
+
+  void AppendKey(std::string_view text, std::string* key);
+
+ private:
+  UCollator* collator_ = nullptr;
+  std::vector<char16_t> text16_;
+  std::vector<char16_t> stripped_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+// Indexes into texts in collation order. Each key is made once; with
+// threads > 1 and enough texts, on several threads (each with its own copy of
+// the maker). Texts that collate equal come in byte order, so the result is
+// the same however the keys were made.
+std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
+                                          CollationKeyMaker& maker, unsigned threads = 1);
+
+}  // namespace platform

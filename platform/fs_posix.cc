@@ -1,0 +1,355 @@
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+namespace platform {
+
+// --- Paths ---
+
+std::string FullPath(std::string_view path) {
+  std::string absolute;
+  if (path.empty() || path.front() != '/') {
+    std::vector<char> buf(4096);
+    while (!getcwd(buf.data(), buf.size())) {
+      if (errno != ERANGE) {
+        buf.assign(1, '\0');  // no current folder: resolve against the root
+        break;
+      }
+      buf.resize(buf.size() * 2);
+    }
+    absolute = buf.data();
+    absolute.push_back('/');
+  }
+  absolute.append(path);
+
+  std::vector<std::string_view> parts;
+  std::string_view rest = absolute;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  if (parts.empty()) return "/";
+  std::string full;
+  full.reserve(absolute.size());
+  for (std::string_view part : parts) {
+    full.push_back('/');
+    full.append(part);
+  }
+  return full;
+}
+
+std::string FolderPart(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  if (path.find_first_not_of('/') == std::string_view::npos) return {};  // the root
+  // Keep the leading separator of a child of the root.
+  std::size_t end = path.find_last_not_of('/', slash);
+  if (end == std::string_view::npos) return "/";
+  return std::string(path.substr(0, end + 1));
+}
+
+std::string LastComponent(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string RootPart(std::string_view path) {
+  return !path.empty() && path.front() == '/' ? "/" : std::string();
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string joined;
+  joined.reserve(folder.size() + 1 + name.size());
+  joined.append(folder);
+  if (joined.empty() || joined.back() != '/') joined.push_back('/');
+  joined.append(name);
+  return joined;
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// --- Errors ---
+
+namespace {
+
+// Control characters would break a diagnostic line; show them as \xNN.
+std::string Printable(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", u);
+      out += buf;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+FsError MakeError(int err, std::string_view what, std::string_view path) {
+  FsError e;
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      e.kind = "PermissionDenied";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      e.kind = "NotFound";
+      break;
+    case ENAMETOOLONG:
+      e.kind = "PathTooLong";
+      break;
+    case ELOOP:
+      e.kind = "TooManyLinks";
+      break;
+    default:
+      e.kind = "IOError";
+      break;
+  }
+  e.message = std::string(what) + " '" + Printable(path) + "': " + std::strerror(err);
+  return e;
+}
+
+void Report(FsError* error, int err, std::string_view what, std::string_view path) {
+  if (error) *error = MakeError(err, what, path);
+}
+
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+bool IsSpecial(mode_t mode) {
+  return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+void FillDetails(const struct stat& st, std::string_view name, ItemDetails* d) {
+  d->id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  d->folder = S_ISDIR(st.st_mode);
+  d->size = d->folder ? 0 : static_cast<std::int64_t>(st.st_size);
+  d->modified = st.st_mtim;
+  d->hidden = IsHiddenName(name);
+  d->system = IsSpecial(st.st_mode);
+}
+
+}  // namespace
+
+// --- Mount table: which devices carry kernel pseudo file systems ---
+
+class MountTable {
+ public:
+  MountTable() {
+    FILE* f = std::fopen("/proc/self/mountinfo", "re");
+    if (!f) return;
+    char* line = nullptr;
+    size_t cap = 0;
+    while (getline(&line, &cap, f) > 0) Parse(line);
+    std::free(line);
+    std::fclose(f);
+    std::sort(devices_.begin(), devices_.end());
+  }
+
+  bool IsPseudoDevice(std::uint64_t device) const {
+    return std::binary_search(devices_.begin(), devices_.end(), device);
+  }
+
+ private:
+  // "36 35 98:0 /root /mount/point options - fstype source super-options"
+  void Parse(std::string_view line) {
+    std::size_t a = line.find(' ');
+    std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    std::size_t c = b == std::string_view::npos ? b : line.find(' ', b + 1);
+    std::size_t dash = line.find(" - ");
+    if (c == std::string_view::npos || dash == std::string_view::npos) return;
+    std::string_view devText = line.substr(b + 1, c - b - 1);
+    std::string_view rest = line.substr(dash + 3);
+    std::string_view type = rest.substr(0, rest.find(' '));
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(std::string(devText).c_str(), "%u:%u", &major, &minor) != 2) return;
+    if (IsPseudoType(type)) devices_.push_back(static_cast<std::uint64_t>(makedev(major, minor)));
+  }
+
+  static bool IsPseudoType(std::string_view type) {
+    static constexpr std::string_view kTypes[] = {
+        "proc",      "sysfs",       "devtmpfs",   "devpts",   "cgroup",     "cgroup2",
+        "debugfs",   "tracefs",     "securityfs", "pstore",   "bpf",        "configfs",
+        "mqueue",    "hugetlbfs",   "autofs",     "fusectl",  "binfmt_misc", "efivarfs",
+        "rpc_pipefs", "nsfs",       "selinuxfs",  "nfsd",
+    };
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+  }
+
+  std::vector<std::uint64_t> devices_;
+};
+
+FileSystem::FileSystem() = default;
+FileSystem::~FileSystem() = default;
+
+bool FileSystem::IsPseudoMount(const ItemId& folder, const ItemId* parent) const {
+  // A folder whose device differs from its parent's is a mount point.
+  if (parent && parent->device == folder.device) return false;
+  static std::mutex loading;
+  {
+    std::lock_guard<std::mutex> lock(loading);
+    if (!mounts_) mounts_ = std::make_unique<MountTable>();
+  }
+  return mounts_->IsPseudoDevice(folder.device);
+}
+
+bool FileSystem::ReadDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
+                             FsError* error) const {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    Report(error, errno, "cannot read the details of", path);
+    return false;
+  }
+  FillDetails(st, LastComponent(path), details);
+  if (details->folder) details->system = IsPseudoMount(details->id, parent);
+  return true;
+}
+
+bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* error) const {
+  folder->Close();
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Report(error, errno, "cannot open folder", path);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    Report(error, errno, "cannot read the details of", path);
+    close(fd);
+    return false;
+  }
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    Report(error, errno, "cannot open folder", path);
+    close(fd);
+    return false;
+  }
+  folder->dir_ = dir;
+  folder->fs_ = this;
+  folder->path_ = path;
+  FillDetails(st, LastComponent(path), &folder->details_);
+  return true;
+}
+
+FileSystem::Folder::~Folder() { Close(); }
+
+FileSystem::Folder::Folder(Folder&& other) noexcept
+    : dir_(other.dir_), fs_(other.fs_), path_(std::move(other.path_)), details_(other.details_) {
+  other.dir_ = nullptr;
+}
+
+FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    Close();
+    dir_ = other.dir_;
+    fs_ = other.fs_;
+    path_ = std::move(other.path_);
+    details_ = other.details_;
+    other.dir_ = nullptr;
+  }
+  return *this;
+}
+
+void FileSystem::Folder::Close() {
+  if (dir_) closedir(static_cast<DIR*>(dir_));
+  dir_ = nullptr;
+}
+
+bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error) {
+  DIR* dir = static_cast<DIR*>(dir_);
+  if (!dir) {
+    Report(error, EBADF, "cannot list folder", path_);
+    return false;
+  }
+  int fd = dirfd(dir);
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(dir);
+    if (!e) {
+      if (errno != 0) {
+        Report(error, errno, "cannot list folder", path_);
+        return false;
+      }
+      return true;
+    }
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+
+    FolderEntry& entry = entries->emplace_back();
+    entry.name = n;
+    entry.hidden = IsHiddenName(entry.name);
+    switch (e->d_type) {
+      case DT_DIR:
+        entry.kind = EntryKind::Folder;
+        break;  // its system attribute needs a query
+      case DT_REG:
+        entry.kind = EntryKind::File;
+        entry.system = false;
+        break;
+      case DT_CHR:
+      case DT_BLK:
+      case DT_FIFO:
+      case DT_SOCK:
+        entry.kind = EntryKind::File;
+        entry.system = true;
+        break;
+      default: {  // a link, or a file system that gives no types: ask
+        struct stat st;
+        if (fstatat(fd, n, &st, 0) != 0) {
+          // Broken or unreachable link: a file whose details cannot be read;
+          // reading them again reports why.
+          entry.kind = EntryKind::File;
+          break;
+        }
+        entry.detailsRead = true;
+        FillDetails(st, entry.name, &entry.details);
+        if (entry.details.folder) {
+          entry.kind = EntryKind::Folder;
+          entry.details.system = fs_->IsPseudoMount(entry.details.id, &details_.id);
+        }
+        entry.system = entry.details.system;
+        break;
+      }
+    }
+  }
+}
+
+bool FileSystem::Folder::ReadEntryDetails(const std::string& name, ItemDetails* details,
+                                          FsError* error) const {
+  DIR* dir = static_cast<DIR*>(dir_);
+  struct stat st;
+  if (!dir || fstatat(dirfd(dir), name.c_str(), &st, 0) != 0) {
+    Report(error, dir ? errno : EBADF, "cannot read the details of", JoinPath(path_, name));
+    return false;
+  }
+  FillDetails(st, name, details);
+  if (details->folder) details->system = fs_->IsPseudoMount(details->id, &details_.id);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "snapshot/dir_search.h"
+
+#include <exception>
+
+#include "platform/fs.h"
+#include "snapshot/diagnostics.h"
+
+namespace {
+
+class FolderWalk {
+ public:
+  FolderWalk(std::vector<std::string>& list, bool skipHidden, bool skipSystem, Stopwatch& stopwatch,
+             BackgroundWorker& worker, const platform::FileSystem& fs)
+      : list_(list),
+        skipHidden_(skipHidden),
+        skipSystem_(skipSystem),
+        stopwatch_(stopwatch),
+        worker_(worker),
+        fs_(fs) {}
+
+  void Walk(const std::string& folder) {
+    if (worker_.CancellationPending()) return;
+    try {
+      WalkListed(folder);
+    } catch (const std::exception& e) {
+      WriteDiagnosticLine(std::string("ERROR in DirSearch():") + e.what());
+    }
+  }
+
+ private:
+  struct Ancestor {
+    platform::ItemId id;
+    const std::string* path;
+  };
+
+  void WalkListed(const std::string& folder) {
+    platform::FsError error;
+    platform::FileSystem::Folder handle;
+    if (!fs_.OpenFolder(folder, &handle, &error)) {
+      WriteDiagnosticLine("ERROR in DirSearch():" + error.message);
+      return;
+    }
+    const platform::ItemId id = handle.details().id;
+    for (const Ancestor& a : ancestors_) {
+      if (a.id == id) {
+        // A link back into the path being walked would repeat it endlessly.
+        WriteDiagnosticLine("Folder link not entered: " + folder + " leads back to " + *a.path);
+        return;
+      }
+    }
+
+    std::vector<platform::FolderEntry> entries;
+    if (!handle.ReadEntries(&entries, &error)) {
+      WriteDiagnosticLine("ERROR in DirSearch():" + error.message);
+      return;
+    }
+    // One descriptor at a time, however deep the tree.
+    handle.Close();
+
+    ancestors_.push_back({id, &folder});
+    struct PopOnExit {
+      std::vector<Ancestor>& stack;
+      ~PopOnExit() { stack.pop_back(); }
+    } pop{ancestors_};
+    for (platform::FolderEntry& entry : entries) {
+      if (entry.kind != platform::EntryKind::Folder) continue;
+      std::string path = platform::JoinPath(folder, entry.name);
+      bool include = true;
+      if (!Included(entry, path, id, &include, &error)) {
+        WriteDiagnosticLine("ERROR in DirSearch():" + error.message);
+        break;
+      }
+      if (!include) continue;
+      list_.push_back(path);
+      if (stopwatch_.ReportDue()) {
+        worker_.ReportProgress(0, "正在获取文件夹..." + std::to_string(list_.size()) + " (" + path + ")");
+      }
+      Walk(path);
+    }
+  }
+
+  // Applies the filters, reading the attributes that the listing did not
+  // give only when a filter needs them.
+  bool Included(platform::FolderEntry& entry, const std::string& path, const platform::ItemId& parent,
+                bool* include, platform::FsError* error) {
+    *include = true;
+    if (!skipHidden_ && !skipSystem_) return true;
+    if ((skipHidden_ && entry.hidden.value_or(false)) || (skipSystem_ && entry.system.value_or(false))) {
+      *include = false;
+      return true;
+    }
+    if ((skipHidden_ && !entry.hidden.has_value()) || (skipSystem_ && !entry.system.has_value())) {
+      platform::ItemDetails details;
+      if (!fs_.ReadDetails(path, &parent, &details, error)) return false;
+      entry.hidden = details.hidden;
+      entry.system = details.system;
+    }
+    *include = !(skipHidden_ && *entry.hidden) && !(skipSystem_ && *entry.system);
+    return true;
+  }
+
+  std::vector<std::string>& list_;
+  const bool skipHidden_;
+  const bool skipSystem_;
+  Stopwatch& stopwatch_;
+  BackgroundWorker& worker_;
+  const platform::FileSystem& fs_;
+  std::vector<Ancestor> ancestors_;
+};
+
+}  // namespace
+
+void DirSearch(const std::string& sDir, std::vector<std::string>& lstDirs, bool skipHidden,
+               bool skipSystem, Stopwatch& stopwatch, BackgroundWorker& backgroundWorker,
+               const platform::FileSystem& fs) {
+  FolderWalk(lstDirs, skipHidden, skipSystem, stopwatch, backgroundWorker, fs).Walk(sDir);
+}
+
+void DirSearch(const std::string& sDir, std::vector<std::string>& lstDirs, bool skipHidden,
+               bool skipSystem, Stopwatch& stopwatch, BackgroundWorker& backgroundWorker) {
+  platform::FileSystem fs;
+  DirSearch(sDir, lstDirs, skipHidden, skipSystem, stopwatch, backgroundWorker, fs);
+}

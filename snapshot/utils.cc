@@ -1,0 +1,83 @@
+#include "snapshot/utils.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+#include "platform/collation.h"
+
+std::int64_t Utils::ToUnixTimestamp(const std::timespec& t) {
+  // tv_nsec is never negative, so a time before 1970 with a fraction has
+  // tv_sec one below the value rounded toward zero.
+  std::int64_t seconds = static_cast<std::int64_t>(t.tv_sec);
+  if (seconds < 0 && t.tv_nsec > 0) ++seconds;
+  return seconds;
+}
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::int64_t Utils::ParseLong(std::string_view s) {
+  std::size_t i = 0, end = s.size();
+  while (i < end && IsWhite(s[i])) ++i;
+  while (end > i && IsWhite(s[end - 1])) --end;
+  bool negative = false;
+  if (i < end && (s[i] == '-' || s[i] == '+')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i == end) return 0;
+  // Accumulate toward the sign so that the lowest value fits too.
+  std::int64_t value = 0;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  for (; i < end; ++i) {
+    char c = s[i];
+    if (c < '0' || c > '9') return 0;
+    int digit = c - '0';
+    if (negative) {
+      if (value < (kMin + digit) / 10) return 0;
+      value = value * 10 - digit;
+    } else {
+      if (value > (kMax - digit) / 10) return 0;
+      value = value * 10 + digit;
+    }
+  }
+  return value;
+}
+
+std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) {
+  // A space sorts where the digit 1 would and a full stop where 2 would:
+  // after the separator and all other punctuation, before any letter. The
+  // replaced texts only make the keys; the paths themselves stay untouched.
+  std::vector<std::string> replaced;
+  replaced.reserve(lstDirs.size());
+  for (const std::string& path : lstDirs) {
+    std::string r;
+    r.reserve(path.size() + 8);
+    for (char c : path) {
+      if (c == ' ') {
+        r += "1|1";
+      } else if (c == '.') {
+        r += "2|2";
+      } else {
+        r.push_back(c);
+      }
+    }
+    replaced.push_back(std::move(r));
+  }
+  std::vector<std::string_view> texts(replaced.begin(), replaced.end());
+
+  platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
+  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::uint32_t> order = platform::CollationOrder(texts, maker, threads);
+
+  std::vector<std::string> sorted;
+  sorted.reserve(lstDirs.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(lstDirs[i]));
+  lstDirs.swap(sorted);
+  return lstDirs;
+}
