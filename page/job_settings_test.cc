@@ -1,0 +1,62 @@
+#include "page/job_settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/fs.h"
+
+namespace {
+
+TEST(NormaliseJobSettingsTest, RootBecomesAFullPathWithoutTrailingSlash) {
+  std::string cwd = platform::FullPath(".");
+  struct Case {
+    std::string given, expected;
+  };
+  const std::vector<Case> cases = {
+      {"/data/photos", "/data/photos"},
+      {"/data/photos/", "/data/photos"},
+      {"/data//photos/./x/..", "/data/photos"},
+      {"/", "/"},
+      {"//", "/"},
+      {"rel/dir/", cwd == "/" ? "/rel/dir" : cwd + "/rel/dir"},
+  };
+  for (const Case& c : cases) {
+    SnapSettings s;
+    s.rootFolder = c.given;
+    NormaliseJobSettings(s);
+    EXPECT_EQ(s.rootFolder, c.expected) << c.given;
+  }
+}
+
+TEST(NormaliseJobSettingsTest, LinkRootTable) {
+  struct Case {
+    bool linkFiles;
+    std::string given, expected;
+  };
+  const std::vector<Case> cases = {
+      {true, "http://x.org/files", "http://x.org/files/"},
+      {true, "HTTPS://x.org/", "HTTPS://x.org/"},
+      {true, "/srv/files", "/srv/files/"},
+      {true, "/srv/files/", "/srv/files/"},
+      {true, "//server/share", "//server/share"},
+      {true, "files", "files"},
+      {true, "../up", "../up"},
+      {true, "file:///srv", "file:///srv"},
+      {true, "", ""},
+      {true, "D:\\Archive", "D:\\Archive\\"},
+      {true, "D:\\Archive\\", "D:\\Archive\\"},
+      {true, "\\\\nas\\share", "\\\\nas\\share"},
+      {false, "http://x.org", "http://x.org"},
+      {false, "/srv/files", "/srv/files"},
+  };
+  for (const Case& c : cases) {
+    SnapSettings s;
+    s.rootFolder = "/";
+    s.linkFiles = c.linkFiles;
+    s.linkRoot = c.given;
+    NormaliseJobSettings(s);
+    EXPECT_EQ(s.linkRoot, c.expected) << c.given;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "page/page_writer.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "page/job_settings.h"
+#include "tests/support/make_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using test_support::MakeTree;
+using test_support::SetModifiedTime;
+using test_support::WriteFile;
+using test_support::WriteFileContent;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* d = opendir(path.c_str());
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Records the job's reports and messages; cancels when asked to.
+class TestWorker : public BackgroundWorker, public JobNotifier {
+ public:
+  std::vector<std::pair<int, std::string>> reports;
+  std::vector<std::pair<std::string, std::string>> errors;
+  bool cancel = false;
+  std::string cancelAfterReport;  // cancel once this text was reported
+
+  void ReportProgress(int percent, const std::string& text) override {
+    reports.emplace_back(percent, text);
+    if (text == cancelAfterReport) cancel = true;
+  }
+  bool CancellationPending() const override { return cancel; }
+  void ShowError(const std::string& caption, const std::string& text) override {
+    errors.emplace_back(caption, text);
+  }
+  std::string LastText() const { return reports.empty() ? "" : reports.back().second; }
+};
+
+class PageWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeTree(dir.path(), {"root/a.txt", "root/sub/b.txt", "out/"});
+    settings.rootFolder = dir / "root";
+    settings.outputFile = dir / "out/page.html";
+    settings.title = "快照 " + settings.rootFolder;
+    NormaliseJobSettings(settings);
+    options.templatePath = std::string(LUMENFOLD_TESTDATA) + "/template.html";
+    options.now = [] { return std::time_t{1589457600}; };
+  }
+
+  JobOutcome Run() { return backgroundWorker_DoWork(settings, worker, worker, options); }
+
+  test_support::TempDir dir;
+  SnapSettings settings;
+  PageJobOptions options;
+  TestWorker worker;
+};
+
+TEST_F(PageWriterTest, WorkedExampleByteForByte) {
+  std::string root = dir / "Data";
+  MakeTree(root, {"A b/", "Pics/"});
+  WriteFile(root + "/readme.txt", 1200);
+  WriteFile(root + "/x&y.txt", 5);
+  WriteFile(root + "/Pics/a.jpg", 2048);
+  test_support::MakeSymlink(root + "/gone", root + "/Pics/b.jpg");  // its details cannot be read
+  SetModifiedTime(root + "/readme.txt", 1589457000);
+  SetModifiedTime(root + "/x&y.txt", 1589457300);
+  SetModifiedTime(root + "/Pics/a.jpg", 1614587415);
+  SetModifiedTime(root + "/A b", 1589457000);
+  SetModifiedTime(root + "/Pics", 1589457300);
+  SetModifiedTime(root, 1589457600);
+  WriteFileContent(dir / "t.html", "<head>[DIR DATA]</head>");
+  options.templatePath = dir / "t.html";
+  settings.rootFolder = root;
+
+  ASSERT_EQ(Run(), JobOutcome::Written);
+  EXPECT_EQ(ReadFile(settings.outputFile),
+            "\xEF\xBB\xBF<head>"
+            "D.p([\"" + root + "*0*1589457600\",\"readme.txt*1200*1589457000\","
+            "\"x&amp;y.txt*5*1589457300\",1205,\"1*2\"])\n"
+            "D.p([\"" + root + "/A b*0*1589457000\",0,\"\"])\n"
+            "D.p([\"" + root + "/Pics*0*1589457300\",\"a.jpg*2048*1614587415\",\"b.jpg**\",2048,\"\"])\n"
+            "</head>");
+  EXPECT_EQ(worker.reports.back(), std::make_pair(100, std::string("就绪!")));
+  EXPECT_TRUE(worker.errors.empty());
+}
+
+TEST_F(PageWriterTest, FillsTheTemplate) {
+  settings.title = "A & <B> [DIR DATA] [NUM DIRS]";
+  settings.linkFiles = true;
+  settings.linkRoot = "/srv/files/";
+  ASSERT_EQ(Run(), JobOutcome::Written);
+  std::string page = ReadFile(settings.outputFile);
+  ASSERT_TRUE(page.starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  const std::string title = "A &amp; &lt;B&gt; [DIR DATA] [NUM DIRS]";
+  EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos);
+  EXPECT_NE(page.find("var numFiles = 2;"), std::string::npos);
+  EXPECT_NE(page.find("var numDirs = 2;"), std::string::npos);
+  EXPECT_NE(page.find("var totalSize = 0;"), std::string::npos);
+  EXPECT_NE(page.find("var linkFiles = true;"), std::string::npos);
+  EXPECT_NE(page.find("var linkRoot = \"/srv/files/\";"), std::string::npos);
+  EXPECT_NE(page.find("var linkProtocol = \"file://\";"), std::string::npos);
+  EXPECT_NE(page.find("var sourceRoot = \"" + settings.rootFolder + "\";"), std::string::npos);
+  EXPECT_NE(page.find("D.p([\"" + settings.rootFolder + "/sub*0*"), std::string::npos);
+  // Every placeholder went, "[DIR DATA]" included; the title's copies stay.
+  std::string rest = page;
+  for (std::size_t at; (at = rest.find(title)) != std::string::npos;) rest.erase(at, title.size());
+  for (const char* p : {"[TITLE]", "[APP", "[GEN", "[NUM", "[TOT", "[LINK", "[SOURCE", "[DIR"}) {
+    EXPECT_EQ(rest.find(p), std::string::npos) << p;
+  }
+
+  std::vector<std::string> texts;
+  for (const auto& r : worker.reports) texts.push_back(r.second);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "正在生成 HTML 文件..."), texts.end());
+  EXPECT_EQ(worker.reports.back(), std::make_pair(100, std::string("就绪!")));
+}
+
+TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {
+  struct Case {
+    std::string name;
+    bool cancelAtOnce;
+    std::string cancelAfterReport;
+  };
+  const std::vector<Case> cases = {
+      {"during the scan", true, ""},
+      {"during the records", false, "正在生成 HTML 文件..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileContent(settings.outputFile, "old page");
+    chmod(settings.outputFile.c_str(), 0604);
+    worker = TestWorker();
+    worker.cancel = c.cancelAtOnce;
+    worker.cancelAfterReport = c.cancelAfterReport;
+    EXPECT_EQ(Run(), JobOutcome::Cancelled);
+    EXPECT_EQ(worker.LastText(), "用户已取消");
+    EXPECT_TRUE(worker.errors.empty());
+    EXPECT_EQ(ReadFile(settings.outputFile), "old page");
+    EXPECT_EQ(FolderEntries(dir / "out"), std::vector<std::string>{"page.html"});
+  }
+}
+
+TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
+  struct Case {
+    std::string name;
+    std::string templateText;  // empty: no template file at all
+    std::string outputFile;
+    std::string messageStart;
+  };
+  const std::vector<Case> cases = {
+      {"template missing", "", "", "无法打开用于阅读的 Template.html"},
+      {"template without the records' place", "<html>[TITLE]</html>", "",
+       "Template.html 中没有 [DIR DATA] 占位符"},
+      {"output folder missing", "[DIR DATA]", "nope/page.html", "无法打开要写入的文件:\n\n"},
+      {"output is a folder", "[DIR DATA]", "out", "无法打开要写入的文件:\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileContent(settings.outputFile, "old page");
+    worker = TestWorker();
+    options.templatePath = dir / "missing-template.html";
+    if (!c.templateText.empty()) {
+      options.templatePath = dir / "t.html";
+      WriteFileContent(options.templatePath, c.templateText);
+    }
+    SnapSettings s = settings;
+    if (!c.outputFile.empty()) s.outputFile = dir / c.outputFile;
+    EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Failed);
+    ASSERT_EQ(worker.errors.size(), 1u);
+    EXPECT_EQ(worker.errors[0].first, "错误");
+    EXPECT_TRUE(worker.errors[0].second.starts_with(c.messageStart)) << worker.errors[0].second;
+    EXPECT_EQ(worker.LastText(), "发生了一个错误...");
+    EXPECT_EQ(ReadFile(settings.outputFile), "old page");
+    EXPECT_EQ(FolderEntries(dir / "out"), std::vector<std::string>{"page.html"});
+  }
+}
+
+TEST_F(PageWriterTest, FileModes) {
+  mode_t old = umask(027);
+  ASSERT_EQ(Run(), JobOutcome::Written);
+  struct stat st {};
+  stat(settings.outputFile.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // a new page: 0666 less the umask
+
+  chmod(settings.outputFile.c_str(), 0604);
+  ASSERT_EQ(Run(), JobOutcome::Written);
+  stat(settings.outputFile.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);  // a replaced page keeps its mode
+  umask(old);
+
+  // A page behind a symbolic link is replaced where the link points.
+  std::string link = dir / "out/link.html";
+  test_support::MakeSymlink(settings.outputFile, link);
+  WriteFileContent(settings.outputFile, "old");
+  SnapSettings s = settings;
+  s.outputFile = link;
+  ASSERT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
+  struct stat lst {};
+  lstat(link.c_str(), &lst);
+  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+  EXPECT_TRUE(ReadFile(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+}
+
+TEST_F(PageWriterTest, OpensTheFinishedPageWhenAsked) {
+  settings.openInBrowser = true;
+  std::vector<std::string> opened;
+  options.openPage = [&](const std::string& file) -> std::optional<std::string> {
+    opened.push_back(file);
+    return std::nullopt;
+  };
+  ASSERT_EQ(Run(), JobOutcome::Written);
+  EXPECT_EQ(opened, std::vector<std::string>{settings.outputFile});
+  EXPECT_TRUE(worker.errors.empty());
+
+  worker = TestWorker();
+  options.openPage = [](const std::string&) -> std::optional<std::string> {
+    return "cannot start xdg-open: No such file or directory";
+  };
+  EXPECT_EQ(Run(), JobOutcome::Written);
+  ASSERT_EQ(worker.errors.size(), 1u);
+  EXPECT_EQ(worker.errors[0].second,
+            "无法在浏览器中打开页面:\n\ncannot start xdg-open: No such file or directory");
+  EXPECT_EQ(worker.reports.back(), std::make_pair(100, std::string("就绪!")));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "page/placeholders.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "page/app_info.h"
+
+namespace {
+
+std::map<std::string, std::string> Values(const SnapSettings& s) {
+  PageTotals totals{3, 5, 1234567890123};
+  PlaceholderValues v = PagePlaceholders(s, totals, {0, 0});
+  return {v.begin(), v.end()};
+}
+
+TEST(PlaceholdersTest, LinkRootTable) {
+  struct Case {
+    bool linkFiles;
+    std::string linkRoot, expectedRoot, expectedProtocol;
+  };
+  const std::vector<Case> cases = {
+      {false, "/srv/files/", "", ""},
+      {true, "C:\\Files\\", "C:/Files/", "file://"},
+      {true, "d:/", "d:/", "file://"},
+      {true, "https://x.org/a\\b/", "https://x.org/a/b/", ""},
+      {true, "\\\\server\\share\\", "//server/share/", ""},
+      {true, "/srv/files/", "/srv/files/", "file://"},
+      {true, "//server/share/", "//server/share/", ""},
+      {true, "files/", "files/", ""},
+      {true, "", "", ""},
+      {true, "/a \"b\"/</script>/", "/a \\\"b\\\"/\\u003C/script\\u003E/", "file://"},
+  };
+  for (const Case& c : cases) {
+    SnapSettings s;
+    s.rootFolder = "/data";
+    s.linkFiles = c.linkFiles;
+    s.linkRoot = c.linkRoot;
+    auto v = Values(s);
+    SCOPED_TRACE(c.linkRoot);
+    EXPECT_EQ(v["[LINK FILES]"], c.linkFiles ? "true" : "false");
+    EXPECT_EQ(v["[LINK ROOT]"], c.expectedRoot);
+    EXPECT_EQ(v["[LINK PROTOCOL]"], c.expectedProtocol);
+    EXPECT_EQ(v["[SOURCE ROOT]"], "/data");
+  }
+}
+
+TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
+  SnapSettings s;
+  s.rootFolder = "/home/a&b/\"x\"*\\";
+  s.title = "快照 <i>A & B</i> \"q\" 'a'";
+  auto v = Values(s);
+  // The source root is cleaned exactly like the records' folder paths.
+  EXPECT_EQ(v["[SOURCE ROOT]"], "/home/a&amp;b/&quot;x&quot;&#42;\\\\");
+  EXPECT_EQ(v["[TITLE]"], "快照 &lt;i&gt;A &amp; B&lt;/i&gt; &quot;q&quot; &#39;a&#39;");
+  EXPECT_EQ(v["[NUM DIRS]"], "3");
+  EXPECT_EQ(v["[NUM FILES]"], "5");
+  EXPECT_EQ(v["[TOT SIZE]"], "1234567890123");
+  EXPECT_EQ(v["[APP NAME]"], "Lumenfold");
+  EXPECT_EQ(v["[APP VER]"], app_info::FirstTwoComponents(LUMENFOLD_VERSION));
+  EXPECT_FALSE(v["[APP LINK]"].empty());
+  EXPECT_FALSE(v["[GEN TIME]"].empty());
+  EXPECT_FALSE(v["[GEN DATE]"].empty());
+}
+
+TEST(PlaceholdersTest, VersionTakesTwoComponents) {
+  EXPECT_EQ(app_info::FirstTwoComponents("2.13.0.0"), "2.13");
+  EXPECT_EQ(app_info::FirstTwoComponents("2.13"), "2.13");
+  EXPECT_EQ(app_info::FirstTwoComponents("7"), "7");
+}
+
+TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
+  PlaceholderValues values = {{"[TITLE]", "[DIR DATA] [NUM DIRS] [TITLE]"}, {"[NUM DIRS]", "2"}};
+  FilledTemplate f = FillTemplate("<t>[TITLE]</t>[NUM DIRS][x][DIR DATA]tail [TITLE] [DIR DATA][", values);
+  EXPECT_TRUE(f.hasDirData);
+  EXPECT_EQ(f.head, "<t>[DIR DATA] [NUM DIRS] [TITLE]</t>2[x]");
+  // A later "[DIR DATA]" stays as it is.
+  EXPECT_EQ(f.tail, "tail [DIR DATA] [NUM DIRS] [TITLE] [DIR DATA][");
+
+  FilledTemplate none = FillTemplate("no marker [TITLE] [title]", values);
+  EXPECT_FALSE(none.hasDirData);
+  EXPECT_EQ(none.head, "no marker [DIR DATA] [NUM DIRS] [TITLE] [title]");
+}
+
+TEST(PlaceholdersTest, TotalsCountEveryFile) {
+  std::vector<SnappedFolder> content;
+  content.emplace_back("", "/");
+  content.emplace_back("a", "/");
+  content[0].Files.emplace_back("x");
+  content[0].Files.back().SetSize(10);
+  content[1].Files.emplace_back("unread");
+  content[1].Files.emplace_back("y");
+  content[1].Files.back().SetSize(5);
+  PageTotals t = CountTotals(content);
+  EXPECT_EQ(t.folders, 2);
+  EXPECT_EQ(t.files, 3);
+  EXPECT_EQ(t.totalSize, 15);
+}
+
+}  // namespace
