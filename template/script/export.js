@@ -1,3 +1,204 @@
 // Export of the current view as plain text, JSON or CSV.
 // Defines setUpExport(), called once by the start-up code.
-function setUpExport() {}
+
+// ---- Formatting (plain values only, no page state) ----
+
+const exportFormats = {
+  plain: { fileName: 'lumenfold_export.txt', type: 'text/plain;encoding:utf-8' },
+  json: { fileName: 'lumenfold_export.json', type: 'application/json;encoding:utf-8' },
+  csv: { fileName: 'lumenfold_export.csv', type: 'text/csv;encoding:utf-8' },
+};
+
+// The optional fields after the name, in their order: option, JSON member, CSV header word.
+const exportColumns = [
+  { option: 'path', member: 'path', header: 'Path' },
+  { option: 'type', member: 'type', header: 'Type' },
+  { option: 'size', member: 'size', header: 'Size' },
+  { option: 'date', member: 'date', header: 'Date' },
+];
+
+// A Unix time (seconds, text or number) through toIso, or empty text for a
+// time that is missing, "-" or out of the date range.
+function exportIsoDate(timestamp, toIso) {
+  if (typeof timestamp === 'string' && !/^\s*-?\d+\s*$/.test(timestamp)) return '';
+  if (typeof timestamp === 'number' && !isFinite(timestamp)) return '';
+  try {
+    return toIso(timestamp);
+  } catch (e) {
+    return '';
+  }
+}
+
+// JSON text of a value; U+2028 and U+2029 are escaped too, so a line break
+// never falls inside a value whatever reads the text.
+function exportJson(value) {
+  return JSON.stringify(value).replace(/[\u2028\u2029]/g, function (c) {
+    return c === '\u2028' ? '\\u2028' : '\\u2029';
+  });
+}
+
+// Every CSV value is quoted, and a quote inside it doubled.
+function exportCsvValue(value) {
+  return '"' + String(value).replace(/"/g, '""') + '"';
+}
+
+// The export text of a view.
+//   items: current view items ({ name, path, type, size, date }; name and path
+//          as markup text, path in the snapshot's separator)
+//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
+//   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
+//          separator ("/" or "\") }
+function buildExportText(items, options, env) {
+  const present = exportColumns.filter(function (column) { return options.columns[column.option]; });
+  const lines = [];
+  for (const item of items) {
+    const exported = item.type === 'dir' ? options.dirs : options.files;
+    if (!exported) continue;
+    const path = env.decode(item.path);
+    let name = env.decode(item.name);
+    if (options.fullPath) {
+      // An item in the root of a drive (or of "/") already has its separator.
+      name = path + (path.endsWith(env.separator) ? '' : env.separator) + name;
+    }
+    if (options.format === 'plain') {
+      lines.push(name + '\n');
+      continue;
+    }
+    const values = {
+      path: path, type: item.type, size: item.size, date: exportIsoDate(item.date, env.isoDate),
+    };
+    if (options.format === 'json') {
+      let object = '{"name":' + exportJson(name);
+      for (const column of present) {
+        object += ',"' + column.member + '":' + exportJson(values[column.option]);
+      }
+      lines.push(object + '}');
+    } else {
+      let line = exportCsvValue(name);
+      for (const column of present) line += ',' + exportCsvValue(values[column.option]);
+      lines.push(line + '\n');
+    }
+  }
+  if (options.format === 'plain') return lines.join('');
+  if (options.format === 'json') return '[\n' + lines.join(',\n') + '\n]';
+  const header = ['Name'].concat(present.map(function (column) { return column.header; }));
+  return header.map(exportCsvValue).join(',') + '\n' + lines.join('');
+}
+
+// ---- The lightbox ----
+
+let lastExportText = '';
+
+function exportOptionBox(name) {
+  return $('#export_checkbox_' + name);
+}
+
+function readExportOptions() {
+  const checked = $('#export_lightbox input[name="export_options"]:checked');
+  return {
+    files: exportOptionBox('files').checked,
+    dirs: exportOptionBox('dirs').checked,
+    fullPath: exportOptionBox('path').checked,
+    columns: {
+      path: exportOptionBox('col_path').checked,
+      type: exportOptionBox('col_type').checked,
+      size: exportOptionBox('col_size').checked,
+      date: exportOptionBox('col_date').checked,
+    },
+    format: checked ? checked.value : 'plain',
+  };
+}
+
+function selectExportText() {
+  const area = $('#export_text');
+  area.focus();
+  area.select();
+}
+
+function populateExport() {
+  lastExportText = measurePageStep('lumenfold:export-text', function () {
+    return buildExportText(currentView, readExportOptions(), {
+      decode: decodeHtmlText,
+      isoDate: timestampToIsoString,
+      separator: isPosixSnapshot ? '/' : '\\',
+    });
+  });
+  $('#export_text').value = lastExportText;
+  selectExportText();
+}
+
+function setExportColumnsEnabled(enabled) {
+  for (const name of ['col_path', 'col_type', 'col_size', 'col_date']) {
+    exportOptionBox(name).disabled = !enabled;
+  }
+  $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
+}
+
+function openExport() {
+  const bodyHeight = document.body.clientHeight;
+  exportOptionBox('files').checked = true;
+  setExportColumnsEnabled(false);
+  populateExport();
+  const box = $('#export_content');
+  const style = getComputedStyle(box);
+  const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
+  box.style.height = Math.max(0, bodyHeight - 80 - padding) + 'px';
+  box.style.top = '40px';
+  fadeIn($('#export_lightbox'), 200, selectExportText);
+}
+
+function closeExport() {
+  const lightbox = $('#export_lightbox');
+  if (getComputedStyle(lightbox).display !== 'none') fadeOut(lightbox, 200);
+}
+
+// Offers content as a file: the old Internet Explorer save, a download link,
+// or a data address. Each way saves the text as UTF-8 without a byte-order mark.
+function downloadToFile(content, fileName, mimeType) {
+  const type = mimeType || 'application/octet-stream';
+  if (navigator.msSaveBlob) {
+    navigator.msSaveBlob(new Blob([content], { type: type }), fileName);
+    return;
+  }
+  const link = document.createElement('a');
+  if (window.URL && URL.createObjectURL && 'download' in link) {
+    const address = URL.createObjectURL(new Blob([content], { type: type }));
+    link.href = address;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    document.body.removeChild(link);
+    // The browser reads the blob after the click; the address is freed later.
+    setTimeout(function () { URL.revokeObjectURL(address); }, 60000);
+    return;
+  }
+  location.href = 'data:application/octet-stream,' + encodeURIComponent(content);
+}
+
+function saveExport() {
+  const format = exportFormats[readExportOptions().format] || exportFormats.plain;
+  downloadToFile(lastExportText, format.fileName, format.type);
+}
+
+function setUpExport() {
+  on($('#list_footer_open_export'), 'click', openExport);
+  on($('#export_save'), 'click', function (event) {
+    event.preventDefault();
+    saveExport();
+  });
+  on($('#export_close'), 'click', function (event) {
+    event.preventDefault();
+    closeExport();
+  });
+  on($('#export_content'), 'click', function (event) { event.stopPropagation(); });
+  on($('#export_lightbox'), 'click', closeExport);
+  for (const input of $all('#export_lightbox input[type="radio"], #export_lightbox input[type="checkbox"]')) {
+    on(input, 'click', function () {
+      if (input.type === 'radio') setExportColumnsEnabled(input.value !== 'plain');
+      populateExport();
+    });
+  }
+  on(document, 'keydown', function (event) {
+    if ((event.keyCode || event.which) === 27) closeExport();
+  });
+}
