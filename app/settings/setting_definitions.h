@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// The program's remembered choices: every key, its type, its default (held as
+// text and converted like a stored value) and where the file keeps it.
+// Roaming values sit under the file's root and are shared by every computer
+// that uses the file; per-machine values sit under the computer's element.
+
+enum class SettingType { String, Bool, Int };
+
+struct SettingDefinition {
+  const char* key;
+  SettingType type;
+  const char* defaultText;
+  bool roaming;
+};
+
+// Indexes into kSettingDefinitions, in the same order.
+enum class SettingKey : std::size_t {
+  txtRoot,
+  chkHidden,
+  chkSystem,
+  chkLinkFiles,
+  txtLinkRoot,
+  chkOpenOutput,
+  WindowLeft,
+  WindowTop,
+  txtTitle,
+};
+
+inline constexpr std::array<SettingDefinition, 9> kSettingDefinitions = {{
+    {"txtRoot", SettingType::String, "", true},
+    {"chkHidden", SettingType::Bool, "False", true},
+    {"chkSystem", SettingType::Bool, "False", true},
+    {"chkLinkFiles", SettingType::Bool, "False", true},
+    {"txtLinkRoot", SettingType::String, "", true},
+    {"chkOpenOutput", SettingType::Bool, "False", true},
+    {"WindowLeft", SettingType::Int, "-1", false},
+    {"WindowTop", SettingType::Int, "-1", false},
+    {"txtTitle", SettingType::String, "", false},
+}};
+
+inline constexpr const SettingDefinition& DefinitionOf(SettingKey key) {
+  return kSettingDefinitions[static_cast<std::size_t>(key)];
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+#include "page/job_notifier.h"
+
+// Shows a job's error messages as modal message boxes on the window's
+// thread; the job's thread waits until the box is closed.
+class MessageBoxNotifier : public QObject, public JobNotifier {
+  Q_OBJECT
+
+ public:
+  explicit MessageBoxNotifier(QObject* parent = nullptr) : QObject(parent) {}
+  void ShowError(const std::string& caption, const std::string& text) override;
+};
+
+// A modal error box with one OK button and no owner window.
+void ShowErrorBox(const QString& caption, const QString& text);

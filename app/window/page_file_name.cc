@@ -1,0 +1,45 @@
+#include "app/window/page_file_name.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "platform/fs.h"
+
+namespace {
+
+// Characters no common file system accepts in a name; the page may be
+// copied anywhere, so all of them go.
+bool IsForbiddenInFileName(unsigned char c) {
+  return c < 32 || std::string_view("\"<>|:*?\\/").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool EndsWithHtml(const std::string& name) {
+  constexpr std::string_view kExtension = ".html";
+  if (name.size() < kExtension.size()) return false;
+  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+                    [](char a, char b) {
+                      return a == std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+}  // namespace
+
+std::string DefaultPageFileName(const std::string& rootText) {
+  std::string name = platform::LastComponent(platform::FullPath(rootText));
+  if (name.empty()) name = "root";
+  name.erase(std::remove_if(name.begin(), name.end(),
+                            [](char c) { return IsForbiddenInFileName(static_cast<unsigned char>(c)); }),
+             name.end());
+  // A name made only of forbidden characters would leave a bare extension.
+  if (name.empty()) name = "snapshot";
+  return WithHtmlExtension(name);
+}
+
+std::string SaveDialogStartFolder(const std::string& rootText) {
+  return platform::FolderPart(platform::FullPath(rootText));
+}
+
+std::string WithHtmlExtension(const std::string& fileName) {
+  return EndsWithHtml(fileName) ? fileName : fileName + ".html";
+}

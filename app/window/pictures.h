@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The program's pictures, drawn from the SVG files compiled into it.
+namespace pictures {
+
+inline const QString kLogo = QStringLiteral(":/lumenfold/logo.svg");
+inline const QString kOpenFolder = QStringLiteral(":/lumenfold/open_folder.svg");
+inline const QString kFloppyDisk = QStringLiteral(":/lumenfold/floppy_disk.svg");
+inline const QString kPalette = QStringLiteral(":/lumenfold/palette.svg");
+inline const QString kDonate = QStringLiteral(":/lumenfold/donate.svg");
+inline const QString kCommandLine = QStringLiteral(":/lumenfold/command_line.svg");
+
+// The picture at the given size in device-independent pixels, sharp on
+// high-density screens.
+QPixmap Render(const QString& resource, QSize size, qreal devicePixelRatio = 1.0);
+// The picture at the usual icon sizes.
+QIcon Icon(const QString& resource);
+
+}  // namespace pictures

@@ -1,0 +1,27 @@
+#include "app/window/window_app.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "app/window/frm_main.h"
+#include "app/window/window_grab.h"
+
+int RunWindowApp(int argc, char** argv) {
+  std::vector<std::string> commandLine(argv, argv + argc);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lumenfold"));
+
+  int exitStatus = 0;
+  frmMain window(commandLine);
+  QObject::connect(&window, &frmMain::programEnded, &app, [&exitStatus](int status) {
+    exitStatus = status;
+    QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
+  });
+  window.show();
+  GrabTabsWhenAsked(window);
+  int loopStatus = app.exec();
+  return exitStatus != 0 ? exitStatus : loopStatus;
+}

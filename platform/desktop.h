@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Services of the desktop the window program runs on.
+namespace platform {
+
+// The computer's name as the system reports it (empty when it cannot be read).
+std::string HostName();
+
+// The folder that holds the program's settings file named fileName: the
+// executable's folder when the file is already there or the folder is
+// writable (a portable copy), otherwise the user's configuration folder for
+// the program ($XDG_CONFIG_HOME/lumenfold, by default ~/.config/lumenfold).
+std::string SettingsFolder(const std::string& fileName);
+// The same decision for a given executable folder.
+std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName);
+
+// Opens a plain-text file in the desktop's default text editor, without a
+// shell and without waiting for the editor. Gives an error description, or
+// nothing when the editor was started.
+std::optional<std::string> OpenInTextEditor(const std::string& file);
+
+// Hands memory that the program has freed back to the system, so a finished
+// job does not leave the process at its peak size.
+void ReturnFreedMemory();
+
+}  // namespace platform

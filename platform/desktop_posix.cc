@@ -1,0 +1,118 @@
+#include "platform/desktop.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/desktop_entry.h"
+#include "platform/process.h"
+#include "platform/shell.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<char*> ArgvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Runs a program found on PATH and gives its standard output, or nothing
+// when it could not run or failed.
+std::optional<std::string> CaptureOutput(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  auto argv = ArgvOf(args);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::string HostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
+  if (!executableFolder.empty() &&
+      (IsFile(executableFolder + "/" + fileName) || access(executableFolder.c_str(), W_OK) == 0)) {
+    return executableFolder;
+  }
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome && *configHome == '/') return std::string(configHome) + "/lumenfold";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "") + "/.config/lumenfold";
+}
+
+std::string SettingsFolder(const std::string& fileName) {
+  return SettingsFolderFor(ExecutableFolder(), fileName);
+}
+
+std::optional<std::string> OpenInTextEditor(const std::string& file) {
+  auto id = CaptureOutput({"xdg-mime", "query", "default", "text/plain"});
+  if (!id) return "No default text editor is known (xdg-mime gave no answer)";
+  // The answer may list several ids separated by ";".
+  std::string first = id->substr(0, id->find_first_of(";\n"));
+  auto path = FindDesktopFile(first);
+  if (!path) return "The default text editor '" + first + "' was not found";
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  DesktopEntry entry = ParseDesktopEntry(text.str());
+  if (entry.hidden || entry.terminal) return "The default text editor '" + first + "' needs a terminal";
+  auto args = ExecArguments(entry, *path, file);
+  if (!args) return "The default text editor '" + first + "' has no usable command";
+  std::string program = args->front();
+  args->erase(args->begin());
+  return StartDetached(program, *args);
+}
+
+void ReturnFreedMemory() { malloc_trim(0); }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the real window under a virtual X display and saves a PNG of each
+# tab, for review of the layout and of the Chinese texts.
+#   scripts/screenshot-window.sh [OUTPUT_FOLDER]
+# The build comes from BUILD_DIR (default build); the pictures go to
+# OUTPUT_FOLDER (default $BUILD_DIR/screenshots) as tab-1.png ... tab-3.png.
+# The window runs with a settings file of its own in a temporary folder, so
+# the real settings are not touched.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-build}
+case "$build_dir" in /*) ;; *) build_dir="$here/$build_dir" ;; esac
+out=${1:-$build_dir/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+program="$build_dir/bin/lumenfold"
+[ -x "$program" ] || { echo "screenshot-window: build first ($program is missing)" >&2; exit 1; }
+
+# A copy of the program in a temporary folder keeps its settings file there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$program" "$build_dir/bin/template.html" "$build_dir/bin/ReadMe.txt" "$work/" 2>/dev/null || cp "$program" "$work/"
+mkdir -p "$work/Photos"
+
+rm -f "$out"/tab-*.png
+LUMENFOLD_GRAB_TABS="$out" QT_QPA_PLATFORM=xcb \
+  xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
+  "$work/lumenfold" "$work/Photos"
+ls "$out"/tab-*.png
