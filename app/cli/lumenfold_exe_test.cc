@@ -1,0 +1,200 @@
+// Runs the real lumenfold executable, copied with the test template into a
+// temporary folder, the way a user or a script runs it without a display.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli/exit_status.h"
+#include "app/cli/headless_run.h"
+#include "tests/support/make_tree.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Runs program with args, without a display, and collects its output.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (!std::strncmp(*e, "DISPLAY=", 8) || !std::strncmp(*e, "WAYLAND_DISPLAY=", 16)) continue;
+    env.push_back(*e);
+  }
+  env.push_back(nullptr);
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  RunResult r;
+  if (rc != 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    r.err = std::strerror(rc);
+    return r;
+  }
+  r.out = ReadAll(outPipe[0]);  // the outputs are small: no deadlock between the two
+  r.err = ReadAll(errPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void CopyFile(const std::string& from, const std::string& to, mode_t mode) {
+  test_support::WriteFileContent(to, ReadFile(from));
+  chmod(to.c_str(), mode);
+}
+
+const std::string kTemplate = std::string(LUMENFOLD_TESTDATA) + "/template.html";
+
+class LumenfoldExeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::MakeTree(dir.path(), {"bin/", "root/a.txt", "root/sub/b.txt", "out/"});
+    CopyFile(LUMENFOLD_BIN, exe, 0755);
+    CopyFile(kTemplate, dir / "bin/template.html", 0644);
+  }
+
+  test_support::TempDir dir;
+  std::string exe = dir / "bin/lumenfold";
+  std::string root = dir / "root";
+  std::string page = dir / "out/page.html";
+};
+
+TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string errPart;  // expected in standard error; empty: standard error stays empty
+  };
+  const std::vector<Case> cases = {
+      {"page written", {"-path:" + root, "-outfile:" + page, "-silent"}, kExitPageWritten, ""},
+      {"page written, not silent", {"--path=" + root + "/", "/outfile:" + page}, kExitPageWritten, ""},
+      {"input folder missing", {"-path:" + dir / "nope", "-outfile:" + page, "-silent"}, kExitFailed,
+       "自动化错误: 输入路径不存在: " + dir / "nope"},
+      {"output folder missing", {"-path:" + root, "-outfile:" + dir / "nope/p.html"}, kExitFailed,
+       "自动化错误: 输出路径不存在: " + dir / "nope"},
+      {"bare file name", {"-path:" + root, "-outfile:p.html", "-silent"}, kExitFailed,
+       "输出路径不存在: \n"},
+      {"repeated flag", {"-hidden", "-hidden"}, kExitUsage, "Argument hidden has already been defined"},
+      {"repeated value", {"-path:" + root, "-path:" + root, "-outfile:" + page}, kExitUsage,
+       "path has been specified more than once"},
+      {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
+      {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "-path:FOLDER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(page.c_str());
+    RunResult r = RunProgram(exe, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.errPart.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+    bool written = access(page.c_str(), F_OK) == 0;
+    EXPECT_EQ(written, c.status == kExitPageWritten);
+  }
+  RunResult written = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  EXPECT_NE(ReadFile(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+}
+
+TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
+  unlink((dir / "bin/template.html").c_str());
+  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_NE(r.err.find("错误: 无法打开用于阅读的 Template.html"), std::string::npos) << r.err;
+  EXPECT_NE(access(page.c_str(), F_OK), 0);
+}
+
+TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
+  test_support::MakeTree(dir.path(), {"prefix/bin/", "prefix/share/lumenfold/"});
+  std::string installed = dir / "prefix/bin/lumenfold";
+  CopyFile(LUMENFOLD_BIN, installed, 0755);
+  CopyFile(kTemplate, dir / "prefix/share/lumenfold/template.html", 0644);
+  RunResult r = RunProgram(installed, {"-path:" + root, "-outfile:" + page, "-silent"});
+  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  EXPECT_NE(ReadFile(page).find("<title>快照 " + root + "</title>"), std::string::npos);
+}
+
+TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
+  chmod((dir / "out").c_str(), 0555);
+  test_support::ChildResult child = test_support::RunUnprivileged([&] {
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+    return std::to_string(r.status) + "\n" + r.err;
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
+  EXPECT_NE(child.output.find("错误: 无法打开要写入的文件:\n\n"), std::string::npos) << child.output;
+  EXPECT_NE(access(page.c_str(), F_OK), 0);
+}
+
+TEST_F(LumenfoldExeTest, HelpAndVersion) {
+  RunResult help = RunProgram(exe, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("-outfile:FILE"), std::string::npos);
+  RunResult shortHelp = RunProgram(exe, {"-path:x", "-h"});
+  EXPECT_EQ(shortHelp.out, help.out);
+  RunResult version = RunProgram(exe, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Lumenfold " LUMENFOLD_VERSION "\n");
+}
+
+TEST_F(LumenfoldExeTest, CancelEndsWithStatus130AndKeepsTheOldPage) {
+  test_support::WriteFileContent(page, "old page");
+  std::ostringstream err;
+  HeadlessOptions options;
+  options.err = &err;
+  options.cancelRequested = [] { return true; };
+  options.job.templatePath = kTemplate;
+  int status = RunHeadless({"lumenfold", "-path:" + root, "-outfile:" + page, "-silent"}, options);
+  EXPECT_EQ(status, kExitCancelled);
+  EXPECT_EQ(ReadFile(page), "old page");
+}
+
+}  // namespace
