@@ -18,10 +18,10 @@ function makeVerticalSplitter(container, options) {
   bar.appendChild(handle);
   container.insertBefore(bar, right);
 
-  for (const el of [left, bar, right]) {
-    el.style.boxSizing = 'border-box';
-    el.style.float = 'left';
-  }
+  for (const el of [left, bar, right]) el.style.float = 'left';
+  // The panes' top borders count in their height; the bar is 4 wide plus its border.
+  left.style.boxSizing = 'border-box';
+  right.style.boxSizing = 'border-box';
   let leftWidth = (options && options.sizeLeft) || 200;
 
   function clampLeft(px) {

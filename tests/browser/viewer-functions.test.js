@@ -1,0 +1,76 @@
+'use strict';
+// The viewer's pure functions: sizes with units, decoding of record text and
+// file link targets.
+const test = require('node:test');
+const assert = require('node:assert');
+const { loadPageFunctions } = require('./support/page-scripts');
+
+const { bytesToSize, decodeHtmlText, fileLinkTarget, timestampToIsoString } = loadPageFunctions(
+  ['text.js', 'format.js', 'links.js'],
+  ['bytesToSize', 'decodeHtmlText', 'fileLinkTarget', 'timestampToIsoString']);
+
+const MB = 1024 * 1024;
+const GB = 1024 * MB;
+const TB = 1024 * GB;
+
+test('bytesToSize picks the unit first, then rounds', () => {
+  const cases = [
+    [0, '0 bytes'], [1, '1 bytes'], [1023, '1023 bytes'], [1024, '1 KB'], [1535, '1 KB'],
+    [1536, '2 KB'], [1048575, '1024 KB'], [1048576, '1.0 MB'], [1.25 * MB, '1.3 MB'],
+    [1073741823, '1024.0 MB'], [GB, '1.00 GB'], [1024 * GB, '1.00 TB'], [1024 * TB, '1024.00 TB'],
+    [-5, '-5 bytes'], ['500', '500 bytes'], ['1536', '2 KB'], ['', ' bytes'], ['x', 'x bytes'],
+  ];
+  for (const [bytes, expected] of cases) assert.strictEqual(bytesToSize(bytes), expected, `bytesToSize(${JSON.stringify(bytes)})`);
+});
+
+test('timestampToIsoString reads numbers and decimal text alike', () => {
+  assert.strictEqual(timestampToIsoString(0), '1970-01-01T00:00:00.000Z');
+  assert.strictEqual(timestampToIsoString('1614587415'), timestampToIsoString(1614587415));
+  assert.throws(() => timestampToIsoString('-'), RangeError);
+});
+
+test('decodeHtmlText turns record text into plain text', () => {
+  const cases = [
+    ['plain name.txt', 'plain name.txt'],
+    ['x&amp;y.txt', 'x&y.txt'],
+    ['&lt;script&gt;alert(1)&lt;/script&gt;', '<script>alert(1)</script>'],
+    ['say &quot;hi&quot; &#42;', 'say "hi" *'],
+    ['line&#10;break&#9;tab', 'line\nbreak\ttab'],
+    ['&amp;lt; stays one level', '&lt; stays one level'],
+    ['&#x1F600;', '\u{1F600}'],
+    ['&#xD800; &#0;', '\uFFFD \uFFFD'],
+    ['&unknown; & alone', '&unknown; & alone'],
+  ];
+  for (const [input, expected] of cases) assert.strictEqual(decodeHtmlText(input), expected, input);
+});
+
+test('file link targets follow the link root and encode what a URL cannot carry', () => {
+  const windows = { linkProtocol: '', linkRoot: '', rootPath: 'C:/Data', onlyLinkExtensions: [], userAgent: 'Chrome', posix: false };
+  const cases = [
+    // [settings, name as in the record, folder path, expected target]
+    [{ linkProtocol: 'file://', linkRoot: 'C:/Data/' }, 'readme.txt', 'C:/Data', 'file://C:/Data/readme.txt'],
+    [{ linkProtocol: 'file://', linkRoot: 'C:/Data/' }, 'a.jpg', 'C:/Data/Pics', 'file://C:/Data/Pics/a.jpg'],
+    [{ linkRoot: 'http://example.org/files/' }, 'a.jpg', 'C:/Data/Pics', 'http://example.org/files/Pics/a.jpg'],
+    [{}, 'readme.txt', 'C:/Data', 'readme.txt'],
+    [{}, 'a.jpg', 'C:/Data/Pics', 'Pics/a.jpg'],
+    [{ linkRoot: '//nas/share/' }, 'a.jpg', 'C:/Data/Pics', '/nas/share/Pics/a.jpg'],
+    [{}, 'a#b.txt', 'C:/Data', 'a%23b.txt'],
+    [{}, 'x&amp;y.txt', 'C:/Data', 'x&y.txt'],
+    [{}, '100% sure?.txt', 'C:/Data/A b', 'A%20b/100%25%20sure%3F.txt'],
+    [{}, 'q&quot;&lt;&gt;&#10;.txt', 'C:/Data', 'q%22%3C%3E%0A.txt'],
+    [{ rootPath: 'C:/', linkProtocol: 'file://', linkRoot: 'C:/' }, 'a.jpg', 'C:/Pics', 'file://C:/Pics/a.jpg'],
+    [{ onlyLinkExtensions: ['jpg', 'png'] }, 'a.jpg', 'C:/Data/Pics', 'Pics/a.jpg'],
+    [{ onlyLinkExtensions: ['jpg', 'png'] }, 'A.JPG', 'C:/Data/Pics', null],
+    [{ onlyLinkExtensions: ['jpg', 'png'] }, 'readme.txt', 'C:/Data', null],
+    [{ linkProtocol: 'file://', linkRoot: 'C:/Data/', userAgent: 'Mozilla/4.0 (compatible; MSIE 8.0)' }, 'a.jpg', 'C:/Data/Pics',
+      "javascript:alert('Internet Explorer does not allow linking to local files...')"],
+    // POSIX roots: file:/// links, a backslash is a name character.
+    [{ posix: true, rootPath: '/home/u/data', linkProtocol: 'file://', linkRoot: '/home/u/data/' }, 'a\\b.txt', '/home/u/data/Pics',
+      'file:///home/u/data/Pics/a%5Cb.txt'],
+    [{ posix: true, rootPath: '/', linkProtocol: 'file://', linkRoot: '/' }, 'x.txt', '/etc', 'file:///etc/x.txt'],
+  ];
+  for (const [overrides, name, folder, expected] of cases) {
+    const settings = { ...windows, ...overrides };
+    assert.strictEqual(fileLinkTarget(name, folder, settings), expected, `${name} in ${folder} with ${JSON.stringify(overrides)}`);
+  }
+});

@@ -1,0 +1,91 @@
+'use strict';
+// The page frame: without scripting only the header and the loading box; the
+// start-up layout, the splitter (mouse and keys) and re-layout on resize.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const fs = require('node:fs');
+const { tempDir } = require('./support/lumenfold');
+const { writePage, workedExample } = require('./support/handmade-page');
+const { startBrowser, openPage } = require('./support/viewer');
+
+let browser;
+let close;
+let dir;
+let file;
+test.before(async () => {
+  ({ browser, close } = await startBrowser());
+  dir = tempDir('lumenfold-viewer-layout-');
+  file = writePage(path.join(dir, 'layout.html'), workedExample('C:/Data', [{ name: 'big.bin', size: 1536, modified: 1 }]),
+    { title: 'Layout <test>' });
+});
+test.after(async () => {
+  await close();
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+const visible = (p, selector) => p.locator(selector).isVisible();
+const box = (p, selector) => p.locator(selector).boundingBox();
+
+test('without scripting the page shows the header and the loading box only', async () => {
+  const p = await openPage(browser, file, { javaScriptEnabled: false });
+  assert.strictEqual(await visible(p, '#app_header'), true);
+  assert.strictEqual(await visible(p, '#loading'), true);
+  assert.strictEqual(await visible(p, '#content'), false);
+  assert.strictEqual(await visible(p, '#export_lightbox'), false);
+  assert.strictEqual(await p.textContent('#tot_size'), '4789');
+  assert.strictEqual(await p.textContent('#loading b'), '正在加载...');
+  assert.strictEqual(await p.title(), 'Layout <test>');
+  assert.strictEqual(await p.textContent('.app_header_stats'), '5 个文件在 3 个文件夹 (4789)已生成 2020/5/14 9:05 由 Lumenfold');
+});
+
+test('the start-up layout fills the window below the header', async () => {
+  for (const [width, share] of [[900, 1], [1300, 0.9], [2000, 1440 / 2000]]) {
+    const p = await openPage(browser, file, { viewport: { width, height: 700 } });
+    assert.strictEqual(await p.locator('#loading').count(), 0);
+    assert.strictEqual(await p.textContent('#tot_size'), '5 KB');
+    const header = await box(p, '#app_header');
+    const content = await box(p, '#content');
+    assert.ok(Math.abs(header.width - width * share) <= 2, `header width at ${width}: ${header.width}`);
+    assert.strictEqual(content.width, header.width);
+    assert.ok(Math.abs(content.y + content.height - 700) <= 1, `content reaches the bottom: ${content.y + content.height}`);
+    const tree = await box(p, '#treeview');
+    assert.strictEqual(tree.width, 200);
+    const list = await box(p, '#list_container');
+    const bar = await box(p, '.vsplitbar');
+    assert.strictEqual(bar.x, tree.x + 200);
+    assert.ok(Math.abs(list.x + list.width - (content.x + content.width - 1)) <= 1, 'the list pane takes the rest');
+    const footer = await box(p, '#list_footer');
+    assert.ok(footer.y + footer.height <= 700 + 1, 'the footer is inside the window');
+    await p.context().close();
+  }
+});
+
+test('the splitter follows the mouse and the arrow keys, and keeps its width on resize', async () => {
+  const p = await openPage(browser, file, { viewport: { width: 1000, height: 600 } });
+  const bar = await box(p, '.vsplitbar');
+  await p.mouse.move(bar.x + 2, bar.y + 100);
+  await p.mouse.down();
+  await p.mouse.move(bar.x + 62, bar.y + 120, { steps: 4 });
+  await p.mouse.up();
+  assert.strictEqual((await box(p, '#treeview')).width, 260);
+  const list = await box(p, '#list_container');
+  assert.strictEqual(list.x, (await box(p, '.vsplitbar')).x + 5);
+
+  await p.focus('.vsplitbar a');
+  await p.keyboard.press('ArrowRight');
+  await p.keyboard.press('ArrowRight');
+  await p.keyboard.press('ArrowLeft');
+  assert.strictEqual((await box(p, '#treeview')).width, 268);
+
+  await p.setViewportSize({ width: 900, height: 500 });
+  await p.waitForFunction(() => Math.abs(document.getElementById('content').getBoundingClientRect().bottom - 500) <= 1);
+  await p.waitForFunction(() => {
+    const list = document.getElementById('list_container').getBoundingClientRect();
+    return Math.abs(list.right - (document.getElementById('content').getBoundingClientRect().right - 1)) <= 1;
+  });
+  assert.strictEqual((await box(p, '#treeview')).width, 268);
+  const footer = await box(p, '#list_footer');
+  assert.ok(footer.y + footer.height <= 501, 'the list area shrank with the window');
+  assert.deepStrictEqual(p.pageErrors, []);
+});

@@ -1,0 +1,202 @@
+'use strict';
+// The worked example (C:/Data with "A b" and Pics) and other Windows-root
+// snapshots, on hand-made pages: tree, hash, breadcrumb, rows, sorting,
+// counts and file links.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const fs = require('node:fs');
+const { tempDir } = require('./support/lumenfold');
+const { writePage, workedExample } = require('./support/handmade-page');
+const { startBrowser, openPage, listingRows, breadcrumb, footer, treeEntries, hash } = require('./support/viewer');
+
+let browser;
+let close;
+let dir;
+test.before(async () => {
+  ({ browser, close } = await startBrowser());
+  dir = tempDir('lumenfold-viewer-');
+});
+test.after(async () => {
+  await close();
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+function page(name, tree, options) {
+  return writePage(path.join(dir, name), tree, options);
+}
+
+const names = (rows) => rows.map((r) => r.name);
+
+test('the root listing, tree and model of the worked example', async () => {
+  const p = await openPage(browser, page('worked.html', workedExample()));
+  assert.deepStrictEqual(p.pageErrors, []);
+  assert.deepStrictEqual(await treeEntries(p), [
+    { title: 'Data', tooltip: '3 KB', depth: 1, active: true },
+    { title: 'A b', tooltip: '0 bytes', depth: 2, active: false },
+    { title: 'Pics', tooltip: '2 KB', depth: 2, active: false },
+  ]);
+  assert.deepStrictEqual(await breadcrumb(p), ['Data']);
+  assert.strictEqual(await p.locator('#list_header span.path_divider').count(), 1);
+  assert.strictEqual(await p.locator('#parent_folder').count(), 0);
+  assert.strictEqual(await p.getAttribute('#files', 'class'), 'tablesorter');
+  const rows = await listingRows(p);
+  assert.deepStrictEqual(rows.map((r) => [r.name, r.size]),
+    [[' A b', '0 bytes'], [' Pics', '2 KB'], ['readme.txt', '1 KB'], ['x&y.txt', '5 bytes']]);
+  assert.deepStrictEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.textContent)), ['Name', 'Size', 'Modified']);
+  assert.strictEqual(await footer(p), '2 folders (2 KB), 2 files (1 KB)');
+  assert.strictEqual(await hash(p), '#C:/Data');
+  assert.strictEqual(await p.textContent('#tot_size'), '3 KB');
+  const model = await p.evaluate(() => ({ parents: window.parent_folders, p: [].p, dirs: dirs.length, same: D === dirs }));
+  assert.deepStrictEqual(model, { parents: [0, 0, 0], p: undefined, dirs: 3, same: true });
+});
+
+test('a hash at start picks the folder shown', async () => {
+  const file = page('hash.html', workedExample());
+  const cases = [
+    // [hash, expected hash afterwards, breadcrumb, active tree entry]
+    ['C:/Data/Pics', '#C:/Data/Pics', ['Data', 'Pics'], 'Pics'],
+    ['C:/Data', '#C:/Data', ['Data'], 'Data'],
+    ['C:/Nothing', '', ['Data'], 'Data'],
+    ['c:/data/pics', '', ['Data'], 'Data'],
+    ['C:/Data/A%20b', '#C:/Data/A%20b', ['Data', 'A b'], 'A b'],
+  ];
+  for (const [start, after, crumbs, active] of cases) {
+    const p = await openPage(browser, file, { hash: start });
+    assert.strictEqual(await hash(p), after, start);
+    assert.deepStrictEqual(await breadcrumb(p), crumbs, start);
+    assert.deepStrictEqual((await treeEntries(p)).filter((e) => e.active).map((e) => e.title), [active], start);
+    assert.strictEqual(await p.locator('#treeview span.dynatree-active a').evaluate((a) => getComputedStyle(a).fontWeight), '700');
+    await p.context().close();
+  }
+});
+
+test('folder links of the list, the parent entry and the breadcrumb navigate', async () => {
+  const p = await openPage(browser, page('links.html', workedExample()));
+  await p.click('#list_files a.folder_link >> text=Pics');
+  assert.deepStrictEqual(await breadcrumb(p), ['Data', 'Pics']);
+  assert.strictEqual(await p.locator('#list_header span.path_divider').count(), 2);
+  assert.strictEqual(await hash(p), '#C:/Data/Pics');
+  assert.strictEqual(await p.textContent('#parent_folder'), ' [..]');
+  assert.strictEqual(await p.getAttribute('#parent_folder a', 'id'), '0');
+  assert.strictEqual(await p.getAttribute('#files', 'class'), 'tablesorter has-parent-folder');
+  const rows = await listingRows(p);
+  assert.deepStrictEqual(rows.map((r) => [r.name, r.size]), [['a.jpg', '2 KB'], ['b.jpg', ' bytes']]);
+  assert.strictEqual(rows[1].date, await p.evaluate(() => new Date(0).toLocaleString()));
+  assert.strictEqual(await footer(p), '0 folders (0 bytes), 2 files (2 KB)');
+  assert.deepStrictEqual((await treeEntries(p)).filter((e) => e.active).map((e) => e.title), ['Pics']);
+
+  // The folder shown, clicked again in the breadcrumb, changes nothing.
+  await p.evaluate(() => { document.getElementById('files').dataset.marker = 'same'; });
+  await p.click('#list_header a.folder_link >> text=Pics');
+  assert.strictEqual(await p.getAttribute('#files', 'data-marker'), 'same');
+
+  await p.click('#parent_folder a');
+  assert.deepStrictEqual(await breadcrumb(p), ['Data']);
+  await p.click('#list_files a.folder_link >> text=A b');
+  assert.strictEqual(await footer(p), '0 folders (0 bytes), 0 files (0 bytes)');
+  assert.strictEqual(await p.locator('#files tbody tr').count(), 0);
+  await p.click('#files thead th >> nth=0');  // an empty table does not sort
+  await p.click('#list_header a.folder_link >> text=Data');
+  assert.strictEqual(await hash(p), '#C:/Data');
+  assert.strictEqual(p.url().endsWith('#C:/Data'), true);
+  assert.deepStrictEqual(p.pageErrors, []);
+});
+
+test('sorting: first click descending, then ascending; Shift adds a key', async () => {
+  const tree = workedExample('C:/Data', [{ name: 'big.bin', size: 1200, modified: 1589450000 }]);
+  const p = await openPage(browser, page('sort.html', tree));
+  const heading = (i) => p.locator('#files thead th').nth(i);
+  const classes = () => p.$$eval('#files thead th', (th) => th.map((c) => c.className));
+  assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
+
+  await heading(0).click();
+  assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+  await heading(0).click();
+  assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'big.bin', 'readme.txt', 'x&y.txt']);
+  assert.deepStrictEqual(await classes(), ['header headerSortDown', 'header', 'header']);
+
+  // Size: equal sizes (readme.txt, big.bin) keep the order the listing built.
+  await heading(1).click();
+  assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'readme.txt', 'big.bin', 'x&y.txt', ' A b']);
+  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header']);
+  // Shift-click adds Modified (descending) as a second key.
+  await heading(2).click({ modifiers: ['Shift'] });
+  assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'readme.txt', 'big.bin', 'x&y.txt', ' A b']);
+  await heading(2).click({ modifiers: ['Shift'] });
+  assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'big.bin', 'readme.txt', 'x&y.txt', ' A b']);
+  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header headerSortDown']);
+  // Each heading alternates on its own: Name's third click is descending again.
+  await heading(0).click();
+  assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+
+  // A folder shown again starts unsorted.
+  await p.click('#list_files a.folder_link >> text=Pics');
+  await p.click('#parent_folder a');
+  assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'readme.txt', 'x&y.txt', 'big.bin']);
+  assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
+});
+
+test('the parent entry stays above the rows when the table is sorted', async () => {
+  const tree = { name: 'C:/Data', modified: 1, folders: [{ name: 'Sub', modified: 2,
+    files: [{ name: 'a', size: 1, modified: 1 }, { name: 'b', size: 2, modified: 2 }] }] };
+  const p = await openPage(browser, page('parent.html', tree), { hash: 'C:/Data/Sub' });
+  const before = await p.locator('#parent_folder').boundingBox();
+  await p.locator('#files thead th').nth(1).click();
+  assert.deepStrictEqual(names(await listingRows(p)), ['b', 'a']);
+  assert.deepStrictEqual(await p.locator('#parent_folder').boundingBox(), before);
+  const firstRow = await p.locator('#files tbody tr').first().boundingBox();
+  assert.ok(before.y + before.height <= firstRow.y + 20, 'the parent entry lies in the band above the first row');
+});
+
+test('file links for drive, web, empty and network link roots', async () => {
+  const tree = workedExample('C:/Data', [{ name: 'a#b.txt', size: 3, modified: 1 }]);
+  const cases = [
+    // [link root, protocol, readme.txt, a#b.txt, Pics/a.jpg]
+    ['C:/Data/', 'file://', 'file://C:/Data/readme.txt', 'file://C:/Data/a%23b.txt', 'file://C:/Data/Pics/a.jpg'],
+    ['http://example.org/data/', '', 'http://example.org/data/readme.txt', 'http://example.org/data/a%23b.txt', 'http://example.org/data/Pics/a.jpg'],
+    ['', '', 'readme.txt', 'a%23b.txt', 'Pics/a.jpg'],
+    ['//nas/share/', '', '/nas/share/readme.txt', '/nas/share/a%23b.txt', '/nas/share/Pics/a.jpg'],
+  ];
+  for (const [linkRoot, linkProtocol, readme, hashName, jpg] of cases) {
+    const file = page('linked.html', tree, { linkFiles: true, linkRoot, linkProtocol });
+    const p = await openPage(browser, file);
+    const rows = await listingRows(p);
+    const byName = Object.fromEntries(rows.map((r) => [r.name, r.href]));
+    assert.strictEqual(byName['readme.txt'], readme, linkRoot);
+    assert.strictEqual(byName['a#b.txt'], hashName, linkRoot);
+    assert.strictEqual(byName['x&y.txt'], readme.replace('readme.txt', 'x&y.txt'), linkRoot);
+    assert.strictEqual(byName[' A b'], null);
+    await p.click('#list_files a.folder_link >> text=Pics');
+    assert.strictEqual((await listingRows(p))[0].href, jpg, linkRoot);
+    await p.context().close();
+  }
+  const unlinked = await openPage(browser, page('unlinked.html', tree));
+  assert.deepStrictEqual((await listingRows(unlinked)).map((r) => r.href), [null, null, null, null, null]);
+});
+
+test('drive-root and network-root snapshots', async () => {
+  const drive = { name: 'C:/', modified: 1, files: [{ name: 'boot.ini', size: 10, modified: 1 }],
+    folders: [{ name: 'Temp', modified: 1, files: [{ name: 't.txt', size: 1, modified: 1 }] }] };
+  const p = await openPage(browser, page('drive.html', drive, { linkFiles: true, linkRoot: 'C:/', linkProtocol: 'file://' }));
+  assert.deepStrictEqual((await treeEntries(p)).map((e) => e.title), ['C:\\', 'Temp']);
+  assert.deepStrictEqual(await breadcrumb(p), ['C']);
+  assert.strictEqual(await hash(p), '#C:/');
+  await p.click('#list_files a.folder_link >> text=Temp');
+  assert.deepStrictEqual(await breadcrumb(p), ['C', 'Temp']);
+  assert.strictEqual((await listingRows(p))[0].href, 'file://C:/Temp/t.txt');
+
+  const share = { name: '//nas/share', modified: 1, folders: [{ name: 'Docs', modified: 1 }] };
+  const s = await openPage(browser, page('share.html', share));
+  assert.deepStrictEqual((await treeEntries(s)).map((e) => e.title), ['share', 'Docs']);
+  assert.deepStrictEqual(await breadcrumb(s), ['share']);
+  assert.deepStrictEqual(s.pageErrors, []);
+
+  const lone = { name: 'C:/Empty', modified: 1 };
+  const e = await openPage(browser, page('lone.html', lone));
+  assert.strictEqual(await e.locator('#treeview span.dynatree-node').count(), 1);
+  assert.strictEqual(await e.locator('#treeview span.dynatree-expander').count(), 0);
+  assert.strictEqual(await footer(e), '0 folders (0 bytes), 0 files (0 bytes)');
+});
