@@ -83,12 +83,6 @@ function searchParentLocation(displayLocation, separator) {
   return cut === '' && displayLocation.charAt(0) === separator ? separator : cut;
 }
 
-// "2 folders (1.5 MB), 1 file (12 KB)"
-function countsLineText(folders, folderBytes, files, fileBytes, formatBytes) {
-  return folders + (folders === 1 ? ' folder' : ' folders') + ' (' + formatBytes(folderBytes) +
-      '), ' + files + (files === 1 ? ' file' : ' files') + ' (' + formatBytes(fileBytes) + ')';
-}
-
 // Optional timings for bench/ (User Timing marks; no effect on behaviour).
 function measurePageStep(name, fn) {
   const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
@@ -113,6 +107,7 @@ let SearchLocations = [];    // display location of the entry's folder (a folder
 let SearchLocationsRaw = []; // the same path as the record holds it
 let SearchLocationsID = [];  // the folder's id, or the id of the file's folder
 let SearchIsDir = [];
+let searchIndexBuilt = false;
 
 const searchIgnoredKeyCodes = [9, 16, 17, 18, 35, 36, 37, 38, 39, 40];
 
@@ -168,7 +163,7 @@ function runSearch(query, mode) {
     SelectedFolderID = '-1';
     if (PreviouslySelectedNode) treeDeactivateNode(PreviouslySelectedNode);
   }
-  if (SearchFilenames.length === 0) measurePageStep('lumenfold:search-index', buildSearchIndex);
+  if (!searchIndexBuilt) measurePageStep('lumenfold:search-index', buildSearchIndex);
   const found = measurePageStep('lumenfold:search-match', function () {
     return findSearchEntries(query, mode);
   });
@@ -214,6 +209,7 @@ function buildSearchIndex() {
   SearchLocationsRaw = rawLocations;
   SearchLocationsID = locationIds;
   SearchIsDir = isDir;
+  searchIndexBuilt = true;
 }
 
 // The index positions of the entries that match and that the mode keeps, in
@@ -251,24 +247,25 @@ function showSearchResults(found) {
     const entry = SearchFilenames[i];
     const folderId = SearchLocationsID[i];
     const sizeAndDate = '<td class="size" data-sort="' + entry[1] + '">' + bytesToSize(entry[1]) +
-        '</td><td class="date" data-sort="' + entry[2] + '">' + timestampToDate(entry[2]) + '</td>';
+        '</td><td class="date" data-sort="' + escapeHtml(entry[2]) + '">' + timestampToDate(entry[2]) +
+        '</td></tr>\n';
     if (SearchIsDir[i]) {
       folders++;
       folderBytes += entry[1];
       const parentId = window.parent_folders[folderId];
-      rows.push('<tr><td><span class="file_folder"><a href="#" class="folder_link" id="' + folderId +
-          '"> ' + entry[3] + '</a></span></td><td><span class="file_folder"><a href="#" class="folder_link" id="' +
-          parentId + '"> ' + searchParentLocation(SearchLocations[i], separator) + '</a></span></td>' +
-          sizeAndDate + '</tr>\n');
+      rows.push('<tr><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + entry[3]) +
+          '</span></td><td><span class="file_folder">' +
+          folderLinkMarkup(parentId, ' ' + searchParentLocation(SearchLocations[i], separator)) +
+          '</span></td>' + sizeAndDate);
       view.push({ name: entry[3], path: toDisplayPath(getDirNameAndPath(parentId)), type: 'dir',
         size: entry[1], date: entry[2] });
     } else {
       files++;
       fileBytes += entry[1];
+      const location = SearchLocations[i] === '' ? '[.]' : SearchLocations[i];
       rows.push('<tr><td><span class="file">' + buildFileLinkMarkup(entry[3], SearchLocationsRaw[i]) +
-          '</span></td><td><span class="file_folder"><a href="#" class="folder_link" id="' + folderId +
-          '"> ' + (SearchLocations[i] === '' ? '[.]' : SearchLocations[i]) + '</a></span></td>' +
-          sizeAndDate + '</tr>\n');
+          '</span></td><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + location) +
+          '</span></td>' + sizeAndDate);
       view.push({ name: entry[3], path: toDisplayPath(SearchLocationsRaw[i]), type: 'file',
         size: entry[1], date: entry[2] });
     }
@@ -283,6 +280,5 @@ function showSearchResults(found) {
     sortInitialOrder: 'desc',
     headers: { 2: { sorter: 'datasort' }, 3: { sorter: 'datasort' } },
   });
-  $('#list_footer_info_label').textContent =
-      countsLineText(folders, folderBytes, files, fileBytes, bytesToSize);
+  $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, fileBytes);
 }
