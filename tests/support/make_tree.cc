@@ -1,5 +1,6 @@
 #include "tests/support/make_tree.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -101,6 +102,18 @@ void MakeSocket(const std::string& path) {
     Fail("bind", path);
   }
   close(fd);
+}
+
+std::vector<std::string> ListInFileSystemOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  if (!d) Fail("opendir", folder);
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  return names;
 }
 
 }  // namespace test_support

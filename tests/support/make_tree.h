@@ -24,4 +24,7 @@ void MakeFifo(const std::string& path);
 // A bound Unix socket left in place (the socket itself is closed).
 void MakeSocket(const std::string& path);
 
+// The names in a folder (without "." and ".."), in the order the file system gives them.
+std::vector<std::string> ListInFileSystemOrder(const std::string& folder);
+
 }  // namespace test_support

@@ -27,7 +27,9 @@ void WriteAll(int fd, const std::string& text) {
 
 bool CanDropPrivileges() { return geteuid() == 0; }
 
-ChildResult RunUnprivileged(const std::function<std::string()>& fn) {
+namespace {
+
+ChildResult RunForked(const std::function<std::string()>& fn, bool dropPrivileges) {
   ChildResult result;
   int fds[2];
   if (pipe(fds) != 0) {
@@ -44,7 +46,7 @@ ChildResult RunUnprivileged(const std::function<std::string()>& fn) {
   if (pid == 0) {
     close(fds[0]);
     // First byte: 'R' result follows, 'E' error text follows.
-    if (geteuid() == 0 &&
+    if (dropPrivileges && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
       WriteAll(fds[1], std::string("Edropping privileges: ") + std::strerror(errno));
       _exit(1);
@@ -80,5 +82,11 @@ ChildResult RunUnprivileged(const std::function<std::string()>& fn) {
   }
   return result;
 }
+
+}  // namespace
+
+ChildResult RunUnprivileged(const std::function<std::string()>& fn) { return RunForked(fn, true); }
+
+ChildResult RunInChild(const std::function<std::string()>& fn) { return RunForked(fn, false); }
 
 }  // namespace test_support

@@ -19,6 +19,10 @@ struct ChildResult {
 // pipe; run gtest assertions on it in the parent.
 ChildResult RunUnprivileged(const std::function<std::string()>& fn);
 
+// Runs fn in a forked child with the current privileges, for work that must
+// not touch the test process (such as changing its root folder).
+ChildResult RunInChild(const std::function<std::string()>& fn);
+
 // True when the process can drop to another user (it runs as root).
 bool CanDropPrivileges();
 

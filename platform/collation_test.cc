@@ -1,0 +1,103 @@
+#include "platform/collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace platform {
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> texts, const std::string& locale) {
+  CollationKeyMaker maker(locale);
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  std::vector<std::string> out;
+  for (std::uint32_t i : CollationOrder(views, maker)) out.push_back(texts[i]);
+  return out;
+}
+
+class CollationOrderTest : public ::testing::TestWithParam<const char*> {};
+
+// Each list is in its expected order; it is sorted from reversed and from
+// shuffled input.
+TEST_P(CollationOrderTest, OrderProperties) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"a.txt", "a1.txt", "ab.txt", "B.txt"},
+      // base letters first, then accents, then case (lower first)
+      {"a", "A", "b", "B"},
+      {"resume", "Resume", "resumes"},
+      {"résumé", "Résumé", "resumes"},  // which of e and é comes first is the locale's choice
+      {"café", "cafes", "cafez"},
+      {"ab", "Ab", "abc"},
+      // hyphens and apostrophes count only on otherwise equal texts
+      {"ab", "a-b", "abc"},
+      {"coop", "co-op", "coops"},
+      {"dont", "don't", "don\u2019t", "dontt"},
+      {"ab", "ab-", "a-b", "-ab"},
+      // punctuation, then digits, then letters; a beginning before the longer text
+      {"!", "/", "0", "1", "9", "a"},
+      {"a", "a/b", "a1", "a2", "ab"},
+      {"abc", "abcd", "abcde"},
+  };
+  for (const auto& expected : lists) {
+    std::vector<std::string> reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(Sorted(reversed, GetParam()), expected);
+    std::vector<std::string> shuffled = expected;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    EXPECT_EQ(Sorted(shuffled, GetParam()), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CollationOrderTest,
+                         ::testing::Values("", "zh_CN", "en_US", "de_DE"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           return n.empty() ? std::string("root") : n;
+                         });
+
+TEST(CollationKeyTest, InvalidUtf8CollatesAsReplacementCharacter) {
+  CollationKeyMaker maker("");
+  std::string invalid, replaced;
+  maker.AppendKey("caf\xe9", &invalid);
+  maker.AppendKey("caf\xEF\xBF\xBD", &replaced);
+  EXPECT_EQ(invalid, replaced);
+  // The texts themselves stay apart: equal keys fall back to byte order.
+  EXPECT_EQ(Sorted({"caf\xEF\xBF\xBD", "caf\xe9"}, ""),
+            (std::vector<std::string>{"caf\xe9", "caf\xEF\xBF\xBD"}));
+}
+
+TEST(CollationKeyTest, TextsThatCollateEqualComeInByteOrderWhateverTheInput) {
+  // U+0001 is ignored by the collation.
+  std::vector<std::string> texts = {"ab", "a\x01" "b", "a\x01\x01" "b"};
+  std::vector<std::string> expected = {"a\x01\x01" "b", "a\x01" "b", "ab"};
+  EXPECT_EQ(Sorted(texts, ""), expected);
+  std::reverse(texts.begin(), texts.end());
+  EXPECT_EQ(Sorted(texts, ""), expected);
+}
+
+TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
+  std::mt19937 random(42);
+  const std::string pieces[] = {"a", "B", "é", "-", "'", " ", ".", "1", "照", "z", "Ö", "\xff"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30000; ++i) {
+    std::string t;
+    for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) t += pieces[random() % std::size(pieces)];
+    texts.push_back(t);
+  }
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  CollationKeyMaker maker("de_DE");
+  EXPECT_EQ(CollationOrder(views, maker, 1), CollationOrder(views, maker, 6));
+}
+
+TEST(CollationKeyTest, CopiesAreIndependentAndUnknownLocalesWork) {
+  CollationKeyMaker unknown("xx_YY");
+  CollationKeyMaker copy(unknown);
+  std::string a, b;
+  unknown.AppendKey("a-b", &a);
+  copy.AppendKey("a-b", &b);
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(CollationOrder({}, copy).empty());
+}
+
+}  // namespace
+}  // namespace platform
