@@ -1,7 +1,5 @@
 // The lumenfold program: the window, or a headless run that writes the page
 // when no window is wanted or none can be shown.
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "app/cli/headless_run.h"
 #include "app/cli/run_mode.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 
 #ifdef LUMENFOLD_WITH_WINDOW
 #include "app/window/window_app.h"
@@ -30,7 +29,8 @@ int main(int argc, char** argv) {
 
   platform::InstallCancelSignals();
   HeadlessOptions options;
-  options.progressToTerminal = isatty(STDERR_FILENO) == 1;
+  options.progressToTerminal = platform::StandardErrorIsTerminal();
+  options.terminalColumns = platform::StandardErrorColumns();
   options.cancelRequested = [] { return platform::CancelSignalled(); };
   return RunHeadless(tokens, options);
 }

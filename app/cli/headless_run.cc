@@ -1,21 +1,40 @@
 #include "app/cli/headless_run.h"
 
+#include <unicode/uchar.h>
+
 #include <iostream>
 
 #include "app/cli/exit_status.h"
 #include "app/cli/startup_step.h"
 #include "page/job_settings.h"
+#include "page/utf8_text.h"
 
 namespace {
 
-// Progress texts hold paths, which may hold control characters; keep them
-// from steering the terminal.
-std::string PrintableOnTerminal(const std::string& text) {
+// A progress text as one terminal line: paths may hold control characters,
+// which must not steer the terminal, and a line that wraps could not be
+// overwritten by the next one, so it is cut to the width (wide characters
+// take two columns).
+std::string ProgressLine(const std::string& text, int columns) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
-    out += (b < 0x20 || b == 0x7F) ? '?' : c;
+  int used = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t start = pos;
+    char32_t cp = utf8::Next(text, pos);
+    int width = 1;
+    auto eaw = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
+    if (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) width = 2;
+    if (columns > 0 && used + width > columns - 1) break;  // the last column stays free
+    used += width;
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+      out += '?';
+    } else if (cp == utf8::kReplacement) {
+      utf8::Append(out, cp);
+    } else {
+      out.append(text, start, pos - start);
+    }
   }
   return out;
 }
@@ -46,7 +65,7 @@ class HeadlessHost final : public StartupHost, public BackgroundWorker, public J
   // BackgroundWorker
   void ReportProgress(int, const std::string& text) override {
     if (!options_.progressToTerminal) return;
-    err_ << "\r\033[K" << PrintableOnTerminal(text) << std::flush;
+    err_ << "\r\033[K" << ProgressLine(text, options_.terminalColumns) << std::flush;
     progressShown_ = true;
   }
   bool CancellationPending() const override {

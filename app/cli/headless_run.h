@@ -10,6 +10,7 @@
 struct HeadlessOptions {
   std::ostream* err = nullptr;          // messages and progress; standard error when null
   bool progressToTerminal = false;      // show progress texts (err is a terminal)
+  int terminalColumns = 0;              // cut progress lines to this width (0: no cut)
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
   PageJobOptions job;
 };
