@@ -73,11 +73,6 @@ frmMain::frmMain(std::vector<std::string> commandLine, QWidget* parent)
   notifier_ = new MessageBoxNotifier(this);
   ConnectHandlers();
 
-  // Centred on the screen until the saved position says otherwise.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  }
   // Keys are seen here before the focused control sees them.
   qApp->installEventFilter(this);
 }
@@ -140,10 +135,17 @@ void frmMain::frmMain_Load() {
                              QString::fromStdString(app_info::FirstTwoComponents(app_info::Version())));
 
   // A negative coordinate is unset and keeps the centred position.
+  QPoint centred = pos();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    QSize outer = frameGeometry().size();
+    centred = QPoint(area.x() + (area.width() - outer.width()) / 2,
+                     area.y() + (area.height() - outer.height()) / 2);
+  }
   Settings& s = Settings::Default();
   int left = s.WindowLeft();
   int top = s.WindowTop();
-  move(left >= 0 ? left : x(), top >= 0 ? top : y());
+  move(left >= 0 ? left : centred.x(), top >= 0 ? top : centred.y());
 
   std::string savedRoot = txtRoot->text().toStdString();
   if (!savedRoot.empty() && platform::FolderExists(savedRoot)) {

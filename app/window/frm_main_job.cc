@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/cli/exit_status.h"
 #include "app/window/frm_main.h"
@@ -105,8 +106,9 @@ void frmMain::ShowMessage(const std::string& caption, const std::string& text, b
 }
 
 void frmMain::EndProgram() {
-  emit programEnded(exitStatus_);
   close();
+  // Told once the current handler is done, which may still settle the status.
+  QTimer::singleShot(0, this, [this] { emit programEnded(exitStatus_); });
 }
 
 void frmMain::MakeOpaque() { setWindowOpacity(1.0); }

@@ -1,0 +1,81 @@
+#include "platform/desktop_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/make_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(DesktopEntry, ReadsTheMainGroupOnly) {
+  DesktopEntry entry = ParseDesktopEntry(
+      "# comment\n"
+      "[Desktop Entry]\n"
+      "Name=Text Editor\n"
+      "Exec=editor --new-window %U\n"
+      "Icon=accessories-text-editor\n"
+      "Terminal=false\n"
+      "[Desktop Action new]\n"
+      "Exec=editor --other\n"
+      "Terminal=true\n");
+  EXPECT_EQ(entry.name, "Text Editor");
+  EXPECT_EQ(entry.exec, "editor --new-window %U");
+  EXPECT_EQ(entry.icon, "accessories-text-editor");
+  EXPECT_FALSE(entry.terminal);
+  EXPECT_FALSE(entry.hidden);
+}
+
+struct ExecCase {
+  const char* exec;
+  std::optional<Args> expected;
+};
+
+class ExecArgumentsTest : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(ExecArgumentsTest, OpensTheFileWithoutAShell) {
+  DesktopEntry entry;
+  entry.exec = GetParam().exec;
+  entry.icon = "pad";
+  entry.name = "Pad";
+  EXPECT_EQ(ExecArguments(entry, "/apps/pad.desktop", "/t/my template.html"), GetParam().expected)
+      << GetParam().exec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExecArgumentsTest,
+    ::testing::Values(
+        ExecCase{"pad %f", Args{"pad", "/t/my template.html"}},
+        ExecCase{"pad %U", Args{"pad", "/t/my template.html"}},
+        ExecCase{"pad", Args{"pad", "/t/my template.html"}},
+        ExecCase{"pad -n %F --x", Args{"pad", "-n", "/t/my template.html", "--x"}},
+        ExecCase{"\"/opt/my pad/bin\" %f", Args{"/opt/my pad/bin", "/t/my template.html"}},
+        ExecCase{"pad \"a \\\"q\\\" %f\" %f", Args{"pad", "a \"q\" %f", "/t/my template.html"}},
+        ExecCase{"pad %i --title=%c %k 100%% %f",
+                 Args{"pad", "--icon", "pad", "--title=Pad", "/apps/pad.desktop", "100%",
+                      "/t/my template.html"}},
+        ExecCase{"pad %d %D %n %N %v %m %f", Args{"pad", "/t/my template.html"}},
+        ExecCase{"pad \"unterminated %f", std::nullopt},
+        ExecCase{"", std::nullopt}));
+
+TEST(DesktopEntry, FindsFilesInTheDataFolders) {
+  test_support::TempDir home;
+  test_support::TempDir system;
+  test_support::MakeTree(home.path(), {"applications/pad.desktop"});
+  test_support::MakeTree(system.path(), {"applications/kde/write.desktop", "applications/pad.desktop"});
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  setenv("XDG_DATA_DIRS", system.path().c_str(), 1);
+  EXPECT_EQ(FindDesktopFile("pad.desktop"), home / "applications/pad.desktop");
+  EXPECT_EQ(FindDesktopFile("kde-write.desktop"), system / "applications/kde/write.desktop");
+  EXPECT_EQ(FindDesktopFile("missing.desktop"), std::nullopt);
+  EXPECT_EQ(FindDesktopFile("../pad.desktop"), std::nullopt);
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_DATA_DIRS");
+}
+
+}  // namespace
+}  // namespace platform
