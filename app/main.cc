@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
 
   platform::InstallCancelSignals();
   HeadlessOptions options;
+#ifdef LUMENFOLD_WITH_WINDOW
+  options.noWindowReason = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+#endif
   options.progressToTerminal = platform::StandardErrorIsTerminal();
   options.terminalColumns = platform::StandardErrorColumns();
   options.cancelRequested = [] { return platform::CancelSignalled(); };

@@ -107,7 +107,8 @@ int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& o
     case StartupOutcome::FolderMissing:
       return kExitFailed;
     case StartupOutcome::Interactive:
-      host.PrintMessage(program, "no window here: give -path:FOLDER and -outfile:FILE (see --help)");
+      host.PrintMessage(program, options.noWindowReason +
+                                     "; give -path:FOLDER and -outfile:FILE to write a page (see --help)");
       return kExitUsage;
     case StartupOutcome::JobStarted:
       break;

@@ -12,6 +12,8 @@ struct HeadlessOptions {
   bool progressToTerminal = false;      // show progress texts (err is a terminal)
   int terminalColumns = 0;              // cut progress lines to this width (0: no cut)
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
+  // Why a run that asks for no job cannot have its window.
+  std::string noWindowReason = "this build has no window";
   PageJobOptions job;
 };
 
