@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +41,60 @@ TEST(SettingsFolder, BesideTheProgramWhenWritableOrAlreadyThere) {
   ASSERT_TRUE(result.exitedNormally) << result.error;
   EXPECT_EQ(result.output, root + "/portable;/cfg/lumenfold;" + root +
                                "/kept;/home/ana/.config/lumenfold;/home/ana/.config/lumenfold");
+}
+
+// A desktop with a fake xdg-mime that names a fake editor, which notes the
+// file it was asked to open.
+class FakeDesktop {
+ public:
+  explicit FakeDesktop(const std::string& entryText) {
+    test_support::MakeTree(dir_.path(), {"bin/", "data/applications/"});
+    Script("bin/xdg-mime", "#!/bin/sh\n[ \"$*\" = \"query default text/plain\" ] && echo pad.desktop\n");
+    Script("bin/pad", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir_ / "opened.tmp") + "\"\nmv \"" +
+                          (dir_ / "opened.tmp") + "\" \"" + (dir_ / "opened") + "\"\n");
+    std::string entry = entryText;
+    for (auto at = entry.find("@BIN@"); at != std::string::npos; at = entry.find("@BIN@")) {
+      entry.replace(at, 5, dir_ / "bin");
+    }
+    test_support::WriteFileContent(dir_ / "data/applications/pad.desktop", entry);
+    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir_ / "bin") + ":" + oldPath_).c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  }
+  ~FakeDesktop() {
+    setenv("PATH", oldPath_.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+  }
+  // What the editor was given; waits for the editor, which runs on its own.
+  std::string Opened() const {
+    for (int i = 0; i < 1000; ++i) {
+      if (access((dir_ / "opened").c_str(), F_OK) == 0) {
+        std::ifstream in(dir_ / "opened");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      }
+      usleep(10000);
+    }
+    return "(the editor never ran)";
+  }
+
+ private:
+  void Script(const std::string& relative, const std::string& text) {
+    test_support::WriteFileContent(dir_ / relative, text);
+    chmod((dir_ / relative).c_str(), 0755);
+  }
+  test_support::TempDir dir_;
+  std::string oldPath_;
+};
+
+TEST(OpenInTextEditor, StartsTheDefaultEditorWithTheFile) {
+  FakeDesktop desktop("[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\n");
+  EXPECT_EQ(OpenInTextEditor("/t/my \"template\".html"), std::nullopt);
+  EXPECT_EQ(desktop.Opened(), "/t/my \"template\".html");
+}
+
+TEST(OpenInTextEditor, RefusesAnEditorThatNeedsATerminal) {
+  FakeDesktop desktop("[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\nTerminal=true\n");
+  EXPECT_NE(OpenInTextEditor("/t/template.html"), std::nullopt);
 }
 
 TEST(HostName, IsTheSystemsName) {

@@ -96,6 +96,7 @@ class WindowTest : public QObject {
   void automatedRunWritesThePageAndEnds();
   void missingTemplateShowsErrorAndUnlocks();
   void bindingsFollowTheControls();
+  void folderPickerSetsOrClearsTheRoot();
   void linksOpenTheirTargets();
 
  private:
@@ -553,6 +554,41 @@ void WindowTest::bindingsFollowTheControls() {
   QVERIFY(Control<QCheckBox>(*window, "chkSystem")->isChecked());
   QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("标题 & <b>"));
   QVERIFY(!Control<QLineEdit>(*window, "txtLinkRoot")->isEnabled());
+}
+
+void WindowTest::folderPickerSetsOrClearsTheRoot() {
+  test_support::MakeTree(dir_->path(), {"picked/"});
+  auto window = MakeWindow();
+  Show(*window);
+  std::optional<std::string> answer = *dir_ / "picked";
+  std::vector<std::string> asked;
+  window->services().askFolder = [&](const std::string& current) {
+    asked.push_back(current);
+    return answer;
+  };
+  auto* root = Control<QLineEdit>(*window, "txtRoot");
+  auto* browse = Control<QPushButton>(*window, "cmdBrowse");
+
+  browse->click();
+  QCOMPARE(root->text(), QString::fromStdString(*dir_ / "picked"));
+  QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("快照 ") + root->text());
+
+  // Cancelling changes nothing; the picker starts from the current root.
+  answer.reset();
+  browse->click();
+  QCOMPARE(asked.back(), *dir_ / "picked");
+  QCOMPARE(root->text(), QString::fromStdString(*dir_ / "picked"));
+
+  // A folder that cannot be taken is reported and clears the root.
+  answer = *dir_ / "vanished";
+  MessageBoxWatcher boxes;
+  browse->click();
+  QCOMPARE(boxes.seen.size(), size_t(1));
+  QCOMPARE(boxes.seen[0].caption, QStringLiteral("错误"));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法选择文件夹: ")));
+  QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+  QCOMPARE(root->text(), QString());
+  QVERIFY(!Control<QPushButton>(*window, "cmdCreate")->isEnabled());
 }
 
 void WindowTest::linksOpenTheirTargets() {
