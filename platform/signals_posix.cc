@@ -17,10 +17,17 @@ void InstallCancelSignals() {
   action.sa_handler = OnCancelSignal;
   sigemptyset(&action.sa_mask);
   // The handler goes after the first signal, so a second one ends the
-  // process the usual way when the job does not stop.
-  action.sa_flags = SA_RESETHAND;
+  // process the usual way when the job does not stop. Interrupted system
+  // calls resume, so the walk and the writes go on until the flag is read.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A parent may have blocked them; a signal already waiting arrives now.
+  sigset_t cancelSignals;
+  sigemptyset(&cancelSignals);
+  sigaddset(&cancelSignals, SIGINT);
+  sigaddset(&cancelSignals, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &cancelSignals, nullptr);
 }
 
 bool CancelSignalled() { return cancelSignalled != 0; }

@@ -1,6 +1,7 @@
 // Runs the real lumenfold executable, copied with the test template into a
 // temporary folder, the way a user or a script runs it without a display.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <sstream>
 
 #include "app/cli/exit_status.h"
-#include "app/cli/headless_run.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -35,8 +35,11 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs program with args, without a display, and collects its output.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs program with args, without a display, and collects its output. With
+// signalAtStart, that signal is sent at once, held back (blocked) until the
+// program is ready for it.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     int signalAtStart = 0) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -57,9 +60,20 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (signalAtStart != 0) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signalAtStart);
+    posix_spawnattr_setsigmask(&attributes, &blocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (rc == 0 && signalAtStart != 0) kill(pid, signalAtStart);
   close(outPipe[1]);
   close(errPipe[1]);
   RunResult r;
@@ -185,16 +199,14 @@ TEST_F(LumenfoldExeTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "Lumenfold " LUMENFOLD_VERSION "\n");
 }
 
-TEST_F(LumenfoldExeTest, CancelEndsWithStatus130AndKeepsTheOldPage) {
-  test_support::WriteFileContent(page, "old page");
-  std::ostringstream err;
-  HeadlessOptions options;
-  options.err = &err;
-  options.cancelRequested = [] { return true; };
-  options.job.templatePath = kTemplate;
-  int status = RunHeadless({"lumenfold", "-path:" + root, "-outfile:" + page, "-silent"}, options);
-  EXPECT_EQ(status, kExitCancelled);
-  EXPECT_EQ(ReadFile(page), "old page");
+TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    test_support::WriteFileContent(page, "old page");
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
+    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(ReadFile(page), "old page");
+  }
 }
 
 }  // namespace
