@@ -61,19 +61,67 @@ function getFolderIdFromPath(path) {
   return -1;
 }
 
+// The subfolder lists of all folders, read once into one flat array: folder
+// id's subfolders are subfolderIds[subfolderStart[id]] up to
+// subfolderIds[subfolderStart[id + 1]]; an entry that is no folder ID is -1.
+// Splitting the lists text by text is the slowest part of starting a big page.
+let subfolderStart = null;
+let subfolderIds = null;
+
+function subfolderIndex() {
+  if (subfolderStart) return;
+  const lists = new Array(numDirs);
+  let total = 0;
+  for (let id = 0; id < numDirs; id++) {
+    const record = folderRecord(id);
+    const list = record ? record[record.length - 1] : '';
+    lists[id] = typeof list === 'string' ? list : '';
+    if (lists[id] === '') continue;
+    total++;
+    for (let i = 0; i < lists[id].length; i++) if (lists[id].charCodeAt(i) === 42) total++;
+  }
+  subfolderStart = new Int32Array(numDirs + 1);
+  subfolderIds = new Int32Array(total);
+  let at = 0;
+  for (let id = 0; id < numDirs; id++) {
+    subfolderStart[id] = at;
+    const list = lists[id];
+    if (list === '') continue;
+    let value = 0;
+    let digits = 0;
+    for (let i = 0; i <= list.length; i++) {
+      const c = i < list.length ? list.charCodeAt(i) : 42;
+      if (c === 42) {  // "*"
+        subfolderIds[at++] = digits > 0 && value < numDirs ? value : -1;
+        value = 0;
+        digits = 0;
+      } else if (c >= 48 && c <= 57 && digits >= 0) {
+        value = value * 10 + (c - 48);
+        digits++;
+      } else {
+        digits = -1;
+      }
+    }
+  }
+  subfolderStart[numDirs] = at;
+}
+
+// The subfolder IDs of a folder as numbers, leaving out entries that name no folder.
+function subfolderIndexes(id) {
+  subfolderIndex();
+  const result = [];
+  const n = Number(id);
+  if (!Number.isInteger(n) || n < 0 || n >= numDirs) return result;
+  for (let i = subfolderStart[n]; i < subfolderStart[n + 1]; i++) {
+    if (subfolderIds[i] >= 0) result.push(subfolderIds[i]);
+  }
+  return result;
+}
+
 // Subtree sizes are worked out once per folder and kept: the model never
 // changes, and walking the subtree at every call is quadratic on deep trees.
 let treeSizes = null;
 let treeSizeState = null;  // 0 not seen, 1 entered, 2 done
-
-function subfolderIndexes(id) {
-  const result = [];
-  for (const text of getSubdirs(id)) {
-    const n = Number(text);
-    if (Number.isInteger(n) && n >= 0 && n < numDirs) result.push(n);
-  }
-  return result;
-}
 
 function getDirTreeSize(id) {
   if (!folderRecord(id)) return 0;
@@ -109,7 +157,7 @@ function buildParentLookup() {
   const parents = [];
   parents[0] = 0;
   for (let id = 0; id < numDirs; id++) {
-    for (const sub of getSubdirs(id)) parents[sub] = id;
+    for (const sub of subfolderIndexes(id)) parents[sub] = id;
   }
   window.parent_folders = parents;
 }

@@ -15,7 +15,7 @@ function folderTreeEntry(id) {
 // then its next sibling. A folder listed twice gets one entry.
 function PopulateTreeviewNode(node) {
   const added = new Uint8Array(numDirs);
-  const pending = [{ node: node, subdirs: getSubdirs(node.key), next: 0 }];
+  const pending = [{ node: node, subdirs: subfolderIndexes(node.key), next: 0 }];
   while (pending.length > 0) {
     const top = pending[pending.length - 1];
     if (top.next >= top.subdirs.length) {
@@ -23,11 +23,10 @@ function PopulateTreeviewNode(node) {
       continue;
     }
     const id = top.subdirs[top.next++];
-    const n = Number(id);
-    if (!Number.isInteger(n) || n <= 0 || n >= numDirs || added[n]) continue;
-    added[n] = 1;
+    if (id <= 0 || added[id]) continue;
+    added[id] = 1;
     const child = top.node.addChild(folderTreeEntry(id));
-    pending.push({ node: child, subdirs: getSubdirs(id), next: 0 });
+    pending.push({ node: child, subdirs: subfolderIndexes(id), next: 0 });
   }
 }
 

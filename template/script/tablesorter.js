@@ -138,9 +138,12 @@ function makeTableSortable(table, options) {
       }
       return a.index - b.index;
     });
-    const fragment = document.createDocumentFragment();
-    for (const entry of sorted) fragment.appendChild(entry.row);
-    body.appendChild(fragment);
+    // Rows are moved while the body is out of the document: moving them in
+    // place restyles their striped siblings at every step.
+    const next = body.nextSibling;
+    table.removeChild(body);
+    for (const entry of sorted) body.appendChild(entry.row);
+    table.insertBefore(body, next);
 
     for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
     for (const key of sortList) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');

@@ -69,36 +69,54 @@ function jsStringText(text) {
   return String(text).replace(/\\/g, '\\\\').replace(/"/g, '\\"');
 }
 
-// Fills the template for the given snapshot and returns the page text.
-//   options: { title, linkFiles, linkRoot, linkProtocol, sourceRoot, template }
-function pageText(tree, options = {}) {
-  const folders = flattenTree(tree);
-  const numFiles = folders.reduce((n, f) => n + f.files.length, 0);
-  const totalSize = folders.reduce((n, f) => n + f.files.reduce((m, x) => m + (Number(x.size) || 0), 0), 0);
-  const linkFiles = !!options.linkFiles;
-  const linkRoot = linkFiles ? options.linkRoot ?? '' : '';
-  const protocol = options.linkProtocol ?? (linkFiles && /^.:\//.test(linkRoot) ? 'file://' : '');
-  const values = {
-    '[TITLE]': options.title ?? 'Snapshot',
+// Replaces every placeholder in one pass, as the page writer does.
+function fillPlaceholders(template, values) {
+  return template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|NUM FILES|NUM DIRS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
+    (p) => values[p] ?? p);
+}
+
+// The filled text before and after the place of the records.
+function splitTemplate(filled) {
+  const split = filled.indexOf('[DIR DATA]');
+  if (split < 0) throw new Error('template has no data placeholder');
+  return [filled.slice(0, split), filled.slice(split + '[DIR DATA]'.length)];
+}
+
+// The placeholder values of a snapshot, as the page writer fills them.
+function placeholderValues({ title = 'Snapshot', numFiles, numDirs, totalSize, linkFiles = false, linkRoot = '',
+  linkProtocol, sourceRoot }) {
+  const root = linkFiles ? linkRoot : '';
+  const protocol = linkProtocol ?? (linkFiles && /^.:\//.test(root) ? 'file://' : '');
+  return {
+    '[TITLE]': title,
     '[APP LINK]': 'https://lumenfold.example.org/',
     '[APP NAME]': 'Lumenfold',
     '[APP VER]': '1.0',
     '[GEN TIME]': '9:05',
     '[GEN DATE]': '2020/5/14',
     '[NUM FILES]': String(numFiles),
-    '[NUM DIRS]': String(folders.length),
+    '[NUM DIRS]': String(numDirs),
     '[TOT SIZE]': String(totalSize),
     '[LINK FILES]': linkFiles ? 'true' : 'false',
-    '[LINK ROOT]': jsStringText(linkRoot),
-    '[SOURCE ROOT]': jsStringText(options.sourceRoot ?? cleanRecordText(tree.name)),
+    '[LINK ROOT]': jsStringText(root),
+    '[SOURCE ROOT]': jsStringText(sourceRoot),
     '[LINK PROTOCOL]': protocol,
   };
-  const template = options.template ?? readTemplate();
-  const filled = template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|NUM FILES|NUM DIRS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
-    (p) => values[p]);
-  const split = filled.indexOf('[DIR DATA]');
-  if (split < 0) throw new Error('template has no data placeholder');
-  return '\uFEFF' + filled.slice(0, split) + folders.map(recordLine).join('') + filled.slice(split + 10);
+}
+
+// Fills the template for the given snapshot and returns the page text.
+//   options: { title, linkFiles, linkRoot, linkProtocol, sourceRoot, template }
+function pageText(tree, options = {}) {
+  const folders = flattenTree(tree);
+  const values = placeholderValues({
+    ...options,
+    numFiles: folders.reduce((n, f) => n + f.files.length, 0),
+    numDirs: folders.length,
+    totalSize: folders.reduce((n, f) => n + f.files.reduce((m, x) => m + (Number(x.size) || 0), 0), 0),
+    sourceRoot: options.sourceRoot ?? cleanRecordText(tree.name),
+  });
+  const [before, after] = splitTemplate(fillPlaceholders(options.template ?? readTemplate(), values));
+  return '\uFEFF' + before + folders.map(recordLine).join('') + after;
 }
 
 function writePage(file, tree, options) {
@@ -127,4 +145,7 @@ function workedExample(root = 'C:/Data', extraRootFiles = []) {
   };
 }
 
-module.exports = { templatePath, cleanRecordText, flattenTree, recordLine, pageText, writePage, workedExample };
+module.exports = {
+  templatePath, readTemplate, cleanRecordText, flattenTree, recordLine, placeholderValues, fillPlaceholders, splitTemplate,
+  pageText, writePage, workedExample,
+};
