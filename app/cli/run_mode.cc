@@ -55,6 +55,9 @@ std::string HelpText(const std::string& programName) {
          "  -h, --help       show this help\n"
          "  --version        show the version\n"
          "\n"
+         "Attach values with ':' or '=' (-path:/data): a value that begins with '/'\n"
+         "cannot stand on its own, and the shell does not expand '~' after ':'.\n"
+         "\n"
          "Exit status: 0 page written, 1 job failed or folder missing,\n"
          "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n";
 }
