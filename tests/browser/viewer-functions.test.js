@@ -74,3 +74,25 @@ test('file link targets follow the link root and encode what a URL cannot carry'
     assert.strictEqual(fileLinkTarget(name, folder, settings), expected, `${name} in ${folder} with ${JSON.stringify(overrides)}`);
   }
 });
+
+test('debounce calls once, after the last call of a burst, with its arguments', (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const { debounce } = loadPageFunctions(['layout.js'], ['debounce']);
+  const calls = [];
+  const receiver = { name: 'r' };
+  const debounced = debounce(function (x) { calls.push([this.name, x]); }, 250);
+  debounced.call(receiver, 1);
+  t.mock.timers.tick(200);
+  debounced.call(receiver, 2);
+  t.mock.timers.tick(249);
+  assert.deepStrictEqual(calls, []);
+  t.mock.timers.tick(1);
+  assert.deepStrictEqual(calls, [['r', 2]]);
+
+  const immediate = debounce((x) => calls.push(['now', x]), 250, true);
+  immediate(3);
+  immediate(4);
+  t.mock.timers.tick(250);
+  immediate(5);
+  assert.deepStrictEqual(calls, [['r', 2], ['now', 3], ['now', 5]]);
+});

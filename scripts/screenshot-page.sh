@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A PNG of the viewer page for review: the worked example snapshot (C:/Data
+# with "A b" and Pics, file links on), its Pics branch open in the tree.
+#   scripts/screenshot-page.sh [OUT.png]      (default: worked-example.png)
+# BUILD_DIR picks the build whose template is used (default build/).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+out=$(realpath -m "${1:-worked-example.png}")
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target lumenfold_template >/dev/null
+
+cd "$here/tests/browser"
+LUMENFOLD_BUILD_DIR="$build" OUT="$out" node - <<'JS'
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { writePage, workedExample } = require('./support/handmade-page');
+const { startBrowser, openPage } = require('./support/viewer');
+
+(async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-screenshot-'));
+  const file = writePage(path.join(dir, 'worked-example.html'), workedExample(),
+    { title: '快照 C:\\Data', linkFiles: true, linkRoot: 'C:/Data/', linkProtocol: 'file://' });
+  const { browser, close } = await startBrowser();
+  try {
+    const page = await openPage(browser, file, { viewport: { width: 1100, height: 520 } });
+    await page.click('#list_files a.folder_link >> text=Pics');
+    await page.waitForFunction(() => document.getAnimations().length === 0);
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: process.env.OUT });
+    console.log(process.env.OUT);
+  } finally {
+    await close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
+JS
