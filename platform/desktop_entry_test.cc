@@ -31,6 +31,7 @@ TEST(DesktopEntry, ReadsTheMainGroupOnly) {
 }
 
 struct ExecCase {
+  const char* name;
   const char* exec;
   std::optional<Args> expected;
 };
@@ -49,18 +50,19 @@ TEST_P(ExecArgumentsTest, OpensTheFileWithoutAShell) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExecArgumentsTest,
     ::testing::Values(
-        ExecCase{"pad %f", Args{"pad", "/t/my template.html"}},
-        ExecCase{"pad %U", Args{"pad", "/t/my template.html"}},
-        ExecCase{"pad", Args{"pad", "/t/my template.html"}},
-        ExecCase{"pad -n %F --x", Args{"pad", "-n", "/t/my template.html", "--x"}},
-        ExecCase{"\"/opt/my pad/bin\" %f", Args{"/opt/my pad/bin", "/t/my template.html"}},
-        ExecCase{"pad \"a \\\"q\\\" %f\" %f", Args{"pad", "a \"q\" %f", "/t/my template.html"}},
-        ExecCase{"pad %i --title=%c %k 100%% %f",
+        ExecCase{"File", "pad %f", Args{"pad", "/t/my template.html"}},
+        ExecCase{"Url", "pad %U", Args{"pad", "/t/my template.html"}},
+        ExecCase{"NoFieldCode", "pad", Args{"pad", "/t/my template.html"}},
+        ExecCase{"FileList", "pad -n %F --x", Args{"pad", "-n", "/t/my template.html", "--x"}},
+        ExecCase{"QuotedProgram", "\"/opt/my pad/bin\" %f", Args{"/opt/my pad/bin", "/t/my template.html"}},
+        ExecCase{"QuotedWord", "pad \"a \\\"q\\\" %f\" %f", Args{"pad", "a \"q\" %f", "/t/my template.html"}},
+        ExecCase{"Expansions", "pad %i --title=%c %k 100%% %f",
                  Args{"pad", "--icon", "pad", "--title=Pad", "/apps/pad.desktop", "100%",
                       "/t/my template.html"}},
-        ExecCase{"pad %d %D %n %N %v %m %f", Args{"pad", "/t/my template.html"}},
-        ExecCase{"pad \"unterminated %f", std::nullopt},
-        ExecCase{"", std::nullopt}));
+        ExecCase{"DeprecatedCodes", "pad %d %D %n %N %v %m %f", Args{"pad", "/t/my template.html"}},
+        ExecCase{"Unterminated", "pad \"unterminated %f", std::nullopt},
+        ExecCase{"Empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopEntry, FindsFilesInTheDataFolders) {
   test_support::TempDir home;

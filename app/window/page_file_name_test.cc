@@ -5,6 +5,7 @@
 namespace {
 
 struct NameCase {
+  const char* name;
   const char* root;
   const char* fileName;
   const char* startFolder;
@@ -20,16 +21,17 @@ TEST_P(PageFileNameTest, FollowsTheRootFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, PageFileNameTest,
-    ::testing::Values(NameCase{"/data/Photos", "Photos.html", "/data"},
-                      NameCase{"/data/Photos/", "Photos.html", "/data"},
-                      NameCase{"/Photos", "Photos.html", "/"},
-                      NameCase{"/", "root.html", ""},
-                      NameCase{"/srv/site.html", "site.html", "/srv"},
-                      NameCase{"/srv/Site.HTML", "Site.HTML", "/srv"},
-                      NameCase{"/srv/a:b*c?\"<d>|e\\f", "abcdef.html", "/srv"},
-                      NameCase{"/srv/line\nbreak\ttab", "linebreaktab.html", "/srv"},
-                      NameCase{"/srv/???", "snapshot.html", "/srv"},
-                      NameCase{"/srv/快照 2024", "快照 2024.html", "/srv"}));
+    ::testing::Values(NameCase{"Folder", "/data/Photos", "Photos.html", "/data"},
+                      NameCase{"TrailingSlash", "/data/Photos/", "Photos.html", "/data"},
+                      NameCase{"TopLevel", "/Photos", "Photos.html", "/"},
+                      NameCase{"Root", "/", "root.html", ""},
+                      NameCase{"AlreadyHtml", "/srv/site.html", "site.html", "/srv"},
+                      NameCase{"HtmlAnyCase", "/srv/Site.HTML", "Site.HTML", "/srv"},
+                      NameCase{"ForbiddenCharacters", "/srv/a:b*c?\"<d>|e\\f", "abcdef.html", "/srv"},
+                      NameCase{"ControlCharacters", "/srv/line\nbreak\ttab", "linebreaktab.html", "/srv"},
+                      NameCase{"OnlyForbidden", "/srv/???", "snapshot.html", "/srv"},
+                      NameCase{"Chinese", "/srv/快照 2024", "快照 2024.html", "/srv"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WithHtmlExtension, AppendsUnlessPresentInAnyCase) {
   EXPECT_EQ(WithHtmlExtension("/out/snap"), "/out/snap.html");
