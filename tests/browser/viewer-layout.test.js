@@ -3,32 +3,21 @@
 // start-up layout, the splitter (mouse and keys) and re-layout on resize.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const fs = require('node:fs');
-const { tempDir } = require('./support/lumenfold');
-const { writePage, workedExample } = require('./support/handmade-page');
-const { startBrowser, openPage } = require('./support/viewer');
+const { workedExample } = require('./support/handmade-page');
+const { usePageTestFolder, openPage } = require('./support/viewer');
 
-let browser;
-let close;
-let dir;
+const frame = usePageTestFolder('lumenfold-viewer-layout-');
 let file;
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-viewer-layout-');
-  file = writePage(path.join(dir, 'layout.html'), workedExample('C:/Data', [{ name: 'big.bin', size: 1536, modified: 1 }]),
+test.before(() => {
+  file = frame.page('layout.html', workedExample('C:/Data', [{ name: 'big.bin', size: 1536, modified: 1 }]),
     { title: 'Layout <test>' });
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
 });
 
 const visible = (p, selector) => p.locator(selector).isVisible();
 const box = (p, selector) => p.locator(selector).boundingBox();
 
 test('without scripting the page shows the header and the loading box only', async () => {
-  const p = await openPage(browser, file, { javaScriptEnabled: false });
+  const p = await openPage(frame.browser, file, { javaScriptEnabled: false });
   assert.strictEqual(await visible(p, '#app_header'), true);
   assert.strictEqual(await visible(p, '#loading'), true);
   assert.strictEqual(await visible(p, '#content'), false);
@@ -41,7 +30,7 @@ test('without scripting the page shows the header and the loading box only', asy
 
 test('the start-up layout fills the window below the header', async () => {
   for (const [width, share] of [[900, 1], [1300, 0.9], [2000, 1440 / 2000]]) {
-    const p = await openPage(browser, file, { viewport: { width, height: 700 } });
+    const p = await openPage(frame.browser, file, { viewport: { width, height: 700 } });
     assert.strictEqual(await p.locator('#loading').count(), 0);
     assert.strictEqual(await p.textContent('#tot_size'), '5 KB');
     const header = await box(p, '#app_header');
@@ -62,7 +51,7 @@ test('the start-up layout fills the window below the header', async () => {
 });
 
 test('the splitter follows the mouse and the arrow keys, and keeps its width on resize', async () => {
-  const p = await openPage(browser, file, { viewport: { width: 1000, height: 600 } });
+  const p = await openPage(frame.browser, file, { viewport: { width: 1000, height: 600 } });
   const bar = await box(p, '.vsplitbar');
   await p.mouse.move(bar.x + 2, bar.y + 100);
   await p.mouse.down();

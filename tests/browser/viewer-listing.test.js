@@ -4,32 +4,16 @@
 // counts and file links.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const fs = require('node:fs');
-const { tempDir } = require('./support/lumenfold');
-const { writePage, workedExample } = require('./support/handmade-page');
-const { startBrowser, openPage, listingRows, breadcrumb, footer, treeEntries, hash } = require('./support/viewer');
+const { workedExample } = require('./support/handmade-page');
+const { usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, hash } = require('./support/viewer');
 
-let browser;
-let close;
-let dir;
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-viewer-');
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
-});
-
-function page(name, tree, options) {
-  return writePage(path.join(dir, name), tree, options);
-}
+const frame = usePageTestFolder('lumenfold-viewer-');
+const page = (name, tree, options) => frame.page(name, tree, options);
 
 const names = (rows) => rows.map((r) => r.name);
 
 test('the root listing, tree and model of the worked example', async () => {
-  const p = await openPage(browser, page('worked.html', workedExample()));
+  const p = await openPage(frame.browser, page('worked.html', workedExample()));
   assert.deepStrictEqual(p.pageErrors, []);
   assert.deepStrictEqual(await treeEntries(p), [
     { title: 'Data', tooltip: '3 KB', depth: 1, active: true },
@@ -62,7 +46,7 @@ test('a hash at start picks the folder shown', async () => {
     ['C:/Data/A%20b', '#C:/Data/A%20b', ['Data', 'A b'], 'A b'],
   ];
   for (const [start, after, crumbs, active] of cases) {
-    const p = await openPage(browser, file, { hash: start });
+    const p = await openPage(frame.browser, file, { hash: start });
     assert.strictEqual(await hash(p), after, start);
     assert.deepStrictEqual(await breadcrumb(p), crumbs, start);
     assert.deepStrictEqual((await treeEntries(p)).filter((e) => e.active).map((e) => e.title), [active], start);
@@ -72,7 +56,7 @@ test('a hash at start picks the folder shown', async () => {
 });
 
 test('folder links of the list, the parent entry and the breadcrumb navigate', async () => {
-  const p = await openPage(browser, page('links.html', workedExample()));
+  const p = await openPage(frame.browser, page('links.html', workedExample()));
   await p.click('#list_files a.folder_link >> text=Pics');
   assert.deepStrictEqual(await breadcrumb(p), ['Data', 'Pics']);
   assert.strictEqual(await p.locator('#list_header span.path_divider').count(), 2);
@@ -105,7 +89,7 @@ test('folder links of the list, the parent entry and the breadcrumb navigate', a
 
 test('sorting: first click descending, then ascending; Shift adds a key', async () => {
   const tree = workedExample('C:/Data', [{ name: 'big.bin', size: 1200, modified: 1589450000 }]);
-  const p = await openPage(browser, page('sort.html', tree));
+  const p = await openPage(frame.browser, page('sort.html', tree));
   const heading = (i) => p.locator('#files thead th').nth(i);
   const classes = () => p.$$eval('#files thead th', (th) => th.map((c) => c.className));
   assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
@@ -142,7 +126,7 @@ test('sorting: first click descending, then ascending; Shift adds a key', async 
 test('the parent entry stays above the rows when the table is sorted', async () => {
   const tree = { name: 'C:/Data', modified: 1, folders: [{ name: 'Sub', modified: 2,
     files: [{ name: 'a', size: 1, modified: 1 }, { name: 'b', size: 2, modified: 2 }] }] };
-  const p = await openPage(browser, page('parent.html', tree), { hash: 'C:/Data/Sub' });
+  const p = await openPage(frame.browser, page('parent.html', tree), { hash: 'C:/Data/Sub' });
   const before = await p.locator('#parent_folder').boundingBox();
   await p.locator('#files thead th').nth(1).click();
   assert.deepStrictEqual(names(await listingRows(p)), ['b', 'a']);
@@ -162,7 +146,7 @@ test('file links for drive, web, empty and network link roots', async () => {
   ];
   for (const [linkRoot, linkProtocol, readme, hashName, jpg] of cases) {
     const file = page('linked.html', tree, { linkFiles: true, linkRoot, linkProtocol });
-    const p = await openPage(browser, file);
+    const p = await openPage(frame.browser, file);
     const rows = await listingRows(p);
     const byName = Object.fromEntries(rows.map((r) => [r.name, r.href]));
     assert.strictEqual(byName['readme.txt'], readme, linkRoot);
@@ -173,14 +157,14 @@ test('file links for drive, web, empty and network link roots', async () => {
     assert.strictEqual((await listingRows(p))[0].href, jpg, linkRoot);
     await p.context().close();
   }
-  const unlinked = await openPage(browser, page('unlinked.html', tree));
+  const unlinked = await openPage(frame.browser, page('unlinked.html', tree));
   assert.deepStrictEqual((await listingRows(unlinked)).map((r) => r.href), [null, null, null, null, null]);
 });
 
 test('drive-root and network-root snapshots', async () => {
   const drive = { name: 'C:/', modified: 1, files: [{ name: 'boot.ini', size: 10, modified: 1 }],
     folders: [{ name: 'Temp', modified: 1, files: [{ name: 't.txt', size: 1, modified: 1 }] }] };
-  const p = await openPage(browser, page('drive.html', drive, { linkFiles: true, linkRoot: 'C:/', linkProtocol: 'file://' }));
+  const p = await openPage(frame.browser, page('drive.html', drive, { linkFiles: true, linkRoot: 'C:/', linkProtocol: 'file://' }));
   assert.deepStrictEqual((await treeEntries(p)).map((e) => e.title), ['C:\\', 'Temp']);
   assert.deepStrictEqual(await breadcrumb(p), ['C']);
   assert.strictEqual(await hash(p), '#C:/');
@@ -189,13 +173,13 @@ test('drive-root and network-root snapshots', async () => {
   assert.strictEqual((await listingRows(p))[0].href, 'file://C:/Temp/t.txt');
 
   const share = { name: '//nas/share', modified: 1, folders: [{ name: 'Docs', modified: 1 }] };
-  const s = await openPage(browser, page('share.html', share));
+  const s = await openPage(frame.browser, page('share.html', share));
   assert.deepStrictEqual((await treeEntries(s)).map((e) => e.title), ['share', 'Docs']);
   assert.deepStrictEqual(await breadcrumb(s), ['share']);
   assert.deepStrictEqual(s.pageErrors, []);
 
   const lone = { name: 'C:/Empty', modified: 1 };
-  const e = await openPage(browser, page('lone.html', lone));
+  const e = await openPage(frame.browser, page('lone.html', lone));
   assert.strictEqual(await e.locator('#treeview span.dynatree-node').count(), 1);
   assert.strictEqual(await e.locator('#treeview span.dynatree-expander').count(), 0);
   assert.strictEqual(await footer(e), '0 folders (0 bytes), 0 files (0 bytes)');

@@ -4,21 +4,10 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
-const fs = require('node:fs');
-const { tempDir, makeTree, snapshot } = require('./support/lumenfold');
-const { startBrowser, openPage, listingRows, breadcrumb, footer, treeEntries, hash } = require('./support/viewer');
+const { makeTree, snapshot } = require('./support/lumenfold');
+const { usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, hash } = require('./support/viewer');
 
-let browser;
-let close;
-let dir;
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-viewer-posix-');
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
-});
+const frame = usePageTestFolder('lumenfold-viewer-posix-');
 
 const hostileNames = [
   'say "hi".txt',
@@ -38,10 +27,10 @@ const hostileNames = [
 const hostileFolder = '<b>bold<b> & "q" *';
 
 test('a POSIX root: "/" paths, the root named by its last component, file:/// links', async () => {
-  const root = path.join(dir, 'data');
+  const root = path.join(frame.dir, 'data');
   makeTree(root, [{ path: 'top.txt', content: 'abc' }, { path: 'Pics/a.jpg', size: 2048 }, 'Empty/']);
-  const file = snapshot(root, path.join(dir, 'posix.html'), [`-link:${root}`]);
-  const p = await openPage(browser, file);
+  const file = snapshot(root, path.join(frame.dir, 'posix.html'), [`-link:${root}`]);
+  const p = await openPage(frame.browser, file);
   assert.deepStrictEqual(p.pageErrors, []);
   assert.deepStrictEqual((await treeEntries(p)).map((e) => [e.title, e.tooltip]),
     [['data', '2 KB'], ['Empty', '0 bytes'], ['Pics', '2 KB']]);
@@ -55,10 +44,10 @@ test('a POSIX root: "/" paths, the root named by its last component, file:/// li
 });
 
 test('hostile names show as themselves, link to themselves and run nothing', async () => {
-  const root = path.join(dir, 'hostile');
+  const root = path.join(frame.dir, 'hostile');
   makeTree(root, [...hostileNames.map((n) => ({ path: n, content: 'x' })), { path: `${hostileFolder}/inner.txt`, content: 'y' }]);
-  const file = snapshot(root, path.join(dir, 'hostile.html'), [`-link:${root}`, '-title:<i>t</i> & x']);
-  const p = await openPage(browser, file);
+  const file = snapshot(root, path.join(frame.dir, 'hostile.html'), [`-link:${root}`, '-title:<i>t</i> & x']);
+  const p = await openPage(frame.browser, file);
   assert.deepStrictEqual(p.pageErrors, []);
   assert.strictEqual(await p.evaluate(() => window.injected), undefined);
   assert.strictEqual(await p.locator('#list_files script, #list_files img, #list_files b, #treeview b').count(), 0);
@@ -85,16 +74,16 @@ test('hostile names show as themselves, link to themselves and run nothing', asy
 });
 
 test('a folder path with spaces, "%" and other letters is found again from the hash', async () => {
-  const root = path.join(dir, 'hashes');
+  const root = path.join(frame.dir, 'hashes');
   const folders = ['A b', '100%', 'Ünïcødé 名', '%41'];
   makeTree(root, folders.map((f) => `${f}/`));
-  const file = snapshot(root, path.join(dir, 'hashes.html'));
+  const file = snapshot(root, path.join(frame.dir, 'hashes.html'));
   for (const folder of folders) {
-    const p = await openPage(browser, file);
+    const p = await openPage(frame.browser, file);
     await p.click(`#list_files a.folder_link >> text="${folder}"`);
     const written = (await hash(p)).slice(1);
     await p.context().close();
-    const reopened = await openPage(browser, file, { hash: written });
+    const reopened = await openPage(frame.browser, file, { hash: written });
     assert.deepStrictEqual(await breadcrumb(reopened), ['hashes', folder], folder);
     assert.strictEqual(await hash(reopened), `#${written}`, folder);
     await reopened.context().close();

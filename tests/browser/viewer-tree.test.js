@@ -3,15 +3,9 @@
 // branch, lazily made markup, clicks that scroll nothing, and the keyboard.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const fs = require('node:fs');
-const { tempDir } = require('./support/lumenfold');
-const { writePage } = require('./support/handmade-page');
-const { startBrowser, openPage, breadcrumb, treeEntries, hash } = require('./support/viewer');
+const { usePageTestFolder, openPage, breadcrumb, treeEntries, hash } = require('./support/viewer');
 
-let browser;
-let close;
-let dir;
+const frame = usePageTestFolder('lumenfold-viewer-tree-');
 let file;
 let deepFile;
 
@@ -37,15 +31,9 @@ const deepTree = {
   })),
 };
 
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-viewer-tree-');
-  file = writePage(path.join(dir, 'tree.html'), tree);
-  deepFile = writePage(path.join(dir, 'deep.html'), deepTree);
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
+test.before(() => {
+  file = frame.page('tree.html', tree);
+  deepFile = frame.page('deep.html', deepTree);
 });
 
 const titles = async (p) => (await treeEntries(p)).map((e) => e.title);
@@ -54,7 +42,7 @@ const node = (p, title) => p.locator('#treeview span.dynatree-node', { has: p.lo
 const settled = (p) => p.waitForFunction(() => document.getAnimations().length === 0);
 
 test('expanders open and close branches; titles only activate', async () => {
-  const p = await openPage(browser, file);
+  const p = await openPage(frame.browser, file);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'Beta', 'Gamma']);
   assert.strictEqual(await p.locator('#treeview ul.dynatree-container').getAttribute('class'), 'dynatree-container dynatree-no-connector');
   assert.strictEqual(await node(p, 'Root').locator('span.dynatree-expander').count(), 0);
@@ -86,7 +74,7 @@ test('expanders open and close branches; titles only activate', async () => {
 });
 
 test('double clicks toggle, but never the root; collapsing the active branch deactivates it', async () => {
-  const p = await openPage(browser, file);
+  const p = await openPage(frame.browser, file);
   await node(p, 'Alpha').locator('a').dblclick();
   await settled(p);
   assert.deepStrictEqual(await breadcrumb(p), ['Root', 'Alpha']);
@@ -117,7 +105,7 @@ test('double clicks toggle, but never the root; collapsing the active branch dea
 });
 
 test('clicks deep in a long tree scroll neither the pane nor the page', async () => {
-  const p = await openPage(browser, deepFile, { viewport: { width: 1000, height: 500 } });
+  const p = await openPage(frame.browser, deepFile, { viewport: { width: 1000, height: 500 } });
   await p.evaluate(() => {
     for (const el of [document.getElementById('treeview'), document.querySelector('#treeview ul.dynatree-container')]) {
       el.scrollTop = el.scrollHeight;
@@ -135,7 +123,7 @@ test('clicks deep in a long tree scroll neither the pane nor the page', async ()
 });
 
 test('keyboard: arrows, +, -, Backspace, Space and Enter on the focused entry', async () => {
-  const p = await openPage(browser, file);
+  const p = await openPage(frame.browser, file);
   await node(p, 'Root').locator('a').focus();
   const focused = () => p.evaluate(() => document.activeElement.textContent);
   await p.keyboard.press('ArrowDown');

@@ -1,12 +1,39 @@
 'use strict';
 // Opening generated pages in Chromium and reading what the viewer shows.
+const fs = require('node:fs');
+const path = require('node:path');
+const test = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('./browser');
+const { tempDir } = require('./lumenfold');
+const { writePage } = require('./handmade-page');
 
 // One browser for a test file; call close() in after().
 async function startBrowser() {
   const browser = await launchBrowser();
   return { browser, close: () => browser.close() };
+}
+
+// The usual frame of a page test file: one browser and one temporary folder,
+// made before the tests and removed after them. Returns an object whose
+// browser is set once the tests run, and page(name, tree, options),
+// which writes a hand-made page into the folder.
+function usePageTestFolder(prefix) {
+  const state = {
+    browser: null,
+    dir: null,
+    page: (name, tree, options) => writePage(path.join(state.dir, name), tree, options),
+  };
+  let close;
+  state.dir = tempDir(prefix);
+  test.before(async () => {
+    ({ browser: state.browser, close } = await startBrowser());
+  });
+  test.after(async () => {
+    await close();
+    fs.rmSync(state.dir, { recursive: true, force: true });
+  });
+  return state;
 }
 
 // Opens a page file (with an optional hash, without "#") and waits until the
@@ -61,4 +88,4 @@ async function hash(page) {
   return page.evaluate(() => location.hash);
 }
 
-module.exports = { startBrowser, openPage, listingRows, breadcrumb, footer, treeEntries, treeTitle, hash };
+module.exports = { startBrowser, usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, treeTitle, hash };
