@@ -109,7 +109,8 @@ class WindowTest : public QObject {
     return control;
   }
   void WriteSettings(const std::string& body);
-  void UseGate(frmMain& window, JobGate& gate);
+  // Starts a job on root/ that stays inside the page writer until the gate opens.
+  void StartHeldJob(frmMain& window, JobGate& gate);
   void PressKey(frmMain& window, Qt::Key key);
 
   std::unique_ptr<TempDir> dir_;
@@ -170,12 +171,18 @@ void WindowTest::WriteSettings(const std::string& body) {
   Settings::ReplaceDefault(std::make_unique<PortableSettingsProvider>(settingsFile_, kComputer));
 }
 
-void WindowTest::UseGate(frmMain& window, JobGate& gate) {
+void WindowTest::StartHeldJob(frmMain& window, JobGate& gate) {
+  test_support::MakeTree(dir_->path(), {"root/x.txt"});
   window.services().jobOptions.now = [&gate] {
     gate.entered = true;
     gate.released.wait();
     return std::time_t(0);
   };
+  SnapSettings job;
+  job.rootFolder = *dir_ / "root";
+  job.outputFile = *dir_ / "out.html";
+  window.StartProcessing(job);
+  QTRY_VERIFY(gate.entered);
 }
 
 void WindowTest::PressKey(frmMain& window, Qt::Key key) {
@@ -386,7 +393,6 @@ void WindowTest::dropsSetTheRootOnlyForOneFolder() {
 }
 
 void WindowTest::keysWhileIdleAndBusy() {
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
   auto window = MakeWindow();
   Show(*window);
   auto* status = Control<QLabel>(*window, "toolStripStatusLabel1");
@@ -399,15 +405,11 @@ void WindowTest::keysWhileIdleAndBusy() {
 
   // Busy: F1 does nothing, Esc cancels the job.
   JobGate gate;
-  UseGate(*window, gate);
-  SnapSettings job;
-  job.rootFolder = *dir_ / "root";
-  job.outputFile = *dir_ / "out.html";
-  window->StartProcessing(job);
+  StartHeldJob(*window, gate);
   QVERIFY(window->IsBusy());
   QCOMPARE(window->windowTitle(), kBusyTitle);
   QVERIFY(!Control<QTabWidget>(*window, "tabControl1")->isEnabled());
-  QTRY_VERIFY(gate.entered);
+  QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
   PressKey(*window, Qt::Key_F1);
   QCOMPARE(opened_.size(), size_t(1));
   PressKey(*window, Qt::Key_Escape);
@@ -422,17 +424,11 @@ void WindowTest::keysWhileIdleAndBusy() {
 }
 
 void WindowTest::closeDuringJobIsRefusedButSaves() {
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
   auto window = MakeWindow();
   Show(*window);
   window->move(40, 60);
   JobGate gate;
-  UseGate(*window, gate);
-  SnapSettings job;
-  job.rootFolder = *dir_ / "root";
-  job.outputFile = *dir_ / "out.html";
-  window->StartProcessing(job);
-  QTRY_VERIFY(gate.entered);
+  StartHeldJob(*window, gate);
 
   QVERIFY(!window->close());
   QVERIFY(window->isVisible());
