@@ -43,6 +43,21 @@ test('a POSIX root: "/" paths, the root named by its last component, file:/// li
   assert.strictEqual(await hash(p), `#${root}/Pics`);
 });
 
+test('the POSIX root "/" shows as "/" in the tree and the breadcrumb', async () => {
+  const tree = { name: '/', modified: 1, files: [{ name: 'vmlinuz', size: 10, modified: 1 }],
+    folders: [{ name: 'etc', modified: 1, files: [{ name: 'hosts', size: 5, modified: 1 }] }] };
+  const file = frame.page('slash.html', tree, { linkFiles: true, linkRoot: '/', linkProtocol: 'file://' });
+  const p = await openPage(frame.browser, file);
+  assert.deepStrictEqual((await treeEntries(p)).map((e) => e.title), ['/', 'etc']);
+  assert.deepStrictEqual(await breadcrumb(p), ['/']);
+  assert.strictEqual(await hash(p), '#/');
+  assert.strictEqual((await listingRows(p))[1].href, 'file:///vmlinuz');
+  await p.click('#list_files a.folder_link >> text=etc');
+  assert.deepStrictEqual(await breadcrumb(p), ['/', 'etc']);
+  assert.strictEqual((await listingRows(p))[0].href, 'file:///etc/hosts');
+  assert.strictEqual(await hash(p), '#/etc');
+});
+
 test('hostile names show as themselves, link to themselves and run nothing', async () => {
   const root = path.join(frame.dir, 'hostile');
   makeTree(root, [...hostileNames.map((n) => ({ path: n, content: 'x' })), { path: `${hostileFolder}/inner.txt`, content: 'y' }]);
