@@ -46,6 +46,8 @@ test('the start-up layout fills the window below the header', async () => {
     assert.ok(Math.abs(list.x + list.width - (content.x + content.width - 1)) <= 1, 'the list pane takes the rest');
     const footer = await box(p, '#list_footer');
     assert.ok(footer.y + footer.height <= 700 + 1, 'the footer is inside the window');
+    assert.deepStrictEqual(p.requests.filter((url) => !url.startsWith('data:') && url.split('#')[0] !== p.url().split('#')[0]), [],
+      'the page asks for nothing else');
     await p.context().close();
   }
 });

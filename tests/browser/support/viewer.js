@@ -42,11 +42,14 @@ async function openPage(browser, file, { hash, javaScriptEnabled = true, viewpor
   const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 } });
   const page = await context.newPage();
   const errors = [];
+  const requests = [];
   page.on('pageerror', (e) => errors.push(e));
+  page.on('request', (r) => requests.push(r.url()));
   const url = pathToFileURL(file).href + (hash !== undefined ? `#${hash}` : '');
   await page.goto(url);
   if (javaScriptEnabled) await page.waitForFunction(() => document.getElementById('list_footer_info_label')?.textContent !== '');
   page.pageErrors = errors;
+  page.requests = requests;  // every URL the page asked for, itself included
   return page;
 }
 
