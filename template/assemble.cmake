@@ -40,5 +40,8 @@ foreach(marker IN LISTS pictures)
   string(REPLACE "${marker}" "${uri}" page "${page}")
 endforeach()
 
+# The template's own lines end in CR LF (the records written into it use LF).
+string(REPLACE "\r\n" "\n" page "${page}")
+string(REPLACE "\n" "\r\n" page "${page}")
 file(WRITE ${OUTPUT}.part "${page}")
 file(RENAME ${OUTPUT}.part ${OUTPUT})
