@@ -268,7 +268,9 @@ void frmMain::DragEnterHandler(QDragEnterEvent* event) {
 void frmMain::DragDropHandler(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return;
-  std::string path = urls.front().toLocalFile().toStdString();
+  // The path's bytes as the file manager sent them, not a UTF-8 reading of them.
+  QByteArray encoded = urls.front().path(QUrl::FullyEncoded).toLatin1();
+  std::string path = QByteArray::fromPercentEncoding(encoded).toStdString();
   if (!platform::FolderExists(path)) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
@@ -276,7 +278,7 @@ void frmMain::DragDropHandler(QDropEvent* event) {
 }
 
 void frmMain::cmdBrowse_Click() {
-  std::optional<std::string> chosen = services_.askFolder(txtRoot->text().toStdString());
+  std::optional<std::string> chosen = services_.askFolder(CurrentRootPath());
   if (!chosen) return;
   if (!platform::FolderExists(*chosen)) {
     ShowErrorBox(QStringLiteral("错误"),

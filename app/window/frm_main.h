@@ -93,6 +93,7 @@ class frmMain : public QMainWindow, public StartupHost {
   void DragDropHandler(QDropEvent* event);
   void cmdBrowse_Click();
   void cmdCreate_Click();
+  std::string CurrentRootPath() const;
   void OpenTarget(const std::string& target);
   void linkLabel1_LinkClicked();
   void linkLabel4_LinkClicked();
@@ -109,6 +110,9 @@ class frmMain : public QMainWindow, public StartupHost {
   bool shownOnce_ = false;
   int exitStatus_ = 0;
   QWidget* focusBeforeJob_ = nullptr;
+  // The root exactly as it was chosen: file names may hold bytes that are
+  // not UTF-8, which the root box can only show approximately.
+  std::string rootPath_;
 
   JobWorker* backgroundWorker = nullptr;
   MessageBoxNotifier* notifier_ = nullptr;

@@ -33,6 +33,7 @@ int ExitStatusOf(JobOutcome outcome) {
 }  // namespace
 
 void frmMain::SetRootPath(const std::string& path, bool pathIsValid) {
+  rootPath_ = pathIsValid ? path : std::string();
   txtRoot->setText(pathIsValid ? QString::fromStdString(path) : QString());
   cmdCreate->setEnabled(pathIsValid);
   toolStripStatusLabel1->clear();
@@ -44,8 +45,13 @@ void frmMain::SetRootPath(const std::string& path, bool pathIsValid) {
   }
 }
 
+std::string frmMain::CurrentRootPath() const {
+  if (QString::fromStdString(rootPath_) == txtRoot->text()) return rootPath_;
+  return txtRoot->text().toStdString();
+}
+
 void frmMain::cmdCreate_Click() {
-  std::string root = txtRoot->text().toStdString();
+  std::string root = CurrentRootPath();
   SaveDialogRequest request{SaveDialogStartFolder(root), DefaultPageFileName(root)};
   std::optional<std::string> chosen = services_.askSaveFile(request);
   if (!chosen || chosen->empty()) return;

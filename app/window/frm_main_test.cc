@@ -93,6 +93,7 @@ class WindowTest : public QObject {
   void keysWhileIdleAndBusy();
   void closeDuringJobIsRefusedButSaves();
   void createAsksForTheFileAndWritesThePage();
+  void rootWithNonUtf8NameKeepsItsBytes();
   void automatedRunWritesThePageAndEnds();
   void missingTemplateShowsErrorAndUnlocks();
   void bindingsFollowTheControls();
@@ -112,6 +113,9 @@ class WindowTest : public QObject {
   // Starts a job on root/ that stays inside the page writer until the gate opens.
   void StartHeldJob(frmMain& window, JobGate& gate);
   void PressKey(frmMain& window, Qt::Key key);
+  // Drags the data over the widget and drops it there; gives whether the
+  // drag was welcome.
+  bool Drop(QWidget* widget, QMimeData& data);
 
   std::unique_ptr<TempDir> dir_;
   std::string settingsFile_;
@@ -188,6 +192,15 @@ void WindowTest::StartHeldJob(frmMain& window, JobGate& gate) {
 void WindowTest::PressKey(frmMain& window, Qt::Key key) {
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus && focus->window() == &window ? focus : &window, key);
+}
+
+bool WindowTest::Drop(QWidget* widget, QMimeData& data) {
+  QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted() || enter.dropAction() != Qt::CopyAction) return false;
+  QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+  return true;
 }
 
 void WindowTest::firstStartShowsTheEmptyWindow() {
@@ -372,12 +385,7 @@ void WindowTest::dropsSetTheRootOnlyForOneFolder() {
   data.setUrls(urls);
   QWidget* widget = window->findChild<QWidget*>(target);
   QVERIFY(widget);
-  QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  QVERIFY(enter.isAccepted());
-  QCOMPARE(enter.dropAction(), Qt::CopyAction);
-  QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &drop);
+  QVERIFY(Drop(widget, data));  // any list of files is welcome while dragging
 
   QString a = QString::fromStdString(*dir_ / "a");
   QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), taken ? a : QString());
@@ -387,9 +395,7 @@ void WindowTest::dropsSetTheRootOnlyForOneFolder() {
   // Plain text is not a list of files: no drop.
   QMimeData text;
   text.setText("/tmp");
-  QDragEnterEvent refused(QPoint(2, 2), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &refused);
-  QVERIFY(!refused.isAccepted());
+  QVERIFY(!Drop(widget, text));
 }
 
 void WindowTest::keysWhileIdleAndBusy() {
@@ -467,6 +473,24 @@ void WindowTest::createAsksForTheFileAndWritesThePage() {
   QVERIFY(page.rfind("\xEF\xBB\xBF<html><head><title>快照 " + photos + "</title>", 0) == 0);
   QVERIFY(page.find("a.jpg") != std::string::npos);
   QVERIFY(!std::filesystem::exists(*dir_ / "out/list.txt"));
+}
+
+void WindowTest::rootWithNonUtf8NameKeepsItsBytes() {
+  // "caf" and a Latin-1 e acute: not UTF-8, still a valid folder name.
+  const std::string name = "caf\xE9";
+  test_support::MakeTree(dir_->path(), {name + "/inside.txt"});
+  auto window = MakeWindow();
+  Show(*window);
+  QMimeData data;
+  data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(*dir_ / name).toPercentEncoding("/"))});
+  QVERIFY(Drop(Control<QWidget>(*window, "tabPage1"), data));
+  QVERIFY(Control<QPushButton>(*window, "cmdCreate")->isEnabled());
+
+  saveAnswer_ = *dir_ / "page.html";
+  Control<QPushButton>(*window, "cmdCreate")->click();
+  QTRY_VERIFY(!window->IsBusy());
+  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
+  QVERIFY(ReadFile(*dir_ / "page.html").find("inside.txt") != std::string::npos);
 }
 
 void WindowTest::automatedRunWritesThePageAndEnds() {
