@@ -58,8 +58,9 @@ QLabel* Picture(QWidget* parent, const char* name, const QString& resource, int 
 void frmMain::InitializeComponent() {
   setObjectName("frmMain");
   // A fixed dialog-style border: a close button, nothing to minimise,
-  // maximise or drag to another size.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // maximise or drag to another size. A normal window all the same, so the
+  // desktop lists it among the running programs.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowIcon(pictures::Icon(pictures::kLogo));
   setWindowTitle(QString::fromStdString(app_info::Name()));
