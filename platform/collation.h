@@ -36,11 +36,15 @@ class CollationKeyMaker {
   std::vector<std::uint8_t> buffer_;
 };
 
+// Rewrites a text before its key is made (the text itself is not changed).
+using KeyTextTransform = void (*)(std::string_view text, std::string* keyText);
+
 // Indexes into texts in collation order. Each key is made once; with
 // threads > 1 and enough texts, on several threads (each with its own copy of
 // the maker). Texts that collate equal come in byte order, so the result is
 // the same however the keys were made.
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
-                                          CollationKeyMaker& maker, unsigned threads = 1);
+                                          CollationKeyMaker& maker, unsigned threads = 1,
+                                          KeyTextTransform transform = nullptr);
 
 }  // namespace platform

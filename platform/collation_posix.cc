@@ -36,12 +36,25 @@ UCollator* OpenCollator(const std::string& localeId) {
 
 // Keys for texts[begin, end) into one buffer; offsets has end - begin + 1 entries.
 void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
-              CollationKeyMaker& maker, std::string* buffer, std::vector<std::size_t>* offsets) {
+              CollationKeyMaker& maker, KeyTextTransform transform, std::string* buffer,
+              std::vector<std::size_t>* offsets) {
   offsets->clear();
   offsets->reserve(end - begin + 1);
   offsets->push_back(0);
+  // Reserved once, generously: a buffer that grows would copy itself and
+  // leave its old blocks behind; untouched reserved pages cost nothing.
+  std::size_t textBytes = 0;
+  for (std::size_t i = begin; i < end; ++i) textBytes += texts[i].size();
+  buffer->reserve(textBytes * 4 + (end - begin) * 16);
+  std::string keyText;
   for (std::size_t i = begin; i < end; ++i) {
-    maker.AppendKey(texts[i], buffer);
+    if (transform) {
+      keyText.clear();
+      transform(texts[i], &keyText);
+      maker.AppendKey(keyText, buffer);
+    } else {
+      maker.AppendKey(texts[i], buffer);
+    }
     offsets->push_back(buffer->size());
   }
 }
@@ -117,7 +130,8 @@ void CollationKeyMaker::AppendKey(std::string_view text, std::string* key) {
 }
 
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
-                                          CollationKeyMaker& maker, unsigned threads) {
+                                          CollationKeyMaker& maker, unsigned threads,
+                                          KeyTextTransform transform) {
   const std::size_t n = texts.size();
   constexpr std::size_t kTextsPerThread = 4096;
   std::size_t chunks = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kTextsPerThread));
@@ -126,15 +140,15 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   std::vector<std::vector<std::size_t>> offsets(chunks);
   auto chunkBegin = [&](std::size_t c) { return n * c / chunks; };
   if (chunks == 1) {
-    MakeKeys(texts, 0, n, maker, &buffers[0], &offsets[0]);
+    MakeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0]);
   } else {
     std::vector<std::thread> workers;
     for (std::size_t c = 1; c < chunks; ++c) {
       workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
-        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, &buffers[c], &offsets[c]);
+        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c]);
       });
     }
-    MakeKeys(texts, 0, chunkBegin(1), maker, &buffers[0], &offsets[0]);
+    MakeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0]);
     for (auto& w : workers) w.join();
   }
 

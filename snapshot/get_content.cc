@@ -2,9 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "platform/collation.h"
@@ -13,11 +19,13 @@
 #include "snapshot/dir_search.h"
 #include "snapshot/utils.h"
 
-namespace {
+// The folders are read on several threads, ahead of the job's thread, which
+// then goes through them in order: it counts every file, reports progress,
+// reads the cancel flag and writes the diagnostic lines exactly where a
+// single-threaded collection would. Reading ahead changes only when the file
+// system is asked, not what the snapshot holds.
 
-void WriteFailureLine(const platform::FsError& error) {
-  WriteDiagnosticLine(error.Description() + " Exception caught.");
-}
+namespace {
 
 // The failure's kind as a readable type name, then its message.
 std::string Describe(const std::exception& e) {
@@ -28,75 +36,88 @@ std::string Describe(const std::exception& e) {
   return kind + ": " + e.what();
 }
 
+std::string FailureLine(const platform::FsError& error) { return error.Description() + " Exception caught."; }
+
 SnappedFolder MakeFolderRecord(const std::string& path) {
   if (path == platform::RootPart(path)) return SnappedFolder(std::string(), path);
   return SnappedFolder(platform::LastComponent(path), platform::FolderPart(path));
 }
 
-class ContentCollector {
- public:
-  ContentCollector(const SnapSettings& settings, BackgroundWorker& worker, Stopwatch& stopwatch,
-                   const platform::FileSystem& fs)
-      : settings_(settings),
-        worker_(worker),
-        stopwatch_(stopwatch),
-        fs_(fs),
-        keys_(platform::CollationKeyMaker::ForUser()) {}
+// One folder as read ahead: the record with its kept files, and what the
+// job's thread must still do for each file met, in sorted order.
+struct CollectedFolder {
+  struct Failure {
+    std::uint32_t file;  // index into record.Files
+    std::string line;
+  };
+  // Each file met: its index into record.Files, or kDropped | its index
+  // into droppedNames for a file the filters left out.
+  static constexpr std::uint32_t kDropped = 0x80000000u;
 
-  // False when cancel was seen.
-  bool Collect(const std::string& path, std::vector<SnappedFolder>* result) {
-    SnappedFolder folder = MakeFolderRecord(path);
+  SnappedFolder record{std::string(), std::string()};
+  std::vector<std::string> folderLines;  // failures to read the time or to list
+  std::vector<std::uint32_t> met;
+  std::vector<std::string> droppedNames;
+  std::vector<Failure> failures;  // in file order
+  std::exception_ptr exception;   // a failure that ends the collection here
+};
+
+// Reads folders; one per thread, with buffers reused from folder to folder.
+class FolderReader {
+ public:
+  FolderReader(const SnapSettings& settings, const platform::FileSystem& fs,
+               const platform::CollationKeyMaker& keys)
+      : settings_(settings), fs_(fs), keys_(keys) {}
+
+  void Read(const std::string& path, CollectedFolder* out) {
+    out->record = MakeFolderRecord(path);
     platform::FsError error;
     platform::FileSystem::Folder handle;
     bool opened = fs_.OpenFolder(path, &handle, &error);
-    ReadFolderTime(path, opened ? &handle : nullptr, &folder);
+    ReadFolderTime(path, opened ? &handle : nullptr, out);
     entries_.clear();
     if (!opened || !handle.ReadEntries(&entries_, &error)) {
-      WriteFailureLine(error);
-      result->push_back(std::move(folder));
-      return true;
+      out->folderLines.push_back(FailureLine(error));
+      return;
     }
 
     names_.clear();
-    fileEntries_.clear();
+    files_.clear();
     for (platform::FolderEntry& e : entries_) {
       if (e.kind != platform::EntryKind::File) continue;
       names_.push_back(e.name);
-      fileEntries_.push_back(&e);
+      files_.push_back(&e);
     }
     std::vector<std::uint32_t> order = platform::CollationOrder(names_, keys_);
 
-    folder.Files.reserve(order.size());
+    std::vector<SnappedFile>& kept = out->record.Files;
+    kept.reserve(order.size());
+    out->met.reserve(order.size());
     for (std::uint32_t i : order) {
-      platform::FolderEntry& entry = *fileEntries_[i];
-      ++fileCounter_;
-      if (stopwatch_.ReportDue()) {
-        worker_.ReportProgress(0, "正在读取文件... " + std::to_string(fileCounter_) + " (" +
-                                      platform::JoinPath(path, entry.name) + ")");
-      }
-      if (worker_.CancellationPending()) return false;
-      if (Dropped(entry.hidden, entry.system)) continue;
-
+      platform::FolderEntry& entry = *files_[i];
       platform::ItemDetails details;
       bool read = entry.detailsRead;
-      if (read) {
-        details = entry.details;
-      } else {
-        read = handle.ReadEntryDetails(entry.name, &details, &error);
+      // What the listing already tells may spare the query.
+      bool dropped = Dropped(entry.hidden, entry.system);
+      if (!dropped && !read) read = handle.ReadEntryDetails(entry.name, &details, &error);
+      if (entry.detailsRead) details = entry.details;
+      if (!dropped && read) dropped = Dropped(details.hidden, details.system);
+      if (dropped) {
+        out->met.push_back(CollectedFolder::kDropped | static_cast<std::uint32_t>(out->droppedNames.size()));
+        out->droppedNames.push_back(std::move(entry.name));
+        continue;
       }
-      if (read && Dropped(details.hidden, details.system)) continue;
-      SnappedFile file(std::move(entry.name));
+      auto index = static_cast<std::uint32_t>(kept.size());
+      out->met.push_back(index);
+      SnappedFile& file = kept.emplace_back(std::move(entry.name));
       if (read) {
         file.SetSize(details.size);
         file.SetModified(ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(details.modified)));
       } else {
-        WriteFailureLine(error);
+        out->failures.push_back({index, FailureLine(error)});
       }
-      folder.Files.push_back(std::move(file));
     }
-    folder.Files.shrink_to_fit();
-    result->push_back(std::move(folder));
-    return true;
+    if (kept.size() != order.size()) kept.shrink_to_fit();
   }
 
  private:
@@ -106,32 +127,83 @@ class ContentCollector {
   }
 
   void ReadFolderTime(const std::string& path, const platform::FileSystem::Folder* handle,
-                      SnappedFolder* folder) {
+                      CollectedFolder* out) {
     if (handle) {
-      folder->SetModified(ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(handle->details().modified)));
+      out->record.SetModified(ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(handle->details().modified)));
       return;
     }
     // The folder cannot be listed, but its own time may still be readable.
     platform::ItemDetails details;
     platform::FsError error;
     if (fs_.ReadDetails(path, nullptr, &details, &error)) {
-      folder->SetModified(ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(details.modified)));
+      out->record.SetModified(ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(details.modified)));
     } else {
-      WriteFailureLine(error);
-      folder->SetModified(ModifiedTime::Empty());
+      out->folderLines.push_back(FailureLine(error));
+      out->record.SetModified(ModifiedTime::Empty());
     }
   }
 
   const SnapSettings& settings_;
-  BackgroundWorker& worker_;
-  Stopwatch& stopwatch_;
   const platform::FileSystem& fs_;
   platform::CollationKeyMaker keys_;
-  std::int64_t fileCounter_ = 0;
-  // Reused from folder to folder.
   std::vector<platform::FolderEntry> entries_;
   std::vector<std::string_view> names_;
-  std::vector<platform::FolderEntry*> fileEntries_;
+  std::vector<platform::FolderEntry*> files_;
+};
+
+// Reads the folders of the list on worker threads, each folder once, and
+// hands them out in list order.
+class ReadAhead {
+ public:
+  ReadAhead(const std::vector<std::string>& paths, const SnapSettings& settings, const platform::FileSystem& fs)
+      : paths_(paths), slots_(paths.size()) {
+    platform::CollationKeyMaker keys = platform::CollationKeyMaker::ForUser();
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, paths.size()));
+    for (unsigned t = 0; t < threads; ++t) {
+      workers_.emplace_back([this, reader = FolderReader(settings, fs, keys)]() mutable { Run(reader); });
+    }
+  }
+
+  ~ReadAhead() {
+    stop_ = true;
+    for (auto& w : workers_) w.join();
+  }
+
+  // Waits for folder i and hands it over.
+  std::unique_ptr<CollectedFolder> Take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    readyChanged_.wait(lock, [&] { return slots_[i] != nullptr; });
+    return std::move(slots_[i]);
+  }
+
+ private:
+  void Run(FolderReader& reader) {
+    for (;;) {
+      std::size_t i = next_.fetch_add(1);
+      if (i >= paths_.size() || stop_) return;
+      auto folder = std::make_unique<CollectedFolder>();
+      try {
+        reader.Read(paths_[i], folder.get());
+      } catch (...) {
+        folder->exception = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slots_[i] = std::move(folder);
+      }
+      readyChanged_.notify_all();
+    }
+  }
+
+  const std::vector<std::string>& paths_;
+  // Only folders read but not yet taken hold anything; guarded by mutex_.
+  std::vector<std::unique_ptr<CollectedFolder>> slots_;
+  std::mutex mutex_;
+  std::condition_variable readyChanged_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace
@@ -154,10 +226,32 @@ std::optional<std::vector<SnappedFolder>> GetContent(const SnapSettings& setting
   stopwatch.Restart();
   std::vector<SnappedFolder> result;
   result.reserve(dirs.size());
+  std::int64_t fileCounter = 0;
   try {
-    ContentCollector collector(settings, bgWorker, stopwatch, fs);
-    for (const std::string& path : dirs) {
-      if (!collector.Collect(path, &result)) return std::nullopt;
+    ReadAhead folders(dirs, settings, fs);
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+      std::unique_ptr<CollectedFolder> taken = folders.Take(i);
+      CollectedFolder& folder = *taken;
+      if (folder.exception) std::rethrow_exception(folder.exception);
+      for (const std::string& line : folder.folderLines) WriteDiagnosticLine(line);
+      auto failure = folder.failures.begin();
+      for (std::uint32_t met : folder.met) {
+        ++fileCounter;
+        bool dropped = (met & CollectedFolder::kDropped) != 0;
+        std::uint32_t index = met & ~CollectedFolder::kDropped;
+        if (stopwatch.ReportDue()) {
+          const std::string& name = dropped ? folder.droppedNames[index] : folder.record.Files[index].Name;
+          bgWorker.ReportProgress(0, "正在读取文件... " + std::to_string(fileCounter) + " (" +
+                                         platform::JoinPath(dirs[i], name) + ")");
+        }
+        if (bgWorker.CancellationPending()) return std::nullopt;
+        if (!dropped && failure != folder.failures.end() && failure->file == index) {
+          WriteDiagnosticLine(failure->line);
+          ++failure;
+        }
+      }
+      result.push_back(std::move(folder.record));
+      std::string().swap(dirs[i]);  // the record holds what is needed of it
     }
   } catch (const std::exception& e) {
     WriteDiagnosticLine(Describe(e) + " exception caught: " + e.what());

@@ -228,23 +228,28 @@ TEST(GetContentTest, FileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
   EXPECT_TRUE(scan.Folder(dir / "files/folder-link"));
 }
 
-TEST(GetContentTest, FileDeletedBeforeItsDetailsAreReadStaysWithoutSizeAndTime) {
+TEST(GetContentTest, FilesListedButUnreadableStayWithoutSizeAndTime) {
   TempDir dir;
-  MakeTree(dir.path(), {"a.txt", "b.txt", "c.txt"});
-  FakeWorker worker;
-  // The report for a file comes just before its details are read.
-  worker.onReport = [&](const std::string& text) {
-    if (text.ends_with("/b.txt)")) unlink((dir / "b.txt").c_str());
-  };
-  Scan scan = ScanTree(Settings(dir.path()), worker, &test_support::EveryReportDueClock);
-  ASSERT_TRUE(scan.folders);
-  EXPECT_EQ(scan.FileNames(dir.path()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
-  EXPECT_EQ(scan.File(dir.path(), "b.txt")->GetProp(kSizeKey), "");
-  EXPECT_EQ(scan.File(dir.path(), "b.txt")->GetProp(kModifiedKey), "");
-  EXPECT_EQ(scan.File(dir.path(), "c.txt")->GetProp(kSizeKey), "0");
-  ASSERT_EQ(scan.lines.size(), 1u);
-  EXPECT_TRUE(scan.lines[0].starts_with("NotFound: ")) << scan.lines[0];
-  EXPECT_TRUE(scan.lines[0].ends_with(" Exception caught.")) << scan.lines[0];
+  // Readable but not searchable: the names can be listed, their details
+  // cannot be read, as for files deleted between the listing and the reading.
+  MakeTree(dir.path(), {"listable/a.txt", "listable/b.txt", "plain.txt"});
+  test_support::SetModifiedTime(dir / "listable", 1400000000);
+  ASSERT_EQ(chmod((dir / "listable").c_str(), 0444), 0);
+  test_support::ChildResult child = test_support::RunUnprivileged([&] {
+    Scan scan = ScanTree(Settings(dir.path()));
+    std::string out;
+    const SnappedFolder* f = scan.Folder(dir / "listable");
+    if (!f) return std::string("folder missing");
+    out += f->GetProp(kModifiedKey) + "\n";
+    for (const auto& file : f->Files) {
+      out += file.Name + "[" + file.GetProp(kSizeKey) + "|" + file.GetProp(kModifiedKey) + "]\n";
+    }
+    out += "plain[" + scan.File(dir.path(), "plain.txt")->GetProp(kSizeKey) + "]\n";
+    for (const auto& l : scan.lines) out += l.substr(0, l.find(':')) + (l.ends_with(" Exception caught.") ? " line\n" : "?\n");
+    return out;
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_EQ(child.output, "1400000000\na.txt[|]\nb.txt[|]\nplain[0]\nPermissionDenied line\nPermissionDenied line\n");
 }
 
 TEST(GetContentTest, RootThatCannotBeListedGivesOneRecordWithoutFiles) {

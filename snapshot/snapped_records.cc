@@ -3,20 +3,20 @@
 #include "platform/fs.h"
 
 std::string ModifiedTime::Text() const {
-  switch (state_) {
+  switch (state()) {
     case State::Absent:
     case State::Empty:
       return {};
     case State::Dash:
       return "-";
     case State::Seconds:
-      return std::to_string(seconds_);
+      return std::to_string(value_);
   }
   return {};
 }
 
 std::string SnappedFile::GetProp(std::string_view key) const {
-  if (key == kSizeKey) return hasSize_ ? std::to_string(size_) : std::string();
+  if (key == kSizeKey) return HasSize() ? std::to_string(size_) : std::string();
   if (key == kModifiedKey) return modified_.Text();
   return {};
 }

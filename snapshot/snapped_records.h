@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +17,30 @@ class ModifiedTime {
  public:
   enum class State : std::uint8_t { Absent, Empty, Dash, Seconds };
 
-  static ModifiedTime Empty() { return ModifiedTime(State::Empty, 0); }
-  static ModifiedTime Dash() { return ModifiedTime(State::Dash, 0); }
-  static ModifiedTime FromSeconds(std::int64_t s) { return ModifiedTime(State::Seconds, s); }
+  static ModifiedTime Empty() { return ModifiedTime(kEmpty); }
+  static ModifiedTime Dash() { return ModifiedTime(kDash); }
+  static ModifiedTime FromSeconds(std::int64_t s) { return ModifiedTime(s < kFirstSeconds ? kFirstSeconds : s); }
   ModifiedTime() = default;
 
-  State state() const { return state_; }
-  std::int64_t seconds() const { return seconds_; }
-  bool present() const { return state_ != State::Absent; }
+  State state() const {
+    if (value_ == kAbsent) return State::Absent;
+    if (value_ == kEmpty) return State::Empty;
+    if (value_ == kDash) return State::Dash;
+    return State::Seconds;
+  }
+  std::int64_t seconds() const { return state() == State::Seconds ? value_ : 0; }
+  bool present() const { return value_ != kAbsent; }
   std::string Text() const;  // "" for Absent and Empty, "-", or decimal seconds
 
  private:
-  ModifiedTime(State st, std::int64_t s) : seconds_(s), state_(st) {}
-  std::int64_t seconds_ = 0;
-  State state_ = State::Absent;
+  // One word per record: the three states without seconds take the lowest
+  // values, some 292 billion years before any file-system time.
+  static constexpr std::int64_t kAbsent = INT64_MIN;
+  static constexpr std::int64_t kEmpty = INT64_MIN + 1;
+  static constexpr std::int64_t kDash = INT64_MIN + 2;
+  static constexpr std::int64_t kFirstSeconds = INT64_MIN + 3;
+  explicit ModifiedTime(std::int64_t v) : value_(v) {}
+  std::int64_t value_ = kAbsent;
 };
 
 // Records keep their two properties in fixed fields; GetProp gives the
@@ -41,9 +52,9 @@ class SnappedFile {
   std::string Name;
 
   // Size in bytes; absent when reading the file's details failed.
-  bool HasSize() const { return hasSize_; }
-  std::int64_t Size() const { return size_; }
-  void SetSize(std::int64_t bytes) { size_ = bytes; hasSize_ = true; }
+  bool HasSize() const { return size_ >= 0; }
+  std::int64_t Size() const { return size_ < 0 ? 0 : size_; }
+  void SetSize(std::int64_t bytes) { size_ = bytes < 0 ? 0 : bytes; }
 
   const ModifiedTime& Modified() const { return modified_; }
   void SetModified(ModifiedTime t) { modified_ = t; }
@@ -53,9 +64,8 @@ class SnappedFile {
   std::string GetProp(std::string_view key) const;
 
  private:
-  std::int64_t size_ = 0;
+  std::int64_t size_ = -1;  // -1: absent
   ModifiedTime modified_;
-  bool hasSize_ = false;
 };
 
 class SnappedFolder {

@@ -49,32 +49,34 @@ std::int64_t Utils::ParseLong(std::string_view s) {
   return value;
 }
 
-std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) {
-  // A space sorts where the digit 1 would and a full stop where 2 would:
-  // after the separator and all other punctuation, before any letter. The
-  // replaced texts only make the keys; the paths themselves stay untouched.
-  std::vector<std::string> replaced;
-  replaced.reserve(lstDirs.size());
-  for (const std::string& path : lstDirs) {
-    std::string r;
-    r.reserve(path.size() + 8);
-    for (char c : path) {
-      if (c == ' ') {
-        r += "1|1";
-      } else if (c == '.') {
-        r += "2|2";
-      } else {
-        r.push_back(c);
-      }
+namespace {
+
+// A space sorts where the digit 1 would and a full stop where 2 would:
+// after the separator and all other punctuation, before any letter. Only the
+// keys see the replaced text; the paths themselves stay untouched, so names
+// that hold "|" come back exactly.
+void ReplaceSpacesAndFullStops(std::string_view path, std::string* keyText) {
+  for (char c : path) {
+    if (c == ' ') {
+      keyText->append("1|1");
+    } else if (c == '.') {
+      keyText->append("2|2");
+    } else {
+      keyText->push_back(c);
     }
-    replaced.push_back(std::move(r));
   }
-  std::vector<std::string_view> texts(replaced.begin(), replaced.end());
+}
 
-  platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
-  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-  std::vector<std::uint32_t> order = platform::CollationOrder(texts, maker, threads);
+}  // namespace
 
+std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) {
+  std::vector<std::uint32_t> order;
+  {
+    std::vector<std::string_view> texts(lstDirs.begin(), lstDirs.end());
+    platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    order = platform::CollationOrder(texts, maker, threads, &ReplaceSpacesAndFullStops);
+  }
   std::vector<std::string> sorted;
   sorted.reserve(lstDirs.size());
   for (std::uint32_t i : order) sorted.push_back(std::move(lstDirs[i]));
