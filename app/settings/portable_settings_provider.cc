@@ -62,13 +62,22 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Replaces the file in one step: a crash midway leaves the old file or the
 // new one, never half of either.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+// The new file keeps the old one's access rights, and a settings file that
+// is a link to another place is written at that place.
+bool ReplaceFileAtomically(const std::string& linkOrFile, const std::string& bytes) {
   std::error_code ec;
-  std::filesystem::path target(path);
+  std::filesystem::path target(linkOrFile);
+  if (std::filesystem::is_symlink(target, ec)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  std::string path = target.string();
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;

@@ -65,6 +65,7 @@ class SettingsTest : public QObject {
   void unknownElementsAreKept();
   void foreignDocumentIsMovedAside();
   void unwritableFolderIsIgnored();
+  void saveKeepsRightsAndLinks();
   void computerNamesBecomeElementNames_data();
   void computerNamesBecomeElementNames();
 };
@@ -271,6 +272,26 @@ void SettingsTest::unwritableFolderIsIgnored() {
   QCOMPARE(result.output, std::string("/new;/new;"));
   QCOMPARE(ReadFile(existing), old);
   QCOMPARE(FolderListing(folder), std::vector<std::string>{"Lumenfold.settings"});
+}
+
+void SettingsTest::saveKeepsRightsAndLinks() {
+  TempDir dir;
+  std::string real = dir / "elsewhere.settings";
+  std::string link = dir / "Lumenfold.settings";
+  WriteFile(real, "<Settings><txtRoot>/old</txtRoot></Settings>");
+  chmod(real.c_str(), 0600);
+  std::filesystem::create_symlink(real, link);
+
+  auto settings = Open(link, "alpha");
+  QCOMPARE(settings->txtRoot(), std::string("/old"));
+  settings->set_txtRoot("/new");
+  settings->Save();
+
+  QVERIFY(std::filesystem::is_symlink(link));
+  QCOMPARE(Open(real, "alpha")->txtRoot(), std::string("/new"));
+  struct stat st {};
+  QCOMPARE(stat(real.c_str(), &st), 0);
+  QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 void SettingsTest::computerNamesBecomeElementNames_data() {
