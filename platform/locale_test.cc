@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include "tests/support/scoped_env.h"
 
 namespace platform {
 namespace {
@@ -20,32 +19,6 @@ TEST(LocaleTest, PosixNamesBecomeIcuIds) {
   };
   for (const Case& c : cases) EXPECT_EQ(IcuLocaleIdFromPosix(c.posix), c.icu) << c.posix;
 }
-
-// Sets environment variables for one test and restores them afterwards.
-class ScopedEnv {
- public:
-  ~ScopedEnv() {
-    for (auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void Set(const std::string& name, const char* value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(LocaleTest, UserLocaleFollowsThePrecedenceOfTheVariables) {
   struct Case {
@@ -65,7 +38,7 @@ TEST(LocaleTest, UserLocaleFollowsThePrecedenceOfTheVariables) {
       {"C", nullptr, nullptr, "de_DE", "", ""},
   };
   for (const Case& c : cases) {
-    ScopedEnv env;
+    test_support::ScopedEnv env;
     env.Set("LC_ALL", c.all);
     env.Set("LC_COLLATE", c.collate);
     env.Set("LC_TIME", c.time);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <optional>
+
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -68,37 +68,19 @@ TEST(ParseLongTest, DecimalWithWhiteSpaceAndSignElseZero) {
   for (const Case& c : cases) EXPECT_EQ(Utils::ParseLong(c.text), c.expected) << '"' << c.text << '"';
 }
 
-// Sets the collation locale for one test (the sort reads the environment at
-// every call); nullptr clears every variable that could choose one.
-class ScopedCollationLocale {
- public:
-  explicit ScopedCollationLocale(const char* value) {
-    for (const char* name : kNames) {
-      const char* old = std::getenv(name);
-      saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
-      unsetenv(name);
-    }
-    if (value) setenv("LC_ALL", value, 1);
-  }
-  ~ScopedCollationLocale() {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
-
- private:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_COLLATE", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
-};
+// The sort reads the collation locale from the environment at every call;
+// nullptr clears every variable that could choose one.
+void SetCollationLocale(test_support::ScopedEnv& env, const char* value) {
+  env.Set("LC_ALL", value);
+  env.Set("LC_COLLATE", nullptr);
+  env.Set("LANG", nullptr);
+}
 
 class SortDirListTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SortDirListTest, SpacesAndFullStopsSortAfterTheSeparatorAndBeforeLetters) {
-  ScopedCollationLocale locale(GetParam());
+  test_support::ScopedEnv env;
+  SetCollationLocale(env, GetParam());
   const std::vector<std::string> expected = {
       "/r", "/r/a", "/r/a/b", "/r/a b", "/r/a.b", "/r/ab", "/r/a-b",
   };
@@ -113,7 +95,8 @@ TEST_P(SortDirListTest, SpacesAndFullStopsSortAfterTheSeparatorAndBeforeLetters)
 }
 
 TEST_P(SortDirListTest, WholePathsAndNamesThatLookLikeTheReplacement) {
-  ScopedCollationLocale locale(GetParam());
+  test_support::ScopedEnv env;
+  SetCollationLocale(env, GetParam());
   // Letters by base letter first; a hyphen only breaks ties, so a folder
   // named a-b may follow the subfolders of ab.
   std::vector<std::string> list = {"/r/ab/c", "/r/a-b", "/r/B", "/r/ab", "/r"};
