@@ -183,12 +183,14 @@ QWidget* frmMain::CreateAboutTab() {
     QString picture;
     QString title;
     QString description;
+    std::string moreInformation;  // the read-me describes the command line
   };
   const Entry entries[] = {
       {"CommandLine", pictures::kCommandLine, QStringLiteral("命令行模式"),
-       QStringLiteral("无需窗口, 从脚本或计划任务中生成快照页面.")},
+       QStringLiteral("无需窗口, 从脚本或计划任务中生成快照页面."), ReadMePath()},
       {"Viewer", pictures::kLogo, QStringLiteral("快照页面"),
-       QStringLiteral("在任何浏览器中浏览, 搜索和导出快照, 无需服务器.")},
+       QStringLiteral("在任何浏览器中浏览, 搜索和导出快照, 无需服务器."),
+       about_links::kMoreUtilitiesPage},
   };
   int y = 22;
   for (const Entry& entry : entries) {
@@ -203,11 +205,8 @@ QWidget* frmMain::CreateAboutTab() {
                  y + 18, 250);
     auto* link = Place(new LinkLabel(QStringLiteral("更多信息"), more),
                        ("linkLabelMore" + suffix).toLatin1().constData(), 250, y);
-    connect(link, &LinkLabel::linkClicked, this, [this, suffix] {
-      // The command line is described in the read-me; the page on the home page.
-      if (suffix == "CommandLine") OpenTarget(ReadMePath());
-      else OpenTarget(about_links::kMoreUtilitiesPage);
-    });
+    connect(link, &LinkLabel::linkClicked, this,
+            [this, target = entry.moreInformation] { OpenTarget(target); });
     y += 56;
   }
   return page;
