@@ -6,6 +6,9 @@
 // Services of the desktop the window program runs on.
 namespace platform {
 
+// True when the path names a regular file (links followed).
+bool IsExistingFile(const std::string& path);
+
 // The computer's name as the system reports it (empty when it cannot be read).
 std::string HostName();
 

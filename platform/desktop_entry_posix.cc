@@ -1,9 +1,9 @@
 #include "platform/desktop_entry.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/desktop.h"
 
 namespace platform {
 namespace {
@@ -33,11 +33,6 @@ std::string UnescapeValue(const std::string& value) {
     }
   }
   return out;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> DataFolders() {
@@ -174,14 +169,14 @@ std::optional<std::string> FindDesktopFile(const std::string& id) {
   if (id.empty() || id.find('/') != std::string::npos) return std::nullopt;
   for (const std::string& folder : DataFolders()) {
     std::string base = folder + "/applications/";
-    if (IsRegularFile(base + id)) return base + id;
+    if (IsExistingFile(base + id)) return base + id;
     // "a-b-c.desktop" may live in a/b-c.desktop or a/b/c.desktop.
     std::string rest = id;
     std::string sub;
     for (auto dash = rest.find('-'); dash != std::string::npos; dash = rest.find('-')) {
       sub += rest.substr(0, dash) + "/";
       rest = rest.substr(dash + 1);
-      if (IsRegularFile(base + sub + rest)) return base + sub + rest;
+      if (IsExistingFile(base + sub + rest)) return base + sub + rest;
     }
   }
   return std::nullopt;

@@ -24,11 +24,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::vector<char*> ArgvOf(std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -73,6 +68,11 @@ std::optional<std::string> CaptureOutput(std::vector<std::string> args) {
 
 }  // namespace
 
+bool IsExistingFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
@@ -81,7 +81,7 @@ std::string HostName() {
 
 std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
   if (!executableFolder.empty() &&
-      (IsFile(executableFolder + "/" + fileName) || access(executableFolder.c_str(), W_OK) == 0)) {
+      (IsExistingFile(executableFolder + "/" + fileName) || access(executableFolder.c_str(), W_OK) == 0)) {
     return executableFolder;
   }
   const char* configHome = std::getenv("XDG_CONFIG_HOME");

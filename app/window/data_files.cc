@@ -1,21 +1,15 @@
 #include "app/window/data_files.h"
 
-#include <sys/stat.h>
-
 #include "page/page_writer.h"
+#include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 
 namespace {
 
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string FirstExisting(const std::vector<std::string>& candidates) {
   for (const std::string& candidate : candidates) {
-    if (IsFile(candidate)) return candidate;
+    if (platform::IsExistingFile(candidate)) return candidate;
   }
   return candidates.empty() ? std::string() : candidates.front();
 }
