@@ -5,7 +5,8 @@
 # The build comes from BUILD_DIR (default build); the pictures go to
 # OUTPUT_FOLDER (default $BUILD_DIR/screenshots) as tab-1.png ... tab-3.png.
 # The window runs with a settings file of its own in a temporary folder, so
-# the real settings are not touched.
+# the real settings are not touched. QT_FONT_DPI=144 (for example) shows the
+# layout scaled for a larger font.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-build}

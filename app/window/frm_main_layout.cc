@@ -1,5 +1,7 @@
 // The window's controls: texts, tool tips, sizes and places.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,18 @@
 
 namespace {
 
+// Sizes and places below are for a system font 12 pixels high (9 points at
+// 96 dots per inch); a larger font or a denser screen setting scales the
+// whole layout, so that every text keeps its room.
+double LayoutScale() {
+  static const double scale = std::max(1.0, QFontInfo(QApplication::font()).pixelSize() / 12.0);
+  return scale;
+}
+
+int Scaled(int designUnits) { return qRound(designUnits * LayoutScale()); }
+
+QSize Scaled(int width, int height) { return QSize(Scaled(width), Scaled(height)); }
+
 // The design size of the client area; the tab control and the status bar fill it.
 constexpr int kClientWidth = 354;
 constexpr int kClientHeight = 344;
@@ -28,9 +42,11 @@ W* Place(W* widget, const char* name, int x, int y, int width = -1, int height =
   if (width < 0) {
     widget->adjustSize();
     width = widget->width();
+  } else {
+    width = Scaled(width);
   }
-  if (height < 0) height = widget->sizeHint().height();
-  widget->setGeometry(x, y, width, height);
+  height = height < 0 ? widget->sizeHint().height() : Scaled(height);
+  widget->setGeometry(Scaled(x), Scaled(y), width, height);
   return widget;
 }
 
@@ -43,13 +59,14 @@ QLabel* WrappingText(QWidget* parent, const char* name, const QString& text, int
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(x, y, width, label->heightForWidth(width));
+  width = Scaled(width);
+  label->setGeometry(Scaled(x), Scaled(y), width, label->heightForWidth(width));
   return label;
 }
 
 QLabel* Picture(QWidget* parent, const char* name, const QString& resource, int x, int y, int side) {
   auto* label = new QLabel(parent);
-  label->setPixmap(pictures::Render(resource, QSize(side, side), parent->devicePixelRatioF()));
+  label->setPixmap(pictures::Render(resource, Scaled(side, side), parent->devicePixelRatioF()));
   return Place(label, name, x, y, side, side);
 }
 
@@ -77,20 +94,20 @@ void frmMain::InitializeComponent() {
   QStatusBar* statusStrip1 = new QStatusBar(this);
   statusStrip1->setObjectName("statusStrip1");
   statusStrip1->setSizeGripEnabled(false);
-  statusStrip1->setFixedHeight(kStatusBarHeight);
+  statusStrip1->setFixedHeight(Scaled(kStatusBarHeight));
   toolStripStatusLabel1 = new QLabel(statusStrip1);
   toolStripStatusLabel1->setObjectName("toolStripStatusLabel1");
   statusStrip1->addWidget(toolStripStatusLabel1, 1);
   setStatusBar(statusStrip1);
 
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Scaled(kClientWidth, kClientHeight));
 }
 
 QWidget* frmMain::CreateSnapshotTab() {
   tabPage1 = new QWidget;
   tabPage1->setObjectName("tabPage1");
   QFont font = tabPage1->font();
-  font.setPointSizeF(8.25);
+  font.setPointSizeF(8.25 * LayoutScale());
   tabPage1->setFont(font);
 
   Text(tabPage1, "labelRootFolder", QStringLiteral("根文件夹:"), 8, 10);
@@ -98,7 +115,7 @@ QWidget* frmMain::CreateSnapshotTab() {
   txtRoot->setReadOnly(true);
   cmdBrowse = Place(new QPushButton(tabPage1), "cmdBrowse", 282, 27, 28, 26);
   cmdBrowse->setIcon(pictures::Icon(pictures::kOpenFolder));
-  cmdBrowse->setIconSize(QSize(18, 18));
+  cmdBrowse->setIconSize(Scaled(18, 18));
   cmdBrowse->setToolTip(QStringLiteral("浏览根文件夹"));
 
   chkHidden = Place(new QCheckBox(QStringLiteral("包含隐藏项目"), tabPage1), "chkHidden", 10, 60);
@@ -120,7 +137,7 @@ QWidget* frmMain::CreateSnapshotTab() {
   cmdCreate = Place(new QPushButton(QStringLiteral(" 创建快照"), tabPage1), "cmdCreate", 150, 212,
                     160, 37);
   cmdCreate->setIcon(pictures::Icon(pictures::kFloppyDisk));
-  cmdCreate->setIconSize(QSize(24, 24));
+  cmdCreate->setIconSize(Scaled(24, 24));
   cmdCreate->setStyleSheet(QStringLiteral("text-align: right; padding-right: 12px;"));
   cmdCreate->setDefault(true);
   cmdCreate->setEnabled(false);
@@ -167,9 +184,9 @@ QWidget* frmMain::CreateAboutTab() {
                      "linkLabel1", 148, 80);
 
   pictureBoxDonate = Place(new QToolButton(page), "pictureBoxDonate", 148, 106, 74, 21);
-  pictureBoxDonate->setIcon(QIcon(pictures::Render(pictures::kDonate, QSize(74, 21),
+  pictureBoxDonate->setIcon(QIcon(pictures::Render(pictures::kDonate, Scaled(74, 21),
                                                    page->devicePixelRatioF())));
-  pictureBoxDonate->setIconSize(QSize(74, 21));
+  pictureBoxDonate->setIconSize(Scaled(74, 21));
   pictureBoxDonate->setAutoRaise(true);
   pictureBoxDonate->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
   pictureBoxDonate->setCursor(Qt::PointingHandCursor);
