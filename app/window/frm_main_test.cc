@@ -507,6 +507,15 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
   QVERIFY(ReadFile(out).find("<title>快照 " + (*dir_ / "root") + "</title>") != std::string::npos);
   QVERIFY(!std::filesystem::exists(settingsFile_));
 
+  // A silent run keeps the window hidden all along.
+  std::string quiet = *dir_ / "quiet.html";
+  window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + quiet, "-silent"});
+  QSignalSpy silentEnded(window.get(), &frmMain::programEnded);
+  window->show();
+  QTRY_COMPARE(silentEnded.count(), 1);
+  QCOMPARE(window->windowOpacity(), 0.0);
+  QVERIFY(std::filesystem::exists(quiet));
+
   // A missing input folder ends the run after its message, again without settings.
   MessageBoxWatcher boxes;
   window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "nowhere"), "-outfile:" + out});
