@@ -114,7 +114,7 @@ class FileSystem {
 
    private:
     friend class FileSystem;
-    void* dir_ = nullptr;  // the system's listing handle
+    std::intptr_t handle_ = -1;  // the system's handle of the open folder
     const FileSystem* fs_ = nullptr;
     std::string path_;
     ItemDetails details_;

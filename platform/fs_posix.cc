@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -243,13 +244,7 @@ bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* er
     close(fd);
     return false;
   }
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    Report(error, errno, "cannot open folder", path);
-    close(fd);
-    return false;
-  }
-  folder->dir_ = dir;
+  folder->handle_ = fd;
   folder->fs_ = this;
   folder->path_ = path;
   FillDetails(st, LastComponent(path), &folder->details_);
@@ -259,51 +254,94 @@ bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* er
 FileSystem::Folder::~Folder() { Close(); }
 
 FileSystem::Folder::Folder(Folder&& other) noexcept
-    : dir_(other.dir_), fs_(other.fs_), path_(std::move(other.path_)), details_(other.details_) {
-  other.dir_ = nullptr;
+    : handle_(other.handle_), fs_(other.fs_), path_(std::move(other.path_)), details_(other.details_) {
+  other.handle_ = -1;
 }
 
 FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
   if (this != &other) {
     Close();
-    dir_ = other.dir_;
+    handle_ = other.handle_;
     fs_ = other.fs_;
     path_ = std::move(other.path_);
     details_ = other.details_;
-    other.dir_ = nullptr;
+    other.handle_ = -1;
   }
   return *this;
 }
 
 void FileSystem::Folder::Close() {
-  if (dir_) closedir(static_cast<DIR*>(dir_));
-  dir_ = nullptr;
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+  handle_ = -1;
 }
 
-bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error) {
-  DIR* dir = static_cast<DIR*>(dir_);
+namespace {
+
+// Calls add(name, type) for each entry but "." and ".."; false with errno set on failure.
+template <typename Add>
+bool ForEachEntry(int fd, Add add) {
+#ifdef __linux__
+  // getdents64 straight on the descriptor: the directory stream would
+  // cost two fcntl calls and another fstat per folder.
+  struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+  };
+  alignas(LinuxDirent64) char buffer[32768];
+  for (;;) {
+    long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    for (long offset = 0; offset < n;) {
+      auto* e = reinterpret_cast<LinuxDirent64*>(buffer + offset);
+      offset += e->d_reclen;
+      const char* name = e->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      add(name, e->d_type);
+    }
+  }
+#else
+  int copy = dup(fd);
+  DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
   if (!dir) {
-    Report(error, EBADF, "cannot list folder", path_);
+    if (copy >= 0) close(copy);
     return false;
   }
-  int fd = dirfd(dir);
   for (;;) {
     errno = 0;
     dirent* e = readdir(dir);
     if (!e) {
-      if (errno != 0) {
-        Report(error, errno, "cannot list folder", path_);
-        return false;
-      }
-      return true;
+      int err = errno;
+      closedir(dir);
+      errno = err;
+      return err == 0;
     }
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    add(name, e->d_type);
+  }
+#endif
+}
 
+}  // namespace
+
+bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error) {
+  if (handle_ < 0) {
+    Report(error, EBADF, "cannot list folder", path_);
+    return false;
+  }
+  int fd = static_cast<int>(handle_);
+  bool ok = ForEachEntry(fd, [&](const char* n, unsigned char type) {
     FolderEntry& entry = entries->emplace_back();
     entry.name = n;
     entry.hidden = IsHiddenName(entry.name);
-    switch (e->d_type) {
+    switch (type) {
       case DT_DIR:
         entry.kind = EntryKind::Folder;
         break;  // its system attribute needs a query
@@ -336,15 +374,16 @@ bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError*
         break;
       }
     }
-  }
+  });
+  if (!ok) Report(error, errno, "cannot list folder", path_);
+  return ok;
 }
 
 bool FileSystem::Folder::ReadEntryDetails(const std::string& name, ItemDetails* details,
                                           FsError* error) const {
-  DIR* dir = static_cast<DIR*>(dir_);
   struct stat st;
-  if (!dir || fstatat(dirfd(dir), name.c_str(), &st, 0) != 0) {
-    Report(error, dir ? errno : EBADF, "cannot read the details of", JoinPath(path_, name));
+  if (handle_ < 0 || fstatat(static_cast<int>(handle_), name.c_str(), &st, 0) != 0) {
+    Report(error, handle_ >= 0 ? errno : EBADF, "cannot read the details of", JoinPath(path_, name));
     return false;
   }
   FillDetails(st, name, details);
