@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/cli/exit_status.h"
@@ -256,7 +257,11 @@ void frmMain::frmMain_KeyUp(QKeyEvent* event) {
 }
 
 void frmMain::DragEnterHandler(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  // A list of files: links to web pages and the like are no drop.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  bool files = !urls.isEmpty() &&
+               std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+  if (files) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {

@@ -392,10 +392,13 @@ void WindowTest::dropsSetTheRootOnlyForOneFolder() {
   QCOMPARE(title->text(), taken ? QStringLiteral("快照 ") + a : QStringLiteral("before"));
   QCOMPARE(Control<QLineEdit>(*window, "txtLinkRoot")->text(), taken ? a : QString());
 
-  // Plain text is not a list of files: no drop.
+  // Plain text and web addresses are not a list of files: no drop.
   QMimeData text;
   text.setText("/tmp");
   QVERIFY(!Drop(widget, text));
+  QMimeData web;
+  web.setUrls({QUrl("https://files.example.com/a/")});
+  QVERIFY(!Drop(widget, web));
 }
 
 void WindowTest::keysWhileIdleAndBusy() {
