@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/support/make_tree.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -69,14 +68,13 @@ TEST(DesktopEntry, FindsFilesInTheDataFolders) {
   test_support::TempDir system;
   test_support::MakeTree(home.path(), {"applications/pad.desktop"});
   test_support::MakeTree(system.path(), {"applications/kde/write.desktop", "applications/pad.desktop"});
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-  setenv("XDG_DATA_DIRS", system.path().c_str(), 1);
+  test_support::ScopedEnv env;
+  env.Set("XDG_DATA_HOME", home.path().c_str());
+  env.Set("XDG_DATA_DIRS", system.path().c_str());
   EXPECT_EQ(FindDesktopFile("pad.desktop"), home / "applications/pad.desktop");
   EXPECT_EQ(FindDesktopFile("kde-write.desktop"), system / "applications/kde/write.desktop");
   EXPECT_EQ(FindDesktopFile("missing.desktop"), std::nullopt);
   EXPECT_EQ(FindDesktopFile("../pad.desktop"), std::nullopt);
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("XDG_DATA_DIRS");
 }
 
 }  // namespace

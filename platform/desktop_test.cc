@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "tests/support/make_tree.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -57,13 +58,9 @@ class FakeDesktop {
       entry.replace(at, 5, dir_ / "bin");
     }
     test_support::WriteFileContent(dir_ / "data/applications/pad.desktop", entry);
-    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", ((dir_ / "bin") + ":" + oldPath_).c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-  }
-  ~FakeDesktop() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
+    const char* path = std::getenv("PATH");
+    env_.Set("PATH", ((dir_ / "bin") + ":" + (path ? path : "")).c_str());
+    env_.Set("XDG_DATA_HOME", (dir_ / "data").c_str());
   }
   // What the editor was given; waits for the editor, which runs on its own.
   std::string Opened() const {
@@ -83,7 +80,7 @@ class FakeDesktop {
     chmod((dir_ / relative).c_str(), 0755);
   }
   test_support::TempDir dir_;
-  std::string oldPath_;
+  test_support::ScopedEnv env_;
 };
 
 TEST(OpenInTextEditor, StartsTheDefaultEditorWithTheFile) {
