@@ -8,8 +8,10 @@
 // (the ratio is the viewer's own start-up cost), the time to show the folder
 // of 10,000 files, the slowest ordinary click, and the JS heap.
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [FILES...]
-//   (default 10000 100000 1000000; the template must be built)
+//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [FILES | PAGE.html ...]
+//   (default 10000 100000 1000000; the template must be built). A PAGE.html
+//   argument, such as lumenfold's page of a tree made by lumenfold_bench_tree,
+//   is measured as it is, without the folder of 10,000 files.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -21,7 +23,7 @@ const bigFolderFiles = 10000;
 
 // Folders numbered breadth first (parent of k is (k-1)/10), written depth
 // first as the snapshot orders them.
-function writeSnapshot(file, fileCount, before, after, reference) {
+function writeSnapshot(file, fileCount, before, after) {
   const folderCount = Math.max(1, Math.floor(fileCount / 10));
   const children = Array.from({ length: folderCount }, () => []);
   for (let k = 1; k < folderCount; k++) children[Math.floor((k - 1) / 10)].push(k);
@@ -75,6 +77,13 @@ function writeSnapshot(file, fileCount, before, after, reference) {
   return { folders: folderCount + 1, files: fileNo + bigFolderFiles, totalSize: totalSize + bigBytes, bigId };
 }
 
+// A page that only runs the records and then writes one line.
+function referencePage(records) {
+  return '<!DOCTYPE HTML><html><head><script>"use strict";var dirs=[];var D=dirs;Array.prototype.p=Array.prototype.push;\n' +
+    records + 'delete Array.prototype.p;document.addEventListener("DOMContentLoaded",function(){' +
+    'document.body.textContent=dirs.length+" folders";});</script></head><body></body></html>';
+}
+
 function pages(dir, fileCount) {
   const template = readTemplate();
   const values = (counts) => placeholderValues({ numFiles: counts.files, numDirs: counts.folders,
@@ -87,10 +96,7 @@ function pages(dir, fileCount) {
   const viewer = path.join(dir, `viewer-${fileCount}.html`);
   writeSnapshot(viewer, fileCount, before, after);
   const reference = path.join(dir, `reference-${fileCount}.html`);
-  writeSnapshot(reference, fileCount,
-    '<!DOCTYPE HTML><html><head><script>"use strict";var dirs=[];var D=dirs;Array.prototype.p=Array.prototype.push;\n',
-    'delete Array.prototype.p;document.addEventListener("DOMContentLoaded",function(){' +
-    'document.body.textContent=dirs.length+" folders";});</script></head><body></body></html>');
+  writeSnapshot(reference, fileCount, ...referencePage('\0').split('\0'));
   return { viewer, reference, counts, bytes: fs.statSync(viewer).size };
 }
 
@@ -127,44 +133,68 @@ async function heapMB(page) {
   return usedSize / (1024 * 1024);
 }
 
-async function measure(browser, dir, fileCount) {
-  const made = pages(dir, fileCount);
+const clickSelector = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+const clickTitle = `const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
+  link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+
+// Clicks that every page has: the first branch of the tree opened, its
+// folder shown, sorted, and the root shown again.
+async function ordinaryClicks(page) {
+  const firstBranch = '#treeview li li span.dynatree-has-children';
+  return {
+    'expand a folder in the tree': await timed(page, clickSelector, `${firstBranch} .dynatree-expander`),
+    'show that folder': await timed(page, clickSelector, `${firstBranch} a.dynatree-title`),
+    'sort it by size': await timed(page, clickSelector, '#files thead th:nth-child(2)'),
+    'back to the root (breadcrumb)': await timed(page, clickSelector, '#list_header a.folder_link'),
+  };
+}
+
+async function measure(browser, made) {
   const reference = await timeToFirstFrame(browser, made.reference);
   await reference.context.close();
   const viewer = await timeToFirstFrame(browser, made.viewer);
   const page = viewer.page;
-  const clickTitle = `document.querySelector('#treeview a.dynatree-title[title]') && 0;
-    const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
-    link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
-  const clickExpander = `const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
-    link.parentElement.querySelector('.dynatree-expander').dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
-  const clickSelector = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
-  const clicks = {
-    'expand a folder in the tree': await timed(page, clickExpander, 'folder 1'),
-    'show a folder of 10 files': await timed(page, clickTitle, 'folder 1'),
-    'sort it by size': await timed(page, clickSelector, '#files thead th:nth-child(2)'),
-    'back to the root (breadcrumb)': await timed(page, clickSelector, '#list_header a.folder_link'),
-  };
-  const bigFolder = await timed(page, clickTitle, 'big');
-  const bigSort = await timed(page, clickSelector, '#files thead th:nth-child(1)');
+  const clicks = await ordinaryClicks(page);
+  let bigFolder = null;
+  let bigSort = null;
+  if (made.counts.bigId !== undefined) {
+    bigFolder = await timed(page, clickTitle, 'big');
+    bigSort = await timed(page, clickSelector, '#files thead th:nth-child(1)');
+  }
   const heap = await heapMB(page);
+  const counts = await page.evaluate(() => ({ folders: dirs.length,
+    files: dirs.reduce((n, record) => n + record.length - 3, 0) }));
   await viewer.context.close();
-  return { made, reference: reference.shown, shown: viewer.shown, clicks, bigFolder, bigSort, heap };
+  return { made, counts, reference: reference.shown, shown: viewer.shown, clicks, bigFolder, bigSort, heap };
+}
+
+// A page written elsewhere (lumenfold on a generated tree) and its reference,
+// the same records in a page that only runs them.
+function givenPage(dir, file) {
+  const records = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('D.p(['));
+  const reference = path.join(dir, `reference-${path.basename(file)}`);
+  fs.writeFileSync(reference, referencePage(records.join('\n') + '\n'));
+  return { viewer: file, reference, counts: {}, bytes: fs.statSync(file).size };
+}
+
+function report(r) {
+  console.log(`${r.counts.files} files, ${r.counts.folders} folders, page ${(r.made.bytes / 1048576).toFixed(1)} MB` +
+    (r.made.counts.bigId === undefined ? ` (${r.made.viewer})` : ' (synthetic)'));
+  console.log(`  first listing drawn   ${r.shown.toFixed(0)} ms  (records alone ${r.reference.toFixed(0)} ms, ratio ${(r.shown / r.reference).toFixed(2)})`);
+  if (r.bigFolder !== null) console.log(`  folder of ${bigFolderFiles} files ${r.bigFolder.toFixed(0)} ms, sorting it by name ${r.bigSort.toFixed(0)} ms`);
+  for (const [what, ms] of Object.entries(r.clicks)) console.log(`  ${what.padEnd(30)} ${ms.toFixed(0)} ms`);
+  const slowest = Object.entries(r.clicks).sort((a, b) => b[1] - a[1])[0];
+  console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${r.heap.toFixed(0)} MB`);
 }
 
 async function main() {
-  const sizes = process.argv.slice(2).map(Number);
+  const args = process.argv.slice(2);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-load-'));
   const browser = await launchBrowser();
   try {
-    for (const fileCount of sizes.length ? sizes : [10000, 100000, 1000000]) {
-      const r = await measure(browser, dir, fileCount);
-      const slowest = Object.entries(r.clicks).sort((a, b) => b[1] - a[1])[0];
-      console.log(`${r.made.counts.files} files, ${r.made.counts.folders} folders, page ${(r.made.bytes / 1048576).toFixed(1)} MB`);
-      console.log(`  first listing drawn   ${r.shown.toFixed(0)} ms  (records alone ${r.reference.toFixed(0)} ms, ratio ${(r.shown / r.reference).toFixed(2)})`);
-      console.log(`  folder of 10000 files ${r.bigFolder.toFixed(0)} ms, sorting it by name ${r.bigSort.toFixed(0)} ms`);
-      for (const [what, ms] of Object.entries(r.clicks)) console.log(`  ${what.padEnd(30)} ${ms.toFixed(0)} ms`);
-      console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${r.heap.toFixed(0)} MB`);
+    for (const arg of args.length ? args : ['10000', '100000', '1000000']) {
+      const made = arg.endsWith('.html') ? givenPage(dir, arg) : pages(dir, Number(arg));
+      report(await measure(browser, made));
     }
   } finally {
     await browser.close();

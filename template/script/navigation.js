@@ -8,30 +8,38 @@ function rootTreeTitle() {
 }
 
 function folderTreeEntry(id) {
-  return { title: getDirName(id), key: String(id), isFolder: true, tooltip: bytesToSize(getDirTreeSize(id)) };
+  return { title: getDirName(id), key: String(id), isFolder: true, isLazy: true,
+    tooltip: bytesToSize(getDirTreeSize(id)) };
 }
 
-// Adds the whole subtree below node, depth first: an entry, then its subtree,
-// then its next sibling. A folder listed twice gets one entry.
+// Adds an entry for each subfolder of node's folder. Each new entry is
+// populated in turn the first time the tree needs its children (to draw it,
+// open it or move through it), so a big tree starts without making entries
+// for folders nobody looks at. A folder listed twice gets one entry.
+let treeEntryMade = null;
+
 function PopulateTreeviewNode(node) {
-  const added = new Uint8Array(numDirs);
-  const pending = [{ node: node, subdirs: subfolderIndexes(node.key), next: 0 }];
-  while (pending.length > 0) {
-    const top = pending[pending.length - 1];
-    if (top.next >= top.subdirs.length) {
-      pending.pop();
-      continue;
-    }
-    const id = top.subdirs[top.next++];
-    if (id <= 0 || added[id]) continue;
-    added[id] = 1;
-    const child = top.node.addChild(folderTreeEntry(id));
-    pending.push({ node: child, subdirs: subfolderIndexes(id), next: 0 });
+  if (!treeEntryMade) treeEntryMade = new Uint8Array(numDirs);
+  for (const id of subfolderIndexes(node.key)) {
+    if (id <= 0 || treeEntryMade[id]) continue;
+    treeEntryMade[id] = 1;
+    node.addChild(folderTreeEntry(id));
   }
 }
 
+// The tree entry of a folder, found down the way from the root.
+function treeNodeOfFolder(id) {
+  const way = getPathToDir(id);
+  let node = folderTree.getRoot().children[0] || null;
+  for (let i = 1; node && i < way.length; i++) {
+    const key = String(way[i]);
+    node = node.children.find(function (child) { return child.key === key; }) || null;
+  }
+  return node;
+}
+
 function expandToFolder(id) {
-  const node = folderTree ? folderTree.getNodeByKey(String(id)) : null;
+  const node = folderTree ? treeNodeOfFolder(id) : null;
   if (node) node.activate();
 }
 
@@ -73,12 +81,15 @@ function buildFolderTree() {
     fx: { height: 'toggle', duration: 100 },
     onActivate: function (node) { ShowFolder(node.key); },
     onDblClick: function (node) { node.toggleExpand(); },
+    onLazyRead: PopulateTreeviewNode,
   });
   const rootEntry = folderTreeEntry(0);
   rootEntry.title = rootTreeTitle();
-  const rootNode = folderTree.getRoot().addChild(rootEntry);
   folderTree.enableUpdate(false);
-  PopulateTreeviewNode(rootNode);
+  treeEntryMade = new Uint8Array(numDirs);
+  treeEntryMade[0] = 1;
+  const rootNode = folderTree.getRoot().addChild(rootEntry);
+  rootNode.loadChildren();
   folderTree.enableUpdate(true);
   rootNode.activate();
 

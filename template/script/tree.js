@@ -6,12 +6,14 @@
 //     options: clickFolderMode (1 activate, 2 expand, 3 both; on a title click),
 //              minExpandLevel (levels above it are always expanded, without expander),
 //              fx ({ height: 'toggle', duration: ms } animates expanding and collapsing),
-//              onActivate(node), onDblClick(node, event)
+//              onActivate(node), onDblClick(node, event),
+//              onLazyRead(node) (adds the children of a node made with isLazy, the
+//              first time anything asks for them: drawing it, expanding it, a key)
 //   tree.getRoot()            the invisible top node; its children are the visible roots
 //   tree.getActiveNode()      the active node or null
 //   tree.getNodeByKey(key)    the node with that key (text) or null
 //   tree.enableUpdate(flag)   false suspends drawing; true draws the tree once
-//   node.addChild({ title, key, isFolder, tooltip }) -> the new node
+//   node.addChild({ title, key, isFolder, isLazy, tooltip }) -> the new node
 //   node.activate()           expands the ancestors, makes it the one active node, calls
 //                             onActivate; does nothing when it is active already
 //   node.deactivate(), node.isActive(), node.isExpanded(), node.expand(flag, animate),
@@ -40,7 +42,7 @@ const treeKeyActions = {
 function createTree(container, options) {
   const settings = Object.assign({ clickFolderMode: 1, minExpandLevel: 1, fx: null }, options);
   const animationMs = settings.fx && settings.fx.height ? settings.fx.duration || 200 : 0;
-  const nodesByKey = new Map();
+  let nodesByKey = null;  // made at the first look-up by key
   const nodesBySpan = new WeakMap();
   let activeNode = null;
   let drawingEnabled = true;
@@ -49,9 +51,12 @@ function createTree(container, options) {
   list.className = 'dynatree-container' + (settings.minExpandLevel > 1 ? ' dynatree-no-connector' : '');
   container.appendChild(list);
 
+  const noChildren = Object.freeze([]);
+
   function TreeNode(parent, data) {
     this.parent = parent;
-    this.children = [];
+    this._children = noChildren;  // most folders have none; an array is made for the first
+    this.lazy = !!data.isLazy;
     this.key = data.key === undefined ? '' : String(data.key);
     this.title = data.title === undefined ? '' : String(data.title);
     this.tooltip = data.tooltip === undefined ? '' : String(data.tooltip);
@@ -62,6 +67,27 @@ function createTree(container, options) {
     this.span = null;
     this.ul = null;
   }
+
+  Object.defineProperty(TreeNode.prototype, 'children', {
+    get: function () {
+      if (this.lazy) this.loadChildren();
+      return this._children;
+    },
+  });
+
+  // Children of a lazy node are added without drawing: whoever asked draws them.
+  TreeNode.prototype.loadChildren = function () {
+    if (!this.lazy) return;
+    this.lazy = false;
+    if (!settings.onLazyRead) return;
+    const wasDrawing = drawingEnabled;
+    drawingEnabled = false;
+    try {
+      settings.onLazyRead(this);
+    } finally {
+      drawingEnabled = wasDrawing;
+    }
+  };
 
   TreeNode.prototype.hasChildren = function () { return this.children.length > 0; };
   TreeNode.prototype.isExpanded = function () { return this.expanded; };
@@ -74,9 +100,11 @@ function createTree(container, options) {
 
   TreeNode.prototype.addChild = function (data) {
     const child = new TreeNode(this, data);
-    const previousLast = this.children[this.children.length - 1];
-    this.children.push(child);
-    if (child.key !== '' && !nodesByKey.has(child.key)) nodesByKey.set(child.key, child);
+    if (this._children === noChildren) this._children = [];
+    const siblings = this._children;
+    const previousLast = siblings.length > 0 ? siblings[siblings.length - 1] : null;
+    siblings.push(child);
+    if (nodesByKey && child.key !== '' && !nodesByKey.has(child.key)) nodesByKey.set(child.key, child);
     if (drawingEnabled) {
       if (previousLast) previousLast.redrawSpan();
       this.redrawChildren();
@@ -249,6 +277,18 @@ function createTree(container, options) {
 
   const top = new TreeNode(null, { key: '' });
 
+  // Every node by key, the first in tree order winning.
+  function keyIndex(root) {
+    const index = new Map();
+    const pending = [root];
+    while (pending.length > 0) {
+      const node = pending.pop();
+      if (node.key !== '' && !index.has(node.key)) index.set(node.key, node);
+      for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i]);
+    }
+    return index;
+  }
+
   function nodeFromEvent(event) {
     const start = event.target instanceof Element ? event.target : event.target.parentElement;
     const span = start && start.closest('span.dynatree-node');
@@ -290,7 +330,10 @@ function createTree(container, options) {
   return {
     getRoot: function () { return top; },
     getActiveNode: function () { return activeNode; },
-    getNodeByKey: function (key) { return nodesByKey.get(String(key)) || null; },
+    getNodeByKey: function (key) {
+      if (!nodesByKey) nodesByKey = keyIndex(top);
+      return nodesByKey.get(String(key)) || null;
+    },
     enableUpdate: function (flag) {
       const was = drawingEnabled;
       drawingEnabled = flag !== false;
