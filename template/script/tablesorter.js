@@ -48,7 +48,7 @@ addTableSortParser({
 addTableSortParser({
   id: 'text',
   is: function () { return true; },
-  format: function (text) { return text.toLowerCase(); },
+  format: function (text) { return text.toLocaleLowerCase(); },
   type: 'text',
 });
 

@@ -17,7 +17,8 @@
 //   node.activate()           expands the ancestors, makes it the one active node, calls
 //                             onActivate; does nothing when it is active already
 //   node.deactivate(), node.isActive(), node.isExpanded(), node.expand(flag, animate),
-//   node.toggleExpand(), node.focus(), node.key, node.title, node.parent, node.children
+//   node.toggleExpand(), node.focus(), node.loadChildren(), node.key, node.title,
+//   node.parent, node.children
 //
 // A branch's markup is made only when the branch is first shown. Clicks never
 // move the keyboard focus; keys act on the entry whose title has the focus.
