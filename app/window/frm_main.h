@@ -66,6 +66,10 @@ class frmMain : public QMainWindow, public StartupHost {
   void MakeOpaque() override;
   void Hide() override;
 
+  // Ends the program as a close would (Ctrl+C, SIGTERM): at once when idle,
+  // else by cancelling the job and ending when it completes.
+  void EndOnRequest();
+
  signals:
   // The program should end with this exit status (an automated run is over).
   void programEnded(int exitStatus);
@@ -108,6 +112,7 @@ class frmMain : public QMainWindow, public StartupHost {
   bool initDone_ = false;
   bool runningAutomated_ = false;
   bool shownOnce_ = false;
+  bool endRequested_ = false;
   int exitStatus_ = 0;
   QWidget* focusBeforeJob_ = nullptr;
   // The root exactly as it was chosen: file names may hold bytes that are

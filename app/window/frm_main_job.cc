@@ -99,10 +99,20 @@ void frmMain::backgroundWorker_RunWorkerCompleted(int result) {
   if (focusBeforeJob_ && focusBeforeJob_->isEnabled()) focusBeforeJob_->setFocus();
   focusBeforeJob_ = nullptr;
   setWindowTitle(QString::fromStdString(app_info::Name()));
-  if (runningAutomated_) {
+  if (runningAutomated_ || endRequested_) {
     exitStatus_ = result;
     EndProgram();
   }
+}
+
+void frmMain::EndOnRequest() {
+  endRequested_ = true;
+  if (IsBusy()) {
+    backgroundWorker->CancelAsync();
+    return;
+  }
+  exitStatus_ = kExitCancelled;
+  EndProgram();
 }
 
 void frmMain::chkLinkFiles_CheckedChanged() { txtLinkRoot->setEnabled(chkLinkFiles->isChecked()); }

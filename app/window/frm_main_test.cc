@@ -92,6 +92,7 @@ class WindowTest : public QObject {
   void dropsSetTheRootOnlyForOneFolder();
   void keysWhileIdleAndBusy();
   void closeDuringJobIsRefusedButSaves();
+  void endRequestCancelsTheJobFirst();
   void createAsksForTheFileAndWritesThePage();
   void rootWithNonUtf8NameKeepsItsBytes();
   void automatedRunWritesThePageAndEnds();
@@ -449,6 +450,31 @@ void WindowTest::closeDuringJobIsRefusedButSaves() {
   QTRY_VERIFY(!window->IsBusy());
   QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
   QVERIFY(window->close());
+}
+
+void WindowTest::endRequestCancelsTheJobFirst() {
+  auto window = MakeWindow();
+  Show(*window);
+  QSignalSpy ended(window.get(), &frmMain::programEnded);
+  JobGate gate;
+  StartHeldJob(*window, gate);
+  window->EndOnRequest();
+  QVERIFY(window->isVisible());
+  gate.Open();
+  QTRY_COMPARE(ended.count(), 1);
+  QCOMPARE(ended.front().front().toInt(), 130);
+  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("用户已取消"));
+  QVERIFY(!window->isVisible());
+  QVERIFY(std::filesystem::exists(settingsFile_));  // an interactive run saves as it closes
+
+  // Idle, it ends at once.
+  window = MakeWindow();
+  Show(*window);
+  QSignalSpy endedIdle(window.get(), &frmMain::programEnded);
+  window->EndOnRequest();
+  QVERIFY(!window->isVisible());
+  QTRY_COMPARE(endedIdle.count(), 1);
+  QCOMPARE(endedIdle.front().front().toInt(), 130);
 }
 
 void WindowTest::createAsksForTheFileAndWritesThePage() {
