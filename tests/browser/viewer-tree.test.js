@@ -49,7 +49,16 @@ test('expanders open and close branches; titles only activate', async () => {
   // Branches below the first level have no markup until first shown.
   assert.strictEqual(await p.locator('#treeview li').count(), 4);
 
+  await p.evaluate(() => {
+    const animate = Element.prototype.animate;
+    window.animationDurations = [];
+    Element.prototype.animate = function (keyframes, timing) {
+      window.animationDurations.push([Object.keys(keyframes[0]).join(), timing.duration]);
+      return animate.call(this, keyframes, timing);
+    };
+  });
   await node(p, 'Alpha').locator('span.dynatree-expander').click();
+  assert.deepStrictEqual(await p.evaluate(() => window.animationDurations), [['height', 100]], 'opening animates the height over 100 ms');
   await settled(p);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'A1', 'A2', 'Beta', 'Gamma']);
   assert.match(await node(p, 'Alpha').getAttribute('class'), /dynatree-expanded .*dynatree-exp-e dynatree-ico-ef/);
