@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,8 +121,10 @@ class FileSystem {
     ItemDetails details_;
   };
 
-  // Opens a folder for listing and reads its own details.
-  bool OpenFolder(const std::string& path, Folder* folder, FsError* error) const;
+  // Opens a folder for listing and reads its own details; with the id of
+  // the folder that contains it, they include its system attribute.
+  bool OpenFolder(const std::string& path, Folder* folder, FsError* error,
+                  const ItemId* parent = nullptr) const;
 
   // One query by path, following links. The system attribute of a folder
   // depends on the folder that contains it: pass its id when known.
@@ -130,6 +133,7 @@ class FileSystem {
 
  private:
   bool IsPseudoMount(const ItemId& folder, const ItemId* parent) const;
+  mutable std::once_flag mountsLoaded_;
   mutable std::unique_ptr<MountTable> mounts_;
 };
 

@@ -211,11 +211,7 @@ FileSystem::~FileSystem() = default;
 bool FileSystem::IsPseudoMount(const ItemId& folder, const ItemId* parent) const {
   // A folder whose device differs from its parent's is a mount point.
   if (parent && parent->device == folder.device) return false;
-  static std::mutex loading;
-  {
-    std::lock_guard<std::mutex> lock(loading);
-    if (!mounts_) mounts_ = std::make_unique<MountTable>();
-  }
+  std::call_once(mountsLoaded_, [this] { mounts_ = std::make_unique<MountTable>(); });
   return mounts_->IsPseudoDevice(folder.device);
 }
 
@@ -231,7 +227,8 @@ bool FileSystem::ReadDetails(const std::string& path, const ItemId* parent, Item
   return true;
 }
 
-bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* error) const {
+bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* error,
+                            const ItemId* parent) const {
   folder->Close();
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
@@ -248,6 +245,7 @@ bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* er
   folder->fs_ = this;
   folder->path_ = path;
   FillDetails(st, LastComponent(path), &folder->details_);
+  if (parent) folder->details_.system = IsPseudoMount(folder->details_.id, parent);
   return true;
 }
 

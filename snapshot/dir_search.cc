@@ -4,6 +4,7 @@
 
 #include "platform/fs.h"
 #include "snapshot/diagnostics.h"
+#include "snapshot/folder_prefetch.h"
 
 namespace {
 
@@ -16,12 +17,17 @@ class FolderWalk {
         skipSystem_(skipSystem),
         stopwatch_(stopwatch),
         worker_(worker),
-        fs_(fs) {}
+        fs_(fs),
+        prefetch_(fs, skipHidden, skipSystem) {}
 
-  void Walk(const std::string& folder) {
-    if (worker_.CancellationPending()) return;
+  // ahead: where the folder's listing is being read ahead, if it is.
+  void Walk(const std::string& folder, const std::shared_ptr<PrefetchSlot>& ahead = nullptr) {
+    if (worker_.CancellationPending()) {
+      prefetch_.Stop();
+      return;
+    }
     try {
-      WalkListed(folder);
+      WalkListed(folder, ahead);
     } catch (const std::exception& e) {
       WriteDiagnosticLine(std::string("ERROR in DirSearch():") + e.what());
     }
@@ -33,14 +39,13 @@ class FolderWalk {
     const std::string* path;
   };
 
-  void WalkListed(const std::string& folder) {
-    platform::FsError error;
-    platform::FileSystem::Folder handle;
-    if (!fs_.OpenFolder(folder, &handle, &error)) {
-      WriteDiagnosticLine("ERROR in DirSearch():" + error.message);
+  void WalkListed(const std::string& folder, const std::shared_ptr<PrefetchSlot>& ahead) {
+    FolderListing listing = prefetch_.Take(folder, ahead);
+    if (!listing.ok) {
+      WriteDiagnosticLine("ERROR in DirSearch():" + listing.error.message);
       return;
     }
-    const platform::ItemId id = handle.details().id;
+    const platform::ItemId id = listing.id;
     for (const Ancestor& a : ancestors_) {
       if (a.id == id) {
         // A link back into the path being walked would repeat it endlessly.
@@ -48,22 +53,16 @@ class FolderWalk {
         return;
       }
     }
+    prefetch_.Expand(folder, listing);
 
-    std::vector<platform::FolderEntry> entries;
-    if (!handle.ReadEntries(&entries, &error)) {
-      WriteDiagnosticLine("ERROR in DirSearch():" + error.message);
-      return;
-    }
-    // One descriptor at a time, however deep the tree.
-    handle.Close();
-
+    platform::FsError error;
     ancestors_.push_back({id, &folder});
     struct PopOnExit {
       std::vector<Ancestor>& stack;
       ~PopOnExit() { stack.pop_back(); }
     } pop{ancestors_};
-    for (platform::FolderEntry& entry : entries) {
-      if (entry.kind != platform::EntryKind::Folder) continue;
+    for (std::size_t i = 0; i < listing.subfolders.size(); ++i) {
+      platform::FolderEntry& entry = listing.subfolders[i];
       std::string path = platform::JoinPath(folder, entry.name);
       bool include = true;
       if (!Included(entry, path, id, &include, &error)) {
@@ -75,7 +74,7 @@ class FolderWalk {
       if (stopwatch_.ReportDue()) {
         worker_.ReportProgress(0, "正在获取文件夹..." + std::to_string(list_.size()) + " (" + path + ")");
       }
-      Walk(path);
+      Walk(path, listing.ahead.empty() ? nullptr : listing.ahead[i]);
     }
   }
 
@@ -105,6 +104,7 @@ class FolderWalk {
   Stopwatch& stopwatch_;
   BackgroundWorker& worker_;
   const platform::FileSystem& fs_;
+  FolderPrefetch prefetch_;
   std::vector<Ancestor> ancestors_;
 };
 
