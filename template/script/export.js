@@ -29,12 +29,12 @@ function exportIsoDate(timestamp, toIso) {
   }
 }
 
-// JSON text of a value; U+2028 and U+2029 are escaped too, so a line break
-// never falls inside a value whatever reads the text.
-function exportJson(value) {
-  return JSON.stringify(value).replace(/[\u2028\u2029]/g, function (c) {
+// JSON text with U+2028 and U+2029 escaped too, so that no reader of the text
+// finds a line break inside a value. They can only stand inside strings.
+function escapeJsonLineSeparators(json) {
+  return /[\u2028\u2029]/.test(json) ? json.replace(/[\u2028\u2029]/g, function (c) {
     return c === '\u2028' ? '\\u2028' : '\\u2029';
-  });
+  }) : json;
 }
 
 // Every CSV value is quoted, and a quote inside it doubled.
@@ -68,9 +68,9 @@ function buildExportText(items, options, env) {
       path: path, type: item.type, size: item.size, date: exportIsoDate(item.date, env.isoDate),
     };
     if (options.format === 'json') {
-      let object = '{"name":' + exportJson(name);
+      let object = '{"name":' + JSON.stringify(name);
       for (const column of present) {
-        object += ',"' + column.member + '":' + exportJson(values[column.option]);
+        object += ',"' + column.member + '":' + JSON.stringify(values[column.option]);
       }
       lines.push(object + '}');
     } else {
@@ -80,7 +80,7 @@ function buildExportText(items, options, env) {
     }
   }
   if (options.format === 'plain') return lines.join('');
-  if (options.format === 'json') return '[\n' + lines.join(',\n') + '\n]';
+  if (options.format === 'json') return escapeJsonLineSeparators('[\n' + lines.join(',\n') + '\n]');
   const header = ['Name'].concat(present.map(function (column) { return column.header; }));
   return header.map(exportCsvValue).join(',') + '\n' + lines.join('');
 }

@@ -83,6 +83,18 @@ function searchParentLocation(displayLocation, separator) {
   return cut === '' && displayLocation.charAt(0) === separator ? separator : cut;
 }
 
+// The three fields of a record entry ("name*size*time"). Faster than split,
+// which matters when the index takes apart a million entries.
+function splitRecordEntry(entry) {
+  const first = entry.indexOf('*');
+  if (first < 0) return [entry, '', ''];
+  const second = entry.indexOf('*', first + 1);
+  if (second < 0) return [entry.substring(0, first), entry.substring(first + 1), ''];
+  const third = entry.indexOf('*', second + 1);
+  return [entry.substring(0, first), entry.substring(first + 1, second),
+    third < 0 ? entry.substring(second + 1) : entry.substring(second + 1, third)];
+}
+
 // Optional timings for bench/ (User Timing marks; no effect on behaviour).
 function measurePageStep(name, fn) {
   const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
@@ -106,7 +118,7 @@ let SearchFilenames = [];    // [lower-case plain name, size, time text, name as
 let SearchLocations = [];    // display location of the entry's folder (a folder's own path)
 let SearchLocationsRaw = []; // the same path as the record holds it
 let SearchLocationsID = [];  // the folder's id, or the id of the file's folder
-let SearchIsDir = [];
+let SearchIsDir = [];        // 1 for a folder, 0 for a file
 let searchIndexBuilt = false;
 
 const searchIgnoredKeyCodes = [9, 16, 17, 18, 35, 36, 37, 38, 39, 40];
@@ -171,37 +183,41 @@ function runSearch(query, mode) {
 }
 
 function buildSearchIndex() {
-  const names = [];
-  const locations = [];
-  const rawLocations = [];
-  const locationIds = [];
-  const isDir = [];
+  // Sized up front: a million entries are too many to grow by pushing.
+  let total = Math.max(0, numDirs - 1);
+  for (let id = 0; id < numDirs; id++) {
+    if (Array.isArray(dirs[id])) total += Math.max(0, dirs[id].length - 3);
+  }
+  const names = new Array(total);
+  const locations = new Array(total);
+  const rawLocations = new Array(total);
+  const locationIds = new Int32Array(total);
+  const isDir = new Uint8Array(total);
   const folderLocations = new Array(numDirs);
   for (let id = 0; id < numDirs; id++) {
     folderLocations[id] = searchDisplayLocation(getDirNameAndPath(id), sourceRoot, sourceParent,
         toDisplayPath);
   }
-  for (let id = 1; id < numDirs; id++) {
+  let n = 0;
+  for (let id = 1; id < numDirs; id++, n++) {
     const name = getDirName(id);
-    names.push([decodeHtmlText(name).toLowerCase(), getDirTreeSize(id), getDirModified(id), name]);
-    locations.push(folderLocations[id]);
-    rawLocations.push(getDirNameAndPath(id));
-    locationIds.push(id);
-    isDir.push(true);
+    names[n] = [decodeHtmlText(name).toLowerCase(), getDirTreeSize(id), getDirModified(id), name];
+    locations[n] = folderLocations[id];
+    rawLocations[n] = getDirNameAndPath(id);
+    locationIds[n] = id;
+    isDir[n] = 1;
   }
   for (let id = 0; id < numDirs; id++) {
     const record = dirs[id];
     if (!Array.isArray(record)) continue;
     const rawPath = getDirNameAndPath(id);
-    for (let i = 1; i < record.length - 2; i++) {
-      const fields = String(record[i]).split('*');
+    for (let i = 1; i < record.length - 2; i++, n++) {
+      const fields = splitRecordEntry(String(record[i]));
       const name = fields[0];
-      names.push([decodeHtmlText(name).toLowerCase(), Number(fields[1]) || 0,
-        fields.length > 2 ? fields[2] : '', name]);
-      locations.push(folderLocations[id]);
-      rawLocations.push(rawPath);
-      locationIds.push(id);
-      isDir.push(false);
+      names[n] = [decodeHtmlText(name).toLowerCase(), Number(fields[1]) || 0, fields[2], name];
+      locations[n] = folderLocations[id];
+      rawLocations[n] = rawPath;
+      locationIds[n] = id;
     }
   }
   SearchFilenames = names;

@@ -93,6 +93,7 @@ test('any name keeps JSON valid, one object per line, and CSV fields intact', ()
   const json = buildExportText(items, options('json', { columns: allColumns }), posixEnv);
   const lines = json.split('\n');
   assert.equal(lines.length, names.length + 2);
+  assert.ok(!/[\u2028\u2029]/.test(json), 'line and paragraph separators escaped');
   const parsed = JSON.parse(json);
   assert.deepEqual(parsed.map((o) => o.name), names.map(decodeHtmlText));
   assert.ok(parsed.every((o) => o.date === '' && o.size === 3 && o.path === '/d'));

@@ -7,7 +7,7 @@ const { loadFragment } = require('./support/search-fragments');
 
 const search = loadFragment('search.js', [
   'parseSearchText', 'makeSearchMatcher', 'depthBelowFolder', 'searchModeIncludes',
-  'searchDisplayLocation', 'searchParentLocation',
+  'searchDisplayLocation', 'searchParentLocation', 'splitRecordEntry',
 ]);
 
 test('box text becomes a query and a mode; short text waits for Enter', () => {
@@ -116,4 +116,16 @@ test('display locations drop the folder above the root and use the snapshot\'s s
     assert.equal(shown, location, recordPath);
     assert.equal(search.searchParentLocation(shown, display === posix ? '/' : '\\'), folderColumn, recordPath);
   }
+});
+
+test('record entries come apart into name, size and time, also when fields are missing', () => {
+  const cases = [
+    ['readme.txt*1200*1589457000', ['readme.txt', '1200', '1589457000']],
+    ['b.jpg**', ['b.jpg', '', '']],
+    ['c.txt*5*-', ['c.txt', '5', '-']],
+    ['short*5', ['short', '5', '']],
+    ['bare', ['bare', '', '']],
+    ['x&amp;y*1*2*extra', ['x&amp;y', '1', '2']],
+  ];
+  for (const [entry, fields] of cases) assert.deepEqual(search.splitRecordEntry(entry), fields, entry);
 });
