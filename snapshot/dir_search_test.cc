@@ -77,6 +77,30 @@ TEST(DirSearchTest, DepthFirstInFileSystemOrderWithFilesIgnored) {
   EXPECT_TRUE(r.lines.empty());
 }
 
+TEST(DirSearchTest, LargeTreeComesInTheOrderOfAPlainWalk) {
+  // Enough folders, wide and deep, for the listings read ahead to arrive
+  // in any order.
+  TempDir dir;
+  std::vector<std::string> folders{""};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int i = 1; i < 600; ++i) {
+    const std::string& parent = folders[next() % folders.size()];
+    std::string name = next() % 10 == 0 ? ".f" : "f";
+    name += std::to_string(i);
+    folders.push_back(parent.empty() ? name : parent + "/" + name);
+  }
+  std::vector<std::string> items;
+  for (std::size_t i = 1; i < folders.size(); ++i) items.push_back(folders[i] + "/");
+  MakeTree(dir.path(), items);
+  for (bool skipHidden : {true, false}) {
+    std::vector<std::string> expected{dir.path()};
+    ExpectedWalk(dir.path(), skipHidden, &expected);
+    EXPECT_EQ(Walk(dir.path(), skipHidden, true).list, expected);
+    EXPECT_EQ(Walk(dir.path(), skipHidden, false).list, expected);
+  }
+}
+
 TEST(DirSearchTest, RootWithoutSubfoldersGivesOnlyTheRoot) {
   TempDir dir;
   MakeTree(dir.path(), {"file", ".hidden-file"});
