@@ -89,7 +89,8 @@ struct FolderEntry {
 class MountTable;
 
 // One job's view of the file system. It reads the mount table at most once,
-// when the first folder's system attribute is needed.
+// when the first folder's system attribute is needed. Several threads may
+// use one at the same time, each with folders of its own.
 class FileSystem {
  public:
   FileSystem();

@@ -295,7 +295,7 @@ TEST(GetContentTest, FileSystemRootGivesAnEmptyNameAndTheRootAsPath) {
   TempDir dir;
   MakeTree(dir.path(), {"Data/Pics/p.jpg", "top.txt"});
   test_support::ChildResult child = test_support::RunInChild([&] {
-    if (chroot(dir.path().c_str()) != 0 || chdir("/") != 0) return std::string("chroot failed");
+    if (chroot(dir.path().c_str()) != 0 || chdir("/") != 0) return std::string("no chroot");
     Scan scan = ScanTree(Settings("/"));
     std::string out;
     for (const auto& f : *scan.folders) {
@@ -304,6 +304,7 @@ TEST(GetContentTest, FileSystemRootGivesAnEmptyNameAndTheRootAsPath) {
     return out;
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no chroot") GTEST_SKIP() << "changing the root folder is not allowed here";
   EXPECT_EQ(child.output, "[|/|/|1][Data|/|/Data|0][Pics|/Data|/Data/Pics|1]");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <climits>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +35,10 @@ class ModifiedTime {
  private:
   // One word per record: the three states without seconds take the lowest
   // values, some 292 billion years before any file-system time.
-  static constexpr std::int64_t kAbsent = INT64_MIN;
-  static constexpr std::int64_t kEmpty = INT64_MIN + 1;
-  static constexpr std::int64_t kDash = INT64_MIN + 2;
-  static constexpr std::int64_t kFirstSeconds = INT64_MIN + 3;
+  static constexpr std::int64_t kAbsent = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::int64_t kEmpty = kAbsent + 1;
+  static constexpr std::int64_t kDash = kAbsent + 2;
+  static constexpr std::int64_t kFirstSeconds = kAbsent + 3;
   explicit ModifiedTime(std::int64_t v) : value_(v) {}
   std::int64_t value_ = kAbsent;
 };
