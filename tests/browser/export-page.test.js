@@ -5,25 +5,14 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const fs = require('node:fs');
-const { tempDir, makeTree, snapshot } = require('./support/lumenfold');
+const { makeTree, snapshot } = require('./support/lumenfold');
 const { writePage, workedExample } = require('./support/handmade-page');
-const { startBrowser } = require('./support/viewer');
-const { openClockedPage, search } = require('./support/search-page');
+const { browserAndFolder, openClockedPage, search } = require('./support/search-page');
 
-let browser;
-let close;
-let dir;
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-export-');
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = browserAndFolder('lumenfold-export-');
 
 function page(name, tree, options) {
-  return writePage(path.join(dir, name), tree, options);
+  return writePage(path.join(shared.dir, name), tree, options);
 }
 
 const isOpen = (p) => p.evaluate(() => getComputedStyle(document.getElementById('export_lightbox')).display !== 'none');
@@ -59,7 +48,7 @@ const allDisabled = [true, true, true, true];
 const allEnabled = [false, false, false, false];
 
 test('opening checks Files and locks the columns; options keep their state between openings', async () => {
-  const p = await openClockedPage(browser, page('worked.html', workedExample()));
+  const p = await openClockedPage(shared.browser, page('worked.html', workedExample()));
   assert.deepEqual(await options(p), { checked: [], format: 'plain', columnsDisabled: allEnabled, columnsOpacity: '1' });
 
   await openExport(p);
@@ -104,7 +93,7 @@ test('opening checks Files and locks the columns; options keep their state betwe
 });
 
 test('JSON of a listing and of search results: sizes, paths, dates, and the order the view was built in', async () => {
-  const p = await openClockedPage(browser, page('worked-json.html', workedExample()));
+  const p = await openClockedPage(shared.browser, page('worked-json.html', workedExample()));
   await p.click('#files thead th >> nth=1');  // sort by size, largest first
   await openExport(p);
   await p.click('#export_checkbox_dirs');
@@ -149,7 +138,7 @@ test('full paths use the snapshot\'s separator, with one separator after a root'
     [page('path-nas.html', { ...drive, name: '//nas/share' }), '.txt', '\\\\nas\\share\\a.txt\n\\\\nas\\share\\Temp\\b.txt\n'],
   ];
   for (const [file, query, expected] of cases) {
-    const p = await openClockedPage(browser, file);
+    const p = await openClockedPage(shared.browser, file);
     if (query) await search(p, query);
     await openExport(p);
     await p.click('#export_checkbox_path');
@@ -159,11 +148,11 @@ test('full paths use the snapshot\'s separator, with one separator after a root'
 });
 
 test('names of a real POSIX snapshot keep every format intact', async () => {
-  const root = path.join(tempDir('lumenfold-export-tree-'), 'a&b');
+  const root = path.join(shared.dir, 'tree', 'a&b');
   const names = ['quote"d.txt', 'comma,name.txt', '},{"x":1}.txt', 'back\\slash.txt', 'tab\there.txt',
     'new\nline.txt', 'x&y.txt', '<b>.txt', 'star*.txt', 'sep\u2028para\u2029.txt', '中文 ü.txt'];
   makeTree(root, names.map((name) => ({ path: name, size: 1 })));
-  const p = await openClockedPage(browser, snapshot(root, path.join(dir, 'names.html')));
+  const p = await openClockedPage(shared.browser, snapshot(root, path.join(shared.dir, 'names.html')));
   await openExport(p);
   await p.click('#export_checkbox_path');
 
@@ -196,7 +185,7 @@ function parseCsv(text) {
 
 test('saving: the file name of the format, and the bytes of the generated text as UTF-8 without a mark', async () => {
   const tree = { name: 'C:/Data', modified: 1, files: [{ name: '中文 ü.txt', size: 3, modified: 1 }, { name: 'a"b.txt', size: 1, modified: 1 }] };
-  const p = await openClockedPage(browser, page('save.html', tree));
+  const p = await openClockedPage(shared.browser, page('save.html', tree));
   await openExport(p);
   const cases = [
     ['#export_checkbox_plain', 'lumenfold_export.txt'],
@@ -220,7 +209,7 @@ test('saving takes the old save-blob way first, and a data address where links c
   const tree = { name: 'C:/Data', modified: 1, files: [{ name: '中文.txt', size: 3, modified: 1 }] };
   const file = page('save-ways.html', tree);
 
-  const withSaveBlob = await openClockedPage(browser, file);
+  const withSaveBlob = await openClockedPage(shared.browser, file);
   await withSaveBlob.evaluate(() => {
     navigator.msSaveBlob = (blob, name) => { window.savedBlob = { name, type: blob.type, text: blob.text() }; return true; };
   });
@@ -231,7 +220,7 @@ test('saving takes the old save-blob way first, and a data address where links c
     name: 'lumenfold_export.csv', type: 'text/csv;encoding:utf-8', text: '"Name"\n"中文.txt"\n',
   });
 
-  const withoutDownload = await openClockedPage(browser, file);
+  const withoutDownload = await openClockedPage(shared.browser, file);
   await withoutDownload.evaluate(() => { delete HTMLAnchorElement.prototype.download; });
   await openExport(withoutDownload);
   const [download] = await Promise.all([withoutDownload.waitForEvent('download'), withoutDownload.click('#export_save', { noWaitAfter: true })]);
@@ -240,7 +229,7 @@ test('saving takes the old save-blob way first, and a data address where links c
 });
 
 test('closing: Close, a click outside the box and Esc; clicks inside the box keep it open', async () => {
-  const p = await openClockedPage(browser, page('close.html', workedExample()));
+  const p = await openClockedPage(shared.browser, page('close.html', workedExample()));
   const closers = [
     () => p.click('#export_close'),
     () => p.mouse.click(5, 400),

@@ -4,23 +4,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const fs = require('node:fs');
-const { tempDir, makeTree, snapshot } = require('./support/lumenfold');
+const { makeTree, snapshot } = require('./support/lumenfold');
 const { writePage } = require('./support/handmade-page');
-const { startBrowser } = require('./support/viewer');
-const { openClockedPage, search, shown } = require('./support/search-page');
+const { browserAndFolder, openClockedPage, search, shown } = require('./support/search-page');
 
-let browser;
-let close;
-let dir;
-test.before(async () => {
-  ({ browser, close } = await startBrowser());
-  dir = tempDir('lumenfold-search-');
-});
-test.after(async () => {
-  await close();
-  fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = browserAndFolder('lumenfold-search-');
 
 // C:/Data (id 0) with A b (1), Pics (2) > Old (3) > Older (4), and Docs (5).
 // Tree sizes: Older 7, Old 308, Pics 2366, Docs 73.
@@ -58,7 +46,7 @@ const dataTree = {
 
 let dataPageFile;
 function dataPage() {
-  dataPageFile ??= writePage(path.join(dir, 'data.html'), dataTree);
+  dataPageFile ??= writePage(path.join(shared.dir, 'data.html'), dataTree);
   return dataPageFile;
 }
 
@@ -68,7 +56,7 @@ async function showFolderInTree(page, title) {
 }
 
 test('matching: substrings, wildcards, literal pattern characters, case, and names as the user reads them', async () => {
-  const p = await openClockedPage(browser, dataPage());
+  const p = await openClockedPage(shared.browser, dataPage());
   const cases = [
     // [query, rows shown as "name | Folder column", counts line]
     ['*.jpg', ['Photo (1).JPG |  Data', 'a.jpg |  Data\\Pics', 'b.jpg |  Data\\Pics', 'c.jpg.bak |  Data\\Pics',
@@ -106,7 +94,7 @@ test('matching: substrings, wildcards, literal pattern characters, case, and nam
 });
 
 test('"*" with Enter finds every folder but the root and every file', async () => {
-  const p = await openClockedPage(browser, dataPage());
+  const p = await openClockedPage(shared.browser, dataPage());
   await search(p, '*');
   const view = await shown(p);
   assert.equal(view.rows.length, 5 + 14);
@@ -115,7 +103,7 @@ test('"*" with Enter finds every folder but the root and every file', async () =
 });
 
 test('modes: ">" the current folder, ">>" with everything below it, never the folder itself', async () => {
-  const p = await openClockedPage(browser, dataPage(), { hash: 'C:/Data/Pics' });
+  const p = await openClockedPage(shared.browser, dataPage(), { hash: 'C:/Data/Pics' });
   const fromPics = [
     ['>old', [' Old |  Data\\Pics']],
     ['>>old', [' Old |  Data\\Pics', ' Older |  Data\\Pics\\Old', 'old.jpg |  Data\\Pics\\Old']],
@@ -146,7 +134,7 @@ test('modes: ">" the current folder, ">>" with everything below it, never the fo
 });
 
 test('a search runs once per query and mode; emptying the box shows the remembered folder again', async () => {
-  const p = await openClockedPage(browser, dataPage(), { hash: 'C:/Data/Pics' });
+  const p = await openClockedPage(shared.browser, dataPage(), { hash: 'C:/Data/Pics' });
   const markResults = () => p.evaluate(() => { document.getElementById('files').dataset.mark = 'seen'; });
   const stillMarked = () => p.evaluate(() => document.getElementById('files').dataset.mark === 'seen');
 
@@ -195,7 +183,7 @@ test('a search runs once per query and mode; emptying the box shows the remember
 });
 
 test('automatic search: three characters, the delay, ignored keys, Enter and the submit', async () => {
-  const p = await openClockedPage(browser, dataPage());
+  const p = await openClockedPage(shared.browser, dataPage());
   const header = async () => (await shown(p)).header;
 
   await search(p, 'jp', { enter: false });
@@ -235,7 +223,7 @@ test('automatic search: three characters, the delay, ignored keys, Enter and the
 });
 
 test('a mobile browser searches only on Enter', async () => {
-  const p = await openClockedPage(browser, dataPage(), {
+  const p = await openClockedPage(shared.browser, dataPage(), {
     userAgent: 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 Chrome/120.0 Mobile Safari/537.36',
   });
   await search(p, 'readme', { enter: false });
@@ -247,7 +235,7 @@ test('a mobile browser searches only on Enter', async () => {
 
 test('a big snapshot waits a second and shows "Searching..." first', async () => {
   const files = Array.from({ length: 5001 }, (_, i) => ({ name: `f${i}.dat`, size: 1, modified: 1589457300 }));
-  const p = await openClockedPage(browser, writePage(path.join(dir, 'big.html'), { name: 'C:/Big', modified: 1, files }));
+  const p = await openClockedPage(shared.browser, writePage(path.join(shared.dir, 'big.html'), { name: 'C:/Big', modified: 1, files }));
   await search(p, 'f4999', { enter: false, runFor: 999 });
   assert.equal((await shown(p)).header, 'Big');
   await p.clock.runFor(1);
@@ -263,7 +251,7 @@ test('a whole-drive snapshot shows the drive in the Folder column; file links as
     folders: [{ name: 'Temp', modified: 1, files: [{ name: 'a#1.txt', size: 2, modified: 1 }],
       folders: [{ name: 'Sub', modified: 1 }] }],
   };
-  const p = await openClockedPage(browser, writePage(path.join(dir, 'drive.html'), drive,
+  const p = await openClockedPage(shared.browser, writePage(path.join(shared.dir, 'drive.html'), drive,
       { linkFiles: true, linkRoot: 'C:/' }));
   const cases = [
     ['temp', [' Temp |  C:']],
@@ -280,7 +268,7 @@ test('a whole-drive snapshot shows the drive in the Folder column; file links as
 });
 
 test('a real snapshot of a POSIX folder: any name is found and shown as text, with "/" separators', async () => {
-  const root = path.join(tempDir('lumenfold-search-tree-'), 'snap');
+  const root = path.join(shared.dir, 'tree', 'snap');
   makeTree(root, [
     { path: 'x&y.txt', size: 3 },
     { path: 'quote"d.txt', size: 4 },
@@ -290,7 +278,7 @@ test('a real snapshot of a POSIX folder: any name is found and shown as text, wi
     { path: 'sub/deep/a.jpg', size: 8 },
     { path: 'sub/Photo (1).JPG', size: 9 },
   ]);
-  const p = await openClockedPage(browser, snapshot(root, path.join(dir, 'posix.html')));
+  const p = await openClockedPage(shared.browser, snapshot(root, path.join(shared.dir, 'posix.html')));
   const cases = [
     ['*', [' sub |  snap', ' deep |  snap/sub', '<b>bold.txt |  snap', 'new\nline.txt |  snap',
       'quote"d.txt |  snap', 'star*.txt |  snap', 'x&y.txt |  snap', 'Photo (1).JPG |  snap/sub', 'a.jpg |  snap/sub/deep']],
