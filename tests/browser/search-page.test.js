@@ -100,6 +100,15 @@ test('"*" with Enter finds every folder but the root and every file', async () =
   assert.equal(view.rows.length, 5 + 14);
   assert.deepEqual(view.rows.slice(0, 5).map((r) => r.split(' | ')[0]), [' A b', ' Pics', ' Old', ' Older', ' Docs']);
   assert.equal(view.counts, '5 folders (3 KB), 14 files (4 KB)');
+
+  // Sorting as in a listing: first click descending; folders keep their leading space.
+  const names = async () => (await shown(p)).rows.map((r) => r.split(' | ')[0]);
+  const heading = (i) => p.locator('#files thead th').nth(i);
+  await heading(2).click();
+  assert.deepEqual((await names()).slice(0, 3), [' Pics', 'a.jpg', 'readme.txt']);
+  await heading(0).click();
+  await heading(0).click();
+  assert.deepEqual((await names()).slice(0, 6), [' A b', ' Docs', ' Old', ' Older', ' Pics', 'a x.txt']);
 });
 
 test('modes: ">" the current folder, ">>" with everything below it, never the folder itself', async () => {
