@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 'use strict';
 // Search and export benchmark of the viewer, on a synthetic snapshot of
-// 1,000,000 files (default) in 11,101 folders with realistic names (photos,
+// 1,000,000 files (default) in 11,102 folders with realistic names (photos,
 // documents, music, archives, some with "&"), plus one folder of 10,000 files,
 // written with the built template and opened in headless Chromium.
 //
@@ -106,7 +106,7 @@ async function main() {
     }
 
     // The references: the least any search or export over as many items costs.
-    const names = fileCount + 11100;
+    const names = fileCount + 11101;  // every folder but the root, and every file
     const reference = await page.evaluate((count) => {
       const lower = Array.from({ length: count }, (_, i) => `img_${i}.jpg`);
       let hits = 0;

@@ -95,7 +95,8 @@ function splitRecordEntry(entry) {
     third < 0 ? entry.substring(second + 1) : entry.substring(second + 1, third)];
 }
 
-// Optional timings for bench/ (User Timing marks; no effect on behaviour).
+// Timing marks that bench/ reads (User Timing; no effect on behaviour). The
+// export uses it too.
 function measurePageStep(name, fn) {
   const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
   if (!timing) return fn();
