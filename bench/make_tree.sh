@@ -23,7 +23,7 @@ build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$here/$build_dir"
 dir=${1:-${TMPDIR:-/tmp}/lumenfold-bench-$files-$folders-$seed}
 stamp="$dir.stamp"
-params="files=$files folders=$folders seed=$seed"
+params="files=$files folders=$folders seed=$seed generator=2"
 
 if [ -d "$dir" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$params" ]; then
   echo "$dir"

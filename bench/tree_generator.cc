@@ -63,8 +63,8 @@ std::string FolderName(Random& r) {
   if (kind < 2) return name.append(".").append(Word(r));  // hidden
   if (kind < 3) return name.append("caf\xe9 ").append(std::to_string(r.Below(100)));  // Latin-1, not UTF-8
   name = Word(r);
-  if (r.Below(3) == 0) name += r.Pick(kSeparators) + Word(r);
-  if (r.Below(4) == 0) name += " " + std::to_string(1990 + r.Below(36));
+  if (r.Below(3) == 0) name.append(r.Pick(kSeparators)).append(Word(r));
+  if (r.Below(4) == 0) name.append(" ").append(std::to_string(1990 + r.Below(36)));
   return name;
 }
 
@@ -74,16 +74,19 @@ std::string FileName(Random& r) {
   if (kind < 15) return name.append(".").append(Word(r)).append(r.Below(2) ? "rc" : "");  // hidden
   if (kind < 17) return name.append("\xff\xfe").append(Word(r)).append(".dat");      // not UTF-8
   if (kind < 250) {  // camera and scanner style
+    // One draw per statement: argument order is not fixed, the tree must be.
+    const char* prefix = r.Below(2) ? "IMG" : "DSC";
+    std::size_t number = r.Below(10000);
+    const char* extension = r.Below(2) ? ".JPG" : ".jpg";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%s_%04zu%s", r.Below(2) ? "IMG" : "DSC", r.Below(10000),
-                  r.Below(2) ? ".JPG" : ".jpg");
+    std::snprintf(buf, sizeof buf, "%s_%04zu%s", prefix, number, extension);
     return buf;
   }
   name = Word(r);
   std::size_t parts = r.Below(3);
-  for (std::size_t i = 0; i < parts; ++i) name += r.Pick(kSeparators) + Word(r);
-  if (r.Below(3) == 0) name += " (" + std::to_string(1 + r.Below(20)) + ")";
-  return name + r.Pick(kFileExtensions);
+  for (std::size_t i = 0; i < parts; ++i) name.append(r.Pick(kSeparators)).append(Word(r));
+  if (r.Below(3) == 0) name.append(" (").append(std::to_string(1 + r.Below(20))).append(")");
+  return name.append(r.Pick(kFileExtensions));
 }
 
 // Makes the name unique among its siblings.
