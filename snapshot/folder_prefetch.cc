@@ -1,6 +1,6 @@
 #include "snapshot/folder_prefetch.h"
 
-#include <algorithm>
+#include "snapshot/scan_threads.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr std::size_t kMaxUnclaimed = 8192;
 
 FolderPrefetch::FolderPrefetch(const platform::FileSystem& fs, bool skipHidden, bool skipSystem)
     : fs_(fs), skipHidden_(skipHidden), skipSystem_(skipSystem) {
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned threads = ScanThreadCount();
   for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Run(); });
 }
 

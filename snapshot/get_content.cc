@@ -18,6 +18,7 @@
 #include "snapshot/diagnostics.h"
 #include "snapshot/dir_search.h"
 #include "snapshot/utils.h"
+#include "snapshot/scan_threads.h"
 
 // The folders are read on several threads, ahead of the job's thread, which
 // then goes through them in order: it counts every file, reports progress,
@@ -158,7 +159,7 @@ class ReadAhead {
   ReadAhead(const std::vector<std::string>& paths, const SnapSettings& settings, const platform::FileSystem& fs)
       : paths_(paths), slots_(paths.size()) {
     platform::CollationKeyMaker keys = platform::CollationKeyMaker::ForUser();
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned threads = ScanThreadCount();
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, paths.size()));
     for (unsigned t = 0; t < threads; ++t) {
       workers_.emplace_back([this, reader = FolderReader(settings, fs, keys)]() mutable { Run(reader); });

@@ -1,10 +1,9 @@
 #include "snapshot/utils.h"
 
-#include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "platform/collation.h"
+#include "snapshot/scan_threads.h"
 
 std::int64_t Utils::ToUnixTimestamp(const std::timespec& t) {
   // tv_nsec is never negative, so a time before 1970 with a fraction has
@@ -74,7 +73,7 @@ std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) 
   {
     std::vector<std::string_view> texts(lstDirs.begin(), lstDirs.end());
     platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned threads = ScanThreadCount();
     order = platform::CollationOrder(texts, maker, threads, &ReplaceSpacesAndFullStops);
   }
   std::vector<std::string> sorted;
