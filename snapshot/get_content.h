@@ -11,7 +11,8 @@
 // itself always included), then reads each folder's time and its files'
 // names, sizes and times, files in collation order. Gives no result exactly
 // when cancel was seen. Unreadable items are noted on standard output and
-// kept with what could be read.
+// kept with what could be read. The folders are read on worker threads, but
+// bgWorker is only ever called on the calling thread.
 std::optional<std::vector<SnappedFolder>> GetContent(const SnapSettings& settings,
                                                      BackgroundWorker& bgWorker);
 
