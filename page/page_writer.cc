@@ -82,9 +82,7 @@ JobOutcome WritePage(const SnapSettings& settings, const std::vector<SnappedFold
 }  // namespace
 
 std::vector<std::string> TemplateCandidates() {
-  std::string folder = platform::ExecutableFolder();
-  std::string prefix = folder == "/" ? "" : folder;
-  return {prefix + "/template.html", prefix + "/../share/lumenfold/template.html"};
+  return platform::ProgramDataFileCandidates("template.html");
 }
 
 JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorker& worker,

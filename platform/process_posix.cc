@@ -23,4 +23,10 @@ std::string ExecutableFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
+  std::string folder = ExecutableFolder();
+  std::string prefix = folder == "/" ? "" : folder;
+  return {prefix + "/" + name, prefix + "/../share/lumenfold/" + name};
+}
+
 }  // namespace platform

@@ -17,9 +17,7 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
 }  // namespace
 
 std::string ProgramDataFile(const std::string& name) {
-  std::string folder = platform::ExecutableFolder();
-  return FirstExisting({platform::JoinPath(folder, name),
-                        platform::JoinPath(folder, "../share/lumenfold/" + name)});
+  return FirstExisting(platform::ProgramDataFileCandidates(name));
 }
 
 std::string ReadMePath() { return ProgramDataFile("ReadMe.txt"); }
