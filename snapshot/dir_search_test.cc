@@ -1,6 +1,8 @@
 #include "snapshot/dir_search.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +152,28 @@ TEST(DirSearchTest, FolderOfAKernelPseudoFileSystemIsASystemFolder) {
   test_support::MakeSymlink("/proc", dir / "proc");
   // Only with the system filter on: without it the walk would enter /proc.
   EXPECT_EQ(SortedCopy(Walk(dir.path(), false, true).list), SortedCopy(Under(dir, {"", "plain"})));
+}
+
+TEST(DirSearchTest, MountPointsOfKernelPseudoFileSystemsAreSystemFoldersOthersAreNot) {
+  if (!test_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to mount";
+  TempDir dir;
+  MakeTree(dir.path(), {"pseudo/", "memory/", "plain/sub/"});
+  // In a mount namespace of its own, so nothing leaks out of the test.
+  test_support::ChildResult child = test_support::RunInChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("proc", (dir / "pseudo").c_str(), "proc", 0, nullptr) != 0 ||
+        mount("tmpfs", (dir / "memory").c_str(), "tmpfs", 0, nullptr) != 0) {
+      return std::string("no mount");
+    }
+    std::string out;
+    for (const auto& p : SortedCopy(Walk(dir.path(), true, true).list)) out += p + "\n";
+    return out;
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no mount") GTEST_SKIP() << "mounting is not allowed here";
+  std::string expected;
+  for (const auto& p : SortedCopy(Under(dir, {"", "memory", "plain", "plain/sub"}))) expected += p + "\n";
+  EXPECT_EQ(child.output, expected);
 }
 
 TEST(DirSearchTest, RootThatCannotBeListedGivesOnlyTheRootAndOneLine) {
