@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake make pkg-config
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   chromium fonts-noto-cjk xvfb xauth xdg-utils
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
