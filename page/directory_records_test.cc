@@ -186,8 +186,8 @@ TEST(DirectoryRecordsTest, HostileNamesParseAndDecodeInAScriptEngine) {
   ASSERT_EQ(status, 0) << output;
 
   std::string expected = CodePointLine("");  // the root "/" has an empty last component
-  for (const auto& n : names) expected += "\n" + CodePointLine(n);
-  expected += "\n" + CodePointLine("we*ird \"fol\nder\"");
+  for (const auto& n : names) expected.append("\n").append(CodePointLine(n));
+  expected.append("\n").append(CodePointLine("we*ird \"fol\nder\""));
   EXPECT_EQ(output, expected);
 }
 
