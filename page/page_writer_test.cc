@@ -220,6 +220,21 @@ TEST_F(PageWriterTest, FileModes) {
   lstat(link.c_str(), &lst);
   EXPECT_TRUE(S_ISLNK(lst.st_mode));
   EXPECT_TRUE(ReadFile(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+
+  // A link whose target does not exist yet: the page is made where it points.
+  std::string dangling = dir / "out/dangling.html";
+  test_support::MakeSymlink("new.html", dangling);
+  s.outputFile = dangling;
+  ASSERT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
+  lstat(dangling.c_str(), &lst);
+  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+  EXPECT_TRUE(ReadFile(dir / "out/new.html").starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+
+  // A name as long as the system allows still leaves room for the temporary.
+  s.outputFile = dir / ("out/" + std::string(250, 'x') + ".html");
+  EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written)
+      << (worker.errors.empty() ? "" : worker.errors.back().second);
+  EXPECT_TRUE(ReadFile(s.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 }
 
 TEST_F(PageWriterTest, OpensTheFinishedPageWhenAsked) {

@@ -21,16 +21,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The file that a replacement has to take the place of: the target itself,
-// or where it points when it is a symbolic link.
-std::string ResolveTarget(const std::string& target) {
-  struct stat st {};
-  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-  char resolved[PATH_MAX];
-  if (realpath(target.c_str(), resolved) == nullptr) return target;
-  return resolved;
-}
-
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -40,6 +30,25 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that a replacement has to take the place of: the target itself,
+// or where it points when it is a symbolic link, also a link whose target
+// does not exist yet (the page is then created there, as writing through the
+// link would).
+std::string ResolveTarget(const std::string& target) {
+  std::string current = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(PATH_MAX);
+    ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return current;
+    std::string next(buf.data(), static_cast<std::size_t>(n));
+    if (next.front() != '/') next = FolderOf(current) + "/" + next;
+    current = std::move(next);
+  }
+  return current;  // a loop of links: replaced itself, like a file
 }
 
 }  // namespace
@@ -63,7 +72,9 @@ bool OutputFile::Open(const std::string& target) {
     return false;
   }
 
-  std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+  // "." + name + ".XXXXXX" must still fit the system's limit on one name.
+  constexpr std::size_t kNameRoom = NAME_MAX - 8;
+  std::string pattern = FolderOf(target_) + "/." + NameOf(target_).substr(0, kNameRoom) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
