@@ -15,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  platform::KeepRunningOnBrokenPipes();
   std::vector<std::string> tokens(argv, argv + argc);
 
   if (std::optional<InfoRequest> info = FindInfoRequest(tokens)) {

@@ -9,4 +9,9 @@ void InstallCancelSignals();
 // True once one of those signals has arrived.
 bool CancelSignalled();
 
+// Writing to a pipe or socket that nobody reads any more fails instead of
+// ending the process: a closed reader of the diagnostic lines must not stop
+// a job half-way. Programs started later still get the usual behaviour.
+void KeepRunningOnBrokenPipes();
+
 }  // namespace platform

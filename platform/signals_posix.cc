@@ -10,6 +10,8 @@ volatile std::sig_atomic_t cancelSignalled = 0;
 
 void OnCancelSignal(int) { cancelSignalled = 1; }
 
+void OnBrokenPipe(int) {}
+
 }  // namespace
 
 void InstallCancelSignals() {
@@ -31,5 +33,15 @@ void InstallCancelSignals() {
 }
 
 bool CancelSignalled() { return cancelSignalled != 0; }
+
+void KeepRunningOnBrokenPipes() {
+  // A handler rather than SIG_IGN: an ignored signal would stay ignored in
+  // the programs this one starts, a handler goes back to the default there.
+  struct sigaction action {};
+  action.sa_handler = OnBrokenPipe;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &action, nullptr);
+}
 
 }  // namespace platform

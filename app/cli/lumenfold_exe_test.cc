@@ -37,9 +37,10 @@ std::string ReadAll(int fd) {
 
 // Runs program with args, without a display, and collects its output. With
 // signalAtStart, that signal is sent at once, held back (blocked) until the
-// program is ready for it.
+// program is ready for it. With nobodyReadsOutput, standard output is a pipe
+// whose reading end is already closed.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     int signalAtStart = 0) {
+                     int signalAtStart = 0, bool nobodyReadsOutput = false) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -54,11 +55,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  if (nobodyReadsOutput) close(outPipe[0]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  if (!nobodyReadsOutput) posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -78,12 +80,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   close(errPipe[1]);
   RunResult r;
   if (rc != 0) {
-    close(outPipe[0]);
+    if (!nobodyReadsOutput) close(outPipe[0]);
     close(errPipe[0]);
     r.err = std::strerror(rc);
     return r;
   }
-  r.out = ReadAll(outPipe[0]);  // the outputs are small: no deadlock between the two
+  if (!nobodyReadsOutput) r.out = ReadAll(outPipe[0]);  // the outputs are small: no deadlock between the two
   r.err = ReadAll(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -207,6 +209,13 @@ TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
     EXPECT_EQ(r.status, kExitCancelled) << r.err;
     EXPECT_EQ(ReadFile(page), "old page");
   }
+}
+
+TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
+  test_support::MakeSymlink(dir / "missing", root + "/broken");  // gives a line on standard output
+  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, true);
+  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  EXPECT_TRUE(ReadFile(page).starts_with("\xEF\xBB\xBF")) << r.err;
 }
 
 }  // namespace
