@@ -34,7 +34,11 @@ function fileLinkTarget(name, folderPath, settings) {
   const encodedFolder = percentEncodeLinkPart(decodeHtmlText(relative), settings.posix)
       .replace(/%2F/gi, '/');
   const encodedName = percentEncodeLinkPart(decodeHtmlText(name), settings.posix);
-  let target = settings.linkProtocol + settings.linkRoot + encodedFolder + encodedName;
+  // A link root that is a path (not a web address) names folders too: "%",
+  // "?", "#" or spaces in it must not be read as URL syntax.
+  const linkRootIsPath = settings.linkRoot.indexOf('://') < 0;
+  const encodedRoot = linkRootIsPath ? percentEncodeLinkPart(settings.linkRoot, settings.posix) : settings.linkRoot;
+  let target = settings.linkProtocol + encodedRoot + encodedFolder + encodedName;
   if ((settings.userAgent || '').toLowerCase().indexOf('msie') >= 0 &&
       settings.linkProtocol.indexOf('file:') >= 0) {
     target = "javascript:alert('Internet Explorer does not allow linking to local files...')";

@@ -68,6 +68,11 @@ test('file link targets follow the link root and encode what a URL cannot carry'
     [{ posix: true, rootPath: '/home/u/data', linkProtocol: 'file://', linkRoot: '/home/u/data/' }, 'a\\b.txt', '/home/u/data/Pics',
       'file:///home/u/data/Pics/a%5Cb.txt'],
     [{ posix: true, rootPath: '/', linkProtocol: 'file://', linkRoot: '/' }, 'x.txt', '/etc', 'file:///etc/x.txt'],
+    // A link root that is a path is encoded as the folder is; a web address is taken as written.
+    [{ posix: true, rootPath: '/srv/my data?', linkProtocol: 'file://', linkRoot: '/srv/my data?/' }, 'a.txt', '/srv/my data?/100%',
+      'file:///srv/my%20data%3F/100%25/a.txt'],
+    [{ linkProtocol: 'file://', linkRoot: 'C:/My Docs #1/' }, 'readme.txt', 'C:/Data', 'file://C:/My%20Docs%20%231/readme.txt'],
+    [{ linkRoot: 'http://example.org/a%20b/?x=' }, 'readme.txt', 'C:/Data', 'http://example.org/a%20b/?x=readme.txt'],
   ];
   for (const [overrides, name, folder, expected] of cases) {
     const settings = { ...windows, ...overrides };

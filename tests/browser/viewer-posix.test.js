@@ -59,7 +59,9 @@ test('the POSIX root "/" shows as "/" in the tree and the breadcrumb', async () 
 });
 
 test('hostile names show as themselves, link to themselves and run nothing', async () => {
-  const root = path.join(frame.dir, 'hostile');
+  // The root's own name is hostile too: the link root carries it into every link.
+  const rootName = 'hostile & 100% #1?';
+  const root = path.join(frame.dir, rootName);
   makeTree(root, [...hostileNames.map((n) => ({ path: n, content: 'x' })), { path: `${hostileFolder}/inner.txt`, content: 'y' }]);
   const file = snapshot(root, path.join(frame.dir, 'hostile.html'), [`-link:${root}`, '-title:<i>t</i> & x']);
   const p = await openPage(frame.browser, file);
@@ -78,11 +80,11 @@ test('hostile names show as themselves, link to themselves and run nothing', asy
     assert.strictEqual(url.search, '', row.name);
   }
   assert.deepStrictEqual(rows.filter((r) => r.name.startsWith(' ')).map((r) => r.name), [` ${hostileFolder}`]);
-  assert.deepStrictEqual((await treeEntries(p)).map((e) => e.title), ['hostile', hostileFolder]);
+  assert.deepStrictEqual((await treeEntries(p)).map((e) => e.title), [rootName, hostileFolder]);
   assert.strictEqual(await p.textContent('h1'), '<i>t</i> & x');
 
   await p.click('#treeview a.dynatree-title >> nth=1');
-  assert.deepStrictEqual(await breadcrumb(p), ['hostile', hostileFolder]);
+  assert.deepStrictEqual(await breadcrumb(p), [rootName, hostileFolder]);
   const row = (await listingRows(p))[0];
   assert.strictEqual(decodeURIComponent(new URL(row.href).pathname), `${root}/${hostileFolder}/inner.txt`);
   assert.strictEqual(await p.evaluate(() => window.injected), undefined);
