@@ -34,16 +34,13 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing, with the reason in error, when none can be read.
-std::optional<std::string> LoadTemplate(const PageJobOptions& options, std::string& error) {
+// holds one; nothing when none can be read.
+std::optional<std::string> LoadTemplate(const PageJobOptions& options) {
+  std::string error;  // the message names no file, so the reason is not needed
   if (!options.templatePath.empty()) return ReadTemplateText(options.templatePath, error);
-  std::string firstError;
   for (const std::string& candidate : TemplateCandidates()) {
-    std::string candidateError;
-    if (auto text = ReadTemplateText(candidate, candidateError)) return text;
-    if (firstError.empty()) firstError = candidateError;
+    if (auto text = ReadTemplateText(candidate, error)) return text;
   }
-  error = firstError;
   return std::nullopt;
 }
 
@@ -97,9 +94,8 @@ JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorke
 
   FilledTemplate page;
   {
-    std::string error;
-    std::optional<std::string> templateText = LoadTemplate(options, error);
-    if (!templateText) return Fail(worker, notifier, std::string(kCannotReadTemplate) + "\n\n" + error);
+    std::optional<std::string> templateText = LoadTemplate(options);
+    if (!templateText) return Fail(worker, notifier, kCannotReadTemplate);
     PlaceholderClock clock{options.now(), options.now()};
     page = FillTemplate(*templateText, PagePlaceholders(settings, totals, clock));
   }  // the template text goes; only its filled halves stay

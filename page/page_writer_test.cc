@@ -167,9 +167,10 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
     std::string templateText;  // empty: no template file at all
     std::string outputFile;
     std::string messageStart;
+    bool wholeMessage = false;  // nothing follows messageStart
   };
   const std::vector<Case> cases = {
-      {"template missing", "", "", "无法打开用于阅读的 Template.html"},
+      {"template missing", "", "", "无法打开用于阅读的 Template.html", true},
       {"template without the records' place", "<html>[TITLE]</html>", "",
        "Template.html 中没有 [DIR DATA] 占位符"},
       {"output folder missing", "[DIR DATA]", "nope/page.html", "无法打开要写入的文件:\n\n"},
@@ -190,6 +191,9 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
     ASSERT_EQ(worker.errors.size(), 1u);
     EXPECT_EQ(worker.errors[0].first, "错误");
     EXPECT_TRUE(worker.errors[0].second.starts_with(c.messageStart)) << worker.errors[0].second;
+    if (c.wholeMessage) {
+      EXPECT_EQ(worker.errors[0].second, c.messageStart);
+    }
     EXPECT_EQ(worker.LastText(), "发生了一个错误...");
     EXPECT_EQ(ReadFile(settings.outputFile), "old page");
     EXPECT_EQ(FolderEntries(dir / "out"), std::vector<std::string>{"page.html"});
