@@ -44,6 +44,10 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 bool FolderExists(const std::string& path);
 
+// The path for a line of text: control characters, which would break the
+// line or steer a terminal, shown as \xNN.
+std::string PrintablePath(std::string_view path);
+
 // --- Reading the file system ---
 
 // A failed file-system call: a short kind and a message naming the path.

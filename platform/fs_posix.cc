@@ -85,17 +85,7 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return joined;
 }
 
-bool FolderExists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// --- Errors ---
-
-namespace {
-
-// Control characters would break a diagnostic line; show them as \xNN.
-std::string Printable(std::string_view path) {
+std::string PrintablePath(std::string_view path) {
   std::string out;
   out.reserve(path.size());
   for (char c : path) {
@@ -110,6 +100,15 @@ std::string Printable(std::string_view path) {
   }
   return out;
 }
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// --- Errors ---
+
+namespace {
 
 FsError MakeError(int err, std::string_view what, std::string_view path) {
   FsError e;
@@ -132,7 +131,7 @@ FsError MakeError(int err, std::string_view what, std::string_view path) {
       e.kind = "IOError";
       break;
   }
-  e.message = std::string(what) + " '" + Printable(path) + "': " + std::strerror(err);
+  e.message = std::string(what) + " '" + PrintablePath(path) + "': " + std::strerror(err);
   return e;
 }
 

@@ -49,7 +49,8 @@ class FolderWalk {
     for (const Ancestor& a : ancestors_) {
       if (a.id == id) {
         // A link back into the path being walked would repeat it endlessly.
-        WriteDiagnosticLine("Folder link not entered: " + folder + " leads back to " + *a.path);
+        WriteDiagnosticLine("Folder link not entered: " + platform::PrintablePath(folder) + " leads back to " +
+                            platform::PrintablePath(*a.path));
         return;
       }
     }

@@ -263,14 +263,17 @@ TEST(DirSearchTest, FolderLinksAreEnteredExceptIntoAnAncestor) {
   TempDir dir;
   MakeTree(dir.path(), {"a/x/", "b/"});
   test_support::MakeSymlink("..", dir / "a/loop");   // the root: an ancestor
-  test_support::MakeSymlink(".", dir / "a/self");    // the folder itself
+  test_support::MakeSymlink(".", dir / "a/se\nlf");  // the folder itself
   test_support::MakeSymlink("../a", dir / "b/up");   // a sibling: entered once
   WalkResult r = Walk(dir.path());
-  EXPECT_EQ(SortedCopy(r.list), SortedCopy(Under(dir, {"", "a", "a/x", "a/loop", "a/self", "b", "b/up", "b/up/x",
-                                                       "b/up/loop", "b/up/self"})));
-  // One line for each link that was listed but not entered.
+  EXPECT_EQ(SortedCopy(r.list), SortedCopy(Under(dir, {"", "a", "a/x", "a/loop", "a/se\nlf", "b", "b/up", "b/up/x",
+                                                       "b/up/loop", "b/up/se\nlf"})));
+  // One line for each link that was listed but not entered, each one line.
   EXPECT_EQ(r.lines.size(), 4u);
-  for (const auto& line : r.lines) EXPECT_TRUE(line.starts_with("Folder link not entered: ")) << line;
+  for (const auto& line : r.lines) {
+    EXPECT_TRUE(line.starts_with("Folder link not entered: ")) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
 }
 
 TEST(DirSearchTest, ProgressCountsIncludeTheRoot) {
