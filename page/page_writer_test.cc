@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -239,6 +241,24 @@ TEST_F(PageWriterTest, FileModes) {
   EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written)
       << (worker.errors.empty() ? "" : worker.errors.back().second);
   EXPECT_TRUE(ReadFile(s.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+}
+
+TEST_F(PageWriterTest, PipesAreWrittenNotReplaced) {
+  // A pipe with a reader already waiting: the small page fits its buffer.
+  std::string pipe = dir / "out/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SnapSettings s = settings;
+  s.outputFile = pipe;
+  EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
+  struct stat st {};
+  lstat(pipe.c_str(), &st);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  char start[3] = {};
+  EXPECT_EQ(read(reader, start, 3), 3);
+  EXPECT_EQ(std::string(start, 3), "\xEF\xBB\xBF");
+  close(reader);
 }
 
 TEST_F(PageWriterTest, OpensTheFinishedPageWhenAsked) {

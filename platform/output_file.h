@@ -10,7 +10,8 @@ namespace platform {
 // anything else (Discard, a failure, destruction) removes it, so an existing
 // file stays untouched until the new one is whole. A new file gets the usual
 // mode (0666 less the umask); a replaced file keeps its mode. A target that
-// is a symbolic link is replaced where the link points.
+// is a symbolic link is replaced where the link points. A target that is a
+// device or a pipe is written directly: it cannot be replaced.
 class OutputFile {
  public:
   OutputFile() = default;

@@ -37,9 +37,12 @@ std::string NameOf(const std::string& path) {
 // does not exist yet (the page is then created there, as writing through the
 // link would).
 std::string ResolveTarget(const std::string& target) {
+  struct stat st {};
+  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char resolved[PATH_MAX];
+  if (realpath(target.c_str(), resolved) != nullptr) return resolved;
   std::string current = target;
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
     if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
     std::vector<char> buf(PATH_MAX);
     ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
@@ -64,13 +67,21 @@ bool OutputFile::Fail(const std::string& what, int err) {
 bool OutputFile::Open(const std::string& target) {
   Discard();
   error_.clear();
-  target_ = ResolveTarget(target);
   struct stat existing {};
-  bool replacing = stat(target_.c_str(), &existing) == 0;
+  bool replacing = stat(target.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) {
     error_ = target + ": " + std::strerror(EISDIR);
     return false;
   }
+  if (replacing && !S_ISREG(existing.st_mode)) {
+    // A device or a pipe (/dev/null, /dev/stdout) must never be renamed
+    // over; it is written as it stands, and nothing can be taken back.
+    target_ = target;
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return Fail(target, errno);
+    return true;
+  }
+  target_ = ResolveTarget(target);
 
   // "." + name + ".XXXXXX" must still fit the system's limit on one name.
   constexpr std::size_t kNameRoom = NAME_MAX - 8;
@@ -113,6 +124,7 @@ bool OutputFile::Commit() {
     int err = errno;
     return Fail(target_, err);
   }
+  if (tempPath_.empty()) return true;  // written in place
   if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);
   tempPath_.clear();
   return true;
