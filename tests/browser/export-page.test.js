@@ -18,16 +18,22 @@ function page(name, tree, options) {
 const isOpen = (p) => p.evaluate(() => getComputedStyle(document.getElementById('export_lightbox')).display !== 'none');
 
 // Opens the lightbox and waits for the end of its fade, when the text is
-// focused for copying.
+// focused for copying. The fade itself is waited for: the text area may still
+// hold the focus from the last opening, whatever the browser has done with it.
 async function openExport(p) {
   await p.click('#list_footer_open_export');
   assert.ok(await isOpen(p));
-  await p.waitForFunction(() => document.activeElement === document.getElementById('export_text'), null, { polling: 20 });
+  await p.waitForFunction(() => {
+    const lightbox = document.getElementById('export_lightbox');
+    return lightbox.getAnimations().length === 0 && document.activeElement === document.getElementById('export_text');
+  }, null, { polling: 20 });
 }
 
 async function waitClosed(p) {
-  await p.waitForFunction(() => getComputedStyle(document.getElementById('export_lightbox')).display === 'none',
-      null, { polling: 20 });
+  await p.waitForFunction(() => {
+    const lightbox = document.getElementById('export_lightbox');
+    return lightbox.getAnimations().length === 0 && getComputedStyle(lightbox).display === 'none';
+  }, null, { polling: 20 });
 }
 
 const exportText = (p) => p.inputValue('#export_text');
