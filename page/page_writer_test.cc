@@ -71,6 +71,16 @@ class PageWriterTest : public ::testing::Test {
   }
 
   JobOutcome Run() { return backgroundWorker_DoWork(settings, worker, worker, options); }
+  // The same job with the page going elsewhere.
+  JobOutcome RunTo(const std::string& outputFile) {
+    SnapSettings s = settings;
+    s.outputFile = outputFile;
+    return backgroundWorker_DoWork(s, worker, worker, options);
+  }
+  static bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
 
   test_support::TempDir dir;
   SnapSettings settings;
@@ -219,28 +229,21 @@ TEST_F(PageWriterTest, FileModes) {
   std::string link = dir / "out/link.html";
   test_support::MakeSymlink(settings.outputFile, link);
   WriteFileContent(settings.outputFile, "old");
-  SnapSettings s = settings;
-  s.outputFile = link;
-  ASSERT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
-  struct stat lst {};
-  lstat(link.c_str(), &lst);
-  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+  ASSERT_EQ(RunTo(link), JobOutcome::Written);
+  EXPECT_TRUE(IsLink(link));
   EXPECT_TRUE(ReadFile(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 
   // A link whose target does not exist yet: the page is made where it points.
   std::string dangling = dir / "out/dangling.html";
   test_support::MakeSymlink("new.html", dangling);
-  s.outputFile = dangling;
-  ASSERT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
-  lstat(dangling.c_str(), &lst);
-  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+  ASSERT_EQ(RunTo(dangling), JobOutcome::Written);
+  EXPECT_TRUE(IsLink(dangling));
   EXPECT_TRUE(ReadFile(dir / "out/new.html").starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 
   // A name as long as the system allows still leaves room for the temporary.
-  s.outputFile = dir / ("out/" + std::string(250, 'x') + ".html");
-  EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written)
-      << (worker.errors.empty() ? "" : worker.errors.back().second);
-  EXPECT_TRUE(ReadFile(s.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  std::string longName = dir / ("out/" + std::string(250, 'x') + ".html");
+  EXPECT_EQ(RunTo(longName), JobOutcome::Written) << (worker.errors.empty() ? "" : worker.errors.back().second);
+  EXPECT_TRUE(ReadFile(longName).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 }
 
 TEST_F(PageWriterTest, PipesAreWrittenNotReplaced) {
@@ -249,9 +252,7 @@ TEST_F(PageWriterTest, PipesAreWrittenNotReplaced) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  SnapSettings s = settings;
-  s.outputFile = pipe;
-  EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Written);
+  EXPECT_EQ(RunTo(pipe), JobOutcome::Written);
   struct stat st {};
   lstat(pipe.c_str(), &st);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
