@@ -29,24 +29,13 @@
 #include "app/window/job_worker.h"
 #include "app/window/link_label.h"
 #include "app/window/message_box_notifier.h"
+#include "app/window/page_save_dialog.h"
 #include "page/app_info.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/shell.h"
 
 namespace {
-
-std::optional<std::string> AskSaveFileWithDialog(QWidget* parent, const SaveDialogRequest& request) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("html"));
-  dialog.setNameFilters({QStringLiteral("HTML files (*.html)"), QStringLiteral("All files (*.*)")});
-  if (!request.startFolder.empty()) dialog.setDirectory(QString::fromStdString(request.startFolder));
-  dialog.selectFile(QString::fromStdString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
 
 std::optional<std::string> AskFolderWithDialog(QWidget* parent, const std::string& current) {
   QString start = QString::fromStdString(current);
@@ -63,7 +52,7 @@ std::optional<std::string> AskFolderWithDialog(QWidget* parent, const std::strin
 
 frmMain::frmMain(std::vector<std::string> commandLine, QWidget* parent)
     : QMainWindow(parent), commandLine_(std::move(commandLine)) {
-  services_.askSaveFile = [this](const SaveDialogRequest& r) { return AskSaveFileWithDialog(this, r); };
+  services_.askSaveFile = [this](const SaveDialogRequest& r) { return AskPageFileWithDialog(this, r); };
   services_.askFolder = [this](const std::string& current) { return AskFolderWithDialog(this, current); };
   services_.openWithDefaultProgram = platform::OpenWithDefaultProgram;
   services_.openInTextEditor = platform::OpenInTextEditor;

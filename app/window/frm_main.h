@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/startup_step.h"
+#include "app/window/page_file_name.h"
 #include "page/page_writer.h"
 
 class JobWorker;
@@ -22,12 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-
-// What the save dialog is asked with.
-struct SaveDialogRequest {
-  std::string startFolder;  // empty: the dialog's own choice
-  std::string fileName;
-};
 
 // The program's one window: three tabs (snapshot, custom design, about) and
 // a status bar. It loads and saves the settings, runs the start-up step when

@@ -23,6 +23,7 @@
 #include "app/window/data_files.h"
 #include "app/window/frm_main.h"
 #include "app/window/link_label.h"
+#include "app/window/page_save_dialog.h"
 #include "page/app_info.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -63,12 +64,18 @@ class MessageBoxWatcher : public QObject {
     connect(&timer_, &QTimer::timeout, this, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         seen.push_back({box->windowTitle(), box->text(), box->icon()});
-        box->accept();
+        if (QAbstractButton* button = box->button(answer)) {
+          button->click();
+        } else {
+          box->accept();
+        }
       }
     });
     timer_.start(20);
   }
   std::vector<Seen> seen;
+  // The button pressed on a box that offers it; otherwise the box is accepted.
+  QMessageBox::StandardButton answer = QMessageBox::NoButton;
 
  private:
   QTimer timer_;
@@ -94,6 +101,8 @@ class WindowTest : public QObject {
   void closeDuringJobIsRefusedButSaves();
   void endRequestCancelsTheJobFirst();
   void createAsksForTheFileAndWritesThePage();
+  void saveDialogAsksBeforeReplacingTheWrittenFile_data();
+  void saveDialogAsksBeforeReplacingTheWrittenFile();
   void rootWithNonUtf8NameKeepsItsBytes();
   void automatedRunWritesThePageAndEnds();
   void missingTemplateShowsErrorAndUnlocks();
@@ -502,6 +511,38 @@ void WindowTest::createAsksForTheFileAndWritesThePage() {
   QVERIFY(page.rfind("\xEF\xBB\xBF<html><head><title>快照 " + photos + "</title>", 0) == 0);
   QVERIFY(page.find("a.jpg") != std::string::npos);
   QVERIFY(!std::filesystem::exists(*dir_ / "out/list.txt"));
+}
+
+void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("existing");
+  QTest::addColumn<bool>("replace");  // the answer when asked
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("new name") << "new" << "" << false << false << true;
+  QTest::newRow("extension added by the dialog") << "snap" << "snap.html" << false << true << false;
+  QTest::newRow("extension added afterwards") << "snap.htm" << "snap.htm.html" << false << true << false;
+  QTest::newRow("replacing confirmed") << "snap.htm" << "snap.htm.html" << true << true << true;
+  QTest::newRow("typed name is not the written one") << "snap.htm" << "snap.htm" << false << false << true;
+}
+
+void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
+  QFETCH(QString, typed);
+  QFETCH(QString, existing);
+  QFETCH(bool, replace);
+  QFETCH(bool, asked);
+  QFETCH(bool, accepted);
+  if (!existing.isEmpty()) test_support::WriteFileContent(*dir_ / existing.toStdString(), "old");
+
+  PageSaveDialog dialog(nullptr, SaveDialogRequest{dir_->path(), typed.toStdString()});
+  dialog.show();
+  MessageBoxWatcher boxes;
+  boxes.answer = replace ? QMessageBox::Yes : QMessageBox::No;
+  dialog.accept();
+  QCOMPARE(boxes.seen.size(), size_t(asked ? 1 : 0));
+  if (asked) QVERIFY(boxes.seen[0].text.startsWith(existing + " "));
+  QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+  QCOMPARE(dialog.isVisible(), !accepted);
 }
 
 void WindowTest::rootWithNonUtf8NameKeepsItsBytes() {
