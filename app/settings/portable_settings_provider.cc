@@ -125,8 +125,10 @@ pugi::xml_document& PortableSettingsProvider::SettingsXML() {
 
 void PortableSettingsProvider::Load() {
   loaded_ = true;
-  pugi::xml_parse_result result =
-      _settingsXML.load_file(settingsFile_.c_str(), pugi::parse_default | pugi::parse_declaration);
+  // A value of blanks alone is still the value; the blanks that only indent
+  // the elements have siblings and are dropped.
+  pugi::xml_parse_result result = _settingsXML.load_file(
+      settingsFile_.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
   if (!result) {
     StartFreshDocument();
     return;

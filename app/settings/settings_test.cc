@@ -90,6 +90,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
 
   settings->set_txtRoot("/data/Fotos & <Bilder>");
   settings->set_chkSystem(true);
+  settings->set_txtLinkRoot("  ");
   settings->set_WindowLeft(120);
   settings->set_txtTitle("快照 /data");
   settings->Save();
@@ -103,7 +104,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
                        "  <chkHidden>False</chkHidden>\n"
                        "  <chkSystem>True</chkSystem>\n"
                        "  <chkLinkFiles>False</chkLinkFiles>\n"
-                       "  <txtLinkRoot></txtLinkRoot>\n"
+                       "  <txtLinkRoot>  </txtLinkRoot>\n"
                        "  <chkOpenOutput>False</chkOpenOutput>\n"
                        "  <alpha>\n"
                        "    <WindowLeft>120</WindowLeft>\n"
@@ -117,6 +118,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
   auto again = Open(file, "alpha");
   QCOMPARE(again->txtRoot(), std::string("/data/Fotos & <Bilder>"));
   QCOMPARE(again->chkSystem(), true);
+  QCOMPARE(again->txtLinkRoot(), std::string("  "));  // blanks are a value too
   QCOMPARE(again->WindowLeft(), 120);
   QCOMPARE(again->txtTitle(), std::string("快照 /data"));
 }
