@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "platform/locale.h"
@@ -144,9 +145,14 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   } else {
     std::vector<std::thread> workers;
     for (std::size_t c = 1; c < chunks; ++c) {
-      workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
-        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c]);
-      });
+      try {
+        workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
+          MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c]);
+        });
+      } catch (const std::system_error&) {
+        // The system refuses another thread (a limit on processes): this one does the chunk.
+        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c]);
+      }
     }
     MakeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0]);
     for (auto& w : workers) w.join();

@@ -11,8 +11,7 @@ constexpr std::size_t kMaxUnclaimed = 8192;
 
 FolderPrefetch::FolderPrefetch(const platform::FileSystem& fs, bool skipHidden, bool skipSystem)
     : fs_(fs), skipHidden_(skipHidden), skipSystem_(skipSystem) {
-  unsigned threads = ScanThreadCount();
-  for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Run(); });
+  workers_ = StartThreads(ScanThreadCount(), [this] { Run(); });
 }
 
 FolderPrefetch::~FolderPrefetch() {
@@ -86,6 +85,7 @@ std::vector<FolderPrefetch::Task> FolderPrefetch::TasksFor(const std::string& pa
 }
 
 void FolderPrefetch::Expand(const std::string& path, FolderListing& listing) {
+  if (workers_.empty()) return;  // nobody to read ahead: the walk reads each folder itself
   Queue(TasksFor(path, listing), false);
 }
 

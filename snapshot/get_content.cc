@@ -157,13 +157,10 @@ class FolderReader {
 class ReadAhead {
  public:
   ReadAhead(const std::vector<std::string>& paths, const SnapSettings& settings, const platform::FileSystem& fs)
-      : paths_(paths), slots_(paths.size()) {
-    platform::CollationKeyMaker keys = platform::CollationKeyMaker::ForUser();
+      : paths_(paths), slots_(paths.size()), ownReader_(settings, fs, platform::CollationKeyMaker::ForUser()) {
     unsigned threads = ScanThreadCount();
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, paths.size()));
-    for (unsigned t = 0; t < threads; ++t) {
-      workers_.emplace_back([this, reader = FolderReader(settings, fs, keys)]() mutable { Run(reader); });
-    }
+    workers_ = StartThreads(threads, [this, reader = ownReader_]() mutable { Run(reader); });
   }
 
   ~ReadAhead() {
@@ -173,6 +170,11 @@ class ReadAhead {
 
   // Waits for folder i and hands it over.
   std::unique_ptr<CollectedFolder> Take(std::size_t i) {
+    if (workers_.empty()) {  // no thread could be started: read it now
+      auto folder = std::make_unique<CollectedFolder>();
+      ownReader_.Read(paths_[i], folder.get());
+      return folder;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     readyChanged_.wait(lock, [&] { return slots_[i] != nullptr; });
     return std::move(slots_[i]);
@@ -204,6 +206,7 @@ class ReadAhead {
   std::condition_variable readyChanged_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> stop_{false};
+  FolderReader ownReader_;  // copied for each worker; used itself when none runs
   std::vector<std::thread> workers_;
 };
 

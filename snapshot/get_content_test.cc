@@ -1,12 +1,14 @@
 #include "snapshot/get_content.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
 
+#include "platform/collation.h"
 #include "snapshot/diagnostics.h"
 #include "tests/support/fake_worker.h"
 #include "tests/support/make_tree.h"
@@ -331,6 +333,36 @@ TEST(GetContentTest, CancelGivesNoResult) {
 
   // Nothing cancelled: a result.
   EXPECT_TRUE(ScanTree(Settings(dir.path())).folders);
+}
+
+TEST(GetContentTest, ScanWorksWhenNoThreadCanBeStarted) {
+  TempDir dir;
+  MakeTree(dir.path(), {"a/2.txt", "a/1.txt", "b/c/3.txt", "d/"});
+  auto describe = [](const std::vector<SnappedFolder>& folders) {
+    std::string out;
+    for (const auto& f : folders) {
+      out += f.GetFullPath() + ":";
+      for (const auto& file : f.Files) out += " " + file.Name;
+      out += "\n";
+    }
+    return out;
+  };
+  test_support::ChildResult child = test_support::RunUnprivileged([&] {
+    // One process for the user, and it exists: every new thread is refused.
+    rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) return std::string("no limit");
+    std::string out = describe(*ScanTree(Settings(dir.path())).folders);
+    // Enough texts for the sort keys to want several threads.
+    std::vector<std::string> names;
+    for (int i = 0; i < 10000; ++i) names.push_back(std::to_string((i * 7919) % 10000) + "n");
+    std::vector<std::string_view> texts(names.begin(), names.end());
+    platform::CollationKeyMaker maker("");
+    bool sameOrder = platform::CollationOrder(texts, maker, 4) == platform::CollationOrder(texts, maker, 1);
+    return out + (sameOrder ? "same order" : "other order");
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no limit") GTEST_SKIP() << "the process limit cannot be set here";
+  EXPECT_EQ(child.output, describe(*ScanTree(Settings(dir.path())).folders) + "same order");
 }
 
 TEST(GetContentTest, NamesWithAnyBytesSurvive) {
