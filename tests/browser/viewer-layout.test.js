@@ -80,3 +80,27 @@ test('the splitter follows the mouse and the arrow keys, and keeps its width on 
   assert.ok(footer.y + footer.height <= 501, 'the list area shrank with the window');
   assert.deepStrictEqual(p.pageErrors, []);
 });
+
+test('rows are striped around the parent band, and the row under the pointer lights up, striped or not', async () => {
+  const white = 'rgb(255, 255, 255)';
+  const stripe = 'rgb(248, 248, 248)';
+  const pointed = 'rgb(228, 240, 249)';
+  const p = await openPage(frame.browser, file);
+  const cases = [
+    // [folder to show (null: the root), the row backgrounds as built]
+    [null, [white, stripe, white, stripe, white]],
+    ['Pics', [stripe, white]],
+  ];
+  for (const [folder, stripes] of cases) {
+    if (folder) await p.click(`#list_files a.folder_link >> text=${folder}`);
+    await p.mouse.move(0, 0);
+    const backgrounds = () => p.$$eval('#files tbody tr', (rows) => rows.map((r) => getComputedStyle(r.cells[1]).backgroundColor));
+    assert.deepStrictEqual(await backgrounds(), stripes, folder ?? 'root');
+    for (let row = 0; row < stripes.length; row++) {
+      const cell = await p.locator('#files tbody tr').nth(row).locator('td').nth(1).boundingBox();
+      await p.mouse.move(cell.x + 5, cell.y + cell.height - 3);
+      const expected = stripes.map((colour, i) => (i === row ? pointed : colour));
+      assert.deepStrictEqual(await backgrounds(), expected, `${folder ?? 'root'} row ${row}`);
+    }
+  }
+});
