@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <iostream>
+
 #include "app/cli/exit_status.h"
 #include "app/window/frm_main.h"
 #include "app/window/job_worker.h"
@@ -118,7 +120,12 @@ void frmMain::EndOnRequest() {
 void frmMain::chkLinkFiles_CheckedChanged() { txtLinkRoot->setEnabled(chkLinkFiles->isChecked()); }
 
 void frmMain::ShowMessage(const std::string& caption, const std::string& text, bool silentRequested) {
-  if (!silentRequested) ShowErrorBox(QString::fromStdString(caption), QString::fromStdString(text));
+  // Without its box the run would end with no word of why.
+  if (silentRequested) {
+    std::cerr << caption << ": " << text << std::endl;
+    return;
+  }
+  ShowErrorBox(QString::fromStdString(caption), QString::fromStdString(text));
 }
 
 void frmMain::EndProgram() {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -597,6 +598,19 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("自动化错误"));
   QCOMPARE(boxes.seen[0].text, QStringLiteral("输入路径不存在: ") + QString::fromStdString(*dir_ / "nowhere"));
   QVERIFY(!std::filesystem::exists(settingsFile_));
+
+  // With -silent in any form the message goes to standard error instead.
+  std::stringstream errors;
+  std::streambuf* oldErrors = std::cerr.rdbuf(errors.rdbuf());
+  window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + (*dir_ / "nowhere/o.html"),
+                       "-silent:false"});
+  QSignalSpy quietFailure(window.get(), &frmMain::programEnded);
+  window->show();
+  QTRY_COMPARE(quietFailure.count(), 1);
+  std::cerr.rdbuf(oldErrors);
+  QCOMPARE(quietFailure.front().front().toInt(), 1);
+  QCOMPARE(boxes.seen.size(), size_t(1));
+  QCOMPARE(errors.str(), "自动化错误: 输出路径不存在: " + (*dir_ / "nowhere") + "\n");
 }
 
 void WindowTest::missingTemplateShowsErrorAndUnlocks() {
