@@ -123,16 +123,29 @@ test('sorting: first click descending, then ascending; Shift adds a key', async 
   assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
 });
 
-test('the parent entry stays above the rows when the table is sorted', async () => {
+test('the parent entry stays above the rows when the table is sorted or scrolled', async () => {
+  const more = Array.from({ length: 60 }, (_, i) => ({ name: `z${String(i).padStart(2, '0')}`, size: 0, modified: 1 }));
   const tree = { name: 'C:/Data', modified: 1, folders: [{ name: 'Sub', modified: 2,
-    files: [{ name: 'a', size: 1, modified: 1 }, { name: 'b', size: 2, modified: 2 }] }] };
+    files: [{ name: 'a', size: 1, modified: 1 }, { name: 'b', size: 2, modified: 2 }, ...more] }] };
   const p = await openPage(frame.browser, page('parent.html', tree), { hash: 'C:/Data/Sub' });
   const before = await p.locator('#parent_folder').boundingBox();
   await p.locator('#files thead th').nth(1).click();
-  assert.deepStrictEqual(names(await listingRows(p)), ['b', 'a']);
+  assert.deepStrictEqual(names(await listingRows(p)).slice(0, 2), ['b', 'a']);
   assert.deepStrictEqual(await p.locator('#parent_folder').boundingBox(), before);
-  const firstRow = await p.locator('#files tbody tr').first().boundingBox();
-  assert.ok(before.y + before.height <= firstRow.y + 20, 'the parent entry lies in the band above the first row');
+  const inBand = () => p.evaluate(() => {
+    const box = (el) => el.getBoundingClientRect();
+    const entry = box(document.getElementById('parent_folder'));
+    const rule = box(document.getElementById('parent_folder_border'));
+    const head = box(document.querySelector('#files thead'));
+    const firstCells = box(document.querySelector('#files tbody td'));
+    // Between the heading and the first row's text, which starts below its 20 pixel white border.
+    return entry.top >= head.bottom && entry.bottom <= firstCells.top + 20 && rule.top >= entry.bottom - 1 &&
+        rule.bottom <= firstCells.top + 21;
+  });
+  assert.strictEqual(await inBand(), true, 'the parent entry lies in the band above the first row');
+  await p.evaluate(() => { document.getElementById('list_files').scrollTop = 200; });
+  assert.strictEqual(await p.evaluate(() => document.getElementById('list_files').scrollTop), 200, 'the list scrolls');
+  assert.strictEqual(await inBand(), true, 'scrolled with the table');
 });
 
 test('file links for drive, web, empty and network link roots', async () => {
