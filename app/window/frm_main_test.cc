@@ -520,11 +520,17 @@ void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile_data() {
   QTest::addColumn<bool>("replace");  // the answer when asked
   QTest::addColumn<bool>("asked");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("new name") << "new" << "" << false << false << true;
-  QTest::newRow("extension added by the dialog") << "snap" << "snap.html" << false << true << false;
-  QTest::newRow("extension added afterwards") << "snap.htm" << "snap.htm.html" << false << true << false;
-  QTest::newRow("replacing confirmed") << "snap.htm" << "snap.htm.html" << true << true << true;
-  QTest::newRow("typed name is not the written one") << "snap.htm" << "snap.htm" << false << false << true;
+  QTest::addColumn<QString>("mentioned");  // what the question names
+  QTest::newRow("new name") << "new" << "" << false << false << true << "";
+  QTest::newRow("extension added by the dialog")
+      << "snap" << "snap.html" << false << true << false << "snap.html";
+  QTest::newRow("extension added afterwards")
+      << "snap.htm" << "snap.htm.html" << false << true << false << "snap.htm.html";
+  QTest::newRow("replacing confirmed")
+      << "snap.htm" << "snap.htm.html" << true << true << true << "snap.htm.html";
+  QTest::newRow("typed name is not the written one")
+      << "snap.htm" << "snap.htm" << false << false << true << "";
+  QTest::newRow("missing folder") << "nowhere/snap" << "" << true << true << false << "nowhere";
 }
 
 void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
@@ -533,6 +539,7 @@ void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
   QFETCH(bool, replace);
   QFETCH(bool, asked);
   QFETCH(bool, accepted);
+  QFETCH(QString, mentioned);
   if (!existing.isEmpty()) test_support::WriteFileContent(*dir_ / existing.toStdString(), "old");
 
   PageSaveDialog dialog(nullptr, SaveDialogRequest{dir_->path(), typed.toStdString()});
@@ -541,7 +548,7 @@ void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
   boxes.answer = replace ? QMessageBox::Yes : QMessageBox::No;
   dialog.accept();
   QCOMPARE(boxes.seen.size(), size_t(asked ? 1 : 0));
-  if (asked) QVERIFY(boxes.seen[0].text.startsWith(existing + " "));
+  if (asked) QVERIFY2(boxes.seen[0].text.contains(mentioned), qPrintable(boxes.seen[0].text));
   QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
   QCOMPARE(dialog.isVisible(), !accepted);
 }

@@ -25,6 +25,13 @@ void PageSaveDialog::accept() {
     return;
   }
   QFileInfo written(QString::fromStdString(WithHtmlExtension(files.front().toStdString())));
+  if (!QFileInfo(written.absolutePath()).isDir()) {
+    QMessageBox::warning(this, windowTitle(),
+                         QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                         "correct directory name was given.")
+                             .arg(written.absolutePath()));
+    return;
+  }
   if (written.exists()) {
     QMessageBox::StandardButton answer = QMessageBox::warning(
         this, windowTitle(),

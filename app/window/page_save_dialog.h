@@ -9,7 +9,8 @@
 
 // The save dialog for a page. The window adds ".html" to a chosen name that
 // lacks it, so the dialog asks before replacing the file that will really be
-// written, not the one whose name was typed.
+// written, not the one whose name was typed; and it stays open while the
+// chosen folder does not exist.
 class PageSaveDialog : public QFileDialog {
   Q_OBJECT
 
