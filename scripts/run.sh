@@ -4,9 +4,11 @@
 # Without arguments it snapshots this checkout into build/lumenfold-snapshot.html.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-build}
+[[ $build_dir = /* ]] || build_dir="$here/$build_dir"
 root=${1:-$here}
-out=${2:-$here/${BUILD_DIR:-build}/lumenfold-snapshot.html}
+out=${2:-$build_dir/lumenfold-snapshot.html}
 "$here/scripts/setup.sh"
-(cd "$here" && scripts/build.sh)
-"$here/${BUILD_DIR:-build}/bin/lumenfold" "-path:$root" "-outfile:$out" -silent
+(cd "$here" && BUILD_DIR="$build_dir" scripts/build.sh)
+"$build_dir/bin/lumenfold" "-path:$root" "-outfile:$out" -silent
 echo "Snapshot of $root written to $out"
