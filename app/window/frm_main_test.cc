@@ -432,6 +432,14 @@ void WindowTest::keysWhileIdleAndBusy() {
   QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
   PressKey(*window, Qt::Key_F1);
   QCOMPARE(opened_.size(), size_t(1));
+  // The locked tab takes no drop either.
+  test_support::MakeTree(dir_->path(), {"other/"});
+  QMimeData folder;
+  folder.setUrls({QUrl::fromLocalFile(QString::fromStdString(*dir_ / "other"))});
+  QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+  QVERIFY(!Drop(Control<QLineEdit>(*window, "txtTitle"), folder));
+  QApplication::sendEvent(Control<QLineEdit>(*window, "txtTitle"), &drop);
+  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), QString());
   PressKey(*window, Qt::Key_Escape);
   gate.Open();
 
