@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -106,6 +107,7 @@ class WindowTest : public QObject {
   void saveDialogAsksBeforeReplacingTheWrittenFile();
   void rootWithNonUtf8NameKeepsItsBytes();
   void automatedRunWritesThePageAndEnds();
+  void commandLineIsTheProgramsAlone();
   void missingTemplateShowsErrorAndUnlocks();
   void bindingsFollowTheControls();
   void folderPickerSetsOrClearsTheRoot();
@@ -626,6 +628,26 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
   QCOMPARE(quietFailure.front().front().toInt(), 1);
   QCOMPARE(boxes.seen.size(), size_t(1));
   QCOMPARE(errors.str(), "自动化错误: 输出路径不存在: " + (*dir_ / "nowhere") + "\n");
+}
+
+void WindowTest::commandLineIsTheProgramsAlone() {
+  // Words that Qt would read as its own options reach the program unchanged,
+  // and Qt does not act on them (an unknown platform would end the run).
+  test_support::MakeTree(dir_->path(), {"root/x.txt"});
+  std::string out = *dir_ / "out.html";
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("DISPLAY", ":0");  // a display is what makes it take the window
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(dir_->path()));
+  program.setStandardInputFile(QProcess::nullDevice());
+  program.start(LUMENFOLD_BIN, {"-platform", "none", "-reverse", "-path:root",
+                                QString::fromStdString("-outfile:" + out), "-title", "Holiday"});
+  QVERIFY(program.waitForFinished(60000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+  QVERIFY(ReadFile(out).find("<title>Holiday</title>") != std::string::npos);
 }
 
 void WindowTest::missingTemplateShowsErrorAndUnlocks() {

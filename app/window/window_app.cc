@@ -12,7 +12,12 @@
 
 int RunWindowApp(int argc, char** argv) {
   std::vector<std::string> commandLine(argv, argv + argc);
-  QApplication app(argc, argv);
+  // The command line is the program's own: Qt would take -title, -style,
+  // -reverse, -platform and more out of it and act on them. Qt's settings
+  // still come from its environment variables.
+  int qtArgc = argc > 0 ? 1 : 0;
+  char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("Lumenfold"));
 
   int exitStatus = 0;
