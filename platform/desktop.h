@@ -21,8 +21,9 @@ std::string SettingsFolder(const std::string& fileName);
 std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName);
 
 // Opens a plain-text file in the desktop's default text editor, without a
-// shell and without waiting for the editor. Gives an error description, or
-// nothing when the editor was started.
+// shell and without waiting for the editor; an editor that needs a terminal
+// runs in x-terminal-emulator. Gives an error description, or nothing when
+// the editor was started.
 std::optional<std::string> OpenInTextEditor(const std::string& file);
 
 // Hands memory that the program has freed back to the system, so a finished

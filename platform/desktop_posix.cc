@@ -105,9 +105,18 @@ std::optional<std::string> OpenInTextEditor(const std::string& file) {
   std::stringstream text;
   text << in.rdbuf();
   DesktopEntry entry = ParseDesktopEntry(text.str());
-  if (entry.hidden || entry.terminal) return "The default text editor '" + first + "' needs a terminal";
+  if (entry.hidden) return "The default text editor '" + first + "' was not found";
   auto args = ExecArguments(entry, *path, file);
   if (!args) return "The default text editor '" + first + "' has no usable command";
+  if (entry.terminal) {
+    // An editor such as vim or nano runs in the desktop's terminal, which
+    // takes the command and its arguments after -e.
+    args->insert(args->begin(), "-e");
+    if (StartDetached("x-terminal-emulator", *args)) {
+      return "The default text editor '" + first + "' needs a terminal, and none could be started";
+    }
+    return std::nullopt;
+  }
   std::string program = args->front();
   args->erase(args->begin());
   return StartDetached(program, *args);

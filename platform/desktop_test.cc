@@ -45,21 +45,26 @@ TEST(SettingsFolder, BesideTheProgramWhenWritableOrAlreadyThere) {
 }
 
 // A desktop with a fake xdg-mime that names a fake editor, which notes the
-// file it was asked to open.
+// file it was asked to open. Only its own programs are on the search path,
+// and a terminal only when asked for.
 class FakeDesktop {
  public:
-  explicit FakeDesktop(const std::string& entryText) {
+  enum class Terminal { None, Installed };
+
+  explicit FakeDesktop(const std::string& entryText, Terminal terminal = Terminal::None) {
     test_support::MakeTree(dir_.path(), {"bin/", "data/applications/"});
     Script("bin/xdg-mime", "#!/bin/sh\n[ \"$*\" = \"query default text/plain\" ] && echo pad.desktop\n");
-    Script("bin/pad", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir_ / "opened.tmp") + "\"\nmv \"" +
+    Script("bin/pad", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir_ / "opened.tmp") + "\"\n/bin/mv \"" +
                           (dir_ / "opened.tmp") + "\" \"" + (dir_ / "opened") + "\"\n");
+    if (terminal == Terminal::Installed) {
+      Script("bin/x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\nexec \"$@\"\n");
+    }
     std::string entry = entryText;
     for (auto at = entry.find("@BIN@"); at != std::string::npos; at = entry.find("@BIN@")) {
       entry.replace(at, 5, dir_ / "bin");
     }
     test_support::WriteFileContent(dir_ / "data/applications/pad.desktop", entry);
-    const char* path = std::getenv("PATH");
-    env_.Set("PATH", ((dir_ / "bin") + ":" + (path ? path : "")).c_str());
+    env_.Set("PATH", (dir_ / "bin").c_str());
     env_.Set("XDG_DATA_HOME", (dir_ / "data").c_str());
   }
   // What the editor was given; waits for the editor, which runs on its own.
@@ -89,8 +94,14 @@ TEST(OpenInTextEditor, StartsTheDefaultEditorWithTheFile) {
   EXPECT_EQ(desktop.Opened(), "/t/my \"template\".html");
 }
 
-TEST(OpenInTextEditor, RefusesAnEditorThatNeedsATerminal) {
-  FakeDesktop desktop("[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\nTerminal=true\n");
+TEST(OpenInTextEditor, RunsAnEditorThatNeedsATerminalInTheTerminal) {
+  const std::string entry = "[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\nTerminal=true\n";
+  {
+    FakeDesktop desktop(entry, FakeDesktop::Terminal::Installed);
+    EXPECT_EQ(OpenInTextEditor("/t/my template.html"), std::nullopt);
+    EXPECT_EQ(desktop.Opened(), "/t/my template.html");
+  }
+  FakeDesktop withoutTerminal(entry);
   EXPECT_NE(OpenInTextEditor("/t/template.html"), std::nullopt);
 }
 
