@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page/page_writer.h"
+
 // The exit statuses of the command line.
 enum ExitStatus : int {
   kExitPageWritten = 0,
@@ -7,3 +9,13 @@ enum ExitStatus : int {
   kExitUsage = 2,         // the command line could not be read or asks for no job
   kExitCancelled = 130,   // Ctrl+C or SIGTERM stopped the job
 };
+
+// How a finished job ends the program; the window and the headless run alike.
+inline ExitStatus ExitStatusOf(JobOutcome outcome) {
+  switch (outcome) {
+    case JobOutcome::Written: return kExitPageWritten;
+    case JobOutcome::Cancelled: return kExitCancelled;
+    case JobOutcome::Failed: return kExitFailed;
+  }
+  return kExitFailed;
+}

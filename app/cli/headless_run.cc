@@ -113,10 +113,5 @@ int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& o
     case StartupOutcome::JobStarted:
       break;
   }
-  switch (host.outcome.value_or(JobOutcome::Failed)) {
-    case JobOutcome::Written: return kExitPageWritten;
-    case JobOutcome::Cancelled: return kExitCancelled;
-    case JobOutcome::Failed: return kExitFailed;
-  }
-  return kExitFailed;
+  return ExitStatusOf(host.outcome.value_or(JobOutcome::Failed));
 }

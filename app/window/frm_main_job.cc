@@ -23,15 +23,6 @@ namespace {
 
 const QString kTitlePrefix = QStringLiteral("快照 ");
 
-int ExitStatusOf(JobOutcome outcome) {
-  switch (outcome) {
-    case JobOutcome::Written: return kExitPageWritten;
-    case JobOutcome::Cancelled: return kExitCancelled;
-    case JobOutcome::Failed: return kExitFailed;
-  }
-  return kExitFailed;
-}
-
 }  // namespace
 
 void frmMain::SetRootPath(const std::string& path, bool pathIsValid) {
