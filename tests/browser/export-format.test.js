@@ -3,12 +3,12 @@
 // full paths and names that would break a careless format.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadFragment } = require('./support/search-fragments');
+const { loadPageFunctions } = require('./support/page-scripts');
 
-const { buildExportText } = loadFragment('export.js', ['buildExportText']);
+const { buildExportText } = loadPageFunctions(['export.js'], ['buildExportText']);
 
 // The page's own decoding of record text (the viewer's text script).
-const { decodeHtmlText } = loadFragment('text.js', ['decodeHtmlText']);
+const { decodeHtmlText } = loadPageFunctions(['text.js'], ['decodeHtmlText']);
 const isoDate = (t) => new Date(t * 1000).toISOString();
 const windowsEnv = { decode: decodeHtmlText, isoDate, separator: '\\' };
 const posixEnv = { decode: decodeHtmlText, isoDate, separator: '/' };

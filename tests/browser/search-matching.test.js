@@ -3,9 +3,9 @@
 // the mode filter and the display locations.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadFragment } = require('./support/search-fragments');
+const { loadPageFunctions } = require('./support/page-scripts');
 
-const search = loadFragment('search.js', [
+const search = loadPageFunctions(['search.js'], [
   'parseSearchText', 'makeSearchMatcher', 'depthBelowFolder', 'searchModeIncludes',
   'searchDisplayLocation', 'searchParentLocation', 'splitRecordEntry',
 ]);
