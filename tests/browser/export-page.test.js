@@ -6,14 +6,13 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const fs = require('node:fs');
 const { makeTree, snapshot } = require('./support/lumenfold');
-const { writePage, workedExample } = require('./support/handmade-page');
-const { browserAndFolder, openClockedPage, search } = require('./support/search-page');
+const { workedExample } = require('./support/handmade-page');
+const { usePageTestFolder } = require('./support/viewer');
+const { openClockedPage, search } = require('./support/search-page');
 
-const shared = browserAndFolder('lumenfold-export-');
+const shared = usePageTestFolder('lumenfold-export-');
 
-function page(name, tree, options) {
-  return writePage(path.join(shared.dir, name), tree, options);
-}
+const page = shared.page;
 
 const isOpen = (p) => p.evaluate(() => getComputedStyle(document.getElementById('export_lightbox')).display !== 'none');
 

@@ -5,10 +5,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
-const { writePage } = require('./support/handmade-page');
-const { browserAndFolder, openClockedPage, search, shown } = require('./support/search-page');
+const { usePageTestFolder } = require('./support/viewer');
+const { openClockedPage, search, shown } = require('./support/search-page');
 
-const shared = browserAndFolder('lumenfold-search-');
+const shared = usePageTestFolder('lumenfold-search-');
 
 // C:/Data (id 0) with A b (1), Pics (2) > Old (3) > Older (4), and Docs (5).
 // Tree sizes: Older 7, Old 308, Pics 2366, Docs 73.
@@ -46,7 +46,7 @@ const dataTree = {
 
 let dataPageFile;
 function dataPage() {
-  dataPageFile ??= writePage(path.join(shared.dir, 'data.html'), dataTree);
+  dataPageFile ??= shared.page('data.html', dataTree);
   return dataPageFile;
 }
 
@@ -244,7 +244,7 @@ test('a mobile browser searches only on Enter', async () => {
 
 test('a big snapshot waits a second and shows "Searching..." first', async () => {
   const files = Array.from({ length: 5001 }, (_, i) => ({ name: `f${i}.dat`, size: 1, modified: 1589457300 }));
-  const p = await openClockedPage(shared.browser, writePage(path.join(shared.dir, 'big.html'), { name: 'C:/Big', modified: 1, files }));
+  const p = await openClockedPage(shared.browser, shared.page('big.html', { name: 'C:/Big', modified: 1, files }));
   await search(p, 'f4999', { enter: false, runFor: 999 });
   assert.equal((await shown(p)).header, 'Big');
   await p.clock.runFor(1);
@@ -260,7 +260,7 @@ test('a whole-drive snapshot shows the drive in the Folder column; file links as
     folders: [{ name: 'Temp', modified: 1, files: [{ name: 'a#1.txt', size: 2, modified: 1 }],
       folders: [{ name: 'Sub', modified: 1 }] }],
   };
-  const p = await openClockedPage(shared.browser, writePage(path.join(shared.dir, 'drive.html'), drive,
+  const p = await openClockedPage(shared.browser, shared.page('drive.html', drive,
       { linkFiles: true, linkRoot: 'C:/' }));
   const cases = [
     ['temp', [' Temp |  C:']],

@@ -3,26 +3,6 @@
 // clock that the test moves on, so the search's delays are exact and no
 // test waits for real time to pass.
 const { pathToFileURL } = require('node:url');
-const fs = require('node:fs');
-const test = require('node:test');
-const { tempDir } = require('./lumenfold');
-const { startBrowser } = require('./viewer');
-
-// One browser and one temporary folder for a test file, made before its first
-// test and removed after its last: { browser, dir }.
-function browserAndFolder(prefix) {
-  const shared = {};
-  let close;
-  test.before(async () => {
-    ({ browser: shared.browser, close } = await startBrowser());
-    shared.dir = tempDir(prefix);
-  });
-  test.after(async () => {
-    await close();
-    fs.rmSync(shared.dir, { recursive: true, force: true });
-  });
-  return shared;
-}
 
 async function openClockedPage(browser, file, { hash, userAgent } = {}) {
   const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, acceptDownloads: true, ...(userAgent ? { userAgent } : {}) });
@@ -57,4 +37,4 @@ async function shown(page) {
   }));
 }
 
-module.exports = { browserAndFolder, openClockedPage, search, shown };
+module.exports = { openClockedPage, search, shown };
