@@ -33,14 +33,15 @@ std::string SnappedFolder::GetFullPath() const {
   joined.append(Name);
   // Fold each pair of adjacent separators once, left to right, so that the
   // root ("" under "/") and its children ("Data" under "/") come out right.
-  std::string folded;
-  folded.reserve(joined.size());
+  // Folded in place: the text only ever gets shorter.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < joined.size(); ++i) {
-    folded.push_back(joined[i]);
+    joined[kept++] = joined[i];
     if (joined[i] == platform::kPathSeparator && i + 1 < joined.size() &&
         joined[i + 1] == platform::kPathSeparator) {
       ++i;
     }
   }
-  return folded;
+  joined.resize(kept);
+  return joined;
 }
