@@ -31,11 +31,7 @@ void AppendModified(std::string& out, const ModifiedTime& t) {
 // subfolder of the listed folder whose full path is its parent path. The
 // root's parent lies outside the snapshot, so the root is in no list.
 std::vector<std::vector<int>> SubfolderIds(const std::vector<SnappedFolder>& content,
-                                           int startIndex) {
-  std::vector<std::string> fullPaths;
-  fullPaths.reserve(content.size());
-  for (const SnappedFolder& folder : content) fullPaths.push_back(folder.GetFullPath());
-
+                                           const std::vector<std::string>& fullPaths, int startIndex) {
   std::unordered_map<std::string_view, std::size_t> positionOfPath;
   positionOfPath.reserve(content.size());
   for (std::size_t i = 0; i < content.size(); ++i) positionOfPath.emplace(fullPaths[i], i);
@@ -51,9 +47,10 @@ std::vector<std::vector<int>> SubfolderIds(const std::vector<SnappedFolder>& con
   return subfolders;
 }
 
-void AppendRecord(std::string& out, const SnappedFolder& folder, const std::vector<int>& subfolders) {
+void AppendRecord(std::string& out, const SnappedFolder& folder, std::string_view fullPath,
+                  const std::vector<int>& subfolders) {
   out += "D.p([\"";
-  AppendCleanJsString(out, folder.GetFullPath());
+  AppendCleanJsString(out, fullPath);
   out += "*0*";
   AppendModified(out, folder.Modified());
   out += '"';
@@ -85,11 +82,17 @@ void AppendRecord(std::string& out, const SnappedFolder& folder, const std::vect
 RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& content,
                                           int startIndex, TextSink& writer,
                                           BackgroundWorker& bgWorker) {
-  const std::vector<std::vector<int>> subfolders = SubfolderIds(content, startIndex);
+  // Each folder's full path is built once: the subfolder lists need them all
+  // first, and each goes once its record is written.
+  std::vector<std::string> fullPaths;
+  fullPaths.reserve(content.size());
+  for (const SnappedFolder& folder : content) fullPaths.push_back(folder.GetFullPath());
+  const std::vector<std::vector<int>> subfolders = SubfolderIds(content, fullPaths, startIndex);
   std::string pending;
   pending.reserve(2 * kPieceSize);
   for (std::size_t i = 0; i < content.size(); ++i) {
-    AppendRecord(pending, content[i], subfolders[i]);
+    AppendRecord(pending, content[i], fullPaths[i], subfolders[i]);
+    std::string().swap(fullPaths[i]);
     if (pending.size() > kPieceSize) {
       if (!writer.Write(pending)) return RecordsResult::WriteFailed;
       pending.clear();
