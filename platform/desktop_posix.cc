@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/desktop_entry.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 
@@ -81,7 +82,7 @@ std::string HostName() {
 
 std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
   if (!executableFolder.empty() &&
-      (IsExistingFile(executableFolder + "/" + fileName) || access(executableFolder.c_str(), W_OK) == 0)) {
+      (IsExistingFile(JoinPath(executableFolder, fileName)) || access(executableFolder.c_str(), W_OK) == 0)) {
     return executableFolder;
   }
   const char* configHome = std::getenv("XDG_CONFIG_HOME");

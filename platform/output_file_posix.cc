@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace platform {
 
 namespace {
@@ -21,15 +23,10 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// The folder that holds the item; the current folder for a bare name.
 std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string folder = FolderPart(path);
+  return folder.empty() ? "." : folder;
 }
 
 // The file that a replacement has to take the place of: the target itself,
@@ -48,7 +45,7 @@ std::string ResolveTarget(const std::string& target) {
     ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return current;
     std::string next(buf.data(), static_cast<std::size_t>(n));
-    if (next.front() != '/') next = FolderOf(current) + "/" + next;
+    if (next.front() != '/') next = JoinPath(FolderOf(current), next);
     current = std::move(next);
   }
   return current;  // a loop of links: replaced itself, like a file
@@ -85,7 +82,8 @@ bool OutputFile::Open(const std::string& target) {
 
   // "." + name + ".XXXXXX" must still fit the system's limit on one name.
   constexpr std::size_t kNameRoom = NAME_MAX - 8;
-  std::string pattern = FolderOf(target_) + "/." + NameOf(target_).substr(0, kNameRoom) + ".XXXXXX";
+  std::string pattern =
+      JoinPath(FolderOf(target_), "." + LastComponent(target_).substr(0, kNameRoom) + ".XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace platform {
 
 std::string ExecutablePath() {
@@ -16,17 +18,11 @@ std::string ExecutablePath() {
   }
 }
 
-std::string ExecutableFolder() {
-  std::string exe = ExecutablePath();
-  auto slash = exe.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : exe.substr(0, slash);
-}
+std::string ExecutableFolder() { return FolderPart(ExecutablePath()); }
 
 std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
   std::string folder = ExecutableFolder();
-  std::string prefix = folder == "/" ? "" : folder;
-  return {prefix + "/" + name, prefix + "/../share/lumenfold/" + name};
+  return {JoinPath(folder, name), JoinPath(folder, "../share/lumenfold/" + name)};
 }
 
 }  // namespace platform
