@@ -20,9 +20,8 @@ bool StartsWithHttp(std::string_view s) {
 }  // namespace
 
 void NormaliseJobSettings(SnapSettings& settings) {
-  std::string root = platform::FullPath(settings.rootFolder);
-  if (root.size() > 1 && root.back() == '/') root.pop_back();
-  settings.rootFolder = root;
+  // FullPath already drops a trailing separator and keeps the root "/".
+  settings.rootFolder = platform::FullPath(settings.rootFolder);
 
   if (!settings.linkFiles) return;
   std::string& link = settings.linkRoot;
