@@ -70,10 +70,7 @@ function ShowFolder(FolderID) {
 
   const record = folderRecord(FolderID) || ['', 0, ''];
   for (let i = 1; i < record.length - 2; i++) {
-    const fields = String(record[i]).split('*');
-    const name = fields[0];
-    const size = fields.length > 1 ? fields[1] : '';
-    const modified = fields.length > 2 ? fields[2] : '';
+    const [name, size, modified] = splitRecordEntry(String(record[i]));
     html += '<tr><td><span class="file">' + buildFileLinkMarkup(name, fullPath) + '</span></td>' +
         '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
         '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td></tr>\n';

@@ -24,8 +24,7 @@ function getDirName(id) {
 function getDirModified(id) {
   const record = folderRecord(id);
   if (!record) return '';
-  const fields = String(record[0]).split('*');
-  return fields.length > 2 ? fields[2] : '';
+  return splitRecordEntry(String(record[0]))[2];
 }
 
 function getSubdirs(id) {

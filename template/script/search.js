@@ -83,18 +83,6 @@ function searchParentLocation(displayLocation, separator) {
   return cut === '' && displayLocation.charAt(0) === separator ? separator : cut;
 }
 
-// The three fields of a record entry ("name*size*time"). Faster than split,
-// which matters when the index takes apart a million entries.
-function splitRecordEntry(entry) {
-  const first = entry.indexOf('*');
-  if (first < 0) return [entry, '', ''];
-  const second = entry.indexOf('*', first + 1);
-  if (second < 0) return [entry.substring(0, first), entry.substring(first + 1), ''];
-  const third = entry.indexOf('*', second + 1);
-  return [entry.substring(0, first), entry.substring(first + 1, second),
-    third < 0 ? entry.substring(second + 1) : entry.substring(second + 1, third)];
-}
-
 // Timing marks that bench/ reads (User Timing; no effect on behaviour). The
 // export uses it too.
 function measurePageStep(name, fn) {

@@ -16,3 +16,16 @@ function decodeHtmlText(s) {
         return valid ? String.fromCodePoint(code) : '\uFFFD';
       });
 }
+
+// The three fields of a record entry ("name*size*time", a folder's own entry
+// "path*0*time"); missing fields are empty. Faster than split, which matters
+// when the search index takes apart a million entries.
+function splitRecordEntry(entry) {
+  const first = entry.indexOf('*');
+  if (first < 0) return [entry, '', ''];
+  const second = entry.indexOf('*', first + 1);
+  if (second < 0) return [entry.substring(0, first), entry.substring(first + 1), ''];
+  const third = entry.indexOf('*', second + 1);
+  return [entry.substring(0, first), entry.substring(first + 1, second),
+    third < 0 ? entry.substring(second + 1) : entry.substring(second + 1, third)];
+}

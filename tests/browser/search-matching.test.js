@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { loadPageFunctions } = require('./support/page-scripts');
 
-const search = loadPageFunctions(['search.js'], [
+const search = loadPageFunctions(['text.js', 'search.js'], [
   'parseSearchText', 'makeSearchMatcher', 'depthBelowFolder', 'searchModeIncludes',
   'searchDisplayLocation', 'searchParentLocation', 'splitRecordEntry',
 ]);
