@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/cli/arguments.h"
+#include "app/cli/startup_step.h"
 #include "page/app_info.h"
 
 using CommandLine::Utility::Arguments;
@@ -20,8 +21,7 @@ bool RunNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailabl
   if (!displayAvailable) return false;
   try {
     Arguments arguments(tokens);
-    bool automated = arguments.Exists("path") && arguments.Exists("outfile");
-    return !automated || !arguments.IsTrue("silent");
+    return !IsAutomatedRun(arguments) || !arguments.IsTrue("silent");
   } catch (const std::invalid_argument&) {
     return false;
   }

@@ -16,6 +16,10 @@ constexpr char kTitlePrefix[] = "快照 ";
 
 bool StartupHost::FolderExists(const std::string& path) { return platform::FolderExists(path); }
 
+bool IsAutomatedRun(const Arguments& arguments) {
+  return arguments.Exists("path") && arguments.Exists("outfile");
+}
+
 StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost& host) {
   try {
     Arguments arguments(tokens);
@@ -25,7 +29,7 @@ StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost
       host.SetRootPath(tokens[1], true);
     }
 
-    bool automated = arguments.Exists("path") && arguments.Exists("outfile");
+    bool automated = IsAutomatedRun(arguments);
     SnapSettings settings;
     if (automated) {
       host.SetRunningAutomated(true);

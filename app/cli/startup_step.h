@@ -28,6 +28,13 @@ class StartupHost {
   virtual bool FolderExists(const std::string& path);
 };
 
+namespace CommandLine::Utility {
+class Arguments;
+}
+
+// Both a folder and a page named: the run makes the page unattended.
+bool IsAutomatedRun(const CommandLine::Utility::Arguments& arguments);
+
 // How the start-up step ended.
 enum class StartupOutcome {
   Interactive,       // no job: the window serves the user (maybe pre-filled)
