@@ -5,6 +5,12 @@ function folderLinkMarkup(id, text) {
   return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
 }
 
+// A row's last two cells; they sort by the raw size and time, not the text shown.
+function sizeAndDateCells(size, modified) {
+  return '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
+      '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td>';
+}
+
 function countText(count, singular) {
   return count + ' ' + singular + (count === 1 ? '' : 's');
 }
@@ -62,8 +68,7 @@ function ShowFolder(FolderID) {
     const modified = getDirModified(subId);
     folderBytes += size;
     html += '<tr><td><span class="file_folder">' + folderLinkMarkup(subId, ' ' + name) + '</span></td>' +
-        '<td class="size" data-sort="' + size + '">' + bytesToSize(size) + '</td>' +
-        '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td></tr>\n';
+        sizeAndDateCells(size, modified) + '</tr>\n';
     currentView.push({ name: name, path: viewPath, type: 'dir', size: size, date: modified });
     folders++;
   }
@@ -72,8 +77,7 @@ function ShowFolder(FolderID) {
   for (let i = 1; i < record.length - 2; i++) {
     const [name, size, modified] = splitRecordEntry(String(record[i]));
     html += '<tr><td><span class="file">' + buildFileLinkMarkup(name, fullPath) + '</span></td>' +
-        '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
-        '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td></tr>\n';
+        sizeAndDateCells(size, modified) + '</tr>\n';
     currentView.push({ name: name, path: viewPath, type: 'file', size: size, date: modified });
     files++;
   }

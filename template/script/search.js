@@ -251,9 +251,7 @@ function showSearchResults(found) {
   for (const i of found) {
     const entry = SearchFilenames[i];
     const folderId = SearchLocationsID[i];
-    const sizeAndDate = '<td class="size" data-sort="' + entry[1] + '">' + bytesToSize(entry[1]) +
-        '</td><td class="date" data-sort="' + escapeHtml(entry[2]) + '">' + timestampToDate(entry[2]) +
-        '</td></tr>\n';
+    const sizeAndDate = sizeAndDateCells(entry[1], entry[2]) + '</tr>\n';
     if (SearchIsDir[i]) {
       folders++;
       folderBytes += entry[1];
