@@ -120,7 +120,7 @@ function populateExport() {
     return buildExportText(currentView, readExportOptions(), {
       decode: decodeHtmlText,
       isoDate: timestampToIsoString,
-      separator: isPosixSnapshot ? '/' : '\\',
+      separator: displaySeparator,
     });
   });
   $('#export_text').value = lastExportText;

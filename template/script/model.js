@@ -163,7 +163,9 @@ function buildParentLookup() {
 
 // Snapshots of a POSIX root (a single leading "/") show "/" separators and
 // the root "/"; Windows roots (a drive letter, //server/share) use "\".
+// Shown and exported paths use displaySeparator.
 const isPosixSnapshot = /^\/(?!\/)/.test(getDirNameAndPath(0) || sourceRoot);
+const displaySeparator = isPosixSnapshot ? '/' : '\\';
 
 function toDisplayPath(recordPath) {
   return isPosixSnapshot ? recordPath : recordPath.replace(/\//g, '\\');

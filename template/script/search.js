@@ -241,7 +241,6 @@ function findSearchEntries(query, mode) {
 }
 
 function showSearchResults(found) {
-  const separator = isPosixSnapshot ? '/' : '\\';
   const view = [];
   let folders = 0;
   let files = 0;
@@ -258,7 +257,7 @@ function showSearchResults(found) {
       const parentId = window.parent_folders[folderId];
       rows.push('<tr><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + entry[3]) +
           '</span></td><td><span class="file_folder">' +
-          folderLinkMarkup(parentId, ' ' + searchParentLocation(SearchLocations[i], separator)) +
+          folderLinkMarkup(parentId, ' ' + searchParentLocation(SearchLocations[i], displaySeparator)) +
           '</span></td>' + sizeAndDate);
       view.push({ name: entry[3], path: toDisplayPath(getDirNameAndPath(parentId)), type: 'dir',
         size: entry[1], date: entry[2] });
