@@ -23,6 +23,10 @@ class OutputFile {
   bool Open(const std::string& target);
   bool Write(std::string_view data);
   bool Commit();
+  // Commit once the text has reached the disk, so that a crash right after
+  // leaves the old file or the new one, never an empty one. For small files:
+  // the wait grows with the text.
+  bool CommitDurably();
   void Discard();
 
   const std::string& Error() const { return error_; }

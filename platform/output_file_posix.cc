@@ -128,6 +128,12 @@ bool OutputFile::Commit() {
   return true;
 }
 
+bool OutputFile::CommitDurably() {
+  // A device or a pipe written in place has nothing to wait for.
+  if (fd_ >= 0 && !tempPath_.empty() && ::fsync(fd_) != 0) return Fail(target_, errno);
+  return Commit();
+}
+
 void OutputFile::Discard() {
   if (fd_ >= 0) {
     ::close(fd_);

@@ -1,15 +1,13 @@
 #include "app/settings/portable_settings_provider.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "page/app_info.h"
 #include "platform/desktop.h"
+#include "platform/output_file.h"
 #include "platform/process.h"
 
 namespace {
@@ -47,42 +45,16 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Replaces the file in one step: a crash midway leaves the old file or the
-// new one, never half of either.
-// The new file keeps the old one's access rights, and a settings file that
-// is a link to another place is written at that place.
-bool ReplaceFileAtomically(const std::string& linkOrFile, const std::string& bytes) {
+// new one, never half of either. The new file keeps the old one's access
+// rights, and a settings file that is a link to another place is written at
+// that place. The settings folder is made on the first save.
+bool ReplaceFileAtomically(const std::string& file, const std::string& bytes) {
   std::error_code ec;
-  std::filesystem::path target(linkOrFile);
-  if (std::filesystem::is_symlink(target, ec)) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  std::string path = target.string();
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  platform::OutputFile output;
+  return output.Open(file) && output.Write(bytes) && output.CommitDurably();
 }
 
 }  // namespace
