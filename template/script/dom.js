@@ -10,7 +10,6 @@
 //   contentHeight(el)          the height of the element's content box
 //   setContentHeight(el, px)   sets it (style height, in px, for content-box elements)
 //   escapeHtml(text)           text for markup or a quoted attribute
-//   onDocumentReady(fn)        runs fn once the document has been parsed
 // Fades and height animations are in the effects script.
 
 function $(selector, root) {
@@ -56,9 +55,4 @@ const htmlEscapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'"
 function escapeHtml(text) {
   const s = String(text);
   return /[&<>"']/.test(s) ? s.replace(/[&<>"']/g, function (c) { return htmlEscapes[c]; }) : s;
-}
-
-function onDocumentReady(fn) {
-  if (document.readyState === 'loading') on(document, 'DOMContentLoaded', fn);
-  else fn();
 }

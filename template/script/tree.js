@@ -11,12 +11,11 @@
 //              first time anything asks for them: drawing it, expanding it, a key)
 //   tree.getRoot()            the invisible top node; its children are the visible roots
 //   tree.getActiveNode()      the active node or null
-//   tree.getNodeByKey(key)    the node with that key (text) or null
 //   tree.enableUpdate(flag)   false suspends drawing; true draws the tree once
 //   node.addChild({ title, key, isFolder, isLazy, tooltip }) -> the new node
 //   node.activate()           expands the ancestors, makes it the one active node, calls
 //                             onActivate; does nothing when it is active already
-//   node.deactivate(), node.isActive(), node.isExpanded(), node.expand(flag, animate),
+//   node.deactivate(), node.isExpanded(), node.expand(flag, animate),
 //   node.toggleExpand(), node.focus(), node.loadChildren(), node.key, node.title,
 //   node.parent, node.children
 //
@@ -43,7 +42,6 @@ const treeKeyActions = {
 function createTree(container, options) {
   const settings = Object.assign({ clickFolderMode: 1, minExpandLevel: 1, fx: null }, options);
   const animationMs = settings.fx && settings.fx.height ? settings.fx.duration || 200 : 0;
-  let nodesByKey = null;  // made at the first look-up by key
   const nodesBySpan = new WeakMap();
   let activeNode = null;
   let drawingEnabled = true;
@@ -92,7 +90,6 @@ function createTree(container, options) {
 
   TreeNode.prototype.hasChildren = function () { return this.children.length > 0; };
   TreeNode.prototype.isExpanded = function () { return this.expanded; };
-  TreeNode.prototype.isActive = function () { return activeNode === this; };
   TreeNode.prototype.isLastSibling = function () {
     return !this.parent || this.parent.children[this.parent.children.length - 1] === this;
   };
@@ -105,7 +102,6 @@ function createTree(container, options) {
     const siblings = this._children;
     const previousLast = siblings.length > 0 ? siblings[siblings.length - 1] : null;
     siblings.push(child);
-    if (nodesByKey && child.key !== '' && !nodesByKey.has(child.key)) nodesByKey.set(child.key, child);
     if (drawingEnabled) {
       if (previousLast) previousLast.redrawSpan();
       this.redrawChildren();
@@ -278,18 +274,6 @@ function createTree(container, options) {
 
   const top = new TreeNode(null, { key: '' });
 
-  // Every node by key, the first in tree order winning.
-  function keyIndex(root) {
-    const index = new Map();
-    const pending = [root];
-    while (pending.length > 0) {
-      const node = pending.pop();
-      if (node.key !== '' && !index.has(node.key)) index.set(node.key, node);
-      for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i]);
-    }
-    return index;
-  }
-
   function nodeFromEvent(event) {
     const start = event.target instanceof Element ? event.target : event.target.parentElement;
     const span = start && start.closest('span.dynatree-node');
@@ -331,16 +315,11 @@ function createTree(container, options) {
   return {
     getRoot: function () { return top; },
     getActiveNode: function () { return activeNode; },
-    getNodeByKey: function (key) {
-      if (!nodesByKey) nodesByKey = keyIndex(top);
-      return nodesByKey.get(String(key)) || null;
-    },
     enableUpdate: function (flag) {
       const was = drawingEnabled;
       drawingEnabled = flag !== false;
       if (drawingEnabled && !was) top.redrawChildren();
       return was;
     },
-    container: list,
   };
 }
