@@ -30,7 +30,7 @@ function ShowFolder(FolderID) {
   SelectedFolderID = FolderID;
   const searchBox = $('#search_text');
   if (searchBox) searchBox.value = '';
-  if (typeof PreviousSearchFor !== 'undefined') PreviousSearchFor = '';
+  PreviousSearchFor = '';
 
   const way = getPathToDir(FolderID);
   const fullPath = getDirNameAndPath(FolderID);
