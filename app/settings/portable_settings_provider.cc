@@ -7,6 +7,7 @@
 
 #include "page/app_info.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 
@@ -73,7 +74,7 @@ PortableSettingsProvider::PortableSettingsProvider(std::string settingsFile,
 
 PortableSettingsProvider PortableSettingsProvider::ForThisComputer() {
   std::string file = GetAppSettingsFilename();
-  return PortableSettingsProvider(platform::SettingsFolder(file) + "/" + file, platform::HostName());
+  return PortableSettingsProvider(platform::JoinPath(platform::SettingsFolder(file), file), platform::HostName());
 }
 
 std::string PortableSettingsProvider::ApplicationName() {
