@@ -130,20 +130,30 @@ function getDirTreeSize(id) {
     treeSizes = new Float64Array(numDirs);
     treeSizeState = new Uint8Array(numDirs);
   }
+  subfolderIndex();
   // Post-order walk with an explicit stack, so deep trees cannot exhaust the
-  // call stack; a folder listed twice or in a cycle is counted once.
+  // call stack; a folder listed twice or in a cycle is counted once. The
+  // flat index is read directly: a list per folder would be garbage.
   const pending = [start];
   while (pending.length > 0) {
     const current = pending[pending.length - 1];
+    const first = subfolderStart[current];
+    const end = subfolderStart[current + 1];
     if (treeSizeState[current] === 0) {
       treeSizeState[current] = 1;
-      for (const sub of subfolderIndexes(current)) if (treeSizeState[sub] === 0) pending.push(sub);
+      for (let i = first; i < end; i++) {
+        const sub = subfolderIds[i];
+        if (sub >= 0 && treeSizeState[sub] === 0) pending.push(sub);
+      }
       continue;
     }
     pending.pop();
     if (treeSizeState[current] === 1) {
       let sum = getDirSize(current);
-      for (const sub of subfolderIndexes(current)) if (treeSizeState[sub] === 2) sum += treeSizes[sub];
+      for (let i = first; i < end; i++) {
+        const sub = subfolderIds[i];
+        if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
+      }
       treeSizes[current] = sum;
       treeSizeState[current] = 2;
     }
@@ -155,8 +165,11 @@ function getDirTreeSize(id) {
 function buildParentLookup() {
   const parents = [];
   parents[0] = 0;
+  subfolderIndex();
   for (let id = 0; id < numDirs; id++) {
-    for (const sub of subfolderIndexes(id)) parents[sub] = id;
+    for (let i = subfolderStart[id]; i < subfolderStart[id + 1]; i++) {
+      if (subfolderIds[i] >= 0) parents[subfolderIds[i]] = id;
+    }
   }
   window.parent_folders = parents;
 }
