@@ -18,26 +18,9 @@ namespace {
 using test_support::MakeTree;
 using test_support::SetModifiedTime;
 using test_support::WriteFile;
+using test_support::ListSorted;
+using test_support::ReadFileContent;
 using test_support::WriteFileContent;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> FolderEntries(const std::string& path) {
-  std::vector<std::string> names;
-  DIR* d = opendir(path.c_str());
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Records the job's reports and messages; cancels when asked to.
 class TestWorker : public BackgroundWorker, public JobNotifier {
@@ -106,7 +89,7 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
   settings.rootFolder = root;
 
   ASSERT_EQ(Run(), JobOutcome::Written);
-  EXPECT_EQ(ReadFile(settings.outputFile),
+  EXPECT_EQ(ReadFileContent(settings.outputFile),
             "\xEF\xBB\xBF<head>"
             "D.p([\"" + root + "*0*1589457600\",\"readme.txt*1200*1589457000\","
             "\"x&amp;y.txt*5*1589457300\",1205,\"1*2\"])\n"
@@ -122,7 +105,7 @@ TEST_F(PageWriterTest, FillsTheTemplate) {
   settings.linkFiles = true;
   settings.linkRoot = "/srv/files/";
   ASSERT_EQ(Run(), JobOutcome::Written);
-  std::string page = ReadFile(settings.outputFile);
+  std::string page = ReadFileContent(settings.outputFile);
   ASSERT_TRUE(page.starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
   const std::string title = "A &amp; &lt;B&gt; [DIR DATA] [NUM DIRS]";
   EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos);
@@ -168,8 +151,8 @@ TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {
     EXPECT_EQ(Run(), JobOutcome::Cancelled);
     EXPECT_EQ(worker.LastText(), "用户已取消");
     EXPECT_TRUE(worker.errors.empty());
-    EXPECT_EQ(ReadFile(settings.outputFile), "old page");
-    EXPECT_EQ(FolderEntries(dir / "out"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(ReadFileContent(settings.outputFile), "old page");
+    EXPECT_EQ(ListSorted(dir / "out"), std::vector<std::string>{"page.html"});
   }
 }
 
@@ -207,8 +190,8 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
       EXPECT_EQ(worker.errors[0].second, c.messageStart);
     }
     EXPECT_EQ(worker.LastText(), "发生了一个错误...");
-    EXPECT_EQ(ReadFile(settings.outputFile), "old page");
-    EXPECT_EQ(FolderEntries(dir / "out"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(ReadFileContent(settings.outputFile), "old page");
+    EXPECT_EQ(ListSorted(dir / "out"), std::vector<std::string>{"page.html"});
   }
 }
 
@@ -231,19 +214,19 @@ TEST_F(PageWriterTest, FileModes) {
   WriteFileContent(settings.outputFile, "old");
   ASSERT_EQ(RunTo(link), JobOutcome::Written);
   EXPECT_TRUE(IsLink(link));
-  EXPECT_TRUE(ReadFile(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  EXPECT_TRUE(ReadFileContent(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 
   // A link whose target does not exist yet: the page is made where it points.
   std::string dangling = dir / "out/dangling.html";
   test_support::MakeSymlink("new.html", dangling);
   ASSERT_EQ(RunTo(dangling), JobOutcome::Written);
   EXPECT_TRUE(IsLink(dangling));
-  EXPECT_TRUE(ReadFile(dir / "out/new.html").starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  EXPECT_TRUE(ReadFileContent(dir / "out/new.html").starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 
   // A name as long as the system allows still leaves room for the temporary.
   std::string longName = dir / ("out/" + std::string(250, 'x') + ".html");
   EXPECT_EQ(RunTo(longName), JobOutcome::Written) << (worker.errors.empty() ? "" : worker.errors.back().second);
-  EXPECT_TRUE(ReadFile(longName).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  EXPECT_TRUE(ReadFileContent(longName).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 }
 
 TEST_F(PageWriterTest, PipesAreWrittenNotReplaced) {

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+using test_support::ReadFileContent;
+
 namespace {
 
 struct RunResult {
@@ -93,15 +95,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void CopyFile(const std::string& from, const std::string& to, mode_t mode) {
-  test_support::WriteFileContent(to, ReadFile(from));
+  test_support::WriteFileContent(to, ReadFileContent(from));
   chmod(to.c_str(), mode);
 }
 
@@ -157,7 +152,7 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
     EXPECT_EQ(written, c.status == kExitPageWritten);
   }
   RunResult written = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
-  EXPECT_NE(ReadFile(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+  EXPECT_NE(ReadFileContent(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
@@ -175,7 +170,7 @@ TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
   CopyFile(kTemplate, dir / "prefix/share/lumenfold/template.html", 0644);
   RunResult r = RunProgram(installed, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_NE(ReadFile(page).find("<title>快照 " + root + "</title>"), std::string::npos);
+  EXPECT_NE(ReadFileContent(page).find("<title>快照 " + root + "</title>"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
@@ -207,7 +202,7 @@ TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
     test_support::WriteFileContent(page, "old page");
     RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
     EXPECT_EQ(r.status, kExitCancelled) << r.err;
-    EXPECT_EQ(ReadFile(page), "old page");
+    EXPECT_EQ(ReadFileContent(page), "old page");
   }
 }
 
@@ -215,7 +210,7 @@ TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
   test_support::MakeSymlink(dir / "missing", root + "/broken");  // gives a line on standard output
   RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, true);
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_TRUE(ReadFile(page).starts_with("\xEF\xBB\xBF")) << r.err;
+  EXPECT_TRUE(ReadFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
 }
 
 }  // namespace

@@ -8,35 +8,19 @@
 #include <sstream>
 
 #include "app/settings/settings.h"
+#include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
+using test_support::ListSorted;
+using test_support::ReadFileContent;
 using test_support::TempDir;
+using test_support::WriteFileContent;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 std::unique_ptr<Settings> Open(const std::string& file, const std::string& computer) {
   return std::make_unique<Settings>(std::make_unique<PortableSettingsProvider>(file, computer));
-}
-
-std::vector<std::string> FolderListing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Captures what is written to standard output while it lives.
@@ -96,7 +80,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
   settings->Save();
   QCOMPARE(output.text(), std::string("加载设置...\n正在保存设置...\n"));
 
-  QCOMPARE(ReadFile(file),
+  QCOMPARE(ReadFileContent(file),
            std::string("\xEF\xBB\xBF"
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                        "<Settings>\n"
@@ -113,7 +97,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
                        "  </alpha>\n"
                        "</Settings>\n"));
   // Written through a temporary file that is gone afterwards.
-  QCOMPARE(FolderListing(dir.path()), std::vector<std::string>{"Lumenfold.settings"});
+  QCOMPARE(ListSorted(dir.path()), std::vector<std::string>{"Lumenfold.settings"});
 
   auto again = Open(file, "alpha");
   QCOMPARE(again->txtRoot(), std::string("/data/Fotos & <Bilder>"));
@@ -148,7 +132,7 @@ void SettingsTest::secondComputerSharesOnlyRoamingValues() {
   beta->set_WindowTop(300);
   beta->Save();
 
-  std::string text = ReadFile(file);
+  std::string text = ReadFileContent(file);
   QVERIFY(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
                     "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
   QVERIFY(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
@@ -179,9 +163,9 @@ void SettingsTest::storedTextsConvertOrFallBack() {
   QFETCH(bool, expectedHidden);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFile(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><chkHidden>" +
-                      hidden.toStdString() + "</chkHidden><alpha><WindowLeft>" + left.toStdString() +
-                      "</WindowLeft><WindowTop>250</WindowTop></alpha></Settings>");
+  WriteFileContent(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><chkHidden>" +
+                             hidden.toStdString() + "</chkHidden><alpha><WindowLeft>" + left.toStdString() +
+                             "</WindowLeft><WindowTop>250</WindowTop></alpha></Settings>");
   auto settings = Open(file, "alpha");
   QCOMPARE(settings->WindowLeft(), expectedLeft);
   QCOMPARE(settings->chkHidden(), expectedHidden);
@@ -191,7 +175,7 @@ void SettingsTest::storedTextsConvertOrFallBack() {
 void SettingsTest::malformedFileGivesDefaultsAndIsReplaced() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFile(file, "<Settings><txtRoot>/data</txtRoot><alpha><WindowLeft>5</WindowLeft>");
+  WriteFileContent(file, "<Settings><txtRoot>/data</txtRoot><alpha><WindowLeft>5</WindowLeft>");
   auto settings = Open(file, "alpha");
   QCOMPARE(settings->txtRoot(), std::string());
   QCOMPARE(settings->WindowLeft(), -1);
@@ -201,13 +185,13 @@ void SettingsTest::malformedFileGivesDefaultsAndIsReplaced() {
   auto reread = Open(file, "alpha");
   QCOMPARE(reread->txtRoot(), std::string("/new"));
   QCOMPARE(reread->WindowLeft(), -1);
-  QVERIFY(ReadFile(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n", 0) == 0);
+  QVERIFY(ReadFileContent(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n", 0) == 0);
 }
 
 void SettingsTest::unknownElementsAreKept() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFile(file,
+  WriteFileContent(file,
             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<Settings>\n"
             "  <Theme mode=\"dark\"><Accent>blue</Accent><Note>a &amp; b</Note></Theme>\n"
@@ -221,7 +205,7 @@ void SettingsTest::unknownElementsAreKept() {
   settings->set_txtRoot("/new");
   settings->Save();
 
-  std::string text = ReadFile(file);
+  std::string text = ReadFileContent(file);
   QVERIFY(text.find("  <Theme mode=\"dark\">\n    <Accent>blue</Accent>\n    <Note>a &amp; b</Note>\n"
                     "  </Theme>\n") != std::string::npos);
   QVERIFY(text.find("  <txtRoot>/new</txtRoot>\n") != std::string::npos);
@@ -236,18 +220,18 @@ void SettingsTest::foreignDocumentIsMovedAside() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   const std::string foreign = "<?xml version=\"1.0\"?>\n<Config><txtRoot>/theirs</txtRoot></Config>\n";
-  WriteFile(file, foreign);
+  WriteFileContent(file, foreign);
   auto settings = Open(file, "alpha");
   QCOMPARE(settings->txtRoot(), std::string());
   settings->set_txtRoot("/ours");
   settings->Save();
 
-  QCOMPARE(ReadFile(file + ".foreign"), foreign);
+  QCOMPARE(ReadFileContent(file + ".foreign"), foreign);
   QCOMPARE(Open(file, "alpha")->txtRoot(), std::string("/ours"));
   // A second foreign file later does not overwrite the first one set aside.
-  WriteFile(file, foreign);
+  WriteFileContent(file, foreign);
   Open(file, "alpha")->Save();
-  QCOMPARE(ReadFile(file + ".foreign2"), foreign);
+  QCOMPARE(ReadFileContent(file + ".foreign2"), foreign);
 }
 
 void SettingsTest::unwritableFolderIsIgnored() {
@@ -256,7 +240,7 @@ void SettingsTest::unwritableFolderIsIgnored() {
   std::filesystem::create_directory(folder);
   std::string existing = folder + "/Lumenfold.settings";
   const std::string old = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><txtRoot>/old</txtRoot></Settings>\n";
-  WriteFile(existing, old);
+  WriteFileContent(existing, old);
   chmod(existing.c_str(), 0444);
   chmod(folder.c_str(), 0555);
 
@@ -272,15 +256,15 @@ void SettingsTest::unwritableFolderIsIgnored() {
   });
   QVERIFY2(result.exitedNormally, result.error.c_str());
   QCOMPARE(result.output, std::string("/new;/new;"));
-  QCOMPARE(ReadFile(existing), old);
-  QCOMPARE(FolderListing(folder), std::vector<std::string>{"Lumenfold.settings"});
+  QCOMPARE(ReadFileContent(existing), old);
+  QCOMPARE(ListSorted(folder), std::vector<std::string>{"Lumenfold.settings"});
 }
 
 void SettingsTest::saveKeepsRightsAndLinks() {
   TempDir dir;
   std::string real = dir / "elsewhere.settings";
   std::string link = dir / "Lumenfold.settings";
-  WriteFile(real, "<Settings><txtRoot>/old</txtRoot></Settings>");
+  WriteFileContent(real, "<Settings><txtRoot>/old</txtRoot></Settings>");
   chmod(real.c_str(), 0600);
   std::filesystem::create_symlink(real, link);
 
@@ -319,7 +303,7 @@ void SettingsTest::computerNamesBecomeElementNames() {
   first->set_WindowTop(77);
   first->Save();
   std::string tag = QStringLiteral("<%1>").arg(element).toStdString();
-  QVERIFY(ReadFile(file).find(tag) != std::string::npos);
+  QVERIFY(ReadFileContent(file).find(tag) != std::string::npos);
   QCOMPARE(Open(file, computer.toStdString())->WindowTop(), 77);
 }
 

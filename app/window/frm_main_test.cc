@@ -30,6 +30,7 @@
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
+using test_support::ReadFileContent;
 using test_support::TempDir;
 
 namespace {
@@ -37,13 +38,6 @@ namespace {
 constexpr char kComputer[] = "testhost";
 const QString kIdleTitle = QStringLiteral("Lumenfold (帮助按 F1)");
 const QString kBusyTitle = QStringLiteral("Lumenfold (正在工作... 按 Esc 键取消)");
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Holds a job inside the page writer (at its clock) until released, so a
 // test can act while the window is busy.
@@ -244,7 +238,7 @@ void WindowTest::firstStartShowsTheEmptyWindow() {
   // Closing an interactive run creates the file with the window's place.
   QVERIFY(!std::filesystem::exists(settingsFile_));
   QVERIFY(window->close());
-  std::string saved = ReadFile(settingsFile_);
+  std::string saved = ReadFileContent(settingsFile_);
   QVERIFY(saved.find("<WindowLeft>" + std::to_string(window->x()) + "</WindowLeft>") != std::string::npos);
 }
 
@@ -462,7 +456,7 @@ void WindowTest::closeDuringJobIsRefusedButSaves() {
 
   QVERIFY(!window->close());
   QVERIFY(window->isVisible());
-  std::string saved = ReadFile(settingsFile_);
+  std::string saved = ReadFileContent(settingsFile_);
   QVERIFY(saved.find("<WindowLeft>40</WindowLeft>") != std::string::npos);
   QVERIFY(saved.find("<WindowTop>60</WindowTop>") != std::string::npos);
 
@@ -518,7 +512,7 @@ void WindowTest::createAsksForTheFileAndWritesThePage() {
   Control<QPushButton>(*window, "cmdCreate")->click();
   QTRY_VERIFY(!window->IsBusy());
   QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
-  std::string page = ReadFile(*dir_ / "out/list.txt.html");
+  std::string page = ReadFileContent(*dir_ / "out/list.txt.html");
   QVERIFY(page.rfind("\xEF\xBB\xBF<html><head><title>快照 " + photos + "</title>", 0) == 0);
   QVERIFY(page.find("a.jpg") != std::string::npos);
   QVERIFY(!std::filesystem::exists(*dir_ / "out/list.txt"));
@@ -578,7 +572,7 @@ void WindowTest::rootWithNonUtf8NameKeepsItsBytes() {
   Control<QPushButton>(*window, "cmdCreate")->click();
   QTRY_VERIFY(!window->IsBusy());
   QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
-  QVERIFY(ReadFile(*dir_ / "page.html").find("inside.txt") != std::string::npos);
+  QVERIFY(ReadFileContent(*dir_ / "page.html").find("inside.txt") != std::string::npos);
 }
 
 void WindowTest::automatedRunWritesThePageAndEnds() {
@@ -592,7 +586,7 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
   QVERIFY(window->runningAutomated());
   QCOMPARE(window->windowOpacity(), 1.0);  // shown during the job
   QVERIFY(!window->isVisible());           // and closed at its end
-  QVERIFY(ReadFile(out).find("<title>快照 " + (*dir_ / "root") + "</title>") != std::string::npos);
+  QVERIFY(ReadFileContent(out).find("<title>快照 " + (*dir_ / "root") + "</title>") != std::string::npos);
   QVERIFY(!std::filesystem::exists(settingsFile_));
 
   // A silent run keeps the window hidden all along.
@@ -647,7 +641,7 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   QVERIFY(program.waitForFinished(60000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);
-  QVERIFY(ReadFile(out).find("<title>Holiday</title>") != std::string::npos);
+  QVERIFY(ReadFileContent(out).find("<title>Holiday</title>") != std::string::npos);
 }
 
 void WindowTest::missingTemplateShowsErrorAndUnlocks() {

@@ -7,8 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace test_support {
@@ -72,6 +75,13 @@ void WriteFileContent(const std::string& path, const std::string& content) {
   close(fd);
 }
 
+std::string ReadFileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
   timespec times[2];
   times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
@@ -113,6 +123,12 @@ std::vector<std::string> ListInFileSystemOrder(const std::string& folder) {
     if (name != "." && name != "..") names.push_back(name);
   }
   closedir(d);
+  return names;
+}
+
+std::vector<std::string> ListSorted(const std::string& folder) {
+  std::vector<std::string> names = ListInFileSystemOrder(folder);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -16,6 +16,8 @@ void MakeTree(const std::string& root, const std::vector<std::string>& items);
 void WriteFile(const std::string& path, std::int64_t size = 0);
 // Writes the file's exact content.
 void WriteFileContent(const std::string& path, const std::string& content);
+// The file's whole content; empty when it cannot be read.
+std::string ReadFileContent(const std::string& path);
 // Sets the last-write time (and access time) of an item, not following links.
 void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
 
@@ -26,5 +28,7 @@ void MakeSocket(const std::string& path);
 
 // The names in a folder (without "." and ".."), in the order the file system gives them.
 std::vector<std::string> ListInFileSystemOrder(const std::string& folder);
+// The same names in byte order.
+std::vector<std::string> ListSorted(const std::string& folder);
 
 }  // namespace test_support
