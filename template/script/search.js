@@ -182,30 +182,30 @@ function buildSearchIndex() {
   const rawLocations = new Array(total);
   const locationIds = new Int32Array(total);
   const isDir = new Uint8Array(total);
+  const folderPaths = new Array(numDirs);
   const folderLocations = new Array(numDirs);
   for (let id = 0; id < numDirs; id++) {
-    folderLocations[id] = searchDisplayLocation(getDirNameAndPath(id), sourceRoot, sourceParent,
-        toDisplayPath);
+    folderPaths[id] = getDirNameAndPath(id);
+    folderLocations[id] = searchDisplayLocation(folderPaths[id], sourceRoot, sourceParent, toDisplayPath);
   }
   let n = 0;
   for (let id = 1; id < numDirs; id++, n++) {
     const name = getDirName(id);
     names[n] = [decodeHtmlText(name).toLowerCase(), getDirTreeSize(id), getDirModified(id), name];
     locations[n] = folderLocations[id];
-    rawLocations[n] = getDirNameAndPath(id);
+    rawLocations[n] = folderPaths[id];
     locationIds[n] = id;
     isDir[n] = 1;
   }
   for (let id = 0; id < numDirs; id++) {
     const record = dirs[id];
     if (!Array.isArray(record)) continue;
-    const rawPath = getDirNameAndPath(id);
     for (let i = 1; i < record.length - 2; i++, n++) {
       const fields = splitRecordEntry(String(record[i]));
       const name = fields[0];
       names[n] = [decodeHtmlText(name).toLowerCase(), Number(fields[1]) || 0, fields[2], name];
       locations[n] = folderLocations[id];
-      rawLocations[n] = rawPath;
+      rawLocations[n] = folderPaths[id];
       locationIds[n] = id;
     }
   }
