@@ -83,12 +83,8 @@ async function treeEntries(page) {
     }));
 }
 
-async function treeTitle(page, title) {
-  return page.locator('#treeview a.dynatree-title', { hasText: title }).filter({ hasText: new RegExp(`^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) }).first();
-}
-
 async function hash(page) {
   return page.evaluate(() => location.hash);
 }
 
-module.exports = { startBrowser, usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, treeTitle, hash };
+module.exports = { startBrowser, usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, hash };
