@@ -7,13 +7,6 @@
 
 using CommandLine::Utility::Arguments;
 
-namespace {
-
-constexpr char kAutomationError[] = "自动化错误";
-constexpr char kTitlePrefix[] = "快照 ";
-
-}  // namespace
-
 bool StartupHost::FolderExists(const std::string& path) { return platform::FolderExists(path); }
 
 bool IsAutomatedRun(const Arguments& arguments) {
@@ -39,14 +32,14 @@ StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost
       settings.outputFile = outfile.value_or("");
 
       if (!path || !host.FolderExists(*path)) {
-        host.ShowMessage(kAutomationError, "输入路径不存在: " + settings.rootFolder,
+        host.ShowMessage(kAutomationErrorCaption, "输入路径不存在: " + settings.rootFolder,
                          arguments.Exists("silent"));
         host.EndProgram();
         return {StartupOutcome::FolderMissing, {}};
       }
       std::string outputFolder = platform::FolderPart(settings.outputFile);
       if (outputFolder.empty() || !host.FolderExists(outputFolder)) {
-        host.ShowMessage(kAutomationError, "输出路径不存在: " + outputFolder,
+        host.ShowMessage(kAutomationErrorCaption, "输出路径不存在: " + outputFolder,
                          arguments.Exists("silent"));
         host.EndProgram();
         return {StartupOutcome::FolderMissing, {}};
@@ -61,7 +54,7 @@ StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost
         // Without a value the files are linked relative to the page.
         settings.linkRoot = arguments.Single("link").value_or("");
       }
-      settings.title = kTitlePrefix + settings.rootFolder;
+      settings.title = kDefaultTitlePrefix + settings.rootFolder;
       if (arguments.Exists("title")) settings.title = arguments.Single("title").value_or("");
     }
 

@@ -5,6 +5,11 @@
 
 #include "snapshot/snap_settings.h"
 
+// The caption of every message about a failed automated start.
+inline constexpr char kAutomationErrorCaption[] = "自动化错误";
+// A page's default title: this, then the root folder.
+inline constexpr char kDefaultTitlePrefix[] = "快照 ";
+
 // What the start-up step needs from the program that runs it: the window and
 // the headless command line each implement it.
 class StartupHost {
@@ -16,7 +21,7 @@ class StartupHost {
   // Starts the one job of an automated run (job control's StartProcessing,
   // which normalises the settings first).
   virtual void StartProcessing(const SnapSettings& settings) = 0;
-  // A failed automated start (caption "自动化错误"). silentRequested is set
+  // A failed automated start (caption kAutomationErrorCaption). silentRequested is set
   // when the `silent` option is present: the window then shows no message
   // box, while the command line still writes the text to standard error.
   virtual void ShowMessage(const std::string& caption, const std::string& text,

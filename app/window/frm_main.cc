@@ -161,8 +161,8 @@ void frmMain::frmMain_Shown() {
   StartupResult result = RunStartupStep(commandLine_, *this);
   if (result.outcome == StartupOutcome::CommandLineError) {
     // The window is still transparent: say what was wrong and end.
-    std::cerr << "自动化错误: " << result.error << std::endl;
-    ShowErrorBox(QStringLiteral("自动化错误"), QString::fromStdString(result.error));
+    std::cerr << kAutomationErrorCaption << ": " << result.error << std::endl;
+    ShowErrorBox(QString::fromUtf8(kAutomationErrorCaption), QString::fromStdString(result.error));
     runningAutomated_ = true;
     exitStatus_ = kExitUsage;
     EndProgram();

@@ -19,12 +19,6 @@
 #include "page/job_settings.h"
 #include "platform/fs.h"
 
-namespace {
-
-const QString kTitlePrefix = QStringLiteral("快照 ");
-
-}  // namespace
-
 void frmMain::SetRootPath(const std::string& path, bool pathIsValid) {
   rootPath_ = pathIsValid ? path : std::string();
   txtRoot->setText(pathIsValid ? QString::fromStdString(path) : QString());
@@ -34,7 +28,7 @@ void frmMain::SetRootPath(const std::string& path, bool pathIsValid) {
   // root restored at load leaves them as they were saved.
   if (initDone_) {
     txtLinkRoot->setText(txtRoot->text());
-    txtTitle->setText(pathIsValid ? kTitlePrefix + txtRoot->text() : QString());
+    txtTitle->setText(pathIsValid ? QString::fromUtf8(kDefaultTitlePrefix) + txtRoot->text() : QString());
   }
 }
 
