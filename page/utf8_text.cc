@@ -73,7 +73,7 @@ std::string Sanitize(std::string_view bytes) {
   while (pos < bytes.size()) {
     std::size_t start = pos;
     char32_t cp = Next(bytes, pos);
-    if (cp == kReplacement && bytes.substr(start, pos - start) != "\xEF\xBF\xBD") {
+    if (cp == kReplacement) {  // the same three bytes when the text held U+FFFD itself
       Append(out, cp);
     } else {
       out.append(bytes.substr(start, pos - start));
