@@ -40,6 +40,7 @@ function startUpLayout() {
 
 function relayoutAfterResize() {
   const content = $('#content');
+  // Twice: one pass does not always leave the splitter's panes drawn right.
   for (let pass = 0; pass < 2; pass++) {
     setContentAreaHeight();
     content.dispatchEvent(new Event('resize'));
