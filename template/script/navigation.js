@@ -16,10 +16,9 @@ function folderTreeEntry(id) {
 // populated in turn the first time the tree needs its children (to draw it,
 // open it or move through it), so a big tree starts without making entries
 // for folders nobody looks at. A folder listed twice gets one entry.
-let treeEntryMade = null;
+let treeEntryMade = null;  // by folder id; made with the tree
 
 function PopulateTreeviewNode(node) {
-  if (!treeEntryMade) treeEntryMade = new Uint8Array(numDirs);
   for (const id of subfolderIndexes(node.key)) {
     if (id <= 0 || treeEntryMade[id]) continue;
     treeEntryMade[id] = 1;
