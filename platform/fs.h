@@ -76,6 +76,10 @@ struct ItemDetails {
 
 enum class EntryKind : std::uint8_t { Folder, File };
 
+// Which items a folder listing keeps. The walk needs only the folders; the
+// files it passes over cost no entry then.
+enum class ListingScope : std::uint8_t { AllItems, FoldersOnly };
+
 // One item of a folder listing. Links to folders are folders; links to
 // anything else, broken links included, are files. The listing fills in
 // what it learnt for free; the rest costs one query.
@@ -112,8 +116,10 @@ class FileSystem {
     Folder& operator=(Folder&& other) noexcept;
 
     const ItemDetails& details() const { return details_; }
-    // All items but "." and "..", in the order the file system gives them.
-    bool ReadEntries(std::vector<FolderEntry>* entries, FsError* error);
+    // All items but "." and ".." (or only the folders among them), in the
+    // order the file system gives them.
+    bool ReadEntries(std::vector<FolderEntry>* entries, FsError* error,
+                     ListingScope scope = ListingScope::AllItems);
     // One query for an item inside this folder, following links.
     bool ReadEntryDetails(const std::string& name, ItemDetails* details, FsError* error) const;
     void Close();

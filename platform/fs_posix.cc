@@ -328,13 +328,17 @@ bool ForEachEntry(int fd, Add add) {
 
 }  // namespace
 
-bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error) {
+bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error,
+                                     ListingScope scope) {
   if (handle_ < 0) {
     Report(error, EBADF, "cannot list folder", path_);
     return false;
   }
+  const bool foldersOnly = scope == ListingScope::FoldersOnly;
   int fd = static_cast<int>(handle_);
   bool ok = ForEachEntry(fd, [&](const char* n, unsigned char type) {
+    bool knownFile = type == DT_REG || type == DT_CHR || type == DT_BLK || type == DT_FIFO || type == DT_SOCK;
+    if (foldersOnly && knownFile) return;
     FolderEntry& entry = entries->emplace_back();
     entry.name = n;
     entry.hidden = IsHiddenName(entry.name);
@@ -371,6 +375,7 @@ bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError*
         break;
       }
     }
+    if (foldersOnly && entry.kind != EntryKind::Folder) entries->pop_back();
   });
   if (!ok) Report(error, errno, "cannot list folder", path_);
   return ok;

@@ -39,12 +39,11 @@ FolderListing FolderPrefetch::Read(const std::string& path, const platform::Item
     return listing;
   }
   listing.id = handle.details().id;
-  std::vector<platform::FolderEntry> entries;
-  if (!handle.ReadEntries(&entries, &listing.error)) return listing;
-  listing.ok = true;
-  for (auto& e : entries) {
-    if (e.kind == platform::EntryKind::Folder) listing.subfolders.push_back(std::move(e));
+  if (!handle.ReadEntries(&listing.subfolders, &listing.error, platform::ListingScope::FoldersOnly)) {
+    listing.subfolders.clear();
+    return listing;
   }
+  listing.ok = true;
   return listing;
 }
 
