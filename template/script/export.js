@@ -9,7 +9,8 @@ const exportFormats = {
   csv: { fileName: 'lumenfold_export.csv', type: 'text/csv;encoding:utf-8' },
 };
 
-// The optional fields after the name, in their order: option, JSON member, CSV header word.
+// The optional fields after the name, in their order: option (its box in the
+// lightbox is export_checkbox_col_<option>), JSON member, CSV header word.
 const exportColumns = [
   { option: 'path', member: 'path', header: 'Path' },
   { option: 'type', member: 'type', header: 'Type' },
@@ -93,18 +94,19 @@ function exportOptionBox(name) {
   return $('#export_checkbox_' + name);
 }
 
+function exportColumnBox(column) {
+  return exportOptionBox('col_' + column.option);
+}
+
 function readExportOptions() {
   const checked = $('#export_lightbox input[name="export_options"]:checked');
+  const columns = {};
+  for (const column of exportColumns) columns[column.option] = exportColumnBox(column).checked;
   return {
     files: exportOptionBox('files').checked,
     dirs: exportOptionBox('dirs').checked,
     fullPath: exportOptionBox('path').checked,
-    columns: {
-      path: exportOptionBox('col_path').checked,
-      type: exportOptionBox('col_type').checked,
-      size: exportOptionBox('col_size').checked,
-      date: exportOptionBox('col_date').checked,
-    },
+    columns: columns,
     format: checked ? checked.value : 'plain',
   };
 }
@@ -128,9 +130,7 @@ function populateExport() {
 }
 
 function setExportColumnsEnabled(enabled) {
-  for (const name of ['col_path', 'col_type', 'col_size', 'col_date']) {
-    exportOptionBox(name).disabled = !enabled;
-  }
+  for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
   $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
 }
 
