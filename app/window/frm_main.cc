@@ -122,7 +122,7 @@ void frmMain::showEvent(QShowEvent* event) {
 void frmMain::frmMain_Load() {
   setWindowTitle(QString::fromStdString(app_info::Name()) + QStringLiteral(" (帮助按 F1)"));
   labelAboutVersion->setText(QStringLiteral("版本 ") +
-                             QString::fromStdString(app_info::FirstTwoComponents(app_info::Version())));
+                             QString::fromStdString(app_info::ShortVersion()));
 
   // A negative coordinate is unset and keeps the centred position.
   QPoint centred = pos();
