@@ -1,6 +1,7 @@
 'use strict';
-// Loads the viewer's pure functions from the template sources, so they can be
-// tested without a browser.
+// Loads functions of the page's script files into node, so their pure parts
+// can be tested without a browser. The files run together in the given order,
+// as they share one scope in the page; names lists what to hand back.
 const fs = require('node:fs');
 const path = require('node:path');
 
