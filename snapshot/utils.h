@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Small helpers shared by the scan, the page writer and job control.
+// Small helpers shared by the scan, the page writer and job control. The two
+// that only the page side calls, MakeCleanJsString and IsWildcardMatch, are
+// defined in the page library (page/clean_js_string.cc, page/wildcard_match.cc).
 class Utils {
  public:
   // A last-write time (seconds and nanoseconds since the epoch, UTC) as whole
