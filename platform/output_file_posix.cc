@@ -82,8 +82,9 @@ bool OutputFile::Open(const std::string& target) {
 
   // "." + name + ".XXXXXX" must still fit the system's limit on one name.
   constexpr std::size_t kNameRoom = NAME_MAX - 8;
-  std::string pattern =
-      JoinPath(FolderOf(target_), "." + LastComponent(target_).substr(0, kNameRoom) + ".XXXXXX");
+  std::string tempName = ".";
+  tempName.append(LastComponent(target_), 0, kNameRoom).append(".XXXXXX");
+  std::string pattern = JoinPath(FolderOf(target_), tempName);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
