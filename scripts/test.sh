@@ -7,7 +7,7 @@ scripts/setup.sh
 scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
-(cd "$build_dir" && ctest --output-on-failure -j"$(nproc)")
+(cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
 concurrency=()
-scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="$(nproc)")
+scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="${JOBS:-$(nproc)}")
 LUMENFOLD_BUILD_DIR="$build_dir" scripts/node.sh --test "${concurrency[@]}" tests/browser/
