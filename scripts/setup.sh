@@ -46,7 +46,7 @@ fi
 if [ -f tests/browser/package-lock.json ]; then
   lock_sum=$(sha256sum tests/browser/package-lock.json | cut -d' ' -f1)
   if [ "$(cat tests/browser/node_modules/.lock-sum 2>/dev/null)" != "$lock_sum" ]; then
-    (cd tests/browser && PATH="$(scripts/node.sh --bin-dir):$PATH" npm ci --no-audit --no-fund --loglevel=error)
+    (PATH="$(scripts/node.sh --bin-dir):$PATH" && cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
     echo "$lock_sum" > tests/browser/node_modules/.lock-sum
   fi
 fi
