@@ -13,9 +13,10 @@ bool IsExistingFile(const std::string& path);
 std::string HostName();
 
 // The folder that holds the program's settings file named fileName: the
-// executable's folder when the file is already there or the folder is
-// writable (a portable copy), otherwise the user's configuration folder for
-// the program ($XDG_CONFIG_HOME/lumenfold, by default ~/.config/lumenfold).
+// executable's folder for a portable copy (the page template beside the
+// executable, and the file already there or the folder writable), otherwise
+// the user's configuration folder for the program ($XDG_CONFIG_HOME/lumenfold,
+// by default ~/.config/lumenfold).
 std::string SettingsFolder(const std::string& fileName);
 // The same decision for a given executable folder.
 std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName);

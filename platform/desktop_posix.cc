@@ -81,7 +81,11 @@ std::string HostName() {
 }
 
 std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
-  if (!executableFolder.empty() &&
+  // Only a portable copy carries its page template beside itself; an
+  // installed program finds it in the data folder, and must not write into
+  // the executable's folder even where it may (run as root in /usr/bin).
+  bool portable = !executableFolder.empty() && IsExistingFile(JoinPath(executableFolder, "template.html"));
+  if (portable &&
       (IsExistingFile(JoinPath(executableFolder, fileName)) || access(executableFolder.c_str(), W_OK) == 0)) {
     return executableFolder;
   }

@@ -18,19 +18,27 @@
 namespace platform {
 namespace {
 
-TEST(SettingsFolder, BesideTheProgramWhenWritableOrAlreadyThere) {
+TEST(SettingsFolder, BesideAPortableCopyWhenWritableOrAlreadyThere) {
   test_support::TempDir dir;
-  test_support::MakeTree(dir.path(), {"portable/", "installed/", "kept/Lumenfold.settings"});
+  // A portable copy has its template beside it; an installed program finds
+  // its template elsewhere and never keeps settings beside itself, even in
+  // a folder it may write to or one that holds a settings file.
+  test_support::MakeTree(dir.path(), {"portable/template.html", "readonly/template.html",
+                                      "kept/template.html", "kept/Lumenfold.settings", "installed/",
+                                      "installed-writable/", "installed-kept/Lumenfold.settings"});
   chmod((dir / "portable").c_str(), 0777);
-  chmod((dir / "installed").c_str(), 0555);
+  chmod((dir / "readonly").c_str(), 0555);
   chmod((dir / "kept").c_str(), 0555);
+  chmod((dir / "installed").c_str(), 0555);
+  chmod((dir / "installed-writable").c_str(), 0777);
   std::string root = dir.path();
 
   auto result = test_support::RunUnprivileged([root] {
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    std::string out = SettingsFolderFor(root + "/portable", "Lumenfold.settings") + ";" +
-                      SettingsFolderFor(root + "/installed", "Lumenfold.settings") + ";" +
-                      SettingsFolderFor(root + "/kept", "Lumenfold.settings") + ";";
+    std::string out;
+    for (const char* folder : {"portable", "readonly", "kept", "installed-writable", "installed-kept"}) {
+      out += SettingsFolderFor(root + "/" + folder, "Lumenfold.settings") + ";";
+    }
     // Without (or with a relative) XDG_CONFIG_HOME the folder is below the home folder.
     setenv("XDG_CONFIG_HOME", "relative", 1);
     setenv("HOME", "/home/ana", 1);
@@ -41,7 +49,8 @@ TEST(SettingsFolder, BesideTheProgramWhenWritableOrAlreadyThere) {
   });
   ASSERT_TRUE(result.exitedNormally) << result.error;
   EXPECT_EQ(result.output, root + "/portable;/cfg/lumenfold;" + root +
-                               "/kept;/home/ana/.config/lumenfold;/home/ana/.config/lumenfold");
+                               "/kept;/cfg/lumenfold;/cfg/lumenfold;/home/ana/.config/lumenfold;"
+                               "/home/ana/.config/lumenfold");
 }
 
 // A desktop with a fake xdg-mime that names a fake editor, which notes the
