@@ -19,6 +19,7 @@ int RunWindowApp(int argc, char** argv) {
   char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
   QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("Lumenfold"));
+  QApplication::setDesktopFileName(QStringLiteral(LUMENFOLD_APP_ID));
 
   int exitStatus = 0;
   frmMain window(commandLine);
