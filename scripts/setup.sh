@@ -11,6 +11,8 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   chromium fonts-noto-cjk xvfb xauth xdg-utils
+  # the Debian package and its checks
+  dpkg-dev desktop-file-utils appstream lintian man-db
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

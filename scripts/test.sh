@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the C++ suites
-# under ctest, then the page tests in headless Chromium.
+# under ctest, the Debian package's checks, then the page tests in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,6 +9,8 @@ scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
 (cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
+package=$(BUILD_DIR="$build_dir" scripts/package.sh)
+packaging/test-package.sh "$package"
 concurrency=()
 scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="${JOBS:-$(nproc)}")
 LUMENFOLD_BUILD_DIR="$build_dir" scripts/node.sh --test "${concurrency[@]}" tests/browser/
