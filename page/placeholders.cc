@@ -40,6 +40,8 @@ PlaceholderValues PagePlaceholders(const SnapSettings& settings, const PageTotal
       {"[APP VER]", app_info::ShortVersion()},
       {"[GEN TIME]", EscapeHtmlText(ShortLocalTime(clock.timeRead))},
       {"[GEN DATE]", EscapeHtmlText(ShortLocalDate(clock.dateRead))},
+      // The same moment as Unix seconds, for pages that compare two snapshots.
+      {"[GEN STAMP]", std::to_string(static_cast<std::int64_t>(clock.timeRead))},
       {"[NUM FILES]", std::to_string(totals.files)},
       {"[NUM DIRS]", std::to_string(totals.folders)},
       {"[TOT SIZE]", std::to_string(totals.totalSize)},

@@ -23,7 +23,7 @@ PageTotals CountTotals(const std::vector<SnappedFolder>& content);
 using PlaceholderValues = std::vector<std::pair<std::string, std::string>>;
 
 struct PlaceholderClock {
-  std::time_t timeRead;  // for "[GEN TIME]"
+  std::time_t timeRead;  // for "[GEN TIME]" and "[GEN STAMP]"
   std::time_t dateRead;  // for "[GEN DATE]"
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 std::map<std::string, std::string> Values(const SnapSettings& s) {
   PageTotals totals{3, 5, 1234567890123};
-  PlaceholderValues v = PagePlaceholders(s, totals, {0, 0});
+  PlaceholderValues v = PagePlaceholders(s, totals, {1589457600, 1589457600});
   return {v.begin(), v.end()};
 }
 
@@ -61,6 +61,7 @@ TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
   EXPECT_FALSE(v["[APP LINK]"].empty());
   EXPECT_FALSE(v["[GEN TIME]"].empty());
   EXPECT_FALSE(v["[GEN DATE]"].empty());
+  EXPECT_EQ(v["[GEN STAMP]"], "1589457600");
 }
 
 TEST(PlaceholdersTest, VersionTakesTwoComponents) {

@@ -1,0 +1,225 @@
+// What changed between two snapshots, worked out on plain data.
+//
+//   snapshotFromRecords(records) -> snapshot    this page's own folder records
+//                                               in the shape parseSnapshotPage gives
+//   compareSnapshots(own, other, ownIsAfter, onProgress) -> comparison
+//
+// Folders match by their path below their snapshot's root, files by folder and
+// name (names decoded, so two writers' escapes agree); a matched file changed
+// when its size or time differs. Folders are only ever added or removed.
+// "own" is the page's snapshot and "other" the chosen file's; ownIsAfter says
+// which one is newer, so own-only items are added or removed.
+
+const changeSame = 0;
+const changeChanged = 1;
+const changeOnlyHere = 2;  // in one snapshot only (the one whose array holds it)
+
+function snapshotFromRecords(records) {
+  const count = records.length;
+  const folderPaths = new Array(count);
+  const folderTimes = new Array(count);
+  const folderSizes = new Float64Array(count);
+  const fileStart = new Int32Array(count + 1);
+  const parents = new Int32Array(count).fill(-1);
+  let files = 0;
+  for (let id = 0; id < count; id++) files += Math.max(0, records[id].length - 3);
+  const fileEntries = new Array(files);
+  let at = 0;
+  for (let id = 0; id < count; id++) {
+    const record = records[id];
+    const folder = splitRecordEntry(String(record[0]));
+    folderPaths[id] = folder[0];
+    folderTimes[id] = folder[2];
+    folderSizes[id] = Number(record[record.length - 2]) || 0;
+    fileStart[id] = at;
+    for (let i = 1; i < record.length - 2; i++) fileEntries[at++] = String(record[i]);
+    const list = record[record.length - 1];
+    if (typeof list === 'string' && list !== '') {
+      for (const text of list.split('*')) {
+        const sub = Number(text);
+        if (sub > id && sub < count && parents[sub] === -1) parents[sub] = id;
+      }
+    }
+  }
+  fileStart[count] = at;
+  return { folderPaths: folderPaths, folderTimes: folderTimes, folderSizes: folderSizes,
+    fileStart: fileStart, fileEntries: fileEntries, parents: parents };
+}
+
+// A folder's key: its path below the root, decoded; the root's is empty.
+function folderMatchKeys(snapshot) {
+  const prefix = snapshotRootPrefix(snapshot.folderPaths[0]);
+  const keys = new Array(snapshot.folderPaths.length);
+  keys[0] = '';
+  for (let id = 1; id < keys.length; id++) keys[id] = decodeHtmlText(snapshot.folderPaths[id].substring(prefix.length));
+  return keys;
+}
+
+function entryName(entry) {
+  const star = entry.indexOf('*');
+  return star < 0 ? entry : entry.substring(0, star);
+}
+
+// Size and time of an entry, the text after its name.
+function entryDetails(entry) {
+  const star = entry.indexOf('*');
+  return star < 0 ? '' : entry.substring(star + 1);
+}
+
+// Matches the files of folder a of own with folder b of other. Entries that
+// are the same text are the same file unchanged; the usual case is two lists
+// in the same order, so they are walked side by side until they differ, and
+// only the rest goes through a lookup by name.
+function compareFolderFiles(own, a, other, b, result) {
+  const ownEntries = own.fileEntries;
+  const otherEntries = other.fileEntries;
+  let i = own.fileStart[a];
+  let j = other.fileStart[b];
+  const ownEnd = own.fileStart[a + 1];
+  const otherEnd = other.fileStart[b + 1];
+  for (; i < ownEnd && j < otherEnd; i++, j++) {
+    const x = ownEntries[i];
+    const y = otherEntries[j];
+    if (x === y) continue;
+    if (entryName(x) !== entryName(y)) break;
+    if (entryDetails(x) !== entryDetails(y)) {
+      result.ownFiles[i] = changeChanged;
+      result.changedPartner.set(i, j);
+    }
+  }
+  if (i >= ownEnd && j >= otherEnd) return;
+  const byName = new Map();
+  for (let k = j; k < otherEnd; k++) byName.set(decodeHtmlText(entryName(otherEntries[k])), k);
+  for (let k = i; k < ownEnd; k++) {
+    const name = decodeHtmlText(entryName(ownEntries[k]));
+    const partner = byName.get(name);
+    if (partner === undefined) {
+      result.ownFiles[k] = changeOnlyHere;
+      continue;
+    }
+    byName.delete(name);
+    if (entryDetails(ownEntries[k]) !== entryDetails(otherEntries[partner])) {
+      result.ownFiles[k] = changeChanged;
+      result.changedPartner.set(k, partner);
+    }
+  }
+  for (const k of byName.values()) result.otherFiles[k] = changeOnlyHere;
+}
+
+// The nearest folder of own that stands where other's folder id (or, for an
+// unmatched one, its nearest matched ancestor) stands; the root always matches.
+function ownAnchor(other, ownMatch, id) {
+  let at = id;
+  while (at > 0 && ownMatch[at] < 0) at = other.parents[at];
+  return at < 0 ? 0 : Math.max(0, ownMatch[at]);
+}
+
+function compareSnapshots(own, other, ownIsAfter, onProgress) {
+  const ownCount = own.folderPaths.length;
+  const otherCount = other.folderPaths.length;
+  const ownKeys = folderMatchKeys(own);
+  const otherKeys = folderMatchKeys(other);
+  const otherByKey = new Map();
+  for (let id = 0; id < otherCount; id++) otherByKey.set(otherKeys[id], id);
+  const result = {
+    ownIsAfter: ownIsAfter,
+    otherMatch: new Int32Array(ownCount).fill(-1),  // own folder -> other folder
+    ownMatch: new Int32Array(otherCount).fill(-1),  // other folder -> own folder
+    ownFiles: new Uint8Array(own.fileEntries.length),
+    otherFiles: new Uint8Array(other.fileEntries.length),
+    changedPartner: new Map(),  // own file index -> other file index
+  };
+  for (let id = 0; id < ownCount; id++) {
+    const match = otherByKey.get(ownKeys[id]);
+    if (match === undefined) continue;
+    result.otherMatch[id] = match;
+    result.ownMatch[match] = id;
+  }
+  for (let id = 0; id < ownCount; id++) {
+    const match = result.otherMatch[id];
+    if (match >= 0) compareFolderFiles(own, id, other, match, result);
+    else result.ownFiles.fill(changeOnlyHere, own.fileStart[id], own.fileStart[id + 1]);
+    if (onProgress && (id & 1023) === 0) onProgress(id / ownCount);
+  }
+  for (let id = 0; id < otherCount; id++) {
+    if (result.ownMatch[id] < 0) result.otherFiles.fill(changeOnlyHere, other.fileStart[id], other.fileStart[id + 1]);
+  }
+  countChanges(own, other, result);
+  return result;
+}
+
+function directionOf(result, onlyInOwn) {
+  return onlyInOwn === result.ownIsAfter ? 'added' : 'removed';
+}
+
+// Changes counted into the subtree of every own folder (the folder itself not
+// included), and the totals: files and folders, with the change in bytes.
+function countChanges(own, other, result) {
+  const ownCount = own.folderPaths.length;
+  const counts = { added: new Int32Array(ownCount), removed: new Int32Array(ownCount), changed: new Int32Array(ownCount) };
+  const ownOnly = counts[directionOf(result, true)];
+  const otherOnly = counts[directionOf(result, false)];
+  for (let id = 0; id < ownCount; id++) {
+    for (let k = own.fileStart[id]; k < own.fileStart[id + 1]; k++) {
+      const change = result.ownFiles[k];
+      if (change === changeChanged) counts.changed[id]++;
+      else if (change === changeOnlyHere) ownOnly[id]++;
+    }
+    if (id > 0 && result.otherMatch[id] < 0) ownOnly[own.parents[id] < 0 ? 0 : own.parents[id]]++;
+  }
+  const otherCount = other.folderPaths.length;
+  for (let id = 0; id < otherCount; id++) {
+    let here = 0;
+    for (let k = other.fileStart[id]; k < other.fileStart[id + 1]; k++) if (result.otherFiles[k] === changeOnlyHere) here++;
+    if (id > 0 && result.ownMatch[id] < 0) here++;  // the folder itself
+    if (here === 0) continue;
+    // Items of a folder that is only in other count where it would hang in own.
+    const anchorFrom = result.ownMatch[id] >= 0 ? id : other.parents[id];
+    otherOnly[ownAnchor(other, result.ownMatch, anchorFrom)] += here;
+  }
+  const totals = { added: 0, removed: 0, changed: 0 };
+  for (const kind of ['added', 'removed', 'changed']) {
+    const list = counts[kind];
+    for (let id = 0; id < ownCount; id++) totals[kind] += list[id];
+    // Children come after their parents, so one pass from the end sums subtrees.
+    for (let id = ownCount - 1; id > 0; id--) if (own.parents[id] >= 0) list[own.parents[id]] += list[id];
+  }
+  let ownBytes = 0;
+  let otherBytes = 0;
+  for (let id = 0; id < ownCount; id++) ownBytes += own.folderSizes[id];
+  for (let id = 0; id < otherCount; id++) otherBytes += other.folderSizes[id];
+  totals.sizeChange = result.ownIsAfter ? ownBytes - otherBytes : otherBytes - ownBytes;
+  result.subtreeCounts = counts;
+  result.totals = totals;
+}
+
+// The changes of own folder id's subtree, in the order a search shows them:
+// folders, then files; each { snapshot: 'own'|'other', folder, entry (file
+// index or -1 for the folder itself), change }.
+function changesBelow(own, other, result, id) {
+  const folders = [];
+  const files = [];
+  const inSubtree = new Uint8Array(own.folderPaths.length);
+  inSubtree[id] = 1;
+  for (let f = id + 1; f < inSubtree.length; f++) if (own.parents[f] >= 0 && inSubtree[own.parents[f]]) inSubtree[f] = 1;
+  for (let f = id; f < inSubtree.length; f++) {
+    if (!inSubtree[f]) continue;
+    if (f !== id && result.otherMatch[f] < 0) folders.push({ snapshot: 'own', folder: f, entry: -1, change: directionOf(result, true) });
+    for (let k = own.fileStart[f]; k < own.fileStart[f + 1]; k++) {
+      const change = result.ownFiles[k];
+      if (change === changeSame) continue;
+      files.push({ snapshot: 'own', folder: f, entry: k, change: change === changeChanged ? 'changed' : directionOf(result, true) });
+    }
+  }
+  const otherCount = other.folderPaths.length;
+  for (let f = 0; f < otherCount; f++) {
+    const matched = result.ownMatch[f] >= 0;
+    if (matched && !inSubtree[result.ownMatch[f]]) continue;
+    if (!matched && !inSubtree[ownAnchor(other, result.ownMatch, other.parents[f])]) continue;
+    if (!matched) folders.push({ snapshot: 'other', folder: f, entry: -1, change: directionOf(result, false) });
+    for (let k = other.fileStart[f]; k < other.fileStart[f + 1]; k++) {
+      if (result.otherFiles[k] === changeOnlyHere) files.push({ snapshot: 'other', folder: f, entry: k, change: directionOf(result, false) });
+    }
+  }
+  return folders.concat(files);
+}
