@@ -2,7 +2,9 @@
 //
 //   snapshotFromRecords(records) -> snapshot    this page's own folder records
 //                                               in the shape parseSnapshotPage gives
-//   compareSnapshots(own, other, ownIsAfter, onProgress) -> comparison
+//   compareSnapshots(own, other, ownIsAfter) -> comparison
+//   compareSnapshotSteps(...)   the same as a generator yielding its progress
+//   changesBelow(own, other, comparison, id) -> the changes in a subtree
 //
 // Folders match by their path below their snapshot's root, files by folder and
 // name (names decoded, so two writers' escapes agree); a matched file changed
@@ -114,7 +116,11 @@ function ownAnchor(other, ownMatch, id) {
   return at < 0 ? 0 : Math.max(0, ownMatch[at]);
 }
 
-function compareSnapshots(own, other, ownIsAfter, onProgress) {
+function compareSnapshots(own, other, ownIsAfter) {
+  return finishSteps(compareSnapshotSteps(own, other, ownIsAfter));
+}
+
+function* compareSnapshotSteps(own, other, ownIsAfter) {
   const ownCount = own.folderPaths.length;
   const otherCount = other.folderPaths.length;
   const ownKeys = folderMatchKeys(own);
@@ -139,7 +145,7 @@ function compareSnapshots(own, other, ownIsAfter, onProgress) {
     const match = result.otherMatch[id];
     if (match >= 0) compareFolderFiles(own, id, other, match, result);
     else result.ownFiles.fill(changeOnlyHere, own.fileStart[id], own.fileStart[id + 1]);
-    if (onProgress && (id & 1023) === 0) onProgress(id / ownCount);
+    if ((id & 1023) === 1023) yield id / ownCount;
   }
   for (let id = 0; id < otherCount; id++) {
     if (result.ownMatch[id] < 0) result.otherFiles.fill(changeOnlyHere, other.fileStart[id], other.fileStart[id + 1]);

@@ -84,9 +84,11 @@ function ShowFolder(FolderID) {
   html += '</tbody></table>';
 
   $('#list_files').innerHTML = html;
+  markComparedListing(FolderID);
   addFolderClickEventHandlers();
   makeTableSortable($('#files'), { sortInitialOrder: 'desc', headers: { 1: { sorter: 'datasort' }, 2: { sorter: 'datasort' } } });
   $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, getDirSize(FolderID));
+  showComparedChangesIfChosen(FolderID);
   return false;
 }
 

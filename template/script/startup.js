@@ -8,3 +8,4 @@ on(window, 'resize', debounce(relayoutAfterResize, 250));
 setUpSearch();
 buildFolderTree();
 setUpExport();
+setUpCompare();
