@@ -2,6 +2,7 @@
 //
 //   snapshotFromRecords(records) -> snapshot    this page's own folder records
 //                                               in the shape parseSnapshotPage gives
+//   snapshotFromRecordsSteps(records)           the same as a generator of steps
 //   compareSnapshots(own, other, ownIsAfter) -> comparison
 //   compareSnapshotSteps(...)   the same as a generator yielding its progress
 //   changesBelow(own, other, comparison, id) -> the changes in a subtree
@@ -17,6 +18,10 @@ const changeChanged = 1;
 const changeOnlyHere = 2;  // in one snapshot only (the one whose array holds it)
 
 function snapshotFromRecords(records) {
+  return finishSteps(snapshotFromRecordsSteps(records));
+}
+
+function* snapshotFromRecordsSteps(records) {
   const count = records.length;
   const folderPaths = new Array(count);
   const folderTimes = new Array(count);
@@ -28,6 +33,7 @@ function snapshotFromRecords(records) {
   const fileEntries = new Array(files);
   let at = 0;
   for (let id = 0; id < count; id++) {
+    if ((id & 8191) === 8191) yield id / count;
     const record = records[id];
     const folder = splitRecordEntry(String(record[0]));
     folderPaths[id] = folder[0];
@@ -124,9 +130,12 @@ function* compareSnapshotSteps(own, other, ownIsAfter) {
   const ownCount = own.folderPaths.length;
   const otherCount = other.folderPaths.length;
   const ownKeys = folderMatchKeys(own);
+  yield 0;
   const otherKeys = folderMatchKeys(other);
+  yield 0;
   const otherByKey = new Map();
   for (let id = 0; id < otherCount; id++) otherByKey.set(otherKeys[id], id);
+  yield 0;
   const result = {
     ownIsAfter: ownIsAfter,
     otherMatch: new Int32Array(ownCount).fill(-1),  // own folder -> other folder
@@ -150,7 +159,8 @@ function* compareSnapshotSteps(own, other, ownIsAfter) {
   for (let id = 0; id < otherCount; id++) {
     if (result.ownMatch[id] < 0) result.otherFiles.fill(changeOnlyHere, other.fileStart[id], other.fileStart[id + 1]);
   }
-  countChanges(own, other, result);
+  yield 1;
+  yield* countChanges(own, other, result);
   return result;
 }
 
@@ -160,7 +170,7 @@ function directionOf(result, onlyInOwn) {
 
 // Changes counted into the subtree of every own folder (the folder itself not
 // included), and the totals: files and folders, with the change in bytes.
-function countChanges(own, other, result) {
+function* countChanges(own, other, result) {
   const ownCount = own.folderPaths.length;
   const counts = { added: new Int32Array(ownCount), removed: new Int32Array(ownCount), changed: new Int32Array(ownCount) };
   const ownOnly = counts[directionOf(result, true)];
@@ -173,6 +183,7 @@ function countChanges(own, other, result) {
     }
     if (id > 0 && result.otherMatch[id] < 0) ownOnly[own.parents[id] < 0 ? 0 : own.parents[id]]++;
   }
+  yield 1;
   const otherCount = other.folderPaths.length;
   for (let id = 0; id < otherCount; id++) {
     let here = 0;
@@ -183,6 +194,7 @@ function countChanges(own, other, result) {
     const anchorFrom = result.ownMatch[id] >= 0 ? id : other.parents[id];
     otherOnly[ownAnchor(other, result.ownMatch, anchorFrom)] += here;
   }
+  yield 1;
   const totals = { added: 0, removed: 0, changed: 0 };
   for (const kind of ['added', 'removed', 'changed']) {
     const list = counts[kind];

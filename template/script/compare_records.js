@@ -196,6 +196,7 @@ function* parseSnapshotPageSteps(text) {
   const fileEntries = new Array(files);
   let at = 0;
   for (let id = 0; id < count; id++) {
+    if ((id & 8191) === 8191) yield 1;
     const strings = parts[3 * id];
     const folder = splitRecordEntry(strings[0]);
     folderPaths[id] = folder[0];
@@ -206,7 +207,9 @@ function* parseSnapshotPageSteps(text) {
     for (let i = 1; i < strings.length; i++) fileEntries[at++] = strings[i];
   }
   fileStart[count] = at;
+  yield 1;
   const parents = snapshotParents(subfolderLists);
+  yield 1;
   const rootPrefix = snapshotRootPrefix(folderPaths[0]);
   for (let id = 1; id < count; id++) {
     if (!folderPaths[id].startsWith(rootPrefix) || folderPaths[id].length === rootPrefix.length) {

@@ -70,6 +70,18 @@ function runInSlices(steps, run, label, done) {
   setTimeout(slice, 0);
 }
 
+// This page's records in the comparison's shape, made once and kept.
+function withOwnSnapshot(run, done) {
+  if (ownSnapshotModel) {
+    done(ownSnapshotModel);
+    return;
+  }
+  runInSlices(snapshotFromRecordsSteps(dirs), run, 'Preparing this page\'s records…', function (own) {
+    ownSnapshotModel = own;
+    done(own);
+  });
+}
+
 function compareWithFile(file) {
   const run = ++comparisonRun;
   if (!comparison) setCompareBar('busy');
@@ -81,13 +93,13 @@ function compareWithFile(file) {
   reader.onload = function () {
     if (run !== comparisonRun) return;
     runInSlices(parseSnapshotPageSteps(reader.result), run, 'Reading its records…', function (other) {
-      if (!ownSnapshotModel) ownSnapshotModel = snapshotFromRecords(dirs);
-      const own = ownSnapshotModel;
-      const ownStamp = ownGenerationStamp();
-      const ownIsAfter = ownStamp !== null && other.generatedAt !== null
-        ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
-      runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, 'Comparing…', function (result) {
-        showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: file.name });
+      withOwnSnapshot(run, function (own) {
+        const ownStamp = ownGenerationStamp();
+        const ownIsAfter = ownStamp !== null && other.generatedAt !== null
+          ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
+        runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, 'Comparing…', function (result) {
+          showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: file.name });
+        });
       });
     });
   };
