@@ -3,9 +3,9 @@
 // and the "Changes only" view. The chosen file is only ever read as text
 // (see the records reader); nothing of it runs and nothing leaves the browser.
 // Defines setUpCompare(), called once by the start-up code, and the listing's
-// two hooks, markComparedListing(id) and showComparedChangesIfChosen(id).
+// hook showComparedFolder(id, before, className).
 
-let comparison = null;  // { own, other, result, ownStamp, otherStamp, otherTitle, ... } while loaded
+let comparison = null;  // { own, other, result, ownStamp, fileName, otherChildren, otherTreeSizes } while loaded
 let comparisonRun = 0;  // a newer choice makes an older run stop
 let ownSnapshotModel = null;
 let comparedTreeObserver = null;
@@ -238,32 +238,57 @@ function watchTreeForComparison() {
 }
 
 // ---- Listing ----
+// Both listings of a comparison are tables of items, built the way the list
+// pane's own views are: the items, each row's markup from its item, and per
+// column the text and sort value of an item. Items carry what every view's do
+// (name, path, type, size, date, which the export reads) and the comparison's
+// own: change, tooltip, other (only in the other snapshot), nameCell and
+// folderCell (the markup inside those cells).
 
-function changeCell(change, tooltip) {
-  return '<td class="compare_change"' + (tooltip ? ' title="' + escapeHtml(tooltip) + '"' : '') + '>' +
-      (change || '') + '</td>';
+function comparedRow(item, withFolder) {
+  const marks = item.change ? ' class="compare-' + item.change + (item.other ? ' compare-other' : '') + '"' : '';
+  const tooltip = item.tooltip ? ' title="' + escapeHtml(item.tooltip) + '"' : '';
+  return '<tr' + marks + tooltip + '><td>' + item.nameCell + '</td>' +
+      (withFolder ? '<td>' + item.folderCell + '</td>' : '') + sizeAndDateCells(item.size, item.date) +
+      '<td class="compare_change">' + item.change + '</td></tr>\n';
 }
 
-// "Before: size, time → after: size, time" for a changed file.
+function comparedColumns(items, withFolder) {
+  const columns = [{ heading: 'Name', text: function (i) {
+    return (items[i].type === 'dir' ? ' ' : '') + decodeHtmlText(items[i].name);
+  } }];
+  if (withFolder) columns.push({ heading: 'Folder', text: function (i) { return decodeHtmlText(items[i].location); } });
+  return columns.concat([
+    { heading: 'Size', sorter: 'datasort', sortValue: function (i) { return String(items[i].size); },
+      text: function (i) { return bytesToSize(items[i].size); } },
+    { heading: 'Modified', sorter: 'datasort', sortValue: function (i) { return String(items[i].date); },
+      text: function (i) { return timestampToDate(items[i].date); } },
+    { heading: 'Change', text: function (i) { return items[i].change; } },
+  ]);
+}
+
+// Puts a table of items into the list area, sortable by its headings.
+function drawComparedTable(items, withFolder, before, className) {
+  currentView = items;
+  const columns = comparedColumns(items, withFolder);
+  const rows = items.map(function (item) { return comparedRow(item, withFolder); });
+  const list = $('#list_files');
+  list.innerHTML = before + '<table id="files" class="' + className + '"><thead><tr>' +
+      columns.map(function (c) { return '<th>' + c.heading + '</th>'; }).join('') + '</tr></thead><tbody>\n' +
+      rows.join('') + '</tbody></table>';
+  addFolderClickEventHandlers();
+  const headers = {};
+  columns.forEach(function (column, i) { if (column.sorter) headers[i] = { sorter: column.sorter }; });
+  makeTableSortable($('#files', list), { sortInitialOrder: 'desc', headers: headers });
+}
+
+// "Before: size, time" and "After: size, time" of a changed file.
 function changedFileTooltip(ownEntry, otherEntry) {
   const own = splitRecordEntry(ownEntry);
   const other = splitRecordEntry(otherEntry);
   const describe = function (fields) { return bytesToSize(fields[1]) + ', ' + timestampToDate(fields[2]); };
   const [before, after] = comparison.result.ownIsAfter ? [other, own] : [own, other];
   return 'Before: ' + describe(before) + '\nAfter: ' + describe(after);
-}
-
-function otherFolderRow(id, change) {
-  const other = comparison.other;
-  return '<tr class="compare-' + change + ' compare-other"><td><span class="file_folder"> ' +
-      getNameOfPath(other.folderPaths[id]) + '</span></td>' +
-      sizeAndDateCells(comparison.otherTreeSizes[id], other.folderTimes[id]) + changeCell(change) + '</tr>';
-}
-
-function otherFileRow(entry, change, folderCell) {
-  const [name, size, modified] = splitRecordEntry(entry);
-  return '<tr class="compare-' + change + ' compare-other"><td><span class="file">' + name + '</span></td>' +
-      (folderCell || '') + sizeAndDateCells(size, modified) + changeCell(change) + '</tr>';
 }
 
 function getNameOfPath(path) {
@@ -278,132 +303,127 @@ function otherPathHere(id) {
   return snapshotRootPrefix(getDirNameAndPath(0)) + comparison.other.folderPaths[id].substring(prefix.length);
 }
 
-// Adds the Change column to a folder listing, marks its rows and adds the
-// items that only the other snapshot holds (greyed, without links).
-function markComparedListing(folderId) {
-  if (!comparison || $('#compare_changes_only').checked) return;
-  const id = Number(folderId);
-  const table = $('#files');
-  const result = comparison.result;
-  const own = comparison.own;
-  const other = comparison.other;
-  table.tHead.rows[0].insertAdjacentHTML('beforeend', '<th>Change</th>');
-  const rows = table.tBodies[0].rows;
-  const subfolders = getSubdirs(folderId);
-  const viewPath = currentView.length > 0 ? currentView[0].path : toDisplayPath(getDirNameAndPath(id));
-  for (let r = 0; r < rows.length; r++) {
-    const item = currentView[r];
-    let change = '';
-    let tooltip = '';
-    if (r < subfolders.length) {
-      const sub = Number(subfolders[r]);
-      if (result.otherMatch[sub] < 0) change = directionOf(result, true);
-    } else {
-      const k = own.fileStart[id] + r - subfolders.length;
-      if (result.ownFiles[k] === changeChanged) {
-        change = 'changed';
-        tooltip = changedFileTooltip(own.fileEntries[k], other.fileEntries[result.changedPartner.get(k)]);
-      } else if (result.ownFiles[k] === changeOnlyHere) {
-        change = directionOf(result, true);
-      }
-    }
-    if (change) rows[r].classList.add('compare-' + change);
-    if (tooltip) rows[r].title = tooltip;
-    rows[r].insertAdjacentHTML('beforeend', changeCell(change, tooltip));
-    if (item) item.change = change;
-  }
-  const match = result.otherMatch[id];
-  if (match < 0) return;
-  const change = directionOf(result, false);
-  const folderRows = [];
-  const folderItems = [];
-  for (const sub of comparison.otherChildren[match]) {
-    if (result.ownMatch[sub] >= 0) continue;
-    folderRows.push(otherFolderRow(sub, change));
-    folderItems.push({ name: getNameOfPath(other.folderPaths[sub]), path: viewPath, type: 'dir',
-      size: comparison.otherTreeSizes[sub], date: other.folderTimes[sub], change: change });
-  }
-  const fileRows = [];
-  const fileItems = [];
-  for (let k = other.fileStart[match]; k < other.fileStart[match + 1]; k++) {
-    if (result.otherFiles[k] !== changeOnlyHere) continue;
-    const [name, size, modified] = splitRecordEntry(other.fileEntries[k]);
-    fileRows.push(otherFileRow(other.fileEntries[k], change));
-    fileItems.push({ name: name, path: viewPath, type: 'file', size: size, date: modified, change: change });
-  }
-  const body = table.tBodies[0];
-  const firstFile = rows[subfolders.length] || null;
-  if (firstFile) firstFile.insertAdjacentHTML('beforebegin', folderRows.join(''));
-  else body.insertAdjacentHTML('beforeend', folderRows.join(''));
-  body.insertAdjacentHTML('beforeend', fileRows.join(''));
-  currentView.splice(subfolders.length, 0, ...folderItems);
-  currentView.push(...fileItems);
+// Items of folders and files; path is the holder's path in the display form.
+function ownFolderItem(id, path, change) {
+  return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id), date: getDirModified(id),
+    change: change, tooltip: '', other: false,
+    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + getDirName(id)) + '</span>' };
 }
 
-// With "Changes only" on, the listing of a folder becomes the list of the
-// changes in its subtree, laid out like search results.
-function showComparedChangesIfChosen(folderId) {
-  if (!comparison || !$('#compare_changes_only').checked) return;
-  const id = Number(folderId);
+function otherFolderItem(id, path, change) {
+  const other = comparison.other;
+  const name = getNameOfPath(other.folderPaths[id]);
+  return { name: name, path: path, type: 'dir', size: comparison.otherTreeSizes[id], date: other.folderTimes[id],
+    change: change, tooltip: '', other: true, nameCell: '<span class="file_folder"> ' + name + '</span>' };
+}
+
+function ownFileItem(k, folderId, path) {
+  const result = comparison.result;
+  const entry = comparison.own.fileEntries[k];
+  const [name, size, date] = splitRecordEntry(entry);
+  const state = result.ownFiles[k];
+  const change = state === changeChanged ? 'changed' : state === changeOnlyHere ? directionOf(result, true) : '';
+  const tooltip = state === changeChanged
+    ? changedFileTooltip(entry, comparison.other.fileEntries[result.changedPartner.get(k)]) : '';
+  return { name: name, path: path, type: 'file', size: size, date: date, change: change, tooltip: tooltip,
+    other: false, nameCell: '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>' };
+}
+
+function otherFileItem(k, path, change) {
+  const [name, size, date] = splitRecordEntry(comparison.other.fileEntries[k]);
+  return { name: name, path: path, type: 'file', size: size, date: date, change: change, tooltip: '',
+    other: true, nameCell: '<span class="file">' + name + '</span>' };
+}
+
+// A folder's own listing with its marks and the Change column, and the
+// items only the other snapshot holds there (greyed, without links).
+function comparedFolderItems(id) {
+  const result = comparison.result;
+  const own = comparison.own;
+  const other = comparison.other;
+  const path = toDisplayPath(getDirNameAndPath(id));
+  const items = [];
+  for (const sub of getSubdirs(id)) {
+    const subId = Number(sub);
+    items.push(ownFolderItem(subId, path, result.otherMatch[subId] < 0 ? directionOf(result, true) : ''));
+  }
+  const match = result.otherMatch[id];
+  const otherChange = directionOf(result, false);
+  if (match >= 0) {
+    for (const sub of comparison.otherChildren[match]) {
+      if (result.ownMatch[sub] < 0) items.push(otherFolderItem(sub, path, otherChange));
+    }
+  }
+  for (let k = own.fileStart[id]; k < own.fileStart[id + 1]; k++) items.push(ownFileItem(k, id, path));
+  if (match >= 0) {
+    for (let k = other.fileStart[match]; k < other.fileStart[match + 1]; k++) {
+      if (result.otherFiles[k] === changeOnlyHere) items.push(otherFileItem(k, path, otherChange));
+    }
+  }
+  return items;
+}
+
+// The changes of a folder's subtree, laid out like search results: each
+// item with the folder that holds it, linked when this page has it.
+function comparedChangeItems(id) {
   const own = comparison.own;
   const other = comparison.other;
   const result = comparison.result;
-  const rows = [];
-  const view = [];
+  const items = [];
+  for (const change of changesBelow(own, other, result, id)) {
+    const isOwn = change.snapshot === 'own';
+    const holder = change.entry >= 0 ? change.folder : (isOwn ? own.parents[change.folder] : other.parents[change.folder]);
+    const holderHere = isOwn ? holder : result.ownMatch[holder];
+    const holderPath = holderHere >= 0 ? getDirNameAndPath(holderHere) : otherPathHere(holder);
+    const path = toDisplayPath(holderPath);
+    let item;
+    if (change.entry < 0) {
+      item = isOwn ? ownFolderItem(change.folder, path, change.change) : otherFolderItem(change.folder, path, change.change);
+    } else {
+      item = isOwn ? ownFileItem(change.entry, change.folder, path) : otherFileItem(change.entry, path, change.change);
+    }
+    const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath) || '[.]';
+    item.location = location;
+    item.folderCell = '<span class="file_folder">' +
+        (holderHere >= 0 ? folderLinkMarkup(holderHere, ' ' + location) : ' ' + location) + '</span>';
+    items.push(item);
+  }
+  return items;
+}
+
+function countsOfItems(items) {
   let folders = 0;
   let files = 0;
   let folderBytes = 0;
   let fileBytes = 0;
-  for (const item of changesBelow(own, other, result, id)) {
-    const isOwn = item.snapshot === 'own';
-    // The folder that holds the item: one of this page's, or where the other
-    // snapshot's would stand here (linked when this page has it).
-    const holder = item.entry >= 0 ? item.folder : (isOwn ? own.parents[item.folder] : other.parents[item.folder]);
-    const holderHere = isOwn ? holder : result.ownMatch[holder];
-    const holderPath = isOwn || holderHere >= 0 ? getDirNameAndPath(holderHere) : otherPathHere(holder);
-    const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath);
-    const folderCell = '<td><span class="file_folder">' +
-        (holderHere >= 0 ? folderLinkMarkup(holderHere, ' ' + location) : ' ' + location) + '</span></td>';
-    let name;
-    let size;
-    let date;
-    if (item.entry < 0) {
+  for (const item of items) {
+    if (item.type === 'dir') {
       folders++;
-      name = isOwn ? getDirName(item.folder) : getNameOfPath(other.folderPaths[item.folder]);
-      size = isOwn ? getDirTreeSize(item.folder) : comparison.otherTreeSizes[item.folder];
-      date = isOwn ? getDirModified(item.folder) : other.folderTimes[item.folder];
-      folderBytes += size;
-      rows.push(isOwn
-        ? '<tr class="compare-' + item.change + '"><td><span class="file_folder">' + folderLinkMarkup(item.folder, ' ' + name) +
-          '</span></td>' + folderCell + sizeAndDateCells(size, date) + changeCell(item.change) + '</tr>'
-        : otherFolderRow(item.folder, item.change).replace('</td>', '</td>' + folderCell));
+      folderBytes += Number(item.size) || 0;
     } else {
       files++;
-      const entry = (isOwn ? own : other).fileEntries[item.entry];
-      [name, size, date] = splitRecordEntry(entry);
-      fileBytes += Number(size) || 0;
-      if (isOwn) {
-        const tooltip = item.change === 'changed'
-          ? changedFileTooltip(entry, other.fileEntries[result.changedPartner.get(item.entry)]) : '';
-        rows.push('<tr class="compare-' + item.change + '"' + (tooltip ? ' title="' + escapeHtml(tooltip) + '"' : '') +
-          '><td><span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(item.folder)) + '</span></td>' +
-          folderCell + sizeAndDateCells(size, date) + changeCell(item.change, tooltip) + '</tr>');
-      } else {
-        rows.push(otherFileRow(entry, item.change, folderCell));
-      }
+      fileBytes += Number(item.size) || 0;
     }
-    view.push({ name: name, path: toDisplayPath(holderPath), type: item.entry < 0 ? 'dir' : 'file',
-      size: size, date: date, change: item.change });
   }
-  currentView = view;
-  $('#list_header').insertAdjacentHTML('beforeend', '<span class="compare_caption">Changes only</span>');
-  const list = $('#list_files');
-  list.innerHTML = '<table id="files" class="tablesorter"><thead><tr><th>Name</th><th>Folder</th>' +
-      '<th>Size</th><th>Modified</th><th>Change</th></tr></thead><tbody>\n' + rows.join('\n') + '</tbody></table>';
-  addFolderClickEventHandlers();
-  makeTableSortable($('#files', list), {
-    sortInitialOrder: 'desc',
-    headers: { 2: { sorter: 'datasort' }, 3: { sorter: 'datasort' } },
-  });
-  $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, fileBytes);
+  return countsLine(folders, folderBytes, files, fileBytes);
+}
+
+// The listing's hook: while a comparison is loaded it draws the folder's
+// table (before: the markup above it, className: the table's classes) and
+// says so; otherwise the plain listing goes on.
+function showComparedFolder(folderId, before, className) {
+  if (!comparison) return false;
+  const id = Number(folderId);
+  if ($('#compare_changes_only').checked) {
+    const items = comparedChangeItems(id);
+    $('#list_header').insertAdjacentHTML('beforeend', '<span class="compare_caption">Changes only</span>');
+    drawComparedTable(items, true, '', 'tablesorter');
+    $('#list_footer_info_label').innerHTML = countsOfItems(items);
+  } else {
+    const items = comparedFolderItems(id);
+    drawComparedTable(items, false, before, className);
+    // The counts are this page's, as without a comparison.
+    $('#list_footer_info_label').innerHTML = countsOfItems(items.filter(function (item) { return !item.other; }));
+  }
+  return true;
 }

@@ -55,6 +55,7 @@ function ShowFolder(FolderID) {
         '<div id="parent_folder_border"></div>';
     tableClass += ' has-parent-folder';
   }
+  if (showComparedFolder(FolderID, html, tableClass)) return false;
   html += '<table id="files" class="' + tableClass + '"><thead><tr><th>Name</th><th>Size</th>' +
       '<th>Modified</th></tr></thead><tbody>';
   currentView = [];
@@ -84,11 +85,9 @@ function ShowFolder(FolderID) {
   html += '</tbody></table>';
 
   $('#list_files').innerHTML = html;
-  markComparedListing(FolderID);
   addFolderClickEventHandlers();
   makeTableSortable($('#files'), { sortInitialOrder: 'desc', headers: { 1: { sorter: 'datasort' }, 2: { sorter: 'datasort' } } });
   $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, getDirSize(FolderID));
-  showComparedChangesIfChosen(FolderID);
   return false;
 }
 
