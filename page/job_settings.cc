@@ -17,7 +17,34 @@ bool StartsWithHttp(std::string_view s) {
   return true;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::string> LinkRootRefusal(std::string_view linkRoot) {
+  // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+  std::size_t end = 0;
+  if (linkRoot.empty() || !IsAsciiLetter(linkRoot[0])) return std::nullopt;
+  while (end < linkRoot.size() && (IsAsciiLetter(linkRoot[end]) || (linkRoot[end] >= '0' && linkRoot[end] <= '9') ||
+                                   linkRoot[end] == '+' || linkRoot[end] == '-' || linkRoot[end] == '.')) {
+    ++end;
+  }
+  if (end >= linkRoot.size() || linkRoot[end] != ':' || end == 1) return std::nullopt;  // a name, or a drive
+  std::string scheme = AsciiLower(linkRoot.substr(0, end));
+  for (const char* allowed : {"file", "http", "https", "smb", "ftp"}) {
+    if (scheme == allowed) return std::nullopt;
+  }
+  return "链接根不可用: " + std::string(linkRoot) +
+         "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: or ftp:)";
+}
 
 void NormaliseJobSettings(SnapSettings& settings) {
   // FullPath already drops a trailing separator and keeps the root "/".

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "snapshot/snap_settings.h"
 
 // Prepares a job's settings before the worker starts, as every start of a
@@ -10,3 +14,9 @@
 //   with "/", an absolute path (one leading "/") ends with "/", a drive form
 //   ("X:...") ends with "\"; other link roots stay as they are.
 void NormaliseJobSettings(SnapSettings& settings);
+
+// Why a link root cannot be used, or nothing when it can. A root that begins
+// with a URL scheme (letters, then ":"; a drive letter is a path) must name
+// one that opens a file: file, http, https, smb or ftp. Any other scheme
+// (javascript:, data:) would make every file link run or show something else.
+std::optional<std::string> LinkRootRefusal(std::string_view linkRoot);

@@ -59,4 +59,17 @@ TEST(NormaliseJobSettingsTest, LinkRootTable) {
   }
 }
 
+TEST(LinkRootRefusalTest, OnlySchemesThatOpenFiles) {
+  for (const char* accepted : {"", "./", "files/", "/srv/share/", "D:\\Archive", "d:/x", "\\\\nas\\share",
+                               "//nas/share", "file:///srv/", "HTTP://x.org/", "https://x.org/", "smb://nas/x",
+                               "ftp://x.org/", "a b:c/"}) {
+    EXPECT_EQ(LinkRootRefusal(accepted), std::nullopt) << accepted;
+  }
+  for (const char* refused : {"javascript:alert(1)//", "JavaScript:x", "data:text/html,", "vbscript:x", "x-y.z+w:1"}) {
+    std::optional<std::string> message = LinkRootRefusal(refused);
+    ASSERT_TRUE(message) << refused;
+    EXPECT_EQ(message->substr(0, message->find('\n')), std::string("链接根不可用: ") + refused);
+  }
+}
+
 }  // namespace

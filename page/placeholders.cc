@@ -5,6 +5,7 @@
 #include "page/app_info.h"
 #include "page/generation_time.h"
 #include "page/page_escape.h"
+#include "platform/fs.h"
 #include "snapshot/utils.h"
 
 PageTotals CountTotals(const std::vector<SnappedFolder>& content) {
@@ -30,7 +31,11 @@ PlaceholderValues PagePlaceholders(const SnapSettings& settings, const PageTotal
   std::string linkRoot;
   if (settings.linkFiles) {
     linkRoot = settings.linkRoot;
-    std::replace(linkRoot.begin(), linkRoot.end(), '\\', '/');
+    // The Windows forms (a drive, a share) are for pages read on Windows and
+    // become "/" paths; anywhere else "\" may be a name character (it is on
+    // this system), and the page percent-encodes it like any other.
+    bool windowsForm = Utils::IsWildcardMatch("?:*", linkRoot, false) || linkRoot.starts_with("\\\\");
+    if (windowsForm || platform::kPathSeparator == '\\') std::replace(linkRoot.begin(), linkRoot.end(), '\\', '/');
   }
   std::string linkProtocol = settings.linkFiles ? LinkProtocolFor(linkRoot) : "";
   return {

@@ -23,7 +23,9 @@ TEST(PlaceholdersTest, LinkRootTable) {
       {false, "/srv/files/", "", ""},
       {true, "C:\\Files\\", "C:/Files/", "file://"},
       {true, "d:/", "d:/", "file://"},
-      {true, "https://x.org/a\\b/", "https://x.org/a/b/", ""},
+      {true, "https://x.org/a\\b/", "https://x.org/a\\\\b/", ""},
+      // Outside the Windows forms "\\" is a name character here.
+      {true, "/srv/a\\b/", "/srv/a\\\\b/", "file://"},
       {true, "\\\\server\\share\\", "//server/share/", ""},
       {true, "/srv/files/", "/srv/files/", "file://"},
       {true, "//server/share/", "//server/share/", ""},

@@ -38,6 +38,12 @@ std::string frmMain::CurrentRootPath() const {
 }
 
 void frmMain::cmdCreate_Click() {
+  if (chkLinkFiles->isChecked()) {
+    if (std::optional<std::string> refusal = LinkRootRefusal(txtLinkRoot->text().toStdString())) {
+      ShowErrorBox(QStringLiteral("错误"), QString::fromStdString(*refusal));
+      return;
+    }
+  }
   std::string root = CurrentRootPath();
   SaveDialogRequest request{SaveDialogStartFolder(root), DefaultPageFileName(root)};
   std::optional<std::string> chosen = services_.askSaveFile(request);

@@ -18,6 +18,15 @@ function percentEncodeLinkPart(text, encodeBackslash) {
   return out;
 }
 
+// The schemes a file link may have: those that open a file. A one-letter
+// "scheme" is a drive.
+const allowedLinkSchemes = ['file', 'http', 'https', 'smb', 'ftp'];
+
+function linkScheme(target) {
+  const match = /^([a-z][a-z0-9+.-]*):/i.exec(target);
+  return match && match[1].length > 1 ? match[1].toLowerCase() : null;
+}
+
 // The link target for a file, or null when the file gets no link.
 //   name, folderPath: as the records hold them (markup text, "/" separators)
 //   settings: { linkProtocol, linkRoot, rootPath (the root folder's path as its
@@ -38,11 +47,11 @@ function fileLinkTarget(name, folderPath, settings) {
   // "?", "#" or spaces in it must not be read as URL syntax.
   const linkRootIsPath = settings.linkRoot.indexOf('://') < 0;
   const encodedRoot = linkRootIsPath ? percentEncodeLinkPart(settings.linkRoot, settings.posix) : settings.linkRoot;
-  let target = settings.linkProtocol + encodedRoot + encodedFolder + encodedName;
   if ((settings.userAgent || '').toLowerCase().indexOf('msie') >= 0 &&
       settings.linkProtocol.indexOf('file:') >= 0) {
-    target = "javascript:alert('Internet Explorer does not allow linking to local files...')";
+    return "javascript:alert('Internet Explorer does not allow linking to local files...')";
   }
+  let target = settings.linkProtocol + encodedRoot + encodedFolder + encodedName;
   if (target.charAt(0) === '/') target = target.substring(1);
   target = target.replace(/\\/g, '/');
   target = target.replace(/#/g, '%23');
@@ -52,6 +61,13 @@ function fileLinkTarget(name, folderPath, settings) {
   } else {
     target = target.replace(/\/\//g, '/');
   }
+  // A relative link whose first segment holds ":" (a file named
+  // "javascript:..." linked relative to the page) would read as a scheme.
+  const rootScheme = linkScheme(settings.linkProtocol + settings.linkRoot);
+  if (rootScheme === null && /^[^/]*:/.test(target)) target = './' + target;
+  // Whatever a record or a template says, a link never runs script.
+  const targetScheme = linkScheme(target);
+  if (targetScheme !== null && allowedLinkSchemes.indexOf(targetScheme) < 0) return null;
   return target;
 }
 

@@ -73,6 +73,17 @@ test('file link targets follow the link root and encode what a URL cannot carry'
       'file:///srv/my%20data%3F/100%25/a.txt'],
     [{ linkProtocol: 'file://', linkRoot: 'C:/My Docs #1/' }, 'readme.txt', 'C:/Data', 'file://C:/My%20Docs%20%231/readme.txt'],
     [{ linkRoot: 'http://example.org/a%20b/?x=' }, 'readme.txt', 'C:/Data', 'http://example.org/a%20b/?x=readme.txt'],
+    // Links never run script: a name that reads as a scheme stays relative,
+    // a link root (or a crafted record) with another scheme gives no link.
+    [{ posix: true, rootPath: '/r' }, 'javascript:window.x=1', '/r', './javascript:window.x=1'],
+    [{ posix: true, rootPath: '/r' }, 'a:b', '/r/x:y', './x:y/a:b'],
+    [{ posix: true, rootPath: '/r' }, 'a:b', '/r/sub', 'sub/a:b'],
+    [{ linkRoot: 'javascript:alert(1)//' }, 'a.txt', 'C:/Data', null],
+    [{ linkRoot: 'JavaScript:alert(1)//' }, 'a.txt', 'C:/Data', null],
+    [{ linkRoot: 'data:text/html,' }, 'a.txt', 'C:/Data', null],
+    [{ linkProtocol: 'vbscript:', linkRoot: 'x/' }, 'a.txt', 'C:/Data', null],
+    [{ linkRoot: 'smb://nas/share/' }, 'a.txt', 'C:/Data', 'smb://nas/share/a.txt'],
+    [{ posix: true, rootPath: '/r', linkProtocol: 'file://', linkRoot: '/srv/a\\b/' }, 'x.txt', '/r', 'file:///srv/a%5Cb/x.txt'],
   ];
   for (const [overrides, name, folder, expected] of cases) {
     const settings = { ...windows, ...overrides };
