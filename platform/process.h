@@ -13,4 +13,10 @@ std::string ExecutableFolder();
 // beside the executable (a portable copy), then the installed data folder.
 std::vector<std::string> ProgramDataFileCandidates(const std::string& name);
 
+// Whether a double quote in a command-line value belongs to the value. On
+// POSIX the shell has already removed its own quotes, so any quote left is
+// part of a name; where the program splits its own command line, the
+// parser's quote removal applies.
+bool CommandLineValuesKeepQuotes();
+
 }  // namespace platform

@@ -25,4 +25,6 @@ std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
   return {JoinPath(folder, name), JoinPath(folder, "../share/lumenfold/" + name)};
 }
 
+bool CommandLineValuesKeepQuotes() { return true; }
+
 }  // namespace platform

@@ -76,7 +76,7 @@ std::string Arguments::RemoveMatchingQuotes(std::string_view text) {
   }
 }
 
-Arguments::Arguments(const std::vector<std::string>& tokens) {
+Arguments::Arguments(const std::vector<std::string>& tokens, bool keepQuotes) : _keepQuotes(keepQuotes) {
   for (const std::string& token : tokens) {
     std::vector<std::string> pieces = SplitToken(token);
     if (pieces.size() == 1) {
@@ -86,7 +86,7 @@ Arguments::Arguments(const std::vector<std::string>& tokens) {
       _waitingParameter = pieces[1];
     } else {
       AddWaitingArgumentAsFlag();
-      Add(pieces[1], RemoveMatchingQuotes(pieces[2]));
+      Add(pieces[1], _keepQuotes ? pieces[2] : RemoveMatchingQuotes(pieces[2]));
     }
   }
   AddWaitingArgumentAsFlag();
@@ -143,7 +143,7 @@ void Arguments::AddWaitingArgumentAsFlag() {
 
 void Arguments::AddValueToWaitingArgument(const std::string& value) {
   if (!_waitingParameter) return;
-  Add(*_waitingParameter, RemoveMatchingQuotes(value));
+  Add(*_waitingParameter, _keepQuotes ? value : RemoveMatchingQuotes(value));
   _waitingParameter.reset();
 }
 

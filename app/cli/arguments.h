@@ -23,8 +23,9 @@ class Arguments {
   // Parses the tokens in order: "-name", "--name" or "/name" starts an
   // option; a value follows after ":" or "=", or comes as the next token
   // that holds neither and starts with neither "-" nor "/". Throws when a
-  // flag repeats a name already present.
-  explicit Arguments(const std::vector<std::string>& tokens);
+  // flag repeats a name already present. Values lose their matching quotes
+  // unless keepQuotes is set (the shell has already removed its own).
+  explicit Arguments(const std::vector<std::string>& tokens, bool keepQuotes = false);
   Arguments() = default;
 
   bool Exists(const std::string& name) const;
@@ -52,6 +53,7 @@ class Arguments {
  private:
   std::map<std::string, std::vector<std::string>> _parameters;
   std::optional<std::string> _waitingParameter;
+  bool _keepQuotes = false;
 };
 
 }  // namespace CommandLine::Utility

@@ -131,12 +131,13 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
       {"output folder missing", {"-path:" + root, "-outfile:" + dir / "nope/p.html"}, kExitFailed,
        "自动化错误: 输出路径不存在: " + dir / "nope"},
       {"bare file name", {"-path:" + root, "-outfile:p.html", "-silent"}, kExitFailed,
-       "输出路径不存在: \n"},
+       "输出路径不存在: \n(for a page in the current folder: -outfile:./p.html)\n"},
+      {"unknown option", {"-pth:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -pth:" + root + "\n(--help"},
       {"repeated flag", {"-hidden", "-hidden"}, kExitUsage, "Argument hidden has already been defined"},
       {"repeated value", {"-path:" + root, "-path:" + root, "-outfile:" + page}, kExitUsage,
        "path has been specified more than once"},
       {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
-      {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "-path:FOLDER"},
+      {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -Path:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,7 +20,7 @@ std::optional<InfoRequest> FindInfoRequest(const std::vector<std::string>& token
 bool RunNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable) {
   if (!displayAvailable) return false;
   try {
-    Arguments arguments(tokens);
+    Arguments arguments = ParseProgramArguments(tokens);
     return !IsAutomatedRun(arguments) || !arguments.IsTrue("silent");
   } catch (const std::invalid_argument&) {
     return false;
@@ -49,7 +49,7 @@ std::string HelpText(const std::string& programName) {
          "  -hidden          include hidden items (names beginning with '.')\n"
          "  -system          include special files and kernel file systems\n"
          "  -link[:ROOT]     link the files, below ROOT (a folder or web address);\n"
-         "                   without ROOT, relative to the page\n"
+         "                   without ROOT, below the root folder itself\n"
          "  -title:TEXT      the page title (default: '快照 ' and the folder)\n"
          "  -silent          no window and no start-up message boxes\n"
          "  -h, --help       show this help\n"

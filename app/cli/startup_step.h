@@ -37,6 +37,10 @@ namespace CommandLine::Utility {
 class Arguments;
 }
 
+// The program's own command line read with the parser, quotes treated as
+// the platform's shell leaves them.
+CommandLine::Utility::Arguments ParseProgramArguments(const std::vector<std::string>& tokens);
+
 // Both a folder and a page named: the run makes the page unattended.
 bool IsAutomatedRun(const CommandLine::Utility::Arguments& arguments);
 

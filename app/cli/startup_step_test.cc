@@ -79,7 +79,13 @@ TEST_F(StartupStepTest, OptionsOfTheJob) {
   const std::vector<Case> cases = {
       {{"-hidden:no"}, false, true, false, "", defaultTitle, "opaque"},
       {{"/system", "-hidden"}, false, false, false, "", defaultTitle, "opaque"},
-      {{"-link"}, true, true, true, "", defaultTitle, "opaque"},
+      // Without a value the link root is the root folder, as in the window.
+      {{"-link"}, true, true, true, in, defaultTitle, "opaque"},
+      {{"-link:"}, true, true, true, "", defaultTitle, "opaque"},
+      {{"-link:smb://nas/files"}, true, true, true, "smb://nas/files", defaultTitle, "opaque"},
+      {{"-link:D:\\Archive"}, true, true, true, "D:\\Archive", defaultTitle, "opaque"},
+      // The shell has removed its own quotes: those left belong to the value.
+      {{"-title:\"A\" \"B\""}, true, true, false, "", "\"A\" \"B\"", "opaque"},
       {{"-link:https://x.org/files"}, true, true, true, "https://x.org/files", defaultTitle, "opaque"},
       {{"-title:true"}, true, true, false, "", "", "opaque"},
       {{"-title"}, true, true, false, "", "", "opaque"},
@@ -115,12 +121,16 @@ TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
       {{"-path:" + dir / "nope", "-outfile:" + out}, "输入路径不存在: " + dir / "nope", false},
       // Values as separate tokens: "/..." reads as another option, so
       // path and outfile are flags and read as none.
-      {{"-path", in, "-outfile", out}, "输入路径不存在: ", false},
+      {{"-path", in, "-outfile", out}, "输入路径不存在: \n(attach the value with ':', as in -path:" + in + ")", false},
+      {{"-path:" + in, "--outfile", out}, "输出路径不存在: \n(attach the value with ':', as in --outfile:" + out + ")",
+       false},
       {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, "输出路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:snap.html"}, "输出路径不存在: ", false},
+      {{"-path:" + in, "-outfile:snap.html"}, "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
+       false},
       {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"},
        "输入路径不存在: " + dir / "file.txt", true},
-      {{"-path:" + in, "-outfile:snap.html", "-silent:false"}, "输出路径不存在: ", true},
+      {{"-path:" + in, "-outfile:snap.html", "-silent:false"},
+       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -148,7 +158,6 @@ TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
       {{dir / "nope"}, std::nullopt},
       {{in, dir / "out"}, std::nullopt},
       {{"in", "out"}, std::nullopt},
-      {{"-Path:" + in, "-outfile:" + out}, std::nullopt},
       {{"-path:" + in}, std::nullopt},
       {{"-outfile:" + out}, std::nullopt},
   };
@@ -162,6 +171,42 @@ TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.visibility, "opaque");
   }
+}
+
+TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
+  test_support::MakeTree(dir.path(), {"\"q\"/"});
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string help = "\n(--help lists the options)";
+  const std::vector<Case> cases = {
+      {{"-pth:/x"}, "未知选项: -pth:/x" + help},
+      {{"-Path:" + in, "-outfile:" + out}, "未知选项: -Path:" + in + help},
+      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, "未知选项: --Hidden" + help},
+      {{"-path:" + in, "-outfile:" + out, "-"}, "未知选项: -" + help},
+      {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
+      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
+       "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
+       "file:, http:, https:, smb: or ftp:)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    host = RecordingHost();
+    StartupResult r = Run(c.args);
+    EXPECT_EQ(r.outcome, StartupOutcome::CommandLineError);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_FALSE(host.started);
+  }
+  // Paths where an option could stand, and bare words, are no options.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{in}, {in, out}, {"in", "out"}}) {
+    host = RecordingHost();
+    EXPECT_EQ(Run(args).outcome, StartupOutcome::Interactive);
+  }
+  // A quote in a value is part of the name, as the shell handed it over.
+  host = RecordingHost();
+  ASSERT_EQ(Run({"-path:" + dir / "\"q\"", "-outfile:" + out}).outcome, StartupOutcome::JobStarted);
+  EXPECT_EQ(host.started->rootFolder, dir / "\"q\"");
 }
 
 TEST_F(StartupStepTest, ParserErrorsEndTheStep) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -636,12 +637,24 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(dir_->path()));
   program.setStandardInputFile(QProcess::nullDevice());
-  program.start(LUMENFOLD_BIN, {"-platform", "none", "-reverse", "-path:root",
-                                QString::fromStdString("-outfile:" + out), "-title", "Holiday"});
+  program.start(LUMENFOLD_BIN, {"-path:root", QString::fromStdString("-outfile:" + out), "-title", "Holiday"});
   QVERIFY(program.waitForFinished(60000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);
   QVERIFY(ReadFileContent(out).find("<title>Holiday</title>") != std::string::npos);
+
+  // Qt's own words are options this program does not know: it says so
+  // (before its message box waits for a click) and writes nothing, which
+  // it could not if Qt had acted on "-platform none".
+  std::string other = *dir_ / "other.html";
+  program.setProcessChannelMode(QProcess::SeparateChannels);
+  program.start(LUMENFOLD_BIN, {"-platform", "none", "-reverse", "-path:root",
+                                QString::fromStdString("-outfile:" + other)});
+  QByteArray err;
+  QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("未知选项: -platform"), 60000);
+  program.kill();
+  program.waitForFinished();
+  QVERIFY(!QFile::exists(QString::fromStdString(other)));
 }
 
 void WindowTest::missingTemplateShowsErrorAndUnlocks() {
