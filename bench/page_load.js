@@ -140,7 +140,7 @@ const clickTitle = `const link = [...document.querySelectorAll('#treeview a.dyna
 // Clicks that every page has: the first branch of the tree opened, its
 // folder shown, sorted, and the root shown again.
 async function ordinaryClicks(page) {
-  const firstBranch = '#treeview li li span.dynatree-has-children';
+  const firstBranch = '#treeview li[aria-level="2"] span.dynatree-has-children';
   return {
     'expand a folder in the tree': await timed(page, clickSelector, `${firstBranch} .dynatree-expander`),
     'show that folder': await timed(page, clickSelector, `${firstBranch} a.dynatree-title`),

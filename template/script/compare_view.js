@@ -203,8 +203,8 @@ function markTreeForComparison() {
   const pending = folderTree.getRoot().children.slice();
   while (pending.length > 0) {
     const node = pending.pop();
-    if (!node.span) continue;
-    const link = node.span.querySelector('a.dynatree-title');
+    if (!node.row) continue;
+    const link = node.row.querySelector('a.dynatree-title');
     if (link) markTreeTitle(link, Number(node.key));
     if (node.isExpanded()) for (const child of node.children) pending.push(child);
   }

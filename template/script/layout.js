@@ -36,6 +36,7 @@ function startUpLayout() {
   // Measured after the first listing has put in its breadcrumb and counts line.
   setTimeout(setListFilesHeight, 1);
   makeVerticalSplitter(content, { sizeLeft: 200 });
+  setUpSearchShortcut();
 }
 
 function relayoutAfterResize() {

@@ -73,11 +73,25 @@ function folderIdFromHash(hash) {
   return id >= 0 || decoded === hash ? id : getFolderIdFromPath(hash);
 }
 
+// "/" anywhere but in a text field goes to the search box.
+function setUpSearchShortcut() {
+  on(document, 'keydown', function (event) {
+    if (event.key !== '/' || event.ctrlKey || event.metaKey || event.altKey) return;
+    const target = event.target;
+    if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]')) return;
+    event.preventDefault();
+    $('#search_text').focus();
+  });
+}
+
 function buildFolderTree() {
   folderTree = createTree($('#treeview'), {
     clickFolderMode: 1,
     minExpandLevel: 2,
     fx: { height: 'toggle', duration: 100 },
+    label: '文件夹',
+    // Long enough that holding an arrow key does not list every folder passed.
+    focusActivationDelay: 250,
     onActivate: function (node) { ShowFolder(node.key); },
     onDblClick: function (node) { node.toggleExpand(); },
     onLazyRead: PopulateTreeviewNode,

@@ -6,48 +6,71 @@
 //     options: clickFolderMode (1 activate, 2 expand, 3 both; on a title click),
 //              minExpandLevel (levels above it are always expanded, without expander),
 //              fx ({ height: 'toggle', duration: ms } animates expanding and collapsing),
+//              label (the tree's accessible name),
+//              focusActivationDelay (ms; a focus moved by key activates its entry
+//              after this pause, 0 never),
 //              onActivate(node), onDblClick(node, event),
+//              onChoose(node) (after a click or Enter or Space has activated an entry),
 //              onLazyRead(node) (adds the children of a node made with isLazy, the
 //              first time anything asks for them: drawing it, expanding it, a key)
 //   tree.getRoot()            the invisible top node; its children are the visible roots
 //   tree.getActiveNode()      the active node or null
 //   tree.enableUpdate(flag)   false suspends drawing; true draws the tree once
+//   tree.focus()              focuses the entry that holds the tree's one Tab stop
+//   tree.firstRow(), tree.lastRow()   the top and bottom entries shown
 //   node.addChild({ title, key, isFolder, isLazy, tooltip }) -> the new node
 //   node.activate()           expands the ancestors, makes it the one active node, calls
 //                             onActivate; does nothing when it is active already
 //   node.deactivate(), node.isExpanded(), node.expand(flag, animate),
-//   node.toggleExpand(), node.focus(), node.loadChildren(), node.key, node.title,
-//   node.parent, node.children
+//   node.toggleExpand(), node.focus(), node.scrollIntoView(), node.loadChildren(),
+//   node.key, node.title, node.parent, node.children, node.row (its row element while shown)
 //
-// A branch's markup is made only when the branch is first shown. Clicks never
-// move the keyboard focus; keys act on the entry whose title has the focus.
+// The tree is one flat list: a row for every entry whose ancestors are all
+// expanded, indented by its depth, so a tree thousands of levels deep costs
+// no nesting in the document and no recursion here. A row's markup is made
+// only when the row is first shown, and dropped when its branch is closed.
+// The vertical connector of an entry with later siblings runs down through
+// its open branch: one element per such entry, as tall as the rows below it.
+//
+// The tree is a single Tab stop (the rows' tabindex roves with the focus);
+// keys act on the focused row. Clicks focus the row without scrolling.
 
 const treeKeyActions = {
-  ArrowUp: function (node) { node.focusOther(node.previousVisible()); },
-  ArrowDown: function (node) { node.focusOther(node.nextVisible()); },
+  ArrowUp: function (node) { return node.previousVisible(); },
+  ArrowDown: function (node) { return node.nextVisible(); },
   ArrowLeft: function (node) {
     if (node.isExpanded() && node.canCollapse()) node.expand(false, true);
-    else node.focusOther(node.visibleParent());
+    else return node.getParent();
   },
   ArrowRight: function (node) {
     if (!node.isExpanded() && node.hasChildren()) node.expand(true, true);
-    else if (node.hasChildren()) node.focusOther(node.children[0]);
+    else if (node.hasChildren()) return node.children[0];
   },
+  Home: function (node) { return node.tree.firstRow(); },
+  End: function (node) { return node.tree.lastRow(); },
   '+': function (node) { node.expand(true, true); },
   '-': function (node) { node.expand(false, true); },
-  Backspace: function (node) { node.focusOther(node.visibleParent()); },
-  ' ': function (node) { node.activate(); },
+  Backspace: function (node) { return node.getParent(); },
 };
 
+// More rows than this open or close at once without the animation.
+const treeMaxAnimatedRows = 300;
+
 function createTree(container, options) {
-  const settings = Object.assign({ clickFolderMode: 1, minExpandLevel: 1, fx: null }, options);
+  const settings = Object.assign({ clickFolderMode: 1, minExpandLevel: 1, fx: null, label: '',
+    focusActivationDelay: 0 }, options);
   const animationMs = settings.fx && settings.fx.height ? settings.fx.duration || 200 : 0;
-  const nodesBySpan = new WeakMap();
+  const nodesByRow = new WeakMap();
   let activeNode = null;
+  let tabStopNode = null;  // the entry whose row takes the tree's Tab stop
   let drawingEnabled = true;
+  let focusActivationTimer = null;
 
   const list = document.createElement('ul');
   list.className = 'dynatree-container' + (settings.minExpandLevel > 1 ? ' dynatree-no-connector' : '');
+  const noTopConnector = settings.minExpandLevel > 1;
+  list.setAttribute('role', 'tree');
+  if (settings.label) list.setAttribute('aria-label', settings.label);
   container.appendChild(list);
 
   const noChildren = Object.freeze([]);
@@ -55,16 +78,19 @@ function createTree(container, options) {
   function TreeNode(parent, data) {
     this.parent = parent;
     this._children = noChildren;  // most folders have none; an array is made for the first
+    this.index = 0;               // place among the parent's children
     this.lazy = !!data.isLazy;
     this.key = data.key === undefined ? '' : String(data.key);
     this.title = data.title === undefined ? '' : String(data.title);
     this.tooltip = data.tooltip === undefined ? '' : String(data.tooltip);
     this.isFolder = !!data.isFolder;
     this.level = parent ? parent.level + 1 : 0;
-    this.expanded = this.level > 0 && this.level < settings.minExpandLevel;
-    this.li = null;    // markup, once drawn
-    this.span = null;
-    this.ul = null;
+    this.expanded = this.level === 0 || this.level < settings.minExpandLevel;
+    // Rows that show below this entry's own while it is shown: none when it
+    // is collapsed, else each child's row and the rows below it.
+    this.rowsBelow = 0;
+    this.row = null;    // its li while shown
+    this.guide = null;  // its connector through the open branch, while drawn
   }
 
   Object.defineProperty(TreeNode.prototype, 'children', {
@@ -73,6 +99,8 @@ function createTree(container, options) {
       return this._children;
     },
   });
+
+  Object.defineProperty(TreeNode.prototype, 'tree', { get: function () { return treeApi; } });
 
   // Children of a lazy node are added without drawing: whoever asked draws them.
   TreeNode.prototype.loadChildren = function () {
@@ -91,7 +119,7 @@ function createTree(container, options) {
   TreeNode.prototype.hasChildren = function () { return this.children.length > 0; };
   TreeNode.prototype.isExpanded = function () { return this.expanded; };
   TreeNode.prototype.isLastSibling = function () {
-    return !this.parent || this.parent.children[this.parent.children.length - 1] === this;
+    return !this.parent || this.index === this.parent._children.length - 1;
   };
   TreeNode.prototype.canCollapse = function () { return this.level >= settings.minExpandLevel; };
   TreeNode.prototype.getParent = function () { return this.parent && this.parent.level > 0 ? this.parent : null; };
@@ -99,14 +127,28 @@ function createTree(container, options) {
   TreeNode.prototype.addChild = function (data) {
     const child = new TreeNode(this, data);
     if (this._children === noChildren) this._children = [];
-    const siblings = this._children;
-    const previousLast = siblings.length > 0 ? siblings[siblings.length - 1] : null;
-    siblings.push(child);
-    if (drawingEnabled) {
-      if (previousLast) previousLast.redrawSpan();
-      this.redrawChildren();
+    child.index = this._children.length;
+    this._children.push(child);
+    if (this.expanded) {
+      this.rowsBelow++;
+      carryRowsBelow(this, 1);
     }
+    if (drawingEnabled) redrawAll();
     return child;
+  };
+
+  // After node.rowsBelow changed by delta: the ancestors that show its rows
+  // change by as much.
+  function carryRowsBelow(node, delta) {
+    for (let n = node; n.parent && n.parent.expanded; n = n.parent) {
+      n.parent.rowsBelow += delta;
+      if (n.parent.guide) n.parent.guide.style.setProperty('--rows', n.parent.rowsBelow);
+    }
+  }
+
+  TreeNode.prototype.hasGuide = function () {
+    return this.expanded && this.rowsBelow > 0 && !this.isLastSibling() && this.level > 0 &&
+        !(noTopConnector && this.level === 1);
   };
 
   TreeNode.prototype.spanClass = function () {
@@ -116,101 +158,194 @@ function createTree(container, options) {
     if (has) cls += ' dynatree-has-children';
     if (this.expanded) cls += ' dynatree-expanded';
     if (activeNode === this) cls += ' dynatree-active';
-    if (this.span && this.span.contains(document.activeElement)) cls += ' dynatree-focused';
+    if (this.row && this.row === document.activeElement) cls += ' dynatree-focused';
     if (last) cls += ' dynatree-lastsib';
     cls += ' dynatree-exp-' + (has ? (this.expanded ? 'e' : 'c') : 'n') + (last ? 'l' : '');
     cls += ' dynatree-ico-' + (this.isFolder ? (this.expanded && has ? 'ef' : 'cf') : 'c');
     return cls;
   };
 
-  TreeNode.prototype.spanMarkup = function () {
+  // The row's content: its connector through the branch, then its line.
+  TreeNode.prototype.rowContent = function () {
     let glyph = '';
     if (this.level >= settings.minExpandLevel) {
       glyph = this.hasChildren() ? '<span class="dynatree-expander"></span>' : '<span class="dynatree-connector"></span>';
     }
-    return '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
-        '<a href="#" class="dynatree-title" title="' + escapeHtml(this.tooltip) + '">' + this.title + '</a></span>';
+    const guide = this.hasGuide() ? '<span class="dynatree-vline" style="--rows:' + this.rowsBelow + '"></span>' : '';
+    return guide + '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
+        '<a class="dynatree-title" title="' + escapeHtml(this.tooltip) + '">' + this.title + '</a></span>';
   };
 
-  // Markup of this node's children; expanded descendants come with their own.
-  TreeNode.prototype.childrenMarkup = function () {
-    let html = '';
-    for (const child of this.children) {
-      html += '<li' + (child.isLastSibling() ? ' class="dynatree-lastsib"' : '') + '>' + child.spanMarkup();
-      if (child.expanded && child.hasChildren()) html += '<ul>' + child.childrenMarkup() + '</ul>';
-      html += '</li>';
-    }
-    return html;
+  TreeNode.prototype.rowClass = function () { return this.isLastSibling() ? 'dynatree-lastsib' : ''; };
+
+  TreeNode.prototype.rowMarkup = function () {
+    const siblings = this.parent._children.length;
+    let html = '<li role="treeitem" class="' + this.rowClass() + '" style="--depth:' + (this.level - 1) +
+        '" aria-level="' + this.level + '" aria-setsize="' + siblings + '" aria-posinset="' + (this.index + 1) +
+        '" aria-selected="' + (activeNode === this) + '" tabindex="' + (tabStopNode === this ? 0 : -1) + '"';
+    if (this.hasChildren()) html += ' aria-expanded="' + this.expanded + '"';
+    return html + '>' + this.rowContent() + '</li>';
   };
 
-  // Links the markup just made to the nodes, the same walk as childrenMarkup.
-  TreeNode.prototype.bindChildren = function (ul) {
-    this.ul = ul;
-    const items = ul.children;
-    for (let i = 0; i < this.children.length; i++) {
-      const child = this.children[i];
-      child.li = items[i];
-      child.span = child.li.firstElementChild;
-      nodesBySpan.set(child.span, child);
-      child.ul = null;
-      if (child.expanded && child.hasChildren()) child.bindChildren(child.li.lastElementChild);
-    }
-  };
-
-  TreeNode.prototype.redrawChildren = function () {
-    if (this.level === 0) {
-      list.innerHTML = this.childrenMarkup();
-      this.bindChildren(list);
-    } else if (this.li && this.expanded) {
-      if (!this.ul) {
-        this.ul = document.createElement('ul');
-        this.li.appendChild(this.ul);
+  // The rows to show below an expanded node, top to bottom, without recursion.
+  TreeNode.prototype.shownBelow = function () {
+    const shown = [];
+    if (!this.expanded) return shown;
+    const parents = [this];
+    const next = [0];
+    while (parents.length > 0) {
+      const top = parents.length - 1;
+      const kids = parents[top].children;
+      if (next[top] >= kids.length) {
+        parents.pop();
+        next.pop();
+        continue;
       }
-      this.ul.innerHTML = this.childrenMarkup();
-      this.bindChildren(this.ul);
+      const child = kids[next[top]++];
+      shown.push(child);
+      if (child.expanded && child.hasChildren()) {
+        parents.push(child);
+        next.push(0);
+      }
     }
+    return shown;
   };
 
-  TreeNode.prototype.redrawSpan = function () {
-    if (!this.span) return;
-    const glyphWanted = this.level < settings.minExpandLevel ? null
-        : this.hasChildren() ? 'dynatree-expander' : 'dynatree-connector';
-    const glyph = this.span.firstElementChild;
-    const glyphNow = glyph && glyph.className !== 'dynatree-icon' ? glyph.className : null;
-    if (glyphWanted !== glyphNow) {
-      const old = this.span;
-      old.insertAdjacentHTML('afterend', this.spanMarkup());
-      this.span = old.nextElementSibling;
-      old.remove();
-      nodesBySpan.set(this.span, this);
-    } else {
-      this.span.className = this.spanClass();
+  function bindRow(node, row) {
+    node.row = row;
+    nodesByRow.set(row, node);
+    const guide = row.firstElementChild;
+    node.guide = guide && guide.classList.contains('dynatree-vline') ? guide : null;
+  }
+
+  function unbindRow(node) {
+    node.row = null;
+    node.guide = null;
+  }
+
+  // Makes the rows of nodes in one go and binds them; returns a fragment.
+  function makeRows(nodes) {
+    const holder = document.createElement('ul');
+    holder.innerHTML = nodes.map(function (n) { return n.rowMarkup(); }).join('');
+    const fragment = document.createDocumentFragment();
+    let row = holder.firstElementChild;
+    for (const node of nodes) {
+      const next = row.nextElementSibling;
+      bindRow(node, row);
+      fragment.appendChild(row);
+      row = next;
     }
-    if (this.li) this.li.className = this.isLastSibling() ? 'dynatree-lastsib' : '';
+    return fragment;
+  }
+
+  function redrawAll() {
+    settleSlides();
+    for (let row = list.firstElementChild; row; row = row.nextElementSibling) {
+      const node = nodesByRow.get(row);
+      if (node) unbindRow(node);
+    }
+    list.textContent = '';
+    if (!tabStopNode || !tabStopNode.isShown()) tabStopNode = top._children[0] || null;
+    list.appendChild(makeRows(top.shownBelow()));
+  }
+
+  TreeNode.prototype.isShown = function () {
+    for (let n = this.parent; n && n.level > 0; n = n.parent) if (!n.expanded) return false;
+    return !!this.parent;
   };
+
+  TreeNode.prototype.redrawRow = function () {
+    if (!this.row) return;
+    const row = this.row;
+    row.className = this.rowClass();
+    row.setAttribute('aria-selected', String(activeNode === this));
+    if (this.hasChildren()) row.setAttribute('aria-expanded', String(this.expanded));
+    else row.removeAttribute('aria-expanded');
+    row.innerHTML = this.rowContent();
+    bindRow(this, row);
+  };
+
+  // ---- Opening and closing branches, with the height animation ----
+
+  // Rows that slide in or out are held in one wrapper for the animation's
+  // time; it is dissolved before any other change of the rows.
+  const slides = new Set();
+
+  function slideRows(before, rows, opening, ms) {
+    const wrapper = document.createElement('li');
+    wrapper.setAttribute('role', 'none');
+    wrapper.className = 'dynatree-slide';
+    const group = document.createElement('ul');
+    group.setAttribute('role', 'group');
+    wrapper.appendChild(group);
+    before.after(wrapper);
+    if (opening) group.style.display = 'none';
+    for (const row of rows) group.appendChild(row);
+    const entry = { wrapper: wrapper, group: group, opening: opening };
+    slides.add(entry);
+    const finish = function () { dissolveSlide(entry); };
+    if (opening) slideDown(group, ms, finish);
+    else slideUp(group, ms, finish);
+  }
+
+  function dissolveSlide(entry) {
+    if (!slides.delete(entry)) return;
+    stopEffect(entry.group);
+    if (entry.opening) {
+      const rows = document.createDocumentFragment();
+      while (entry.group.firstChild) rows.appendChild(entry.group.firstChild);
+      entry.wrapper.replaceWith(rows);
+    } else {
+      entry.wrapper.remove();
+    }
+  }
+
+  function settleSlides() {
+    for (const entry of Array.from(slides)) dissolveSlide(entry);
+  }
+
+  function showRowsBelow(node, animate) {
+    const nodes = node.shownBelow();
+    if (nodes.length === 0) return;
+    const rows = makeRows(nodes);
+    const ms = animate && nodes.length <= treeMaxAnimatedRows ? animationMs : 0;
+    if (ms) slideRows(node.row, Array.from(rows.children), true, ms);
+    else node.row.after(rows);
+  }
+
+  function hideRowsBelow(node, count, animate) {
+    const rows = [];
+    let focusInside = false;
+    for (let row = node.row.nextElementSibling; row && rows.length < count; row = row.nextElementSibling) {
+      rows.push(row);
+      const below = nodesByRow.get(row);
+      if (below) unbindRow(below);
+      if (row === document.activeElement) focusInside = true;
+    }
+    if (tabStopNode && !tabStopNode.row) setTabStop(node);
+    if (focusInside) node.row.focus({ preventScroll: true });
+    const ms = animate && rows.length <= treeMaxAnimatedRows ? animationMs : 0;
+    if (ms) slideRows(node.row, rows, false, ms);
+    else for (const row of rows) row.remove();
+  }
 
   TreeNode.prototype.expand = function (flag, animate) {
     const wanted = flag !== false;
-    if (!this.hasChildren() || wanted === this.expanded) return;
+    if (wanted === this.expanded) return;
+    if (wanted && !this.hasChildren()) return;
     if (!wanted && !this.canCollapse()) return;
     if (!wanted && activeNode && activeNode.isDescendantOf(this)) activeNode.deactivate();
+    settleSlides();
+    const before = this.rowsBelow;
     this.expanded = wanted;
-    if (!this.li) return;  // drawn with its state when its parent is first shown
-    const ms = animate ? animationMs : 0;
-    if (wanted) {
-      if (!this.ul) {
-        this.ul = document.createElement('ul');
-        this.ul.style.display = 'none';
-        this.ul.innerHTML = this.childrenMarkup();
-        this.li.appendChild(this.ul);
-        this.bindChildren(this.ul);
-      }
-      this.redrawSpan();
-      slideDown(this.ul, ms);
-    } else {
-      this.redrawSpan();
-      slideUp(this.ul, ms);
-    }
+    let after = 0;
+    if (wanted) for (const child of this._children) after += 1 + child.rowsBelow;
+    this.rowsBelow = after;
+    carryRowsBelow(this, after - before);
+    if (!this.row || !drawingEnabled) return;  // drawn with its state when it is shown
+    this.redrawRow();
+    if (wanted) showRowsBelow(this, animate);
+    else hideRowsBelow(this, before, animate);
   };
 
   TreeNode.prototype.toggleExpand = function () { this.expand(!this.expanded, true); };
@@ -220,54 +355,92 @@ function createTree(container, options) {
     return false;
   };
 
+  // Opens the ancestors deepest first: each opens while the ones above are
+  // still closed, so only the last one makes rows, all in one go.
   TreeNode.prototype.makeVisible = function () {
-    const ancestors = [];
-    for (let n = this.parent; n && n.level > 0; n = n.parent) ancestors.push(n);
-    for (let i = ancestors.length - 1; i >= 0; i--) ancestors[i].expand(true, false);
+    for (let n = this.parent; n && n.level > 0; n = n.parent) n.expand(true, false);
   };
+
+  // ---- Activation and focus ----
 
   TreeNode.prototype.activate = function () {
     if (activeNode === this) return;
     if (activeNode) activeNode.deactivate();
     this.makeVisible();
     activeNode = this;
-    this.redrawSpan();
+    // Activated from elsewhere (a link, the address): the tree follows.
+    const fromOutside = !list.contains(document.activeElement);
+    if (fromOutside) setTabStop(this);
+    this.redrawRow();
+    if (fromOutside) this.scrollIntoView();
     if (settings.onActivate) settings.onActivate(this);
   };
 
   TreeNode.prototype.deactivate = function () {
     if (activeNode !== this) return;
     activeNode = null;
-    this.redrawSpan();
+    this.redrawRow();
   };
 
-  TreeNode.prototype.titleLink = function () { return this.span ? this.span.querySelector('a.dynatree-title') : null; };
+  function setTabStop(node) {
+    if (tabStopNode === node) return;
+    if (tabStopNode && tabStopNode.row) tabStopNode.row.tabIndex = -1;
+    tabStopNode = node;
+    if (node && node.row) node.row.tabIndex = 0;
+  }
 
+  // Brings the row's line into the tree's view, rather than its indentation
+  // (deep rows are indented far to the right). Only the tree's own scrolling
+  // boxes move, never the page.
+  TreeNode.prototype.scrollIntoView = function () {
+    if (!this.row) return;
+    const row = this.row;
+    const line = row.lastElementChild;
+    for (const box of [list, container]) {
+      const rowBox = row.getBoundingClientRect();
+      const lineBox = line.getBoundingClientRect();
+      const titleBox = line.lastElementChild.getBoundingClientRect();
+      scrollToShow(box, { top: rowBox.top, bottom: rowBox.bottom, left: lineBox.left,
+        right: Math.max(lineBox.right, titleBox.right) });
+    }
+  };
+
+  function scrollToShow(box, rect) {
+    const view = box.getBoundingClientRect();
+    const top = view.top + box.clientTop;
+    const left = view.left + box.clientLeft;
+    const shift = function (start, end, viewStart, viewSize) {
+      if (start < viewStart) return start - viewStart;
+      if (end > viewStart + viewSize) return Math.min(end - viewStart - viewSize, start - viewStart);
+      return 0;
+    };
+    const down = shift(rect.top, rect.bottom, top, box.clientHeight);
+    const right = shift(rect.left, rect.right, left, box.clientWidth);
+    if (down) box.scrollTop += down;
+    if (right) box.scrollLeft += right;
+  }
+
+  // Focus by key: the row is focused and brought into view.
   TreeNode.prototype.focus = function () {
     this.makeVisible();
-    const link = this.titleLink();
-    if (link) link.focus();
+    setTabStop(this);
+    if (!this.row) return;
+    this.row.focus({ preventScroll: true });
+    this.scrollIntoView();
   };
-
-  TreeNode.prototype.focusOther = function (other) { if (other) other.focus(); };
-
-  TreeNode.prototype.visibleParent = function () { return this.getParent(); };
 
   TreeNode.prototype.nextVisible = function () {
     if (this.expanded && this.hasChildren()) return this.children[0];
     for (let n = this; n && n.level > 0; n = n.parent) {
       const siblings = n.parent.children;
-      const i = siblings.indexOf(n);
-      if (i + 1 < siblings.length) return siblings[i + 1];
+      if (n.index + 1 < siblings.length) return siblings[n.index + 1];
     }
     return null;
   };
 
   TreeNode.prototype.previousVisible = function () {
-    const siblings = this.parent.children;
-    const i = siblings.indexOf(this);
-    if (i === 0) return this.getParent();
-    let n = siblings[i - 1];
+    if (this.index === 0) return this.getParent();
+    let n = this.parent.children[this.index - 1];
     while (n.expanded && n.hasChildren()) n = n.children[n.children.length - 1];
     return n;
   };
@@ -276,10 +449,33 @@ function createTree(container, options) {
 
   function nodeFromEvent(event) {
     const start = event.target instanceof Element ? event.target : event.target.parentElement;
-    const span = start && start.closest('span.dynatree-node');
-    return span && list.contains(span) ? nodesBySpan.get(span) || null : null;
+    const row = start && start.closest('li[role="treeitem"]');
+    return row && list.contains(row) ? nodesByRow.get(row) || null : null;
   }
 
+  function choose(node) {
+    node.activate();
+    if (settings.onChoose) settings.onChoose(node);
+  }
+
+  function activateFocusedLater(node) {
+    if (!settings.focusActivationDelay) return;
+    clearTimeout(focusActivationTimer);
+    focusActivationTimer = setTimeout(function () {
+      focusActivationTimer = null;
+      if (node.row && node.row === document.activeElement) node.activate();
+    }, settings.focusActivationDelay);
+  }
+
+  // The browser would focus the row on its own and may scroll it into view;
+  // focusing it here keeps the pane and the page where they are.
+  on(list, 'mousedown', function (event) {
+    const node = nodeFromEvent(event);
+    if (!node || event.button !== 0) return;
+    event.preventDefault();
+    setTabStop(node);
+    node.row.focus({ preventScroll: true });
+  });
   on(list, 'click', function (event) {
     const node = nodeFromEvent(event);
     if (!node) return;
@@ -289,7 +485,7 @@ function createTree(container, options) {
       return;
     }
     const mode = settings.clickFolderMode;
-    if (mode === 1 || mode === 3 || !node.isFolder) node.activate();
+    if (mode === 1 || mode === 3 || !node.isFolder) choose(node);
     if ((mode === 2 || mode === 3) && node.isFolder) node.toggleExpand();
   });
   on(list, 'dblclick', function (event) {
@@ -298,28 +494,55 @@ function createTree(container, options) {
   });
   on(list, 'keydown', function (event) {
     const node = nodeFromEvent(event);
+    if (!node || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.key === ' ' || event.key === 'Enter') {
+      event.preventDefault();
+      choose(node);
+      return;
+    }
     const action = treeKeyActions[event.key];
-    if (!node || !action || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (!action) return;
     event.preventDefault();
-    action(node);
+    const target = action(node);
+    if (target && target !== node) {
+      target.focus();
+      activateFocusedLater(target);
+    }
   });
   on(list, 'focusin', function (event) {
     const node = nodeFromEvent(event);
-    if (node) node.span.classList.add('dynatree-focused');
+    if (!node) return;
+    setTabStop(node);
+    node.redrawClass();
   });
   on(list, 'focusout', function (event) {
     const node = nodeFromEvent(event);
-    if (node && node.span) node.span.classList.remove('dynatree-focused');
+    if (node && node.row) node.row.lastElementChild.classList.remove('dynatree-focused');
   });
 
-  return {
+  TreeNode.prototype.redrawClass = function () {
+    if (this.row) this.row.lastElementChild.className = this.spanClass();
+  };
+
+  const treeApi = {
     getRoot: function () { return top; },
     getActiveNode: function () { return activeNode; },
     enableUpdate: function (flag) {
       const was = drawingEnabled;
       drawingEnabled = flag !== false;
-      if (drawingEnabled && !was) top.redrawChildren();
+      if (drawingEnabled && !was) redrawAll();
       return was;
     },
+    focus: function () {
+      const node = tabStopNode && tabStopNode.row ? tabStopNode : top._children[0];
+      if (node) node.focus();
+    },
+    firstRow: function () { return top._children[0] || null; },
+    lastRow: function () {
+      let n = top._children[top._children.length - 1] || null;
+      while (n && n.expanded && n.hasChildren()) n = n.children[n.children.length - 1];
+      return n;
+    },
   };
+  return treeApi;
 }

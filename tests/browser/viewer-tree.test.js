@@ -1,6 +1,7 @@
 'use strict';
 // The folder tree: expanders, clicks, double clicks, collapsing the active
-// branch, lazily made markup, clicks that scroll nothing, and the keyboard.
+// branch, lazily made markup, clicks that scroll nothing, the keyboard, roles
+// for screen readers, and trees thousands of levels deep.
 const test = require('node:test');
 const assert = require('node:assert');
 const { usePageTestFolder, openPage, breadcrumb, treeEntries, hash } = require('./support/viewer');
@@ -131,35 +132,49 @@ test('clicks deep in a long tree scroll neither the pane nor the page', async ()
   assert.deepStrictEqual(await breadcrumb(p), ['Deep', 'F58']);
 });
 
-test('keyboard: arrows, +, -, Backspace, Space and Enter on the focused entry', async () => {
+// The focused tree row's title, or null when the focus is elsewhere.
+const focused = (p) => p.evaluate(() => {
+  const row = document.activeElement.closest('#treeview li[role="treeitem"]');
+  return row ? row.querySelector('a.dynatree-title').textContent : null;
+});
+
+test('keyboard: one Tab stop; arrows, Home, End, +, -, Backspace; Space and Enter show at once', async () => {
   const p = await openPage(frame.browser, file);
-  await node(p, 'Root').locator('a').focus();
-  const focused = () => p.evaluate(() => document.activeElement.textContent);
+  // From the search box, Tab reaches the tree in a few presses, on the active entry.
+  await p.focus('#search_text');
+  let presses = 0;
+  while (await focused(p) === null && presses < 5) {
+    await p.keyboard.press('Tab');
+    presses++;
+  }
+  assert.strictEqual(await focused(p), 'Root', `Tab reaches the tree (${presses} presses)`);
+  assert.notStrictEqual(await p.evaluate(() => getComputedStyle(document.activeElement.querySelector('a')).outlineStyle), 'none',
+    'the focus is visible');
+
   await p.keyboard.press('ArrowDown');
-  assert.strictEqual(await focused(), 'Alpha');
+  assert.strictEqual(await focused(p), 'Alpha');
   await p.keyboard.press('ArrowRight');  // expands
   await settled(p);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'A1', 'A2', 'Beta', 'Gamma']);
   await p.keyboard.press('ArrowRight');  // to the first subfolder
-  assert.strictEqual(await focused(), 'A1');
+  assert.strictEqual(await focused(p), 'A1');
   await p.keyboard.press('ArrowDown');
-  assert.strictEqual(await focused(), 'A2');
+  assert.strictEqual(await focused(p), 'A2');
   await p.keyboard.press('+');
   await settled(p);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'A1', 'A2', 'A2x', 'Beta', 'Gamma']);
-  await p.keyboard.press('ArrowDown');
-  await p.keyboard.press('ArrowDown');
-  assert.strictEqual(await focused(), 'Beta');
+  await p.keyboard.press('End');
+  assert.strictEqual(await focused(p), 'Gamma');
   await p.keyboard.press('ArrowUp');
-  assert.strictEqual(await focused(), 'A2x');
+  await p.keyboard.press('ArrowUp');
+  assert.strictEqual(await focused(p), 'A2x');
   await p.keyboard.press('Backspace');
-  assert.strictEqual(await focused(), 'A2');
+  assert.strictEqual(await focused(p), 'A2');
   await p.keyboard.press('-');
   await settled(p);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'A1', 'A2', 'Beta', 'Gamma']);
   await p.keyboard.press('ArrowLeft');  // collapsed: to the parent
-  assert.strictEqual(await focused(), 'Alpha');
-  assert.deepStrictEqual(await breadcrumb(p), ['Root'], 'moving the focus shows nothing');
+  assert.strictEqual(await focused(p), 'Alpha');
   await p.keyboard.press(' ');
   assert.deepStrictEqual(await breadcrumb(p), ['Root', 'Alpha']);
   await p.keyboard.press('ArrowLeft');  // expanded: collapses
@@ -168,10 +183,120 @@ test('keyboard: arrows, +, -, Backspace, Space and Enter on the focused entry', 
   await p.keyboard.press('ArrowDown');
   await p.keyboard.press('Enter');
   assert.deepStrictEqual(await breadcrumb(p), ['Root', 'Beta']);
-  await p.keyboard.press('ArrowLeft');
+  await p.keyboard.press('Home');
+  assert.strictEqual(await focused(p), 'Root');
   await p.keyboard.press('ArrowLeft');  // the root cannot collapse and has no parent
-  assert.strictEqual(await focused(), 'Root');
+  assert.strictEqual(await focused(p), 'Root');
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'Beta', 'Gamma']);
+
+  // One Tab stop: Tab leaves the tree, Shift+Tab comes back to the entry last focused.
+  await p.keyboard.press('ArrowDown');
+  await p.keyboard.press('Tab');
+  assert.strictEqual(await focused(p), null);
+  const inListing = () => p.evaluate(() => document.getElementById('list_container').contains(document.activeElement));
+  if (!await inListing()) await p.keyboard.press('Tab');  // past the splitter's handle
+  assert.ok(await inListing(), 'Tab moves on to the listing');
+  await p.keyboard.press('Shift+Tab');
+  if (await focused(p) === null) await p.keyboard.press('Shift+Tab');
+  assert.strictEqual(await focused(p), 'Alpha');
   assert.strictEqual(await p.evaluate(() => window.scrollY), 0);
+  // "/" goes to the search box from anywhere but a text field.
+  await p.keyboard.press('/');
+  assert.strictEqual(await p.evaluate(() => document.activeElement.id), 'search_text');
+  await p.keyboard.press('/');
+  assert.strictEqual(await p.inputValue('#search_text'), '/');
+  assert.deepStrictEqual(p.pageErrors, []);
+});
+
+test('moving the focus shows its folder after a pause, once for a run of keys', async () => {
+  const p = await openPage(frame.browser, file);
+  await node(p, 'Root').click();
+  await p.evaluate(() => {
+    window.listings = [];
+    new MutationObserver(() => {
+      const crumbs = Array.from(document.querySelectorAll('#list_header a.folder_link'), (a) => a.textContent);
+      window.listings.push({ at: performance.now(), folder: crumbs[crumbs.length - 1] });
+    }).observe(document.getElementById('list_header'), { childList: true });
+    // Three presses in one go, as a held key gives them.
+    const row = document.activeElement;
+    for (let i = 0; i < 3; i++) {
+      document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true, cancelable: true }));
+    }
+    window.keysDoneAt = performance.now();
+    return row.textContent;
+  });
+  assert.strictEqual(await focused(p), 'Gamma');
+  await p.waitForFunction(() => window.listings.length > 0);
+  await p.waitForTimeout(400);
+  const { listings, keysDoneAt } = await p.evaluate(() => ({ listings: window.listings, keysDoneAt: window.keysDoneAt }));
+  assert.deepStrictEqual(listings.map((l) => l.folder), ['Gamma'], 'only the folder where the focus stopped');
+  assert.ok(listings[0].at - keysDoneAt >= 240, `shown ${Math.round(listings[0].at - keysDoneAt)} ms after the last key`);
+  assert.deepStrictEqual(await active(p), ['Gamma']);
+});
+
+test('roles and states for screen readers; the Tab stop follows the active entry', async () => {
+  const p = await openPage(frame.browser, file, { hash: 'C:/Root/Alpha/A2' });
+  await settled(p);
+  const rows = await p.$$eval('#treeview [role="tree"] > li', (lis) => lis.map((li) => [
+    li.getAttribute('role'), li.querySelector('a.dynatree-title').textContent, li.getAttribute('aria-level'),
+    li.getAttribute('aria-expanded'), li.getAttribute('aria-selected'), li.tabIndex,
+    `${li.getAttribute('aria-posinset')}/${li.getAttribute('aria-setsize')}`]));
+  assert.deepStrictEqual(rows, [
+    ['treeitem', 'Root', '1', 'true', 'false', -1, '1/1'],
+    ['treeitem', 'Alpha', '2', 'true', 'false', -1, '1/3'],
+    ['treeitem', 'A1', '3', null, 'false', -1, '1/2'],
+    ['treeitem', 'A2', '3', 'false', 'true', 0, '2/2'],
+    ['treeitem', 'Beta', '2', 'false', 'false', -1, '2/3'],
+    ['treeitem', 'Gamma', '2', null, 'false', -1, '3/3'],
+  ]);
+  assert.strictEqual(await p.getAttribute('#treeview [role="tree"]', 'aria-label'), '文件夹');
+  await node(p, 'A2').locator('span.dynatree-expander').click();
+  await settled(p);
+  assert.strictEqual(await p.getAttribute('#treeview li[aria-level="3"][aria-posinset="2"]', 'aria-expanded'), 'true');
+  // A folder link moves the Tab stop along with the active entry.
+  await p.click('#list_files a.folder_link >> text=A2x');
+  assert.deepStrictEqual(await p.$$eval('#treeview li[tabindex="0"]', (lis) => lis.map((li) => li.textContent)), ['A2x']);
+});
+
+// A chain of folders `levels` deep, each with a leaf folder beside the next link.
+function chainTree(levels) {
+  const root = { name: '/chain', modified: 1, folders: [] };
+  let at = root;
+  for (let i = 1; i <= levels; i++) {
+    const next = { name: `d${i}`, modified: 1, folders: [] };
+    at.folders.push(next, { name: `leaf${i}`, modified: 1 });
+    at = next;
+  }
+  at.files = [{ name: 'bottom.txt', size: 1, modified: 1 }];
+  return root;
+}
+
+test('a tree 2,100 levels deep opens at its deepest folder by address, as a flat list', async () => {
+  const levels = 2100;
+  const chain = frame.page('chain.html', chainTree(levels));
+  const deepest = '/chain/' + Array.from({ length: levels }, (_, i) => `d${i + 1}`).join('/');
+  const p = await openPage(frame.browser, chain, { hash: deepest });
+  await settled(p);
+  assert.strictEqual((await breadcrumb(p)).length, levels + 1);
+  const shape = await p.evaluate(() => {
+    const tree = document.querySelector('#treeview [role="tree"]');
+    let deepestNesting = 0;
+    for (const el of tree.querySelectorAll('*')) {
+      let n = 0;
+      for (let e = el; e !== tree; e = e.parentElement) n++;
+      deepestNesting = Math.max(deepestNesting, n);
+    }
+    const active = tree.querySelector('span.dynatree-active').closest('li');
+    const pane = document.getElementById('treeview').getBoundingClientRect();
+    const row = active.getBoundingClientRect();
+    const line = active.querySelector('a').getBoundingClientRect();
+    return { rows: tree.children.length, nestedLists: tree.querySelectorAll('ul').length, deepestNesting,
+      level: active.getAttribute('aria-level'), title: active.textContent,
+      inView: row.top >= pane.top && row.bottom <= pane.bottom && line.left >= pane.left && line.right <= pane.right };
+  });
+  // The way down and the leaf beside each folder on it; nothing else is drawn.
+  assert.deepStrictEqual(shape, { rows: 2 * levels + 1, nestedLists: 0, deepestNesting: 3,
+    level: String(levels + 1), title: `d${levels}`, inView: true });
+  assert.deepStrictEqual((await p.$$eval('#files tbody tr', (trs) => trs.map((tr) => tr.cells[0].textContent))), ['bottom.txt']);
   assert.deepStrictEqual(p.pageErrors, []);
 });

@@ -71,15 +71,15 @@ async function footer(page) {
   return page.textContent('#list_footer_info_label');
 }
 
-// The tree entries that are drawn, depth first: { title, tooltip, key-path depth, active }.
+// The tree entries that are drawn, top to bottom: { title, tooltip, depth (1 for a root), active }.
 async function treeEntries(page) {
-  return page.$$eval('#treeview span.dynatree-node', (spans) => spans
-    .filter((s) => s.offsetParent !== null)
-    .map((s) => {
-      const link = s.querySelector('a.dynatree-title');
-      let depth = 0;
-      for (let li = s.parentElement; li && li.tagName === 'LI'; li = li.parentElement.parentElement) depth++;
-      return { title: link.textContent, tooltip: link.title, depth, active: s.classList.contains('dynatree-active') };
+  return page.$$eval('#treeview li[role="treeitem"]', (rows) => rows
+    .filter((row) => row.offsetParent !== null)
+    .map((row) => {
+      const span = row.querySelector('span.dynatree-node');
+      const link = span.querySelector('a.dynatree-title');
+      return { title: link.textContent, tooltip: link.title, depth: Number(row.getAttribute('aria-level')),
+        active: span.classList.contains('dynatree-active') };
     }));
 }
 
