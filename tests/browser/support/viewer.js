@@ -37,9 +37,11 @@ function usePageTestFolder(prefix) {
 }
 
 // Opens a page file (with an optional hash, without "#") and waits until the
-// first listing is shown.
-async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport } = {}) {
-  const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 } });
+// first listing is shown. colorScheme is what the page is told the user prefers.
+async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, colorScheme } = {}) {
+  const device = {};
+  if (colorScheme) device.colorScheme = colorScheme;
+  const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 }, ...device });
   const page = await context.newPage();
   const errors = [];
   const requests = [];
