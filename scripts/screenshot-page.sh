@@ -2,7 +2,10 @@
 # A PNG of the viewer page for review: the worked example snapshot (C:/Data
 # with "A b" and Pics, file links on), its Pics branch open in the tree.
 #   scripts/screenshot-page.sh [OUT.png]      (default: worked-example.png)
-# BUILD_DIR picks the build whose template is used (default build/).
+# BUILD_DIR picks the build whose template is used (default build/); SIZE
+# (WIDTHxHEIGHT, default 1100x520) and SCHEME (light or dark, default light)
+# choose the window and the colour scheme the browser asks for. A size below
+# 700 wide is taken as a phone: touch, three device pixels per CSS pixel.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
@@ -12,7 +15,7 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target lumenfold_template >/dev/null
 
 cd "$here/tests/browser"
-LUMENFOLD_BUILD_DIR="$build" OUT="$out" node - <<'JS'
+LUMENFOLD_BUILD_DIR="$build" OUT="$out" SIZE="${SIZE:-1100x520}" SCHEME="${SCHEME:-light}" node - <<'JS'
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -26,7 +29,9 @@ const { startBrowser, openPage } = require('./support/viewer');
     { title: '快照 C:\\Data', linkFiles: true, linkRoot: 'C:/Data/', linkProtocol: 'file://' });
   const { browser, close } = await startBrowser();
   try {
-    const page = await openPage(browser, file, { viewport: { width: 1100, height: 520 } });
+    const [width, height] = process.env.SIZE.split('x').map(Number);
+    const phone = width < 700 ? { touch: true, scale: 3, mobile: true } : {};
+    const page = await openPage(browser, file, { viewport: { width, height }, colorScheme: process.env.SCHEME, ...phone });
     await page.click('#list_files a.folder_link >> text=Pics');
     await page.waitForFunction(() => document.getAnimations().length === 0);
     await page.mouse.move(0, 0);

@@ -1,5 +1,5 @@
-// The page layout: content area and list heights, the splitter, re-layout on
-// window resize, and debounce.
+// The page layout: content area and list heights, the splitter (or on narrow
+// screens the tree panel), re-layout on window resize, and debounce.
 
 function debounce(func, wait, immediate) {
   let timer = null;
@@ -35,7 +35,8 @@ function startUpLayout() {
   setContentAreaHeight();
   // Measured after the first listing has put in its breadcrumb and counts line.
   setTimeout(setListFilesHeight, 1);
-  makeVerticalSplitter(content, { sizeLeft: 200 });
+  makeVerticalSplitter(content, { sizeLeft: 200, collapsed: isNarrowLayout });
+  setUpTreePanel();
   setUpSearchShortcut();
 }
 

@@ -93,6 +93,7 @@ function buildFolderTree() {
     // Long enough that holding an arrow key does not list every folder passed.
     focusActivationDelay: 250,
     onActivate: function (node) { ShowFolder(node.key); },
+    onChoose: closeTreePanel,
     onDblClick: function (node) { node.toggleExpand(); },
     onLazyRead: PopulateTreeviewNode,
   });

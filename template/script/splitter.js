@@ -4,8 +4,10 @@
 // them. The bar is dragged with the mouse; the link inside it, once focused,
 // moves the bar by 8 px with the left and right arrow keys. Triggering the
 // event "resize" on the container lays the panes out again for its current
-// size, keeping the left pane's width.
-//   makeVerticalSplitter(container, { sizeLeft: px }) -> { leftWidth(), setLeftWidth(px), layout() }
+// size, keeping the left pane's width. While options.collapsed() is true the
+// bar hides, the right pane takes the whole width and the left pane is left
+// to the page's style sheet (a panel of its own).
+//   makeVerticalSplitter(container, { sizeLeft: px, collapsed: fn }) -> { leftWidth(), setLeftWidth(px), layout() }
 
 function makeVerticalSplitter(container, options) {
   const left = container.children[0];
@@ -18,11 +20,11 @@ function makeVerticalSplitter(container, options) {
   bar.appendChild(handle);
   container.insertBefore(bar, right);
 
-  for (const el of [left, bar, right]) el.style.float = 'left';
   // The panes' top borders count in their height; the bar is 4 wide plus its border.
   left.style.boxSizing = 'border-box';
   right.style.boxSizing = 'border-box';
   let leftWidth = (options && options.sizeLeft) || 200;
+  const collapsed = (options && options.collapsed) || function () { return false; };
 
   function clampLeft(px) {
     const room = container.clientWidth - bar.offsetWidth;
@@ -30,8 +32,17 @@ function makeVerticalSplitter(container, options) {
   }
 
   function layout() {
-    leftWidth = clampLeft(leftWidth);
     const height = contentHeight(container);
+    if (collapsed()) {
+      for (const el of [left, bar]) el.style.float = el.style.width = el.style.height = '';
+      bar.style.display = 'none';
+      right.style.float = right.style.width = '';
+      right.style.height = height + 'px';
+      return;
+    }
+    bar.style.display = '';
+    for (const el of [left, bar, right]) el.style.float = 'left';
+    leftWidth = clampLeft(leftWidth);
     for (const el of [left, bar, right]) el.style.height = height + 'px';
     left.style.width = leftWidth + 'px';
     right.style.width = Math.max(0, container.clientWidth - leftWidth - bar.offsetWidth) + 'px';

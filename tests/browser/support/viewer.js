@@ -37,9 +37,14 @@ function usePageTestFolder(prefix) {
 }
 
 // Opens a page file (with an optional hash, without "#") and waits until the
-// first listing is shown. colorScheme is what the page is told the user prefers.
-async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, colorScheme } = {}) {
+// first listing is shown. A phone is viewport with touch (taps), scale (device
+// pixels per CSS pixel) and mobile (the page's viewport setting applies, where
+// the engine emulates it); colorScheme is what the page is told the user prefers.
+async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, touch, scale, mobile, colorScheme } = {}) {
   const device = {};
+  if (touch) device.hasTouch = true;
+  if (scale) device.deviceScaleFactor = scale;
+  if (mobile && browser.browserType().name() === 'chromium') device.isMobile = true;
   if (colorScheme) device.colorScheme = colorScheme;
   const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 }, ...device });
   const page = await context.newPage();
