@@ -1,0 +1,116 @@
+#pragma once
+
+// Folder access relative to open folder handles, for the parallel scan: a
+// folder is opened through its parent's handle and its items are queried
+// through its own, so no full path is ever looked up and no path limit
+// applies however deep the tree.
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Why a file-system call failed, as the scan reports it.
+enum class FsFailureKind : std::uint8_t {
+  PermissionDenied,
+  NotFound,
+  PathTooLong,
+  NotAFolder,
+  TooManyLinks,
+  OutOfResources,  // descriptors or memory of the system
+  Other,
+};
+
+struct FsFailure {
+  FsFailureKind kind = FsFailureKind::Other;
+  std::string systemMessage;  // the system's own text for the error
+};
+
+// What the listing says an item is, before any query.
+enum class ListedType : std::uint8_t { Folder, File, Special, Link, Unknown };
+
+// One query's answer about an item.
+struct ItemStat {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;  // 0 for folders
+  std::timespec modified{};
+  ListedType type = ListedType::Unknown;  // Folder, File, Special or Link; never Unknown
+};
+
+// Whether a query or an open follows a link that the name itself is.
+enum class LinkMode : std::uint8_t { Own, Follow };
+
+// An open folder. Movable, not copyable; closes its descriptor when it goes.
+class FolderHandle {
+ public:
+  FolderHandle() = default;
+  ~FolderHandle();
+  FolderHandle(FolderHandle&& other) noexcept;
+  FolderHandle& operator=(FolderHandle&& other) noexcept;
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+
+  // Opens a folder by path (the scan's root), following links.
+  static bool openPath(const std::string& path, FolderHandle* out, FsFailure* failure);
+
+  bool isOpen() const { return fd_ >= 0; }
+
+  // Opens the folder `name` inside this one. With LinkMode::Own a name that
+  // is a link is refused, so a folder swapped for a link while the scan
+  // runs is never entered.
+  bool openChild(const std::string& name, LinkMode mode, FolderHandle* out, FsFailure* failure) const;
+
+  // This folder's own details.
+  bool stat(ItemStat* out, FsFailure* failure) const;
+
+  // One item inside this folder.
+  bool statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const;
+
+  // Calls add(name, type) for every item but "." and "..", in the order the
+  // file system gives them; add returns false to stop early (the listing
+  // then counts as complete).
+  template <typename Add>
+  bool list(Add add, FsFailure* failure) const {
+    return listImpl(&callAdd<Add>, &add, failure);
+  }
+
+ private:
+  using AddFunction = bool (*)(void* context, const char* name, ListedType type);
+  template <typename Add>
+  static bool callAdd(void* context, const char* name, ListedType type) {
+    return (*static_cast<Add*>(context))(name, type);
+  }
+  bool listImpl(AddFunction add, void* context, FsFailure* failure) const;
+
+  int fd_ = -1;
+};
+
+// Which devices carry kernel pseudo file systems (proc, sysfs and the
+// like), read from the mount table once, when first asked.
+class PseudoFileSystems {
+ public:
+  PseudoFileSystems();
+  ~PseudoFileSystems();
+  PseudoFileSystems(const PseudoFileSystems&) = delete;
+  PseudoFileSystems& operator=(const PseudoFileSystems&) = delete;
+
+  // A folder is a pseudo file system's mount point when its device differs
+  // from its parent's and carries one. Safe to call from several threads.
+  bool isMountPoint(std::uint64_t device, std::uint64_t parentDevice) const;
+
+ private:
+  class Table;
+  mutable std::once_flag loaded_;
+  mutable std::unique_ptr<Table> table_;
+};
+
+// Lets the process hold as many open descriptors as the system allows it,
+// so that a deep scan on many threads never runs short of them.
+void raiseOpenFileLimit();
+
+}  // namespace platform

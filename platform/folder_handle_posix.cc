@@ -1,0 +1,266 @@
+#include "platform/folder_handle.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool fail(FsFailure* failure, int err) {
+  if (failure) {
+    switch (err) {
+      case EACCES:
+      case EPERM:
+        failure->kind = FsFailureKind::PermissionDenied;
+        break;
+      case ENOENT:
+        failure->kind = FsFailureKind::NotFound;
+        break;
+      case ENOTDIR:
+        failure->kind = FsFailureKind::NotAFolder;
+        break;
+      case ENAMETOOLONG:
+        failure->kind = FsFailureKind::PathTooLong;
+        break;
+      case ELOOP:
+        failure->kind = FsFailureKind::TooManyLinks;
+        break;
+      case EMFILE:
+      case ENFILE:
+      case ENOMEM:
+        failure->kind = FsFailureKind::OutOfResources;
+        break;
+      default:
+        failure->kind = FsFailureKind::Other;
+        break;
+    }
+    failure->systemMessage = std::strerror(err);
+  }
+  return false;
+}
+
+ListedType typeOfMode(mode_t mode) {
+  if (S_ISDIR(mode)) return ListedType::Folder;
+  if (S_ISREG(mode)) return ListedType::File;
+  if (S_ISLNK(mode)) return ListedType::Link;
+  return ListedType::Special;
+}
+
+void fill(const struct stat& st, ItemStat* out) {
+  out->device = static_cast<std::uint64_t>(st.st_dev);
+  out->inode = static_cast<std::uint64_t>(st.st_ino);
+  out->type = typeOfMode(st.st_mode);
+  out->size = out->type == ListedType::Folder ? 0 : static_cast<std::int64_t>(st.st_size);
+  out->modified = st.st_mtim;
+}
+
+ListedType typeOfEntry(unsigned char type) {
+  switch (type) {
+    case DT_DIR:
+      return ListedType::Folder;
+    case DT_REG:
+      return ListedType::File;
+    case DT_LNK:
+      return ListedType::Link;
+    case DT_CHR:
+    case DT_BLK:
+    case DT_FIFO:
+    case DT_SOCK:
+      return ListedType::Special;
+    default:
+      return ListedType::Unknown;
+  }
+}
+
+// open and openat retried when a signal interrupts them.
+template <typename Call>
+int retrying(Call call) {
+  int fd;
+  do {
+    fd = call();
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailure* failure) {
+  int fd = retrying([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return fail(failure, errno);
+  *out = FolderHandle();
+  out->fd_ = fd;
+  return true;
+}
+
+bool FolderHandle::openChild(const std::string& name, LinkMode mode, FolderHandle* out,
+                             FsFailure* failure) const {
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (mode == LinkMode::Own ? O_NOFOLLOW : 0);
+  int fd = retrying([&] { return openat(fd_, name.c_str(), flags); });
+  if (fd < 0) return fail(failure, errno);
+  *out = FolderHandle();
+  out->fd_ = fd;
+  return true;
+}
+
+bool FolderHandle::stat(ItemStat* out, FsFailure* failure) const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return fail(failure, errno);
+  fill(st, out);
+  return true;
+}
+
+bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
+  struct stat st;
+  if (fstatat(fd_, name.c_str(), &st, mode == LinkMode::Own ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+    return fail(failure, errno);
+  }
+  fill(st, out);
+  return true;
+}
+
+bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) const {
+  if (fd_ < 0) return fail(failure, EBADF);
+#ifdef __linux__
+  // getdents64 straight on the descriptor: a directory stream would cost
+  // two fcntl calls and another fstat per folder.
+  struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+  };
+  alignas(LinuxDirent64) char buffer[32768];
+  for (;;) {
+    long n = syscall(SYS_getdents64, fd_, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(failure, errno);
+    }
+    if (n == 0) return true;
+    for (long offset = 0; offset < n;) {
+      auto* e = reinterpret_cast<LinuxDirent64*>(buffer + offset);
+      offset += e->d_reclen;
+      const char* name = e->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (!add(context, name, typeOfEntry(e->d_type))) return true;
+    }
+  }
+#else
+  int copy = dup(fd_);
+  DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
+  if (!dir) {
+    int err = errno;
+    if (copy >= 0) close(copy);
+    return fail(failure, err);
+  }
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(dir);
+    if (!e) {
+      int err = errno;
+      closedir(dir);
+      return err == 0 ? true : fail(failure, err);
+    }
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (!add(context, name, typeOfEntry(e->d_type))) {
+      closedir(dir);
+      return true;
+    }
+  }
+#endif
+}
+
+// --- Mount table ---
+
+class PseudoFileSystems::Table {
+ public:
+  Table() {
+    FILE* f = std::fopen("/proc/self/mountinfo", "re");
+    if (!f) return;
+    char* line = nullptr;
+    size_t cap = 0;
+    while (getline(&line, &cap, f) > 0) parse(line);
+    std::free(line);
+    std::fclose(f);
+    std::sort(devices_.begin(), devices_.end());
+  }
+
+  bool isPseudoDevice(std::uint64_t device) const {
+    return std::binary_search(devices_.begin(), devices_.end(), device);
+  }
+
+ private:
+  // "36 35 98:0 /root /mount/point options - fstype source super-options"
+  void parse(std::string_view line) {
+    std::size_t a = line.find(' ');
+    std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    std::size_t c = b == std::string_view::npos ? b : line.find(' ', b + 1);
+    std::size_t dash = line.find(" - ");
+    if (c == std::string_view::npos || dash == std::string_view::npos) return;
+    std::string_view devText = line.substr(b + 1, c - b - 1);
+    std::string_view rest = line.substr(dash + 3);
+    std::string_view type = rest.substr(0, rest.find(' '));
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(std::string(devText).c_str(), "%u:%u", &major, &minor) != 2) return;
+    if (isPseudoType(type)) devices_.push_back(static_cast<std::uint64_t>(makedev(major, minor)));
+  }
+
+  static bool isPseudoType(std::string_view type) {
+    static constexpr std::string_view kTypes[] = {
+        "proc",       "sysfs",     "devtmpfs",   "devpts",  "cgroup",      "cgroup2",
+        "debugfs",    "tracefs",   "securityfs", "pstore",  "bpf",         "configfs",
+        "mqueue",     "hugetlbfs", "autofs",     "fusectl", "binfmt_misc", "efivarfs",
+        "rpc_pipefs", "nsfs",      "selinuxfs",  "nfsd",
+    };
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+  }
+
+  std::vector<std::uint64_t> devices_;
+};
+
+PseudoFileSystems::PseudoFileSystems() = default;
+PseudoFileSystems::~PseudoFileSystems() = default;
+
+bool PseudoFileSystems::isMountPoint(std::uint64_t device, std::uint64_t parentDevice) const {
+  if (device == parentDevice) return false;
+  std::call_once(loaded_, [this] { table_ = std::make_unique<Table>(); });
+  return table_->isPseudoDevice(device);
+}
+
+void raiseOpenFileLimit() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace platform
