@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The settings of one snapshot job. Filled from the window or the command
 // line, normalised by job control, then only read by the worker.
@@ -13,4 +14,9 @@ struct SnapSettings {
   bool openInBrowser = false;
   bool linkFiles = false;
   std::string linkRoot;
+  // Items left out by name or by path below the root (see ExcludeRules).
+  std::vector<std::string> excludePatterns;
+  bool followLinks = false;      // enter links to folders, each real folder once
+  bool stayOnOneDevice = false;  // folders on another device than the root stay empty
+  unsigned scanThreads = 0;      // 0: the default for this machine
 };

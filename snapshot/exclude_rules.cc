@@ -1,0 +1,128 @@
+#include "snapshot/exclude_rules.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+std::string_view trimSlashes(std::string_view pattern) {
+  while (!pattern.empty() && pattern.front() == '/') pattern.remove_prefix(1);
+  while (!pattern.empty() && pattern.back() == '/') pattern.remove_suffix(1);
+  return pattern;
+}
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The end of the character that starts at i: a UTF-8 sequence counts as one
+// character, so "?" matches "é" as it does in the page's search.
+std::size_t characterEnd(std::string_view text, std::size_t i) {
+  ++i;
+  while (i < text.size() && isContinuationByte(text[i])) ++i;
+  return i;
+}
+
+// Byte-exact wildcard match. On a mismatch after a "*" the star takes one
+// more character and matching resumes: linear in practice, never exponential.
+bool wildcardMatch(std::string_view pattern, std::string_view text) {
+  std::size_t p = 0, t = 0;
+  std::size_t starAt = std::string_view::npos, starText = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      starText = t;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      t = characterEnd(text, t);
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++p;
+      ++t;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      t = starText = characterEnd(text, starText);
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool matchesAny(const std::vector<std::string>& patterns, std::string_view text) {
+  for (const std::string& pattern : patterns) {
+    if (wildcardMatch(pattern, text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ExcludeRules::ExcludeRules(const std::vector<std::string>& patterns) {
+  for (const std::string& pattern : patterns) {
+    std::string_view trimmed = trimSlashes(pattern);
+    if (trimmed.empty()) continue;
+    (pattern.find('/') == std::string::npos ? names_ : paths_).emplace_back(trimmed);
+  }
+}
+
+bool ExcludeRules::matchesName(std::string_view name) const { return matchesAny(names_, name); }
+
+bool ExcludeRules::matchesPath(std::string_view relativePath) const { return matchesAny(paths_, relativePath); }
+
+std::optional<std::string> ExcludeRules::patternProblem(std::string_view pattern) {
+  std::string_view trimmed = trimSlashes(pattern);
+  if (trimmed.empty()) return "the pattern names no item";
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = trimmed.find('/', start);
+    std::string_view segment = trimmed.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") {
+      return "a path segment of the pattern is empty, \".\" or \"..\"";
+    }
+    if (slash == std::string_view::npos) return std::nullopt;
+    start = slash + 1;
+  }
+}
+
+namespace {
+
+bool addPattern(std::string_view pattern, std::vector<std::string>* patterns, std::string* problem) {
+  if (std::optional<std::string> why = ExcludeRules::patternProblem(pattern)) {
+    *problem = "\"" + std::string(pattern) + "\": " + *why;
+    return false;
+  }
+  patterns->emplace_back(pattern);
+  return true;
+}
+
+}  // namespace
+
+bool splitExcludePatterns(std::string_view value, std::vector<std::string>* patterns, std::string* problem) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = value.find(';', start);
+    std::string_view pattern = value.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!pattern.empty() && !addPattern(pattern, patterns, problem)) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+bool readExcludeFile(const std::string& path, std::vector<std::string>* patterns, std::string* problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *problem = std::strerror(errno);
+    return false;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    if (!addPattern(line, patterns, problem)) return false;
+  }
+  if (in.bad()) {
+    *problem = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
