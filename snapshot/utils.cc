@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/collation.h"
-#include "snapshot/scan_threads.h"
+#include "snapshot/worker_pool.h"
 
 std::int64_t Utils::ToUnixTimestamp(const std::timespec& t) {
   // tv_nsec is never negative, so a time before 1970 with a fraction has
@@ -68,13 +68,16 @@ void ReplaceSpacesAndFullStops(std::string_view path, std::string* keyText) {
 
 }  // namespace
 
+std::vector<std::uint32_t> Utils::SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads) {
+  platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
+  return platform::CollationOrder(paths, maker, threads, &ReplaceSpacesAndFullStops);
+}
+
 std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) {
   std::vector<std::uint32_t> order;
   {
     std::vector<std::string_view> texts(lstDirs.begin(), lstDirs.end());
-    platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
-    unsigned threads = ScanThreadCount();
-    order = platform::CollationOrder(texts, maker, threads, &ReplaceSpacesAndFullStops);
+    order = SnapshotOrder(texts, defaultScanThreads());
   }
   std::vector<std::string> sorted;
   sorted.reserve(lstDirs.size());

@@ -22,6 +22,8 @@ class Utils {
 
   // Sorts folder paths into snapshot order, in place; returns the same list.
   static std::vector<std::string>& SortDirList(std::vector<std::string>& lstDirs);
+  // The same order as indexes into paths, keys made on up to `threads` threads.
+  static std::vector<std::uint32_t> SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads);
 
   // Escapes a name or folder path for a string field of a directory data record.
   static std::string MakeCleanJsString(std::string_view s);

@@ -1,0 +1,727 @@
+#include "snapshot/scan_pipeline.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/collation.h"
+#include "platform/fs.h"
+#include "snapshot/exclude_rules.h"
+#include "snapshot/utils.h"
+#include "snapshot/worker_pool.h"
+
+using platform::FolderHandle;
+using platform::FsFailure;
+using platform::ItemStat;
+using platform::LinkMode;
+using platform::ListedType;
+
+namespace {
+
+// Cancel is read once per this many items of a listing, so that a huge
+// folder never delays it noticeably.
+constexpr std::size_t kItemsBetweenCancelChecks = 256;
+
+// How long the job's thread waits for a worker before it reads the cancel
+// flag again.
+constexpr auto kWaitSlice = std::chrono::milliseconds(20);
+
+ModifiedTime timeOf(const ItemStat& st) { return ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(st.modified)); }
+
+std::string describe(const std::exception& e) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+  std::string kind = status == 0 && name ? name : typeid(e).name();
+  std::free(name);
+  return kind + ": " + e.what();
+}
+
+// One folder met by the walk. The worker that lists it fills everything
+// from `outcome` on and then sets `done`; the job's thread reads those
+// fields only after that.
+struct FolderNode {
+  enum class Outcome : std::uint8_t {
+    Listed,
+    NotOpened,    // could not be opened: failure says why
+    NotListed,    // opened, but its listing failed
+    Filtered,     // a pseudo file system's mount point that the system filter leaves out
+    OtherDevice,  // on another device than the root: kept empty
+    Repeated,     // the same folder as one of its ancestors: not listed again
+  };
+  // Each file the listing met, in collation order: its index into files,
+  // or kDropped | its index into droppedNames for a file the filters drop.
+  static constexpr std::uint32_t kDropped = 0x80000000u;
+  struct FileFailure {
+    std::uint32_t file;  // index into files
+    FsFailure failure;
+  };
+
+  FolderNode* parent = nullptr;
+  std::string name;  // empty for the root
+  bool viaLink = false;
+
+  std::atomic<bool> done{false};
+  Outcome outcome = Outcome::NotOpened;
+  FsFailure failure;
+  bool timeRead = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  ModifiedTime modified = ModifiedTime::Empty();
+  std::vector<std::unique_ptr<FolderNode>> subfolders;  // listing order
+  std::vector<SnappedFile> files;                       // kept files, collation order
+  std::vector<std::uint32_t> met;
+  std::vector<std::string> droppedNames;
+  std::vector<FileFailure> fileFailures;  // in file order
+
+  // A link to a folder, met while links are followed: its target, the
+  // handle of the folder that holds it, to open it through once the job's
+  // thread decides to enter it, and its place among the parent's files: it
+  // stays there, as a file with its own details, unless it is entered.
+  std::uint64_t targetDevice = 0;
+  std::uint64_t targetInode = 0;
+  std::shared_ptr<FolderHandle> linkParent;
+  std::uint32_t linkFile = 0;
+  bool linkEntered = false;
+  // How many of this folder's files are such links.
+  std::uint32_t folderLinks = 0;
+};
+
+// A folder of the snapshot, in walk order.
+struct WalkedFolder {
+  enum class State : std::uint8_t { Entered, Unlisted, OtherDevice, NotEntered };
+  FolderNode* node;
+  std::string path;
+  std::uint32_t parent;  // index into the walk's folders; the root's is its own
+  State state;
+};
+
+// Collation key makers for the workers: each is used by one thread at a time.
+class KeyMakers {
+ public:
+  KeyMakers() : prototype_(platform::CollationKeyMaker::ForUser()) {}
+
+  std::unique_ptr<platform::CollationKeyMaker> take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        auto maker = std::move(free_.back());
+        free_.pop_back();
+        return maker;
+      }
+    }
+    std::lock_guard<std::mutex> lock(prototypeMutex_);
+    return std::make_unique<platform::CollationKeyMaker>(prototype_);
+  }
+  void give(std::unique_ptr<platform::CollationKeyMaker> maker) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(maker));
+  }
+
+ private:
+  std::mutex prototypeMutex_;
+  platform::CollationKeyMaker prototype_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<platform::CollationKeyMaker>> free_;
+};
+
+class Pipeline {
+ public:
+  Pipeline(const SnapSettings& settings, ScanObserver& observer, Stopwatch& stopwatch, const ScanHooks& hooks)
+      : settings_(settings),
+        observer_(observer),
+        stopwatch_(stopwatch),
+        hooks_(hooks),
+        excludes_(settings.excludePatterns),
+        pool_(settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads()) {}
+
+  ~Pipeline() {
+    abandon_ = true;
+    pool_.stop();
+    waitForTasks();
+    destroyIteratively(std::move(root_));
+  }
+
+  ScanResult run();
+
+ private:
+  struct Id {
+    std::uint64_t device, inode;
+    bool operator==(const Id&) const = default;
+  };
+  struct IdHash {
+    std::size_t operator()(const Id& id) const { return id.inode * 0x9E3779B97F4A7C15ull ^ id.device; }
+  };
+  struct Pending {  // one item of a listing, before the sort
+    std::string name;
+    ListedType type;
+    bool hidden;
+    bool read;  // st holds its details already
+    ItemStat st;
+    LinkMode mode = LinkMode::Own;   // how its details are read
+    FolderNode* folderLink = nullptr;  // a link to a folder, entered or not by the walk
+  };
+
+  // The workers' side.
+  void queue(const std::vector<FolderNode*>& nodes, const std::shared_ptr<FolderHandle>& parent, LinkMode mode);
+  void finish(FolderNode* node);
+  void listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode);
+  bool readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& handle,
+                   std::vector<FolderNode*>* plain);
+  void addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending);
+  FolderNode* addSubfolder(FolderNode* node, std::string_view name);
+  std::string fullPathOf(const FolderNode* node) const;
+  std::string relativePathOf(const FolderNode* node) const;
+  bool abandoned() const { return abandon_.load(std::memory_order_relaxed); }
+
+  // The job thread's side.
+  bool cancelled();
+  bool waitFor(FolderNode* node);
+  void waitForTasks();
+  bool walk();
+  bool collect(ScanResult* result);
+  static void destroyIteratively(std::unique_ptr<FolderNode> root);
+
+  const SnapSettings& settings_;
+  ScanObserver& observer_;
+  Stopwatch& stopwatch_;
+  const ScanHooks& hooks_;
+  const ExcludeRules excludes_;
+  platform::PseudoFileSystems pseudo_;
+  KeyMakers keyMakers_;
+
+  std::unique_ptr<FolderNode> root_;
+  std::vector<WalkedFolder> folders_;
+  std::unordered_map<Id, std::uint32_t, IdHash> entered_;  // folder id -> index into folders_
+
+  std::atomic<std::uint64_t> excluded_{0};
+  std::atomic<bool> abandon_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t outstanding_ = 0;   // tasks queued and not finished; guarded by mutex_
+  std::exception_ptr exception_;  // the first failure of a task; guarded by mutex_
+
+  WorkerPool pool_;  // last: its threads go first
+};
+
+// --- The workers' side ---
+
+void Pipeline::queue(const std::vector<FolderNode*>& nodes, const std::shared_ptr<FolderHandle>& parent,
+                     LinkMode mode) {
+  if (nodes.empty()) return;
+  std::vector<WorkerPool::Task> tasks;
+  tasks.reserve(nodes.size());
+  // Reversed: the first subfolder comes off the stack first.
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    tasks.emplace_back([this, node = nodes[i], parent = std::shared_ptr<FolderHandle>(parent), mode]() mutable {
+      try {
+        if (!abandoned()) listFolder(node, parent, mode);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!exception_) exception_ = std::current_exception();
+        abandon_ = true;
+      }
+      parent.reset();
+      finish(node);
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outstanding_ += tasks.size();
+  }
+  pool_.push(std::move(tasks));
+}
+
+void Pipeline::finish(FolderNode* node) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    node->done.store(true, std::memory_order_release);
+    --outstanding_;
+  }
+  changed_.notify_all();
+}
+
+std::string Pipeline::fullPathOf(const FolderNode* node) const {
+  std::vector<const FolderNode*> chain;
+  for (; node->parent; node = node->parent) chain.push_back(node);
+  std::string path = settings_.rootFolder;
+  for (std::size_t i = chain.size(); i-- > 0;) path = platform::JoinPath(path, chain[i]->name);
+  return path;
+}
+
+std::string Pipeline::relativePathOf(const FolderNode* node) const {
+  std::vector<const FolderNode*> chain;
+  for (; node->parent; node = node->parent) chain.push_back(node);
+  std::string path;
+  for (std::size_t i = chain.size(); i-- > 0;) path.append(chain[i]->name).push_back('/');
+  return path;
+}
+
+void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode) {
+  if (hooks_.beforeOpeningFolder) hooks_.beforeOpeningFolder(fullPathOf(node));
+  FolderHandle handle;
+  ItemStat own;
+  bool opened = parent ? parent->openChild(node->name, mode, &handle, &node->failure)
+                       : FolderHandle::openPath(settings_.rootFolder, &handle, &node->failure);
+  if (opened && !handle.stat(&own, &node->failure)) opened = false;
+  if (!opened) {
+    node->outcome = FolderNode::Outcome::NotOpened;
+    // Its own time may still be readable.
+    ItemStat st;
+    if (parent && parent->statChild(node->name, mode, &st, nullptr)) {
+      node->modified = timeOf(st);
+      node->timeRead = true;
+    }
+    return;
+  }
+  parent.reset();  // no longer needed: fewer descriptors stay open
+  node->device = own.device;
+  node->inode = own.inode;
+  node->modified = timeOf(own);
+  node->timeRead = true;
+  if (node->parent) {
+    if (settings_.skipSystemItems && pseudo_.isMountPoint(own.device, node->parent->device)) {
+      node->outcome = FolderNode::Outcome::Filtered;
+      return;
+    }
+    if (settings_.stayOnOneDevice && own.device != root_->device) {
+      node->outcome = FolderNode::Outcome::OtherDevice;
+      return;
+    }
+    for (const FolderNode* a = node->parent; a; a = a->parent) {
+      if (a->device == own.device && a->inode == own.inode) {
+        node->outcome = FolderNode::Outcome::Repeated;
+        return;
+      }
+    }
+  }
+  auto shared = std::make_shared<FolderHandle>(std::move(handle));
+  std::vector<FolderNode*> plain;
+  if (!readEntries(node, shared, &plain)) {
+    if (abandoned()) return;
+    node->subfolders.clear();
+    node->files.clear();
+    node->met.clear();
+    node->droppedNames.clear();
+    node->fileFailures.clear();
+    node->outcome = FolderNode::Outcome::NotListed;
+    return;
+  }
+  node->outcome = FolderNode::Outcome::Listed;
+  queue(plain, shared, LinkMode::Own);
+}
+
+FolderNode* Pipeline::addSubfolder(FolderNode* node, std::string_view name) {
+  auto& child = node->subfolders.emplace_back(std::make_unique<FolderNode>());
+  child->parent = node;
+  child->name = name;
+  return child.get();
+}
+
+bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& shared,
+                           std::vector<FolderNode*>* plain) {
+  const FolderHandle& handle = *shared;
+  const bool skipHidden = settings_.skipHiddenItems;
+  const bool follow = settings_.followLinks;
+  const std::string relativeFolder = excludes_.hasPathPatterns() ? relativePathOf(node) : std::string();
+  std::string relative;
+  std::vector<Pending> pending;
+  std::size_t seen = 0;
+  bool stopped = false;
+  bool listed = handle.list(
+      [&](const char* rawName, ListedType type) {
+        if (++seen % kItemsBetweenCancelChecks == 0 && abandoned()) {
+          stopped = true;
+          return false;
+        }
+        std::string_view name(rawName);
+        if (!excludes_.empty()) {
+          bool excluded = excludes_.matchesName(name);
+          if (!excluded && excludes_.hasPathPatterns()) {
+            relative.assign(relativeFolder).append(name);
+            excluded = excludes_.matchesPath(relative);
+          }
+          if (excluded) {
+            excluded_.fetch_add(1, std::memory_order_relaxed);
+            return true;
+          }
+        }
+        const bool hidden = name.front() == '.';
+        Pending item{std::string(name), type, hidden, false, {}, LinkMode::Own, nullptr};
+        if (type == ListedType::Unknown) {
+          // A file system that gives no types: one query tells. When it
+          // fails the item is a file whose details cannot be read.
+          if (handle.statChild(item.name, LinkMode::Own, &item.st, nullptr)) {
+            item.type = item.st.type;
+            item.read = true;
+          } else {
+            item.type = ListedType::File;
+          }
+        }
+        if (item.type == ListedType::Folder) {
+          if (!(hidden && skipHidden)) plain->push_back(addSubfolder(node, name));
+          return true;
+        }
+        if (item.type == ListedType::Link && follow) {
+          ItemStat target;
+          if (handle.statChild(item.name, LinkMode::Follow, &target, nullptr)) {
+            if (target.type == ListedType::Folder) {
+              if (hidden && skipHidden) return true;
+              if (settings_.skipSystemItems && pseudo_.isMountPoint(target.device, node->device)) return true;
+              FolderNode* child = addSubfolder(node, name);
+              child->viaLink = true;
+              child->targetDevice = target.device;
+              child->targetInode = target.inode;
+              child->linkParent = shared;
+              item.folderLink = child;
+              item.read = handle.statChild(item.name, LinkMode::Own, &item.st, nullptr);
+              ++node->folderLinks;
+            } else {
+              item.st = target;
+              item.type = target.type;
+              item.read = true;
+            }
+          } else {
+            // A broken link, followed, keeps empty size and time; querying
+            // it again tells why.
+            item.type = ListedType::File;
+            item.mode = LinkMode::Follow;
+          }
+        }
+        pending.push_back(std::move(item));
+        return true;
+      },
+      &node->failure);
+  if (!listed || stopped) return false;
+  addFiles(node, handle, pending);
+  return true;
+}
+
+void Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending) {
+  if (pending.empty()) return;
+  std::vector<std::uint32_t> order;
+  {
+    std::vector<std::string_view> names;
+    names.reserve(pending.size());
+    for (const Pending& p : pending) names.emplace_back(p.name);
+    std::unique_ptr<platform::CollationKeyMaker> maker = keyMakers_.take();
+    order = platform::CollationOrder(names, *maker);
+    keyMakers_.give(std::move(maker));
+  }
+  node->met.reserve(order.size());
+  std::size_t kept = 0;
+  for (std::uint32_t i : order) {
+    const Pending& p = pending[i];
+    kept += !((p.hidden && settings_.skipHiddenItems) || (p.type == ListedType::Special && settings_.skipSystemItems));
+  }
+  node->files.reserve(kept);
+  for (std::uint32_t i : order) {
+    Pending& p = pending[i];
+    const bool system = p.type == ListedType::Special && !p.folderLink;
+    if ((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems)) {
+      node->met.push_back(FolderNode::kDropped | static_cast<std::uint32_t>(node->droppedNames.size()));
+      node->droppedNames.push_back(std::move(p.name));
+      continue;
+    }
+    auto index = static_cast<std::uint32_t>(node->files.size());
+    node->met.push_back(index);
+    SnappedFile& file = node->files.emplace_back(std::move(p.name));
+    if (p.folderLink) p.folderLink->linkFile = index;
+    FsFailure failure;
+    bool read = p.read || handle.statChild(file.Name, p.mode, &p.st, &failure);
+    if (read) {
+      file.SetSize(p.st.size);
+      file.SetModified(timeOf(p.st));
+    } else {
+      node->fileFailures.push_back({index, std::move(failure)});
+    }
+  }
+}
+
+// --- The job thread's side ---
+
+bool Pipeline::cancelled() {
+  if (observer_.isCancelled()) abandon_ = true;
+  return abandoned();
+}
+
+void Pipeline::waitForTasks() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (outstanding_ > 0) {
+    if (pool_.threadCount() == 0) {
+      lock.unlock();
+      bool ran = pool_.runOne();
+      lock.lock();
+      if (ran) continue;
+    }
+    changed_.wait_for(lock, kWaitSlice);
+  }
+}
+
+bool Pipeline::waitFor(FolderNode* node) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!node->done.load(std::memory_order_acquire)) {
+    if (exception_) return false;
+    lock.unlock();
+    if (cancelled()) return false;
+    // Without workers the job's thread does the work itself.
+    bool ran = pool_.threadCount() == 0 && pool_.runOne();
+    lock.lock();
+    if (!ran && !node->done.load(std::memory_order_acquire)) changed_.wait_for(lock, kWaitSlice);
+  }
+  return exception_ == nullptr;
+}
+
+bool Pipeline::walk() {
+  struct Frame {
+    std::uint32_t folder;  // index into folders_
+    std::size_t next;      // the next subfolder to look at
+  };
+  std::vector<Frame> stack{{0, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const std::uint32_t parentIndex = top.folder;
+    FolderNode* folder = folders_[parentIndex].node;
+    if (top.next == folder->subfolders.size()) {
+      stack.pop_back();
+      continue;
+    }
+    FolderNode* sub = folder->subfolders[top.next++].get();
+    std::string path = platform::JoinPath(folders_[parentIndex].path, sub->name);
+    if (sub->viaLink) {
+      auto first = entered_.find(Id{sub->targetDevice, sub->targetInode});
+      if (first != entered_.end()) {
+        // Entered already: the link stays what it is, a file.
+        sub->linkParent.reset();
+        ScanProblem problem;
+        problem.site = ScanProblem::Site::FolderLinkNotEntered;
+        problem.path = path;
+        problem.otherPath = folders_[first->second].path;
+        observer_.walkProblem(problem);
+        continue;
+      }
+      sub->linkEntered = true;
+      queue({sub}, std::move(sub->linkParent), LinkMode::Follow);
+    }
+    if (!waitFor(sub)) return false;
+    if (sub->outcome == FolderNode::Outcome::Filtered) continue;
+
+    const auto index = static_cast<std::uint32_t>(folders_.size());
+    folders_.push_back({sub, std::move(path), parentIndex, WalkedFolder::State::Entered});
+    WalkedFolder& walked = folders_.back();
+    if (stopwatch_.ReportDue()) observer_.foldersFound(folders_.size(), walked.path);
+    if (cancelled()) return false;
+    switch (sub->outcome) {
+      case FolderNode::Outcome::NotOpened:
+      case FolderNode::Outcome::NotListed: {
+        walked.state = WalkedFolder::State::Unlisted;
+        ScanProblem problem;
+        problem.site = sub->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
+                                                                      : ScanProblem::Site::ListFolder;
+        problem.failure = sub->failure;
+        problem.path = walked.path;
+        observer_.walkProblem(problem);
+        continue;
+      }
+      case FolderNode::Outcome::OtherDevice:
+        walked.state = WalkedFolder::State::OtherDevice;
+        continue;
+      default:
+        break;
+    }
+    // A repeated folder's id is its ancestor's, entered already.
+    auto [first, inserted] = entered_.emplace(Id{sub->device, sub->inode}, index);
+    if (!inserted) {
+      // The same folder again (a bind mount, a pseudo file system): listed, not entered.
+      walked.state = WalkedFolder::State::NotEntered;
+      ScanProblem problem;
+      problem.site = ScanProblem::Site::FolderLinkNotEntered;
+      problem.path = walked.path;
+      problem.otherPath = folders_[first->second].path;
+      observer_.walkProblem(problem);
+      continue;
+    }
+    stack.push_back({index, 0});
+  }
+  return true;
+}
+
+SnappedFolder makeRootRecord(const std::string& path) {
+  if (path == platform::RootPart(path)) return SnappedFolder(std::string(), path);
+  return SnappedFolder(platform::LastComponent(path), platform::FolderPart(path));
+}
+
+bool Pipeline::collect(ScanResult* result) {
+  std::vector<std::uint32_t> order;
+  {
+    std::vector<std::string_view> paths;
+    paths.reserve(folders_.size());
+    for (const WalkedFolder& f : folders_) paths.emplace_back(f.path);
+    order = Utils::SnapshotOrder(paths, pool_.threadCount());
+  }
+  if (cancelled()) return false;
+  stopwatch_.Restart();
+
+  std::vector<SnappedFolder>& records = result->folders;
+  records.reserve(folders_.size());
+  std::uint64_t fileCounter = 0;
+  std::string filePath;
+  for (std::uint32_t i : order) {
+    WalkedFolder& walked = folders_[i];
+    FolderNode* node = walked.node;
+    const auto position = static_cast<std::uint32_t>(records.size());
+    if (i == 0) {
+      records.push_back(makeRootRecord(walked.path));
+    } else {
+      records.emplace_back(node->name, folders_[walked.parent].path);
+    }
+    SnappedFolder& record = records.back();
+    record.SetModified(node->modified);
+    if (walked.state == WalkedFolder::State::Unlisted) {
+      ScanProblem problem;
+      problem.path = walked.path;
+      if (!node->timeRead) {
+        problem.site = ScanProblem::Site::ReadFolderTime;
+        problem.failure = node->failure;
+        observer_.readProblem(problem);
+      }
+      problem.site = node->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
+                                                                     : ScanProblem::Site::ListFolder;
+      problem.failure = node->failure;
+      observer_.readProblem(problem);
+      result->unlistedFolders.push_back(position);
+      ++result->unreadableItems;
+      continue;
+    }
+    if (walked.state == WalkedFolder::State::OtherDevice) result->otherDeviceFolders.push_back(position);
+    if (walked.state != WalkedFolder::State::Entered) continue;
+
+    // Links to folders that the walk entered are folders, not files.
+    std::vector<bool> enteredLinks;
+    if (node->folderLinks > 0) {
+      enteredLinks.assign(node->files.size(), false);
+      for (const auto& sub : node->subfolders) {
+        if (sub->viaLink && sub->linkEntered) enteredLinks[sub->linkFile] = true;
+      }
+    }
+    auto failure = node->fileFailures.begin();
+    for (std::uint32_t met : node->met) {
+      const bool dropped = (met & FolderNode::kDropped) != 0;
+      const std::uint32_t index = met & ~FolderNode::kDropped;
+      if (!dropped && !enteredLinks.empty() && enteredLinks[index]) {
+        if (failure != node->fileFailures.end() && failure->file == index) ++failure;
+        continue;
+      }
+      ++fileCounter;
+      if (stopwatch_.ReportDue()) {
+        const std::string& name = dropped ? node->droppedNames[index] : node->files[index].Name;
+        observer_.filesMet(fileCounter, platform::JoinPath(walked.path, name));
+      }
+      if (cancelled()) return false;
+      if (!dropped && failure != node->fileFailures.end() && failure->file == index) {
+        ScanProblem problem;
+        problem.site = ScanProblem::Site::ReadDetails;
+        problem.failure = failure->failure;
+        problem.path = platform::JoinPath(walked.path, node->files[index].Name);
+        observer_.readProblem(problem);
+        ++result->unreadableItems;
+        ++failure;
+      }
+    }
+    if (enteredLinks.empty()) {
+      record.Files = std::move(node->files);
+    } else {
+      for (std::size_t k = 0; k < node->files.size(); ++k) {
+        if (!enteredLinks[k]) record.Files.push_back(std::move(node->files[k]));
+      }
+      std::vector<SnappedFile>().swap(node->files);
+    }
+    std::vector<std::uint32_t>().swap(node->met);
+    std::vector<std::string>().swap(node->droppedNames);
+  }
+  return true;
+}
+
+void Pipeline::destroyIteratively(std::unique_ptr<FolderNode> root) {
+  // A tree thousands of levels deep would overflow the stack if each node
+  // destroyed its children itself.
+  std::vector<std::unique_ptr<FolderNode>> pending;
+  if (root) pending.push_back(std::move(root));
+  while (!pending.empty()) {
+    std::unique_ptr<FolderNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& sub : node->subfolders) pending.push_back(std::move(sub));
+  }
+}
+
+ScanResult Pipeline::run() {
+  ScanResult result;
+  stopwatch_.Restart();
+  platform::raiseOpenFileLimit();
+  root_ = std::make_unique<FolderNode>();
+  FolderNode* root = root_.get();
+  queue({root}, nullptr, LinkMode::Follow);
+  bool walked = waitFor(root);
+  if (walked && root->outcome != FolderNode::Outcome::Listed) {
+    result.outcome = ScanResult::Outcome::RootUnreadable;
+    result.failure = root->failure;
+    return result;
+  }
+  if (walked) {
+    folders_.push_back({root, settings_.rootFolder, 0, WalkedFolder::State::Entered});
+    entered_.emplace(Id{root->device, root->inode}, 0);
+    walked = !cancelled() && walk();
+  }
+  // Tasks below folders that were not entered may still run: they are of no use now.
+  abandon_ = true;
+  waitForTasks();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (exception_) {
+      result.outcome = ScanResult::Outcome::Ended;
+      try {
+        std::rethrow_exception(exception_);
+      } catch (const std::exception& e) {
+        result.endedBy = describe(e);
+      } catch (...) {
+        result.endedBy = "unknown failure";
+      }
+      return result;
+    }
+  }
+  if (!walked) return result;
+  abandon_ = false;
+  bool collected = false;
+  try {
+    collected = collect(&result);
+  } catch (const std::exception& e) {
+    result.folders.clear();
+    result.outcome = ScanResult::Outcome::Ended;
+    result.endedBy = describe(e);
+    return result;
+  }
+  if (!collected) {
+    result.folders.clear();
+    result.outcome = ScanResult::Outcome::Cancelled;
+    return result;
+  }
+  result.excludedItems = excluded_.load() + result.otherDeviceFolders.size();
+  result.outcome = ScanResult::Outcome::Complete;
+  return result;
+}
+
+}  // namespace
+
+ScanResult runScan(const SnapSettings& settings, ScanObserver& observer, Stopwatch& stopwatch,
+                   const ScanHooks& hooks) {
+  Pipeline pipeline(settings, observer, stopwatch, hooks);
+  return pipeline.run();
+}
