@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   QuietWorker worker;
   long baselineKb = StatusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
-  auto folders = GetContent(settings, worker);
+  ScanResult scan = GetContent(settings, worker);
+  auto* folders = scan.outcome == ScanResult::Outcome::Complete ? &scan.folders : nullptr;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   long peakKb = StatusKb("VmHWM");
   if (!folders) return 1;

@@ -4,6 +4,7 @@
 #include "snapshot/snapped_records.h"
 #include "page/placeholders.h"
 #include "page/template_text.h"
+#include "platform/fs.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"
@@ -20,6 +21,8 @@ constexpr char kCannotReadTemplate[] = "无法打开用于阅读的 Template.htm
 constexpr char kCannotWrite[] = "无法打开要写入的文件:";
 constexpr char kNoDirData[] = "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
 constexpr char kCannotOpenPage[] = "无法在浏览器中打开页面:";
+constexpr char kCannotReadRoot[] = "无法读取根文件夹: ";
+constexpr char kScanEnded[] = "扫描未能完成, 页面未写入:";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using PageOpener = std::function<std::optional<std::string>(const std::string&)>;
@@ -84,7 +87,18 @@ std::vector<std::string> TemplateCandidates() {
 
 JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorker& worker,
                                    JobNotifier& notifier, const PageJobOptions& options) {
-  std::optional<std::vector<SnappedFolder>> content = GetContent(settings, worker);
+  ScanResult scan = GetContent(settings, worker);
+  // A root that cannot be read, or a scan that ended early, would give a
+  // page that looks complete but is not: nothing is written.
+  if (scan.outcome == ScanResult::Outcome::RootUnreadable) {
+    return Fail(worker, notifier,
+                kCannotReadRoot + platform::PrintablePath(settings.rootFolder) + "\n\n" + scan.failure.systemMessage);
+  }
+  if (scan.outcome == ScanResult::Outcome::Ended) {
+    return Fail(worker, notifier, std::string(kScanEnded) + "\n\n" + scan.endedBy);
+  }
+  std::optional<std::vector<SnappedFolder>> content;
+  if (scan.outcome == ScanResult::Outcome::Complete) content = std::move(scan.folders);
   if (!content || worker.CancellationPending()) {
     worker.ReportProgress(0, kCancelled);
     return JobOutcome::Cancelled;

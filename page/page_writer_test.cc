@@ -77,7 +77,8 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
   WriteFile(root + "/readme.txt", 1200);
   WriteFile(root + "/x&y.txt", 5);
   WriteFile(root + "/Pics/a.jpg", 2048);
-  test_support::MakeSymlink(root + "/gone", root + "/Pics/b.jpg");  // its details cannot be read
+  // Followed, a broken link is a file whose details cannot be read.
+  test_support::MakeSymlink(root + "/gone", root + "/Pics/b.jpg");
   SetModifiedTime(root + "/readme.txt", 1589457000);
   SetModifiedTime(root + "/x&y.txt", 1589457300);
   SetModifiedTime(root + "/Pics/a.jpg", 1614587415);
@@ -87,6 +88,7 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
   WriteFileContent(dir / "t.html", "<head>[DIR DATA]</head>");
   options.templatePath = dir / "t.html";
   settings.rootFolder = root;
+  settings.followLinks = true;
 
   ASSERT_EQ(Run(), JobOutcome::Written);
   EXPECT_EQ(ReadFileContent(settings.outputFile),

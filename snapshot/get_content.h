@@ -1,21 +1,18 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "snapshot/background_worker.h"
+#include "snapshot/scan_pipeline.h"
 #include "snapshot/snap_settings.h"
-#include "snapshot/snapped_records.h"
 
-// The scan: walks and sorts the folders below settings.rootFolder (the root
-// itself always included), then reads each folder's time and its files'
-// names, sizes and times, files in collation order. Gives no result exactly
-// when cancel was seen. Unreadable items are noted on standard output and
-// kept with what could be read. The folders are read on worker threads, but
-// bgWorker is only ever called on the calling thread.
-std::optional<std::vector<SnappedFolder>> GetContent(const SnapSettings& settings,
-                                                     BackgroundWorker& bgWorker);
+// The scan: finds the folders below settings.rootFolder (the root itself
+// always included) and reads each folder's time and its files' names, sizes
+// and times, folders in snapshot order, files in collation order. Progress
+// texts go to bgWorker, on the calling thread only; unreadable items are
+// noted on standard output and kept with what could be read. The result
+// holds records exactly when the scan was complete: not when cancel was
+// seen, the root could not be read or a failure ended the scan early.
+ScanResult GetContent(const SnapSettings& settings, BackgroundWorker& bgWorker);
 
 // The same, paced by the given stopwatch (restarted at the start).
-std::optional<std::vector<SnappedFolder>> GetContent(const SnapSettings& settings,
-                                                     BackgroundWorker& bgWorker, Stopwatch stopwatch);
+ScanResult GetContent(const SnapSettings& settings, BackgroundWorker& bgWorker, Stopwatch stopwatch,
+                      const ScanHooks& hooks = {});

@@ -48,11 +48,13 @@ struct Scan {
   }
 };
 
-SnapSettings Settings(const std::string& root, bool skipHidden = true, bool skipSystem = true) {
+SnapSettings Settings(const std::string& root, bool skipHidden = true, bool skipSystem = true,
+                      bool followLinks = false) {
   SnapSettings s;
   s.rootFolder = root;
   s.skipHiddenItems = skipHidden;
   s.skipSystemItems = skipSystem;
+  s.followLinks = followLinks;
   return s;
 }
 
@@ -60,7 +62,8 @@ Scan ScanTree(const SnapSettings& settings, FakeWorker& worker,
          Stopwatch::NowFunction clock = &test_support::StoppedClock) {
   DiagnosticCapture capture;
   Scan scan;
-  scan.folders = GetContent(settings, worker, Stopwatch(clock));
+  ScanResult result = GetContent(settings, worker, Stopwatch(clock));
+  if (result.outcome == ScanResult::Outcome::Complete) scan.folders = std::move(result.folders);
   scan.lines = capture.Lines();
   return scan;
 }
@@ -151,22 +154,29 @@ TEST(GetContentTest, HiddenAndSystemFilesAreCountedButOnlyListedWhenIncluded) {
   test_support::MakeSocket(dir / "socket");
   test_support::MakeSymlink("/dev/null", dir / "device-link");
 
+  // A link is recorded as itself, never a system item; followed, it is
+  // what it leads to (here a device).
   struct Case {
     bool skipHidden;
     bool skipSystem;
+    bool followLinks;
     std::vector<std::string> rootFiles;
     std::size_t folders;
   };
   const Case cases[] = {
-      {true, true, {"visible.txt"}, 1},
-      {false, true, {".hidden.txt", "visible.txt"}, 2},
-      {true, false, {"device-link", "fifo", "socket", "visible.txt"}, 1},
-      {false, false, {".hidden.txt", "device-link", "fifo", "socket", "visible.txt"}, 2},
+      {true, true, false, {"device-link", "visible.txt"}, 1},
+      {false, true, false, {".hidden.txt", "device-link", "visible.txt"}, 2},
+      {true, false, false, {"device-link", "fifo", "socket", "visible.txt"}, 1},
+      {false, false, false, {".hidden.txt", "device-link", "fifo", "socket", "visible.txt"}, 2},
+      {true, true, true, {"visible.txt"}, 1},
+      {true, false, true, {"device-link", "fifo", "socket", "visible.txt"}, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "skipHidden=" << c.skipHidden << " skipSystem=" << c.skipSystem);
+    SCOPED_TRACE(testing::Message() << "skipHidden=" << c.skipHidden << " skipSystem=" << c.skipSystem
+                                    << " followLinks=" << c.followLinks);
     FakeWorker worker;
-    Scan scan = ScanTree(Settings(dir.path(), c.skipHidden, c.skipSystem), worker, &test_support::EveryReportDueClock);
+    Scan scan = ScanTree(Settings(dir.path(), c.skipHidden, c.skipSystem, c.followLinks), worker,
+                         &test_support::EveryReportDueClock);
     ASSERT_TRUE(scan.folders);
     EXPECT_EQ(scan.folders->size(), c.folders);
     std::vector<std::string> names = scan.FileNames(dir.path());
@@ -204,7 +214,32 @@ TEST(GetContentTest, ProgressTextsForFoldersAndFiles) {
                    }));
 }
 
-TEST(GetContentTest, FileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
+TEST(GetContentTest, LinksAreRecordedAsThemselvesByDefault) {
+  TempDir dir;
+  MakeTree(dir.path(), {"files/target.bin", "other/"});
+  test_support::WriteFile(dir / "files/target.bin", 777);
+  test_support::SetModifiedTime(dir / "files/target.bin", 1111111111);
+  test_support::MakeSymlink("target.bin", dir / "files/link.bin");
+  test_support::MakeSymlink("nowhere", dir / "files/broken");
+  test_support::MakeSymlink("../other", dir / "files/folder-link");
+  test_support::SetModifiedTime(dir / "files/link.bin", 5);
+  test_support::SetModifiedTime(dir / "files/broken", 6);
+
+  Scan scan = ScanTree(Settings(dir.path()));
+  ASSERT_TRUE(scan.folders);
+  // Each link is a file with its own size (the length of what it holds) and time.
+  EXPECT_EQ(scan.FileNames(dir / "files"),
+            (std::vector<std::string>{"broken", "folder-link", "link.bin", "target.bin"}));
+  EXPECT_EQ(scan.File(dir / "files", "link.bin")->GetProp(kSizeKey), "10");
+  EXPECT_EQ(scan.File(dir / "files", "link.bin")->GetProp(kModifiedKey), "5");
+  EXPECT_EQ(scan.File(dir / "files", "broken")->GetProp(kSizeKey), "7");
+  EXPECT_EQ(scan.File(dir / "files", "broken")->GetProp(kModifiedKey), "6");
+  EXPECT_EQ(scan.File(dir / "files", "folder-link")->GetProp(kSizeKey), "8");
+  EXPECT_FALSE(scan.Folder(dir / "files/folder-link"));
+  EXPECT_TRUE(scan.lines.empty());
+}
+
+TEST(GetContentTest, FollowedFileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
   TempDir dir;
   MakeTree(dir.path(), {"files/target.bin", "other/"});
   test_support::WriteFile(dir / "files/target.bin", 777);
@@ -214,7 +249,7 @@ TEST(GetContentTest, FileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
   test_support::MakeSymlink("../other", dir / "files/folder-link");
   test_support::SetModifiedTime(dir / "files/link.bin", 5);  // the link's own time is not used
 
-  Scan scan = ScanTree(Settings(dir.path()));
+  Scan scan = ScanTree(Settings(dir.path(), true, true, true));
   ASSERT_TRUE(scan.folders);
   EXPECT_EQ(scan.FileNames(dir / "files"), (std::vector<std::string>{"broken", "link.bin", "target.bin"}));
   const SnappedFile* link = scan.File(dir / "files", "link.bin");
@@ -223,11 +258,16 @@ TEST(GetContentTest, FileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
   const SnappedFile* broken = scan.File(dir / "files", "broken");
   EXPECT_EQ(broken->GetProp(kSizeKey), "");
   EXPECT_EQ(broken->GetProp(kModifiedKey), "");
-  ASSERT_EQ(scan.lines.size(), 1u);
-  EXPECT_TRUE(scan.lines[0].ends_with(" Exception caught.")) << scan.lines[0];
-  EXPECT_NE(scan.lines[0].find(dir / "files/broken"), std::string::npos);
-  // The link to a folder is a folder of the snapshot.
-  EXPECT_TRUE(scan.Folder(dir / "files/folder-link"));
+  std::vector<std::string> failures;
+  for (const auto& l : scan.lines) {
+    if (l.ends_with(" Exception caught.")) failures.push_back(l);
+  }
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find(dir / "files/broken"), std::string::npos);
+  // The link to a folder is a folder of the snapshot, unless "other" came
+  // first in walk order (then the link is a file, and that is said).
+  EXPECT_TRUE(scan.Folder(dir / "files/folder-link") || scan.File(dir / "files", "folder-link"));
+  EXPECT_TRUE(scan.Folder(dir / "other"));
 }
 
 TEST(GetContentTest, FilesListedButUnreadableStayWithoutSizeAndTime) {
@@ -254,19 +294,14 @@ TEST(GetContentTest, FilesListedButUnreadableStayWithoutSizeAndTime) {
   EXPECT_EQ(child.output, "1400000000\na.txt[|]\nb.txt[|]\nplain[0]\nPermissionDenied line\nPermissionDenied line\n");
 }
 
-TEST(GetContentTest, RootThatCannotBeListedGivesOneRecordWithoutFiles) {
+TEST(GetContentTest, RootThatCannotBeListedGivesNoRecords) {
   TempDir dir;
-  Scan scan = ScanTree(Settings(dir / "missing"));
-  ASSERT_TRUE(scan.folders);
-  ASSERT_EQ(scan.folders->size(), 1u);
-  EXPECT_EQ(scan.folders->front().GetFullPath(), dir / "missing");
-  EXPECT_EQ(scan.folders->front().GetProp(kModifiedKey), "");
-  EXPECT_TRUE(scan.folders->front().Modified().present());  // stored as empty text
-  // The walk's line, then the failures to read the time and to list the files.
-  ASSERT_EQ(scan.lines.size(), 3u);
-  EXPECT_TRUE(scan.lines[0].starts_with("ERROR in DirSearch():"));
-  EXPECT_TRUE(scan.lines[1].ends_with(" Exception caught."));
-  EXPECT_TRUE(scan.lines[2].ends_with(" Exception caught."));
+  FakeWorker worker;
+  ScanResult result = GetContent(Settings(dir / "missing"), worker);
+  EXPECT_EQ(result.outcome, ScanResult::Outcome::RootUnreadable);
+  EXPECT_EQ(result.failure.kind, platform::FsFailureKind::NotFound);
+  EXPECT_FALSE(result.failure.systemMessage.empty());
+  EXPECT_TRUE(result.folders.empty());
 }
 
 TEST(GetContentTest, UnreadableFolderKeepsItsTimeButHasNoFiles) {
