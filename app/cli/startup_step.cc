@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/cli/arguments.h"
+#include "app/cli/scan_options.h"
 #include "page/job_settings.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -14,7 +15,9 @@ namespace {
 
 // The options the program reads. Any other is a typing mistake that would
 // otherwise open a window waiting for nobody, or write a different page.
-constexpr std::string_view kKnownOptions[] = {"path", "outfile", "hidden", "system", "link", "title", "silent"};
+constexpr std::string_view kKnownOptions[] = {"path",   "outfile", "hidden", "system",       "link",   "title",
+                                              "silent", "follow",  "xdev",   "exclude",      "exclude-from",
+                                              "threads"};
 constexpr char kUnknownOption[] = "未知选项: ";
 constexpr char kHelpHint[] = "(--help lists the options)";
 
@@ -127,6 +130,7 @@ StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost
 
       settings.skipHiddenItems = !arguments.Exists("hidden");
       settings.skipSystemItems = !arguments.Exists("system");
+      ReadScanOptions(arguments, settings);
       settings.openInBrowser = false;
       settings.linkFiles = false;
       if (arguments.Exists("link")) {

@@ -1,0 +1,49 @@
+#include "app/cli/scan_options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "app/cli/arguments.h"
+#include "snapshot/exclude_rules.h"
+
+namespace {
+
+constexpr unsigned kMostScanThreads = 256;
+
+// The option's value; a flag without one is an error for options that need it.
+std::string valueOf(const CommandLine::Utility::Arguments& arguments, const std::string& name,
+                    const char* what) {
+  std::optional<std::string> value = arguments.Single(name);
+  if (!value || value->empty()) throw std::invalid_argument("-" + name + " needs " + what + " (-" + name + ":...)");
+  return *value;
+}
+
+}  // namespace
+
+void ReadScanOptions(const CommandLine::Utility::Arguments& arguments, SnapSettings& settings) {
+  settings.followLinks = arguments.Exists("follow");
+  settings.stayOnOneDevice = arguments.Exists("xdev");
+  std::string problem;
+  if (arguments.Exists("exclude")) {
+    std::string value = valueOf(arguments, "exclude", "patterns");
+    if (!splitExcludePatterns(value, &settings.excludePatterns, &problem)) {
+      throw std::invalid_argument("-exclude: " + problem);
+    }
+  }
+  if (arguments.Exists("exclude-from")) {
+    std::string file = valueOf(arguments, "exclude-from", "a file");
+    if (!readExcludeFile(file, &settings.excludePatterns, &problem)) {
+      throw std::invalid_argument("-exclude-from:" + file + ": " + problem);
+    }
+  }
+  if (arguments.Exists("threads")) {
+    std::string value = valueOf(arguments, "threads", "a number");
+    unsigned threads = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > kMostScanThreads) {
+      throw std::invalid_argument("-threads:" + value + ": give a number from 1 to " +
+                                  std::to_string(kMostScanThreads));
+    }
+    settings.scanThreads = threads;
+  }
+}
