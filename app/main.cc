@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv) {
   platform::KeepRunningOnBrokenPipes();
+  platform::KeepRunningPastFileSizeLimit();
   std::vector<std::string> tokens(argv, argv + argc);
 
   if (std::optional<InfoRequest> info = FindInfoRequest(tokens)) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   if (RunNeedsWindow(tokens, DisplayAvailable())) return RunWindowApp(argc, argv);
 #endif
 
-  platform::InstallCancelSignals();
+  platform::InstallCancelSignals(kExitCancelled);
   HeadlessOptions options;
 #ifdef LUMENFOLD_WITH_WINDOW
   options.noWindowReason = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";

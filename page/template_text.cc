@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "page/utf8_text.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ std::string DecodeTemplateBytes(std::string_view bytes) {
 }
 
 std::optional<std::string> ReadTemplateText(const std::string& path, std::string& error) {
+  // A template may be a pipe that no one writes to: opening it waits, and
+  // only a cancel signal can end the wait. Nothing is written yet.
+  platform::EndAtOnceOnCancel waitMayBlock;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = path + ": " + std::strerror(errno);

@@ -1,5 +1,8 @@
 #include "platform/signals.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 
 namespace platform {
@@ -7,14 +10,30 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t cancelSignalled = 0;
+volatile std::sig_atomic_t cancelledStatus = 130;
+std::atomic<int> endAtOnceScopes{0};  // lock-free, so the handler may read it
 
-void OnCancelSignal(int) { cancelSignalled = 1; }
+void OnCancelSignal(int) {
+  if (endAtOnceScopes.load() > 0) _exit(cancelledStatus);
+  cancelSignalled = 1;
+}
 
-void OnBrokenPipe(int) {}
+void OnHarmlessSignal(int) {}
+
+// A handler rather than SIG_IGN: an ignored signal would stay ignored in
+// the programs this one starts, a handler goes back to the default there.
+void KeepRunningOn(int signal) {
+  struct sigaction action {};
+  action.sa_handler = OnHarmlessSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
 
 }  // namespace
 
-void InstallCancelSignals() {
+void InstallCancelSignals(int status) {
+  cancelledStatus = status;
   struct sigaction action {};
   action.sa_handler = OnCancelSignal;
   sigemptyset(&action.sa_mask);
@@ -34,14 +53,15 @@ void InstallCancelSignals() {
 
 bool CancelSignalled() { return cancelSignalled != 0; }
 
-void KeepRunningOnBrokenPipes() {
-  // A handler rather than SIG_IGN: an ignored signal would stay ignored in
-  // the programs this one starts, a handler goes back to the default there.
-  struct sigaction action {};
-  action.sa_handler = OnBrokenPipe;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGPIPE, &action, nullptr);
+EndAtOnceOnCancel::EndAtOnceOnCancel() {
+  endAtOnceScopes.fetch_add(1);
+  if (cancelSignalled != 0) _exit(cancelledStatus);
 }
+
+EndAtOnceOnCancel::~EndAtOnceOnCancel() { endAtOnceScopes.fetch_sub(1); }
+
+void KeepRunningOnBrokenPipes() { KeepRunningOn(SIGPIPE); }
+
+void KeepRunningPastFileSizeLimit() { KeepRunningOn(SIGXFSZ); }
 
 }  // namespace platform

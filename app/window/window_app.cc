@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/exit_status.h"
 #include "app/window/frm_main.h"
 #include "app/window/window_grab.h"
 #include "platform/signals.h"
@@ -31,7 +32,7 @@ int RunWindowApp(int argc, char** argv) {
   GrabTabsWhenAsked(window);
 
   // Ctrl+C and SIGTERM end the program the orderly way; a second one ends it at once.
-  platform::InstallCancelSignals();
+  platform::InstallCancelSignals(kExitCancelled);
   QTimer signalWatch;
   QObject::connect(&signalWatch, &QTimer::timeout, &window, [&signalWatch, &window] {
     if (!platform::CancelSignalled()) return;
