@@ -1,17 +1,33 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/signals.h"
+
+struct stat;
+
 namespace platform {
 
-// A file written completely or not at all. The text goes to a temporary file
-// in the target's folder, unbuffered; Commit renames it over the target, and
-// anything else (Discard, a failure, destruction) removes it, so an existing
-// file stays untouched until the new one is whole. A new file gets the usual
-// mode (0666 less the umask); a replaced file keeps its mode. A target that
-// is a symbolic link is replaced where the link points. A target that is a
-// device or a pipe is written directly: it cannot be replaced.
+// A file written completely or not at all. The text goes to a temporary
+// file, unbuffered: beside the target when its folder takes new files, else
+// in the system's temporary folder. Commit then puts it in place: a new file,
+// or an old one with a single link whose owner, group and mode the temporary
+// file can take, by renaming the temporary file over it; otherwise (more
+// links, an owner the program cannot give, the temporary file elsewhere) by
+// copying it over the old file in place, so the file keeps its owner and
+// every link, then removing it. Anything else (Discard, a failure before the
+// copy, destruction) removes the temporary file and leaves the target as it
+// was. A copy that fails midway keeps the complete temporary file and names
+// it in Error().
+// Temporary files carry the target's name and ".lumenfold-", and are locked
+// while written; opening a target removes the stale ones of earlier runs
+// (their lock is free). A target that is a symbolic link is replaced where
+// the link points. A target that is a device or a pipe is written directly:
+// it cannot be replaced, and while it is open a cancel signal ends the
+// program at once (see EndAtOnceOnCancel).
 class OutputFile {
  public:
   OutputFile() = default;
@@ -32,12 +48,21 @@ class OutputFile {
   const std::string& Error() const { return error_; }
 
  private:
+  enum class Placing : std::uint8_t { Direct, Rename, CopyInPlace };
+
   bool Fail(const std::string& what, int err);
+  bool FailWith(const std::string& message);
+  bool OpenTemporary(const struct stat* existing);
+  bool CopyIntoTarget();
+  void CloseAll();
 
   std::string target_;
   std::string tempPath_;
   std::string error_;
-  int fd_ = -1;
+  int fd_ = -1;          // the temporary file, or the target written directly
+  int targetFd_ = -1;    // CopyInPlace: the target, opened for writing, not yet truncated
+  Placing placing_ = Placing::Rename;
+  std::unique_ptr<EndAtOnceOnCancel> directWrite_;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,12 +53,84 @@ std::string ResolveTarget(const std::string& target) {
   return current;  // a loop of links: replaced itself, like a file
 }
 
+// What marks a temporary file of this program, after the target's name.
+constexpr std::string_view kTempMark = ".lumenfold-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kRandomPart = 6;  // mkostemps' "XXXXXX"
+
+// The start of the temporary files' names for a target named name: beside
+// the target hidden (".name.lumenfold-"), in the temporary folder
+// "lumenfold-name.". The name is cut so that the whole still fits the
+// system's limit on one name.
+std::string TempPrefix(const std::string& name, bool beside) {
+  constexpr std::size_t kRoom = NAME_MAX - 32;
+  std::string cut = name.substr(0, kRoom);
+  return beside ? "." + cut + std::string(kTempMark) : "lumenfold-" + cut + ".";
+}
+
+std::string SystemTempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+// Removes the temporary files of earlier runs for this target whose lock is
+// free: their job ended without cleaning up (killed, or the machine went down).
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  int dirFd = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + kRandomPart + kTempSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kTempSuffix)) {
+      continue;
+    }
+    int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  closedir(dir);
+}
+
+// A new locked temporary file in folder; -1 and errno on failure.
+int MakeTemporary(const std::string& folder, const std::string& prefix, std::string* path) {
+  std::string pattern = JoinPath(folder, prefix + std::string(kRandomPart, 'X') + std::string(kTempSuffix));
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+  if (fd < 0) return -1;
+  // Held until the file is closed; a later run sees it taken and leaves the file alone.
+  flock(fd, LOCK_EX | LOCK_NB);
+  *path = name.data();
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string Reason(int err) { return std::strerror(err); }
+
 }  // namespace
 
 OutputFile::~OutputFile() { Discard(); }
 
-bool OutputFile::Fail(const std::string& what, int err) {
-  error_ = what + ": " + std::strerror(err);
+bool OutputFile::Fail(const std::string& what, int err) { return FailWith(what + ": " + Reason(err)); }
+
+bool OutputFile::FailWith(const std::string& message) {
+  error_ = message;
   Discard();
   return false;
 }
@@ -67,32 +141,75 @@ bool OutputFile::Open(const std::string& target) {
   struct stat existing {};
   bool replacing = stat(target.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) {
-    error_ = target + ": " + std::strerror(EISDIR);
+    error_ = target + ": " + Reason(EISDIR);
     return false;
   }
   if (replacing && !S_ISREG(existing.st_mode)) {
-    // A device or a pipe (/dev/null, /dev/stdout) must never be renamed
-    // over; it is written as it stands, and nothing can be taken back.
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) must never be
+    // renamed over; it is written as it stands, and nothing can be taken
+    // back. Opening a pipe waits for a reader, which only a signal ends.
     target_ = target;
+    placing_ = Placing::Direct;
+    directWrite_ = std::make_unique<EndAtOnceOnCancel>();
     fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) return Fail(target, errno);
     return true;
   }
   target_ = ResolveTarget(target);
+  replacing = stat(target_.c_str(), &existing) == 0;
+  return OpenTemporary(replacing ? &existing : nullptr);
+}
 
-  // "." + name + ".XXXXXX" must still fit the system's limit on one name.
-  constexpr std::size_t kNameRoom = NAME_MAX - 8;
-  std::string tempName = ".";
-  tempName.append(LastComponent(target_), 0, kNameRoom).append(".XXXXXX");
-  std::string pattern = JoinPath(FolderOf(target_), tempName);
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) return Fail(target, errno);
-  tempPath_ = name.data();
+bool OutputFile::OpenTemporary(const struct stat* existing) {
+  const std::string folder = FolderOf(target_);
+  const std::string name = LastComponent(target_);
+  const std::string besidePrefix = TempPrefix(name, true);
+  const std::string elsewhereFolder = SystemTempFolder();
+  const std::string elsewherePrefix = TempPrefix(name, false);
+  RemoveStaleTemporaries(folder, besidePrefix);
 
-  mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
-  if (fchmod(fd_, mode) != 0) return Fail(target, errno);
+  bool beside = true;
+  fd_ = MakeTemporary(folder, besidePrefix, &tempPath_);
+  int besideError = errno;
+  if (fd_ < 0) {
+    // The folder takes no new file (a page kept writable in a folder that
+    // is not): the page is made elsewhere and copied over the old one.
+    beside = false;
+    RemoveStaleTemporaries(elsewhereFolder, elsewherePrefix);
+    fd_ = MakeTemporary(elsewhereFolder, elsewherePrefix, &tempPath_);
+    if (fd_ < 0) {
+      tempPath_.clear();
+      return FailWith(folder + ": " + Reason(besideError));
+    }
+  }
+
+  mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (existing == nullptr) {
+    placing_ = beside ? Placing::Rename : Placing::CopyInPlace;
+  } else {
+    // Renaming over the old file is right only when nothing of it is lost:
+    // no other link keeps the old text, and the owner and group can be kept.
+    bool ownerKept = existing->st_uid == geteuid() && existing->st_gid == getegid();
+    if (!ownerKept && beside && existing->st_nlink == 1) {
+      ownerKept = fchown(fd_, existing->st_uid, existing->st_gid) == 0;
+    }
+    placing_ = beside && existing->st_nlink == 1 && ownerKept ? Placing::Rename : Placing::CopyInPlace;
+  }
+  if (fchmod(fd_, placing_ == Placing::Rename ? mode : 0600) != 0) return Fail(target_, errno);
+
+  if (placing_ == Placing::CopyInPlace) {
+    // Opened now, untouched until the page is complete, so that a target
+    // that refuses writing is known before the work is done.
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (existing == nullptr ? O_CREAT | O_EXCL : 0);
+    targetFd_ = open(target_.c_str(), flags, mode);
+    if (targetFd_ < 0) {
+      int err = errno;
+      if (existing == nullptr) return FailWith(folder + ": " + Reason(besideError));
+      std::string message = target_ + ": " + Reason(err);
+      if (!beside) message += " (and its folder takes no new file: " + Reason(besideError) + ")";
+      return FailWith(message);
+    }
+  }
   return true;
 }
 
@@ -101,14 +218,37 @@ bool OutputFile::Write(std::string_view data) {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
-  while (!data.empty()) {
-    ssize_t n = ::write(fd_, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail(target_, errno);
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
+  if (!WriteAll(fd_, data)) return Fail(target_, errno);
+  return true;
+}
+
+bool OutputFile::CopyIntoTarget() {
+  // From here on the old text is being overwritten: a failure keeps the
+  // complete temporary file and says where it is.
+  auto failMidway = [this](int err) {
+    // Renamed out of the temporary files' pattern, so that no later run
+    // takes it for a stale one; Discard must not remove it either.
+    std::string kept = tempPath_.substr(0, tempPath_.size() - kTempSuffix.size()) + ".html";
+    if (std::rename(tempPath_.c_str(), kept.c_str()) != 0) kept = tempPath_;
+    tempPath_.clear();
+    return FailWith(target_ + ": " + Reason(err) + "; the page was only partly replaced, the complete page is " +
+                    kept);
+  };
+  if (ftruncate(targetFd_, 0) != 0) return Fail(target_, errno);
+  std::vector<char> buffer(1 << 20);
+  off_t offset = 0;
+  for (;;) {
+    ssize_t n = pread(fd_, buffer.data(), buffer.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failMidway(errno);
+    if (n == 0) break;
+    if (!WriteAll(targetFd_, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return failMidway(errno);
+    offset += n;
   }
+  if (::fsync(targetFd_) != 0 && errno != EINVAL && errno != EROFS) return failMidway(errno);
+  int targetFd = targetFd_;
+  targetFd_ = -1;
+  if (::close(targetFd) != 0) return failMidway(errno);
   return true;
 }
 
@@ -117,29 +257,42 @@ bool OutputFile::Commit() {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
+  if (placing_ == Placing::CopyInPlace) {
+    if (!CopyIntoTarget()) return false;
+    CloseAll();
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return true;
+  }
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
     int err = errno;
     return Fail(target_, err);
   }
-  if (tempPath_.empty()) return true;  // written in place
+  directWrite_.reset();
+  if (placing_ == Placing::Direct) return true;
   if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);
   tempPath_.clear();
   return true;
 }
 
 bool OutputFile::CommitDurably() {
-  // A device or a pipe written in place has nothing to wait for.
-  if (fd_ >= 0 && !tempPath_.empty() && ::fsync(fd_) != 0) return Fail(target_, errno);
+  // A device or a pipe written in place has nothing to wait for; a copy in
+  // place waits for the target itself.
+  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0) return Fail(target_, errno);
   return Commit();
 }
 
+void OutputFile::CloseAll() {
+  if (fd_ >= 0) ::close(fd_);
+  if (targetFd_ >= 0) ::close(targetFd_);
+  fd_ = targetFd_ = -1;
+  directWrite_.reset();
+}
+
 void OutputFile::Discard() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  CloseAll();
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -40,9 +44,10 @@ std::string ReadAll(int fd) {
 // Runs program with args, without a display, and collects its output. With
 // signalAtStart, that signal is sent at once, held back (blocked) until the
 // program is ready for it. With nobodyReadsOutput, standard output is a pipe
-// whose reading end is already closed.
+// whose reading end is already closed. With signalLater, that signal is sent
+// once the program has run for a moment.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     int signalAtStart = 0, bool nobodyReadsOutput = false) {
+                     int signalAtStart = 0, bool nobodyReadsOutput = false, int signalLater = 0) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -78,6 +83,13 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc == 0 && signalAtStart != 0) kill(pid, signalAtStart);
+  std::thread later;
+  if (rc == 0 && signalLater != 0) {
+    later = std::thread([pid, signalLater] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(pid, signalLater);
+    });
+  }
   close(outPipe[1]);
   close(errPipe[1]);
   RunResult r;
@@ -91,6 +103,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   r.err = ReadAll(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (later.joinable()) later.join();
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
@@ -184,6 +197,53 @@ TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
   EXPECT_NE(child.output.find("错误: 无法打开要写入的文件:\n\n"), std::string::npos) << child.output;
   EXPECT_NE(access(page.c_str(), F_OK), 0);
+}
+
+TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
+  test_support::WriteFileContent(page, "old page");
+  chown(page.c_str(), test_support::CanDropPrivileges() ? 65534 : getuid(), static_cast<gid_t>(-1));
+  chmod((dir / "out").c_str(), 0555);
+  test_support::ChildResult child = test_support::RunUnprivileged([&] {
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+    return std::to_string(r.status) + "\n" + r.err;
+  });
+  chmod((dir / "out").c_str(), 0755);
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_EQ(child.output, "0\n");
+  EXPECT_NE(ReadFileContent(page).find("</html>"), std::string::npos);
+  EXPECT_EQ(test_support::ListSorted(dir / "out"), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
+  test_support::WriteFileContent(page, "old page");
+  test_support::ChildResult child = test_support::RunInChild([&] {
+    struct rlimit limit {256, 256};  // smaller than any page
+    setrlimit(RLIMIT_FSIZE, &limit);
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+    return std::to_string(r.status) + "\n" + r.err;
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
+  EXPECT_NE(child.output.find(page + ": File too large"), std::string::npos) << child.output;
+  EXPECT_EQ(ReadFileContent(page), "old page");
+}
+
+TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
+  // A page target or a template that is a pipe nobody has opened: the
+  // program waits in open, and Ctrl+C or SIGTERM must end it.
+  std::string pipePage = dir / "out/pipe.html";
+  test_support::MakeFifo(pipePage);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
+    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+  }
+  unlink((dir / "bin/template.html").c_str());
+  test_support::MakeFifo(dir / "bin/template.html");
+  test_support::WriteFileContent(page, "old page");
+  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
+  EXPECT_EQ(r.status, kExitCancelled) << r.err;
+  EXPECT_EQ(ReadFileContent(page), "old page");
 }
 
 TEST_F(LumenfoldExeTest, HelpAndVersion) {

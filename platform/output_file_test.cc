@@ -1,0 +1,189 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "platform/signals.h"
+#include "tests/support/make_tree.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace platform {
+namespace {
+
+using test_support::ListSorted;
+using test_support::ReadFileContent;
+using test_support::WriteFileContent;
+
+// Writes text to target through an OutputFile: "ok", or the error.
+std::string Replace(const std::string& target, const std::string& text) {
+  OutputFile file;
+  if (!file.Open(target) || !file.Write(text) || !file.Commit()) return file.Error();
+  return "ok";
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+// The temporary files a replacement of page.html may leave, beside it or in
+// the temporary folder.
+std::vector<std::string> Temporaries(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const std::string& name : ListSorted(folder)) {
+    if (name.find("lumenfold-") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::MakeTree(dir.path(), {"out/", "tmp/"});
+    chmod((dir / "tmp").c_str(), 0777);
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  }
+  void TearDown() override { unsetenv("TMPDIR"); }
+
+  test_support::TempDir dir;
+  std::string out = dir / "out";
+  std::string page = dir / "out/page.html";
+};
+
+TEST_F(OutputFileTest, ReplacesByRenameOrInPlaceKeepingOwnerModeAndLinks) {
+  // A new page, then an old one with one link: renamed into place with the old mode.
+  ASSERT_EQ(Replace(page, "one"), "ok");
+  chmod(page.c_str(), 0640);
+  ino_t first = StatOf(page).st_ino;
+  ASSERT_EQ(Replace(page, "two"), "ok");
+  EXPECT_EQ(ReadFileContent(page), "two");
+  EXPECT_NE(StatOf(page).st_ino, first);
+  EXPECT_EQ(StatOf(page).st_mode & 07777, 0640u);
+
+  // A second link: the page is copied over in place, so both names see it.
+  std::string other = dir / "other.html";
+  ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
+  ino_t linked = StatOf(page).st_ino;
+  ASSERT_EQ(Replace(page, "three"), "ok");
+  EXPECT_EQ(StatOf(page).st_ino, linked);
+  EXPECT_EQ(ReadFileContent(other), "three");
+  EXPECT_EQ(StatOf(page).st_mode & 07777, 0640u);
+  EXPECT_TRUE(Temporaries(out).empty());
+  EXPECT_TRUE(Temporaries(dir / "tmp").empty());
+}
+
+TEST_F(OutputFileTest, APageOfAnotherUserKeepsItsOwner) {
+  if (!test_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to own files as another user";
+  for (bool secondLink : {false, true}) {
+    SCOPED_TRACE(secondLink);
+    WriteFileContent(page, "old");
+    ASSERT_EQ(chown(page.c_str(), 65534, 65534), 0);
+    chmod(page.c_str(), 0640);
+    std::string other = dir / "other.html";
+    unlink(other.c_str());
+    if (secondLink) {
+      ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
+    }
+    ASSERT_EQ(Replace(page, "new"), "ok");
+    struct stat st = StatOf(page);
+    EXPECT_EQ(ReadFileContent(page), "new");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (secondLink) {
+      EXPECT_EQ(ReadFileContent(other), "new");
+    }
+  }
+}
+
+// Run as an unprivileged user in a folder it cannot add files to: a page it
+// may write is replaced through the temporary folder; otherwise the message
+// names what refused, and nothing changes.
+TEST_F(OutputFileTest, AReadOnlyFolderAsUnprivilegedUser) {
+  struct Case {
+    std::string name;
+    bool pageExists;
+    bool pageWritable;
+    std::string result;  // "ok", or the start of the error
+  };
+  const std::vector<Case> cases = {
+      {"writable page", true, true, "ok"},
+      {"read-only page", true, false, page + ": Permission denied (and its folder takes no new file"},
+      {"new page", false, false, out + ": Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chmod(out.c_str(), 0755);
+    unlink(page.c_str());
+    if (c.pageExists) {
+      WriteFileContent(page, "old");
+      if (c.pageWritable) {
+        ASSERT_EQ(chown(page.c_str(), getuid() == 0 ? 65534 : getuid(), static_cast<gid_t>(-1)), 0);
+      }
+      chmod(page.c_str(), c.pageWritable ? 0644 : 0444);
+    }
+    chmod(out.c_str(), 0555);
+    std::string target = page;
+    test_support::ChildResult child = test_support::RunUnprivileged([target] { return Replace(target, "new"); });
+    chmod(out.c_str(), 0755);
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    EXPECT_TRUE(child.output.starts_with(c.result)) << child.output;
+    if (c.result == "ok") {
+      EXPECT_EQ(ReadFileContent(page), "new");
+    } else if (c.pageExists) {
+      EXPECT_EQ(ReadFileContent(page), "old");
+    }
+    EXPECT_TRUE(Temporaries(out).empty());
+    EXPECT_TRUE(Temporaries(dir / "tmp").empty());
+  }
+}
+
+TEST_F(OutputFileTest, StaleTemporariesGoLockedOnesStay) {
+  WriteFileContent(page, "old");
+  std::string stale = out + "/.page.html.lumenfold-AbC123.tmp";
+  std::string busy = out + "/.page.html.lumenfold-XyZ789.tmp";
+  std::string otherPage = out + "/.other.html.lumenfold-AbC123.tmp";
+  for (const std::string& path : {stale, busy, otherPage}) WriteFileContent(path, "partial");
+  int held = open(busy.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  OutputFile file;
+  ASSERT_TRUE(file.Open(page)) << file.Error();
+  // Its own temporary file is locked while it writes.
+  std::vector<std::string> during = Temporaries(out);
+  ASSERT_EQ(during.size(), 3u);
+  ASSERT_TRUE(file.Write("new"));
+  file.Discard();
+  close(held);
+
+  EXPECT_EQ(ReadFileContent(page), "old");
+  EXPECT_EQ(Temporaries(out), (std::vector<std::string>{".other.html.lumenfold-AbC123.tmp",
+                                                        ".page.html.lumenfold-XyZ789.tmp"}));
+}
+
+TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldPage) {
+  WriteFileContent(page, "old");
+  std::string target = page;
+  test_support::ChildResult child = test_support::RunInChild([target] {
+    KeepRunningPastFileSizeLimit();
+    struct rlimit limit {1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return Replace(target, std::string(4096, 'x'));
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_EQ(child.output, page + ": File too large");
+  EXPECT_EQ(ReadFileContent(page), "old");
+  EXPECT_TRUE(Temporaries(out).empty());
+}
+
+}  // namespace
+}  // namespace platform
