@@ -107,7 +107,7 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
     const one = (selector) => rect(document.querySelector(selector));
     const all = (selector) => Array.from(document.querySelectorAll(selector), rect);
     return { title: one('#app_header h1'), counts: one('.app_header_stats'), search: one('#search_form'),
-      targets: [one('#tree_toggle'), one('#theme_toggle'), one('#search_text'), one('.app_header_search_help'),
+      targets: [one('#tree_toggle'), one('#theme_toggle'), one('#search_text'), one('.app_header_search_help'), one('#compare_open'),
         one('#list_footer_open_export'), ...all('#files tbody tr')] };
   });
   assert.ok(boxes.title.bottom <= boxes.counts.top + 0.5 && boxes.counts.bottom <= boxes.search.top + 0.5,
