@@ -30,7 +30,9 @@
 // no nesting in the document and no recursion here. A row's markup is made
 // only when the row is first shown, and dropped when its branch is closed.
 // The vertical connector of an entry with later siblings runs down through
-// its open branch: one element per such entry, as tall as the rows below it.
+// its open branch: one element per such entry, as tall as the rows below it,
+// all in one layer over the rows, so that a row draws nothing outside its
+// own box and the browser may skip the rows out of view.
 //
 // The tree is a single Tab stop (the rows' tabindex roves with the focus);
 // keys act on the focused row. Clicks focus the row without scrolling.
@@ -72,6 +74,11 @@ function createTree(container, options) {
   list.setAttribute('role', 'tree');
   if (settings.label) list.setAttribute('aria-label', settings.label);
   container.appendChild(list);
+  const guideLayer = document.createElement('li');
+  guideLayer.className = 'dynatree-guides';
+  guideLayer.setAttribute('role', 'none');
+  guideLayer.setAttribute('aria-hidden', 'true');
+  const guides = new Set();  // the nodes whose guide is drawn
 
   const noChildren = Object.freeze([]);
 
@@ -91,6 +98,7 @@ function createTree(container, options) {
     this.rowsBelow = 0;
     this.row = null;    // its li while shown
     this.guide = null;  // its connector through the open branch, while drawn
+    this.guideRow = 0;  // the place of its row among the rows shown, while it has a guide
   }
 
   Object.defineProperty(TreeNode.prototype, 'children', {
@@ -165,14 +173,13 @@ function createTree(container, options) {
     return cls;
   };
 
-  // The row's content: its connector through the branch, then its line.
+  // The row's content: its expander or connector, icon and title.
   TreeNode.prototype.rowContent = function () {
     let glyph = '';
     if (this.level >= settings.minExpandLevel) {
       glyph = this.hasChildren() ? '<span class="dynatree-expander"></span>' : '<span class="dynatree-connector"></span>';
     }
-    const guide = this.hasGuide() ? '<span class="dynatree-vline" style="--rows:' + this.rowsBelow + '"></span>' : '';
-    return guide + '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
+    return '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
         '<a class="dynatree-title" title="' + escapeHtml(this.tooltip) + '">' + this.title + '</a></span>';
   };
 
@@ -214,24 +221,71 @@ function createTree(container, options) {
   function bindRow(node, row) {
     node.row = row;
     nodesByRow.set(row, node);
-    const guide = row.firstElementChild;
-    node.guide = guide && guide.classList.contains('dynatree-vline') ? guide : null;
   }
 
   function unbindRow(node) {
     node.row = null;
-    node.guide = null;
+    dropGuide(node);
   }
 
-  // Makes the rows of nodes in one go and binds them; returns a fragment.
-  function makeRows(nodes) {
+  // ---- Connectors ----
+
+  // The place of a shown node's row among all rows shown (0 for the first).
+  function rowIndexOf(node) {
+    let index = 0;
+    for (let n = node; n.parent; n = n.parent) {
+      const siblings = n.parent._children;
+      for (let i = 0; i < n.index; i++) index += 1 + siblings[i].rowsBelow;
+      if (n.parent.level > 0) index += 1;
+    }
+    return index;
+  }
+
+  // Draws, moves or drops the guide of a shown node whose row is rowIndex-th.
+  function placeGuide(node, rowIndex) {
+    if (!node.hasGuide()) {
+      dropGuide(node);
+      return;
+    }
+    if (!node.guide) {
+      node.guide = document.createElement('span');
+      node.guide.className = 'dynatree-vline';
+      node.guide.style.setProperty('--depth', node.level - 1);
+      guideLayer.appendChild(node.guide);
+      guides.add(node);
+    }
+    node.guideRow = rowIndex;
+    node.guide.style.setProperty('--row', rowIndex);
+    node.guide.style.setProperty('--rows', node.rowsBelow);
+  }
+
+  function dropGuide(node) {
+    if (!node.guide) return;
+    node.guide.remove();
+    node.guide = null;
+    guides.delete(node);
+  }
+
+  // Rows were shown (delta > 0) or hidden below the row afterRow.
+  function shiftGuides(afterRow, delta) {
+    for (const node of guides) {
+      if (node.guideRow <= afterRow) continue;
+      node.guideRow += delta;
+      node.guide.style.setProperty('--row', node.guideRow);
+    }
+  }
+
+  // Makes the rows of nodes in one go, the first to be shown firstIndex-th,
+  // and binds them and their guides; returns a fragment.
+  function makeRows(nodes, firstIndex) {
     const holder = document.createElement('ul');
     holder.innerHTML = nodes.map(function (n) { return n.rowMarkup(); }).join('');
     const fragment = document.createDocumentFragment();
     let row = holder.firstElementChild;
-    for (const node of nodes) {
+    for (let i = 0; i < nodes.length; i++) {
       const next = row.nextElementSibling;
-      bindRow(node, row);
+      bindRow(nodes[i], row);
+      if (nodes[i].hasGuide()) placeGuide(nodes[i], firstIndex + i);
       fragment.appendChild(row);
       row = next;
     }
@@ -245,8 +299,9 @@ function createTree(container, options) {
       if (node) unbindRow(node);
     }
     list.textContent = '';
+    list.appendChild(guideLayer);
     if (!tabStopNode || !tabStopNode.isShown()) tabStopNode = top._children[0] || null;
-    list.appendChild(makeRows(top.shownBelow()));
+    list.appendChild(makeRows(top.shownBelow(), 0));
   }
 
   TreeNode.prototype.isShown = function () {
@@ -262,13 +317,14 @@ function createTree(container, options) {
     if (this.hasChildren()) row.setAttribute('aria-expanded', String(this.expanded));
     else row.removeAttribute('aria-expanded');
     row.innerHTML = this.rowContent();
-    bindRow(this, row);
+    if (this.hasGuide() !== !!this.guide) placeGuide(this, rowIndexOf(this));
   };
 
   // ---- Opening and closing branches, with the height animation ----
 
   // Rows that slide in or out are held in one wrapper for the animation's
-  // time; it is dissolved before any other change of the rows.
+  // time; it is dissolved before any other change of the rows. The
+  // connectors, already where the rows will be, hide meanwhile.
   const slides = new Set();
 
   function slideRows(before, rows, opening, ms) {
@@ -283,6 +339,7 @@ function createTree(container, options) {
     for (const row of rows) group.appendChild(row);
     const entry = { wrapper: wrapper, group: group, opening: opening };
     slides.add(entry);
+    list.classList.add('dynatree-sliding');
     const finish = function () { dissolveSlide(entry); };
     if (opening) slideDown(group, ms, finish);
     else slideUp(group, ms, finish);
@@ -290,6 +347,7 @@ function createTree(container, options) {
 
   function dissolveSlide(entry) {
     if (!slides.delete(entry)) return;
+    if (slides.size === 0) list.classList.remove('dynatree-sliding');
     stopEffect(entry.group);
     if (entry.opening) {
       const rows = document.createDocumentFragment();
@@ -307,7 +365,9 @@ function createTree(container, options) {
   function showRowsBelow(node, animate) {
     const nodes = node.shownBelow();
     if (nodes.length === 0) return;
-    const rows = makeRows(nodes);
+    const at = rowIndexOf(node);
+    shiftGuides(at, nodes.length);
+    const rows = makeRows(nodes, at + 1);
     const ms = animate && nodes.length <= treeMaxAnimatedRows ? animationMs : 0;
     if (ms) slideRows(node.row, Array.from(rows.children), true, ms);
     else node.row.after(rows);
@@ -322,6 +382,7 @@ function createTree(container, options) {
       if (below) unbindRow(below);
       if (row === document.activeElement) focusInside = true;
     }
+    shiftGuides(rowIndexOf(node), -rows.length);
     if (tabStopNode && !tabStopNode.row) setTabStop(node);
     if (focusInside) node.row.focus({ preventScroll: true });
     const ms = animate && rows.length <= treeMaxAnimatedRows ? animationMs : 0;

@@ -48,7 +48,7 @@ test('expanders open and close branches; titles only activate', async () => {
   assert.strictEqual(await p.locator('#treeview ul.dynatree-container').getAttribute('class'), 'dynatree-container dynatree-no-connector');
   assert.strictEqual(await node(p, 'Root').locator('span.dynatree-expander').count(), 0);
   // Branches below the first level have no markup until first shown.
-  assert.strictEqual(await p.locator('#treeview li').count(), 4);
+  assert.strictEqual(await p.locator('#treeview li[role="treeitem"]').count(), 4);
 
   await p.evaluate(() => {
     const animate = Element.prototype.animate;
@@ -81,6 +81,33 @@ test('expanders open and close branches; titles only activate', async () => {
   await settled(p);
   assert.deepStrictEqual(await titles(p), ['Root', 'Alpha', 'Beta', 'Gamma']);
   assert.match(await node(p, 'Gamma').getAttribute('class'), /dynatree-lastsib dynatree-exp-nl/);
+});
+
+// Each connector drawn, as the titles of the row it hangs from and of the
+// first and last rows it runs along.
+const connectors = (p) => p.evaluate(() => {
+  const rows = Array.from(document.querySelectorAll('#treeview li[role="treeitem"]'));
+  const rowAt = (y) => rows.find((r) => { const b = r.getBoundingClientRect(); return y >= b.top && y < b.bottom; });
+  const title = (row) => (row ? row.querySelector('a').textContent : null);
+  return Array.from(document.querySelectorAll('#treeview span.dynatree-vline'), (line) => {
+    const b = line.getBoundingClientRect();
+    return [title(rowAt(b.top - 1)), title(rowAt(b.top + 1)), title(rowAt(b.bottom - 1))];
+  }).sort();
+});
+
+test('connectors run down through open branches and follow the rows that open and close above them', async () => {
+  const p = await openPage(frame.browser, file, { hash: 'C:/Root/Alpha/A2/A2x' });
+  await settled(p);
+  assert.deepStrictEqual(await connectors(p), [['Alpha', 'A1', 'A2x']]);
+  await node(p, 'Beta').locator('span.dynatree-expander').click();
+  await settled(p);
+  assert.deepStrictEqual(await connectors(p), [['Alpha', 'A1', 'A2x'], ['Beta', 'B1', 'B1']]);
+  await node(p, 'Alpha').locator('span.dynatree-expander').click();
+  await settled(p);
+  assert.deepStrictEqual(await connectors(p), [['Beta', 'B1', 'B1']]);
+  await node(p, 'Alpha').locator('span.dynatree-expander').click();  // A2 stays open inside
+  await settled(p);
+  assert.deepStrictEqual(await connectors(p), [['Alpha', 'A1', 'A2x'], ['Beta', 'B1', 'B1']]);
 });
 
 test('double clicks toggle, but never the root; collapsing the active branch deactivates it', async () => {
@@ -237,7 +264,7 @@ test('moving the focus shows its folder after a pause, once for a run of keys', 
 test('roles and states for screen readers; the Tab stop follows the active entry', async () => {
   const p = await openPage(frame.browser, file, { hash: 'C:/Root/Alpha/A2' });
   await settled(p);
-  const rows = await p.$$eval('#treeview [role="tree"] > li', (lis) => lis.map((li) => [
+  const rows = await p.$$eval('#treeview [role="tree"] > li[role="treeitem"]', (lis) => lis.map((li) => [
     li.getAttribute('role'), li.querySelector('a.dynatree-title').textContent, li.getAttribute('aria-level'),
     li.getAttribute('aria-expanded'), li.getAttribute('aria-selected'), li.tabIndex,
     `${li.getAttribute('aria-posinset')}/${li.getAttribute('aria-setsize')}`]));
@@ -290,7 +317,7 @@ test('a tree 2,100 levels deep opens at its deepest folder by address, as a flat
     const pane = document.getElementById('treeview').getBoundingClientRect();
     const row = active.getBoundingClientRect();
     const line = active.querySelector('a').getBoundingClientRect();
-    return { rows: tree.children.length, nestedLists: tree.querySelectorAll('ul').length, deepestNesting,
+    return { rows: tree.querySelectorAll(':scope > li[role="treeitem"]').length, nestedLists: tree.querySelectorAll('ul').length, deepestNesting,
       level: active.getAttribute('aria-level'), title: active.textContent,
       inView: row.top >= pane.top && row.bottom <= pane.bottom && line.left >= pane.left && line.right <= pane.right };
   });
