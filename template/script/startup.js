@@ -1,5 +1,6 @@
 // Start-up, in order: layout, model, sorting, folder links, resize and
-// search handlers, the tree with the first listing, export.
+// search handlers, the tree with the first listing, export, comparison and
+// the treemap.
 startUpLayout();
 buildParentLookup();
 addTableSortParser(datasortParser);
@@ -9,3 +10,4 @@ setUpSearch();
 buildFolderTree();
 setUpExport();
 setUpCompare();
+setUpTreemap();

@@ -1,0 +1,289 @@
+// The treemap view: the current folder drawn as nested rectangles, each
+// folder and file sized by its bytes, in the listing's pane. It stands in
+// for the listing's table while it is open, and is drawn again whenever the
+// list pane shows another folder, changes size or changes colour scheme.
+// Defines setUpTreemap(), called once by the start-up code.
+
+const treemapSettings = {
+  minArea: 16,  // about 4 × 4 px: smaller items are merged
+  maxCells: 3000,  // shapes in one picture, so that any folder draws quickly
+  frame: 2,
+  header: 14,
+  minNested: 20,
+  legendHeight: 22,
+  charWidth: 6.2,  // of the 11 px labels, to cut them to their room
+  saveRoom: 150,  // the legend line's right end holds the save buttons
+};
+
+let treemapOpen = false;
+let treemapDrawnFor = '';  // folder, size and scheme of the picture shown
+
+// ---- What the page shows now ----
+
+// The folder the list pane lists, or -1 for search results and other views.
+function treemapFolderShown() {
+  return SelectedFolderID === '-1' ? -1 : currentDirID;
+}
+
+function treemapDarkScheme() {
+  return document.documentElement.classList.contains('theme-dark');
+}
+
+// A folder's or file's path the way the listing and the export show it.
+function treemapDisplayPath(folderId, name) {
+  const folder = decodeHtmlText(toDisplayPath(getDirNameAndPath(folderId)));
+  if (name === undefined) return folder;
+  return folder + (folder.endsWith(displaySeparator) ? '' : displaySeparator) + decodeHtmlText(name);
+}
+
+// The children of a folder for the layout: subfolders by their subtree
+// size, then files; names are read only for what gets drawn.
+function treemapChildren(folderId) {
+  const children = [];
+  for (const sub of getSubdirs(folderId)) {
+    const id = Number(sub);
+    children.push({ size: getDirTreeSize(id), node: id, holder: folderId, entry: -1 });
+  }
+  const record = folderRecord(folderId);
+  if (record) {
+    for (let i = 1; i < record.length - 2; i++) {
+      const entry = String(record[i]);
+      const first = entry.indexOf('*');
+      const second = entry.indexOf('*', first + 1);
+      children.push({ size: Number(entry.substring(first + 1, second)) || 0, node: null, holder: folderId, entry: i });
+    }
+  }
+  return children;
+}
+
+// ---- Drawing ----
+
+// Relative luminance of a #rrggbb colour, for the label colour that reads best on it.
+function treemapLuminance(colour) {
+  const channel = function (at) {
+    const c = parseInt(colour.substr(at, 2), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+}
+
+function treemapLabelColour(fill) {
+  const l = treemapLuminance(fill);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? '#111111' : '#ffffff';
+}
+
+function treemapLabel(text, x, y, room, fill) {
+  const chars = Math.floor((room - 6) / treemapSettings.charWidth);
+  if (chars < 3) return '';
+  const shown = text.length > chars ? text.substring(0, chars - 1) + '…' : text;
+  return '<text x="' + (x + 3).toFixed(1) + '" y="' + (y + 11).toFixed(1) + '" fill="' + treemapLabelColour(fill) + '">' +
+      escapeHtml(shown) + '</text>';
+}
+
+function treemapShare(size, total) {
+  return total > 0 ? (100 * size / total).toFixed(1) + '%' : '0%';
+}
+
+function treemapRect(cell, fill, stroke, attributes, tooltip) {
+  return '<rect x="' + cell.x.toFixed(2) + '" y="' + cell.y.toFixed(2) + '" width="' + Math.max(0, cell.w).toFixed(2) +
+      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' + attributes +
+      '><title>' + escapeHtml(tooltip) + '</title></rect>';
+}
+
+// The picture's markup: the cells, then the legend of the kinds it shows.
+function treemapMarkup(folderId, width, height) {
+  const scheme = treemapDarkScheme() ? 'dark' : 'light';
+  const background = scheme === 'dark' ? '#1c2023' : '#ffffff';
+  const ink = scheme === 'dark' ? '#e4e7e9' : '#222222';
+  const frame = scheme === 'dark' ? '#7b868c' : '#8f8b7a';
+  const mapHeight = Math.max(0, height - treemapSettings.legendHeight);
+  const total = getDirTreeSize(folderId);
+  const cells = layoutTreemapTree(folderId, { x: 0, y: 0, w: width, h: mapHeight }, treemapChildren, treemapSettings);
+  const parts = [];
+  const kindBytes = new Map();
+  let smallShown = false;
+  for (const cell of cells) {
+    const child = cell.child;
+    if (child === null) {
+      smallShown = true;
+      const fill = smallItemsColours[scheme];
+      const text = cell.count + ' small items';
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-folder="' + cell.parent + '"',
+        text + '\n' + bytesToSize(cell.size) + ' (' + treemapShare(cell.size, total) + ' of this folder)'));
+      if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
+    } else if (child.node !== null) {
+      const name = getDirName(child.node);
+      const fill = folderColours[scheme];
+      parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
+        '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
+        decodeHtmlText(name) + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
+      if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
+        parts.push(treemapLabel(decodeHtmlText(name), cell.x, cell.y, cell.w, fill));
+      }
+    } else {
+      const [name] = splitRecordEntry(String(folderRecord(child.holder)[child.entry]));
+      const plain = decodeHtmlText(name);
+      const kind = fileKindOf(fileExtension(plain));
+      kindBytes.set(kind, (kindBytes.get(kind) || 0) + child.size);
+      const fill = kind[scheme];
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
+        '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
+        plain + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
+      if (cell.h >= 14) parts.push(treemapLabel(plain, cell.x, cell.y, cell.w, fill));
+    }
+  }
+  if (cells.length === 0) {
+    parts.push('<text x="' + (width / 2).toFixed(1) + '" y="' + (mapHeight / 2).toFixed(1) +
+      '" text-anchor="middle" fill="' + ink + '">Nothing here takes any space</text>');
+  }
+  const legend = [...kindBytes.entries()].sort(function (a, b) { return b[1] - a[1]; })
+    .map(function (pair) { return { label: pair[0].label, fill: pair[0][scheme] }; });
+  legend.push({ label: 'Folders', fill: folderColours[scheme] });
+  if (smallShown) legend.push({ label: 'Small items', fill: smallItemsColours[scheme] });
+  let x = 6;
+  const y = mapHeight + 6;
+  parts.push('<g class="treemap_legend">');
+  for (const entry of legend) {
+    const room = 16 + entry.label.length * treemapSettings.charWidth + 12;
+    if (x + room > width - treemapSettings.saveRoom) break;
+    parts.push('<rect x="' + x + '" y="' + y + '" width="10" height="10" fill="' + entry.fill + '" stroke="' + ink + '"/>' +
+      '<text x="' + (x + 14) + '" y="' + (y + 9) + '" fill="' + ink + '">' + escapeHtml(entry.label) + '</text>');
+    x += room;
+  }
+  parts.push('</g>');
+  return '<svg xmlns="http://www.w3.org/2000/svg" class="treemap_picture" width="' + width + '" height="' + height +
+      '" viewBox="0 0 ' + width + ' ' + height + '" font-family="Arial, Helvetica, sans-serif" font-size="11">' +
+      '<title>' + escapeHtml(treemapDisplayPath(folderId)) + '</title>' +
+      '<rect width="' + width + '" height="' + height + '" fill="' + background + '"/>' + parts.join('') + '</svg>';
+}
+
+// Draws the picture for the folder shown, unless the same one is up already.
+function drawTreemap() {
+  const list = $('#list_files');
+  const folderId = treemapFolderShown();
+  let holder = $('#treemap', list);
+  if (!treemapOpen || folderId < 0) {
+    if (holder) holder.remove();
+    const table = $('#files', list);
+    if (table) table.hidden = false;
+    return;
+  }
+  const table = $('#files', list);
+  if (table) table.hidden = true;
+  if (!holder) {
+    holder = document.createElement('div');
+    holder.id = 'treemap';
+    holder.className = 'treemap';
+    holder.innerHTML = '<div class="treemap_area"></div><div class="treemap_save">Save picture: ' +
+        '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>';
+    list.appendChild(holder);
+  }
+  const area = $('.treemap_area', holder);
+  list.scrollTop = 0;
+  const width = Math.max(0, Math.floor(list.clientWidth));
+  const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
+  const key = folderId + ' ' + width + ' ' + height + ' ' + treemapDarkScheme();
+  if (key === treemapDrawnFor && area.firstChild) return;
+  treemapDrawnFor = key;
+  area.innerHTML = treemapMarkup(folderId, width, height);
+}
+
+// ---- Acting on the picture ----
+
+function setTreemapOpen(open) {
+  treemapOpen = open;
+  treemapDrawnFor = '';
+  const button = $('#view_treemap');
+  button.setAttribute('aria-pressed', open ? 'true' : 'false');
+  $('#list_container').classList.toggle('treemap_open', open);
+  drawTreemap();
+}
+
+// The file's row in the listing, highlighted and scrolled into view.
+function selectListedFile(name) {
+  const plain = decodeHtmlText(name);
+  for (const row of $all('#files tbody tr')) {
+    const cell = $('span.file', row);
+    const isIt = cell !== null && cell.textContent === plain;
+    row.classList.toggle('treemap_selected', isIt);
+    if (isIt) row.scrollIntoView({ block: 'center' });
+  }
+}
+
+function treemapClicked(event, shape) {
+  event.preventDefault();
+  const kind = shape.getAttribute('data-kind');
+  const folderId = Number(shape.getAttribute('data-folder'));
+  if (kind === 'folder' || (kind === 'small' && folderId !== treemapFolderShown())) {
+    expandToFolder(folderId);
+    return;
+  }
+  if (kind !== 'file') return;
+  const [name] = splitRecordEntry(String(folderRecord(folderId)[Number(shape.getAttribute('data-entry'))]));
+  const link = document.createElement('span');
+  link.innerHTML = buildFileLinkMarkup(name, getDirNameAndPath(folderId));
+  const anchor = $('a', link);
+  if (anchor) {
+    anchor.click();
+    return;
+  }
+  setTreemapOpen(false);
+  selectListedFile(name);
+}
+
+// ---- Saving the picture ----
+
+// The picture as a standalone SVG file. XML cannot hold most control
+// characters, which a name may: they are saved as U+FFFD.
+function treemapSvgText() {
+  const svg = $('#treemap .treemap_area svg');
+  const text = new XMLSerializer().serializeToString(svg);
+  return '<?xml version="1.0" encoding="UTF-8"?>\n' + text.replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g, '\ufffd');
+}
+
+function saveTreemapSvg() {
+  if ($('#treemap .treemap_area svg')) downloadToFile(treemapSvgText(), 'lumenfold_treemap.svg', 'image/svg+xml');
+}
+
+function saveTreemapPng() {
+  const svg = $('#treemap .treemap_area svg');
+  if (!svg) return;
+  const width = Number(svg.getAttribute('width'));
+  const height = Number(svg.getAttribute('height'));
+  const scale = Math.max(1, Math.min(3, window.devicePixelRatio || 1));
+  const image = new Image();
+  image.onload = function () {
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.round(width * scale);
+    canvas.height = Math.round(height * scale);
+    const context = canvas.getContext('2d');
+    context.scale(scale, scale);
+    context.drawImage(image, 0, 0, width, height);
+    canvas.toBlob(function (blob) { if (blob) downloadToFile(blob, 'lumenfold_treemap.png', 'image/png'); }, 'image/png');
+  };
+  image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(treemapSvgText());
+}
+
+function setUpTreemap() {
+  on($('#view_treemap'), 'click', function () { setTreemapOpen(!treemapOpen); });
+  const list = $('#list_files');
+  delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);
+  delegate(list, 'click', '#treemap_save_png', saveTreemapPng);
+  delegate(list, 'click', '#treemap rect[data-kind]', treemapClicked);
+  // Every view replaces the list pane's content; the picture follows.
+  new MutationObserver(function () {
+    if (treemapOpen && !$('#treemap', list)) drawTreemap();
+  }).observe(list, { childList: true });
+  let pending = false;
+  const redrawSoon = function () {
+    if (!treemapOpen || pending) return;
+    pending = true;
+    requestAnimationFrame(function () {
+      pending = false;
+      drawTreemap();
+    });
+  };
+  if (typeof ResizeObserver !== 'undefined') new ResizeObserver(redrawSoon).observe(list);
+  on(window, 'resize', redrawSoon);
+  new MutationObserver(redrawSoon).observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
+}

@@ -1,0 +1,207 @@
+'use strict';
+// The treemap view in the page: shares, paths and tooltips of a fixture of
+// known sizes written by the real lumenfold, clicks on folders and files,
+// a folder of 100,000 files, the dark scheme and the saved pictures.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { makeTree, snapshot } = require('./support/lumenfold');
+const { usePageTestFolder, openPage, breadcrumb, hash } = require('./support/viewer');
+
+const frame = usePageTestFolder('lumenfold-treemap-');
+
+const hostile = 'say "hi" <b> & ü.png';
+const control = 'ctl\u0001name.txt';
+let fixture = null;
+function fixturePage() {
+  if (fixture) return fixture;
+  const root = path.join(frame.dir, 'share');
+  makeTree(root, [
+    { path: 'big.bin', size: 500000 },
+    { path: hostile, size: 100000 },
+    { path: control, size: 50000 },
+    { path: 'empty.txt', size: 0 },
+    { path: 'Docs/a.pdf', size: 150000 },
+    { path: 'Docs/b.txt', size: 100000 },
+    { path: 'Pics/x.jpg', size: 100000 },
+  ]);
+  fixture = { root, page: snapshot(root, path.join(frame.dir, 'share.html')) };
+  return fixture;
+}
+
+const legendHeight = 22;
+
+// The drawn shapes of the picture: kind, data-path, tooltip and area share.
+async function shapes(p) {
+  return p.$$eval('#treemap svg rect[data-kind]', (rects, legend) => {
+    const svg = document.querySelector('#treemap svg');
+    const area = Number(svg.getAttribute('width')) * (Number(svg.getAttribute('height')) - legend);
+    return rects.map((r) => ({
+      kind: r.getAttribute('data-kind'), path: r.getAttribute('data-path'), title: r.querySelector('title').textContent,
+      share: (Number(r.getAttribute('width')) * Number(r.getAttribute('height'))) / area,
+      x: Number(r.getAttribute('x')), y: Number(r.getAttribute('y')),
+    }));
+  }, legendHeight);
+}
+
+async function openTreemap(p) {
+  await p.click('#view_treemap');
+  await p.waitForSelector('#treemap svg');
+}
+
+test('rectangles of a folder take their share of its bytes and carry path and tooltip', async () => {
+  const { root, page } = fixturePage();
+  const p = await openPage(frame.browser, page);
+  await openTreemap(p);
+  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'true');
+  assert.equal(await p.isVisible('#files'), false);
+  const total = 1000000;
+  const top = (await shapes(p)).filter((s) => !s.path || path.dirname(s.path) === root);
+  const expected = [
+    ['big.bin', 'file', 500000], ['Docs', 'folder', 250000], [hostile, 'file', 100000],
+    ['Pics', 'folder', 100000], [control, 'file', 50000],
+  ];
+  assert.deepEqual(top.map((s) => path.basename(s.path)).sort(), expected.map((e) => e[0]).sort());
+  for (const [name, kind, size] of expected) {
+    const shape = top.find((s) => s.path === `${root}/${name}`);
+    assert.equal(shape.kind, kind, name);
+    assert.ok(Math.abs(shape.share - size / total) <= 0.01 * (size / total), `${name}: ${shape.share}`);
+    assert.equal(shape.title.split('\n')[0], name);
+    assert.match(shape.title, new RegExp(`\\(${(100 * size / total).toFixed(1)}% of this folder\\)$`));
+  }
+  // Folders nest: the files of Docs and Pics are drawn inside them.
+  const inner = (await shapes(p)).filter((s) => s.path && path.dirname(s.path) !== root).map((s) => s.path).sort();
+  assert.deepEqual(inner, [`${root}/Docs/a.pdf`, `${root}/Docs/b.txt`, `${root}/Pics/x.jpg`]);
+  const legend = await p.$$eval('#treemap .treemap_legend text', (t) => t.map((x) => x.textContent));
+  assert.deepEqual(legend, ['Programs, libraries', 'Documents', 'Images', 'Folders']);
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('clicks open folders and select files; the view stays open while navigating until closed', async () => {
+  const { root, page } = fixturePage();
+  const p = await openPage(frame.browser, page);
+  await openTreemap(p);
+  await p.click(`#treemap rect[data-path="${root}/Docs"]`, { position: { x: 30, y: 5 } });
+  await p.waitForFunction(() => document.querySelector('#list_header').textContent.includes('Docs'));
+  assert.deepEqual(await breadcrumb(p), ['share', 'Docs']);
+  assert.match(await hash(p), /Docs$/);
+  await p.waitForFunction(() => /\/share\/Docs$/.test(document.querySelector('#treemap svg > title')?.textContent));
+  assert.deepEqual((await shapes(p)).map((s) => s.path).sort(), [`${root}/Docs/a.pdf`, `${root}/Docs/b.txt`]);
+
+  // Up through the breadcrumb, and to another folder through the tree.
+  await p.click('#list_header a.folder_link >> text=share');
+  await p.waitForFunction((r) => !!document.querySelector(`#treemap rect[data-path="${r}/big.bin"]`), root);
+  await p.click('#treeview a.dynatree-title >> text=Pics');
+  await p.waitForFunction((r) => !!document.querySelector(`#treemap rect[data-path="${r}/Pics/x.jpg"]`), root);
+
+  // A search shows its results as a table; the next folder brings the picture back.
+  await p.fill('#search_text', 'a');
+  await p.keyboard.press('Enter');
+  await p.waitForFunction(() => document.getElementById('list_header').textContent.startsWith('Search Results'));
+  assert.equal(await p.locator('#treemap').count(), 0);
+  await p.click('#treeview a.dynatree-title >> text=share');
+  await p.waitForSelector('#treemap svg');
+
+  // A file's rectangle closes the picture and selects the file's row.
+  await p.click(`#treemap rect[data-path=${JSON.stringify(`${root}/${hostile}`)}]`);
+  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'false');
+  assert.equal(await p.locator('#treemap').count(), 0);
+  assert.deepEqual(await p.$$eval('#files tr.treemap_selected', (rows) => rows.map((r) => r.cells[0].textContent)), [hostile]);
+
+  // Redrawn for a new size.
+  await openTreemap(p);
+  const before = Number(await p.getAttribute('#treemap svg', 'width'));
+  await p.setViewportSize({ width: 900, height: 700 });
+  await p.waitForFunction((w) => Number(document.querySelector('#treemap svg').getAttribute('width')) < w, before);
+  await p.click('#view_treemap');
+  assert.equal(await p.isVisible('#files'), true);
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('a file opens its link when file links are on', async () => {
+  const p = await openPage(frame.browser, frame.page('linked.html', {
+    name: '/srv/data', modified: 1589457600,
+    files: [{ name: 'report.pdf', size: 4000, modified: 1589457000 }, { name: 'notes.txt', size: 1000, modified: 1589457000 }],
+  }, { linkFiles: true, linkRoot: '/srv/data/', linkProtocol: 'file://', sourceRoot: '/srv/data' }));
+  await openTreemap(p);
+  const opened = p.waitForRequest((r) => r.url().endsWith('/srv/data/report.pdf'));
+  await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+  await opened;
+});
+
+test('a folder of 100,000 files draws with its small items merged', async () => {
+  const files = Array.from({ length: 100000 }, (_, i) => ({ name: `f${i}.dat`, size: 100, modified: 1589457000 }));
+  files.push({ name: 'huge.iso', size: 50000000, modified: 1589457000 });
+  const p = await openPage(frame.browser, frame.page('many.html', { name: '/big', modified: 1589457600,
+    folders: [{ name: 'many', modified: 1589457600, files }] }));
+  await p.click('#treeview a.dynatree-title >> text=many');
+  await openTreemap(p);
+  const drawn = await shapes(p);
+  assert.deepEqual(drawn.map((s) => s.kind), ['file', 'small']);
+  assert.equal(drawn[0].path, '/big/many/huge.iso');
+  assert.match(drawn[1].title, /^100000 small items\n9\.5 MB \(16\.7% of this folder\)$/);
+  assert.ok(Math.abs(drawn[1].share - 10000000 / 60000000) < 0.01 * (1 / 6));
+  assert.deepEqual(p.pageErrors, []);
+});
+
+// Contrast ratio of two #rrggbb colours.
+function contrast(a, b) {
+  const lum = (c) => {
+    const ch = (i) => {
+      const v = parseInt(c.substr(i, 2), 16) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * ch(1) + 0.7152 * ch(3) + 0.0722 * ch(5);
+  };
+  const [x, y] = [lum(a), lum(b)].sort((m, n) => n - m);
+  return (x + 0.05) / (y + 0.05);
+}
+
+test('labels read well in the light and the dark scheme', async () => {
+  const { page } = fixturePage();
+  const p = await openPage(frame.browser, page);
+  await openTreemap(p);
+  for (const dark of [false, true]) {
+    if (dark) {
+      await p.evaluate(() => document.documentElement.classList.add('theme-dark'));
+      await p.waitForFunction(() => document.querySelector('#treemap svg > rect').getAttribute('fill') === '#1c2023');
+    }
+    const pairs = await p.$$eval('#treemap svg text', (texts) => texts.map((t) => {
+      const under = t.closest('.treemap_legend') || !t.previousElementSibling ? document.querySelector('#treemap svg > rect')
+        : t.previousElementSibling;
+      return [t.getAttribute('fill'), under.getAttribute('fill'), t.textContent];
+    }));
+    assert.ok(pairs.length > 8);
+    for (const [ink, paper, text] of pairs) assert.ok(contrast(ink, paper) >= 4.5, `${dark ? 'dark' : 'light'}: "${text}" ${ink} on ${paper}`);
+  }
+});
+
+test('the picture saves as a valid SVG and PNG', async () => {
+  const { root, page } = fixturePage();
+  const p = await openPage(frame.browser, page);
+  await openTreemap(p);
+  const save = async (id) => {
+    const download = p.waitForEvent('download');
+    await p.click(id);
+    const file = await (await download).path();
+    return fs.readFileSync(file);
+  };
+  const svg = (await save('#treemap_save_svg')).toString('utf8');
+  const parsed = await p.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    return { error: doc.getElementsByTagName('parsererror').length, root: doc.documentElement.localName,
+      paths: [...doc.querySelectorAll('rect[data-path]')].map((r) => r.getAttribute('data-path')) };
+  }, svg);
+  assert.equal(parsed.error, 0);
+  assert.equal(parsed.root, 'svg');
+  assert.ok(parsed.paths.includes(`${root}/${hostile}`));
+  // XML cannot hold U+0001: the saved name holds U+FFFD in its place.
+  assert.ok(parsed.paths.includes(`${root}/ctl\ufffdname.txt`));
+
+  const png = await save('#treemap_save_png');
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  const width = png.readUInt32BE(16);
+  assert.ok(width >= Number(await p.getAttribute('#treemap svg', 'width')));
+  assert.deepEqual(p.pageErrors, []);
+});
