@@ -185,7 +185,7 @@ function drawTreemap() {
   const key = folderId + ' ' + width + ' ' + height + ' ' + treemapDarkScheme();
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
-  area.innerHTML = treemapMarkup(folderId, width, height);
+  measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height); });
 }
 
 // ---- Acting on the picture ----
