@@ -1,0 +1,31 @@
+'use strict';
+// The extension rule and the kinds of files, in node.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { loadPageFunctions } = require('./support/page-scripts');
+
+const { fileExtension, fileKindOf, fileKinds } = loadPageFunctions(['file_types.js'], ['fileExtension', 'fileKindOf', 'fileKinds']);
+
+test('the extension is the text after the last dot that is neither first nor last, lower-cased', () => {
+  const cases = [
+    ['a.tar.gz', 'gz'], ['Photo.JPG', 'jpg'], ['.bashrc', '(none)'], ['x.', '(none)'], ['README', '(none)'],
+    ['..', '(none)'], ['.a.b', 'b'], ['a.b c', 'b c'], ['名前.テキスト', 'テキスト'], ['', '(none)'],
+  ];
+  for (const [name, extension] of cases) assert.equal(fileExtension(name), extension, name);
+});
+
+test('every extension has one kind; unknown ones and no extension are Other', () => {
+  assert.equal(fileKindOf('jpg').id, 'image');
+  assert.equal(fileKindOf('gz').id, 'archive');
+  assert.equal(fileKindOf('(none)').id, 'other');
+  assert.equal(fileKindOf('nosuchtype').id, 'other');
+  const seen = new Map();
+  for (const kind of fileKinds) {
+    assert.match(kind.light, /^#[0-9a-f]{6}$/);
+    assert.match(kind.dark, /^#[0-9a-f]{6}$/);
+    for (const extension of kind.extensions.split(' ').filter(Boolean)) {
+      assert.ok(!seen.has(extension), `${extension} is in ${seen.get(extension)} and ${kind.id}`);
+      seen.set(extension, kind.id);
+    }
+  }
+});
