@@ -16,7 +16,8 @@
 //   tree.getRoot()            the invisible top node; its children are the visible roots
 //   tree.getActiveNode()      the active node or null
 //   tree.enableUpdate(flag)   false suspends drawing; true draws the tree once
-//   tree.focus()              focuses the entry that holds the tree's one Tab stop
+//   tree.focus(quietly)       focuses the entry that holds the tree's one Tab stop
+//                             (quietly: without a focus ring until a key, as after a tap)
 //   tree.firstRow(), tree.lastRow()   the top and bottom entries shown
 //   node.addChild({ title, key, isFolder, isLazy, tooltip }) -> the new node
 //   node.activate()           expands the ancestors, makes it the one active node, calls
@@ -183,7 +184,14 @@ function createTree(container, options) {
         '<a class="dynatree-title" title="' + escapeHtml(this.tooltip) + '">' + this.title + '</a></span>';
   };
 
-  TreeNode.prototype.rowClass = function () { return this.isLastSibling() ? 'dynatree-lastsib' : ''; };
+  // The vertical line of a row's glyph column runs through the whole row
+  // when a sibling follows, else down to its middle (the glyph covers only
+  // part of a row).
+  TreeNode.prototype.rowClass = function () {
+    const glyph = this.level >= settings.minExpandLevel;
+    if (this.isLastSibling()) return glyph ? 'dynatree-lastsib dynatree-ends' : 'dynatree-lastsib';
+    return glyph ? 'dynatree-continues' : '';
+  };
 
   TreeNode.prototype.rowMarkup = function () {
     const siblings = this.parent._children.length;
@@ -528,6 +536,16 @@ function createTree(container, options) {
     }, settings.focusActivationDelay);
   }
 
+  // The focus ring shows where keys act: it stays off while the focus came
+  // from a click or tap, until the next key.
+  let focusByPointer = false;
+  function focusQuietly(node) {
+    list.classList.add('dynatree-pointer-focus');
+    focusByPointer = true;
+    node.focus();
+    focusByPointer = false;
+  }
+
   // The browser would focus the row on its own and may scroll it into view;
   // focusing it here keeps the pane and the page where they are.
   on(list, 'mousedown', function (event) {
@@ -535,7 +553,10 @@ function createTree(container, options) {
     if (!node || event.button !== 0) return;
     event.preventDefault();
     setTabStop(node);
+    list.classList.add('dynatree-pointer-focus');
+    focusByPointer = true;
     node.row.focus({ preventScroll: true });
+    focusByPointer = false;
   });
   on(list, 'click', function (event) {
     const node = nodeFromEvent(event);
@@ -554,6 +575,7 @@ function createTree(container, options) {
     if (node && settings.onDblClick) settings.onDblClick(node, event);
   });
   on(list, 'keydown', function (event) {
+    list.classList.remove('dynatree-pointer-focus');
     const node = nodeFromEvent(event);
     if (!node || event.altKey || event.ctrlKey || event.metaKey) return;
     if (event.key === ' ' || event.key === 'Enter') {
@@ -573,6 +595,8 @@ function createTree(container, options) {
   on(list, 'focusin', function (event) {
     const node = nodeFromEvent(event);
     if (!node) return;
+    const fromOutside = !event.relatedTarget || !list.contains(event.relatedTarget);
+    if (fromOutside && !focusByPointer) list.classList.remove('dynatree-pointer-focus');
     setTabStop(node);
     node.redrawClass();
   });
@@ -594,9 +618,10 @@ function createTree(container, options) {
       if (drawingEnabled && !was) redrawAll();
       return was;
     },
-    focus: function () {
+    focus: function (quietly) {
       const node = tabStopNode && tabStopNode.row ? tabStopNode : top._children[0];
-      if (node) node.focus();
+      if (node && quietly) focusQuietly(node);
+      else if (node) node.focus();
     },
     firstRow: function () { return top._children[0] || null; },
     lastRow: function () {

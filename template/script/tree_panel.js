@@ -19,9 +19,10 @@ function setTreePanelOpen(open) {
   if (button) button.setAttribute('aria-expanded', String(open));
 }
 
-function openTreePanel() {
+// byPointer: opened by a click or tap, so the tree shows no focus ring yet.
+function openTreePanel(byPointer) {
   setTreePanelOpen(true);
-  if (folderTree) folderTree.focus();
+  if (folderTree) folderTree.focus(byPointer);
 }
 
 // Focus inside the panel goes back to the button that opened it.
@@ -37,9 +38,9 @@ function setUpTreePanel() {
   backdrop.className = 'tree_panel_backdrop';
   $('#content').appendChild(backdrop);
   on(backdrop, 'click', closeTreePanel);
-  on($('#tree_toggle'), 'click', function () {
+  on($('#tree_toggle'), 'click', function (event) {
     if (treePanelIsOpen()) closeTreePanel();
-    else openTreePanel();
+    else openTreePanel(event.detail > 0);
   });
   on($('#treeview'), 'keydown', function (event) {
     if (event.key === 'Escape' && treePanelIsOpen()) {

@@ -283,6 +283,15 @@ test('roles and states for screen readers; the Tab stop follows the active entry
   // A folder link moves the Tab stop along with the active entry.
   await p.click('#list_files a.folder_link >> text=A2x');
   assert.deepStrictEqual(await p.$$eval('#treeview li[tabindex="0"]', (lis) => lis.map((li) => li.textContent)), ['A2x']);
+
+  // A click focuses a row without a ring; the next key shows it.
+  const ring = () => p.evaluate(() => getComputedStyle(document.activeElement.querySelector('a')).outlineStyle);
+  await node(p, 'Beta').click();
+  assert.strictEqual(await focused(p), 'Beta');
+  assert.strictEqual(await ring(), 'none');
+  await p.keyboard.press('ArrowUp');
+  assert.strictEqual(await focused(p), 'A2x');
+  assert.notStrictEqual(await ring(), 'none');
 });
 
 // A chain of folders `levels` deep, each with a leaf folder beside the next link.
