@@ -1,12 +1,18 @@
 #include "page/directory_records.h"
 
+#include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "page/clean_js_string.h"
+#include "snapshot/worker_pool.h"
 
 namespace {
 
@@ -77,27 +83,113 @@ void AppendRecord(std::string& out, const SnappedFolder& folder, std::string_vie
   out += "\"])\n";
 }
 
+// Records are encoded in chunks on worker threads while this thread writes
+// the finished chunks in order; only a few chunks ahead are held at a time.
+class ChunkedEncoder {
+ public:
+  ChunkedEncoder(const std::vector<SnappedFolder>& content, const std::vector<std::string>& fullPaths,
+                 const std::vector<std::vector<int>>& subfolders)
+      : content_(content),
+        fullPaths_(fullPaths),
+        subfolders_(subfolders),
+        chunks_((content.size() + kRecordsPerChunk - 1) / kRecordsPerChunk),
+        pool_(chunks_.size() > 1 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 0) {
+    const std::size_t ahead = std::min(chunks_.size(), std::size_t{2} * std::max(1u, pool_.threadCount()));
+    for (std::size_t i = ahead; i-- > 0;) queue(i);  // the first chunk comes off the stack first
+    queued_ = ahead;
+  }
+
+  ~ChunkedEncoder() { pool_.stop(); }
+
+  std::size_t chunkCount() const { return chunks_.size(); }
+
+  // Waits for chunk i, queues the next one and hands it over.
+  struct Chunk {
+    std::string text;
+    std::vector<std::size_t> ends;  // where each record ends in text
+    bool done = false;
+  };
+  Chunk take(std::size_t i) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      while (!chunks_[i].done) {
+        if (failure_) break;
+        if (pool_.threadCount() == 0) {
+          lock.unlock();
+          pool_.runOne();
+          lock.lock();
+          continue;
+        }
+        ready_.wait(lock);
+      }
+      if (failure_) std::rethrow_exception(failure_);
+    }
+    if (queued_ < chunks_.size()) queue(queued_++);
+    return std::move(chunks_[i]);
+  }
+
+ private:
+  static constexpr std::size_t kRecordsPerChunk = 256;
+
+  void queue(std::size_t i) {
+    pool_.push([this, i] {
+      Chunk chunk;
+      try {
+        const std::size_t end = std::min(content_.size(), (i + 1) * kRecordsPerChunk);
+        for (std::size_t k = i * kRecordsPerChunk; k < end; ++k) {
+          AppendRecord(chunk.text, content_[k], fullPaths_[k], subfolders_[k]);
+          chunk.ends.push_back(chunk.text.size());
+        }
+        chunk.done = true;
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (chunk.done) chunks_[i] = std::move(chunk);
+      }
+      ready_.notify_all();
+    });
+  }
+
+  const std::vector<SnappedFolder>& content_;
+  const std::vector<std::string>& fullPaths_;
+  const std::vector<std::vector<int>>& subfolders_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<Chunk> chunks_;  // guarded by mutex_ while a worker fills one
+  std::exception_ptr failure_;
+  std::size_t queued_ = 0;
+  WorkerPool pool_;  // last: its threads go first
+};
+
 }  // namespace
 
 RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& content,
                                           int startIndex, TextSink& writer,
                                           BackgroundWorker& bgWorker) {
-  // Each folder's full path is built once: the subfolder lists need them all
-  // first, and each goes once its record is written.
+  // Each folder's full path is built once: the subfolder lists need them all.
   std::vector<std::string> fullPaths;
   fullPaths.reserve(content.size());
   for (const SnappedFolder& folder : content) fullPaths.push_back(folder.GetFullPath());
   const std::vector<std::vector<int>> subfolders = SubfolderIds(content, fullPaths, startIndex);
   std::string pending;
   pending.reserve(2 * kPieceSize);
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    AppendRecord(pending, content[i], fullPaths[i], subfolders[i]);
-    std::string().swap(fullPaths[i]);
-    if (pending.size() > kPieceSize) {
-      if (!writer.Write(pending)) return RecordsResult::WriteFailed;
-      pending.clear();
+  ChunkedEncoder encoder(content, fullPaths, subfolders);
+  for (std::size_t c = 0; c < encoder.chunkCount(); ++c) {
+    ChunkedEncoder::Chunk chunk = encoder.take(c);
+    std::size_t start = 0;
+    for (std::size_t end : chunk.ends) {
+      // Pieces end at record boundaries, as soon as they exceed the piece size.
+      pending.append(chunk.text, start, end - start);
+      start = end;
+      if (pending.size() > kPieceSize) {
+        if (!writer.Write(pending)) return RecordsResult::WriteFailed;
+        pending.clear();
+      }
+      if (bgWorker.CancellationPending()) return RecordsResult::Cancelled;
     }
-    if (bgWorker.CancellationPending()) return RecordsResult::Cancelled;
   }
   if (!pending.empty() && !writer.Write(pending)) return RecordsResult::WriteFailed;
   return RecordsResult::Complete;
