@@ -47,7 +47,8 @@ std::string describe(const std::exception& e) {
 
 // One folder met by the walk. The worker that lists it fills everything
 // from `outcome` on and then sets `done`; the job's thread reads those
-// fields only after that.
+// fields only after that. Kept small: there is one per folder until the
+// folder's record is made; what few folders need lies in `rare` and `link`.
 struct FolderNode {
   enum class Outcome : std::uint8_t {
     Listed,
@@ -64,41 +65,56 @@ struct FolderNode {
     std::uint32_t file;  // index into files
     FsFailure failure;
   };
+  struct Rare {
+    std::vector<std::uint32_t> met;  // only when the filters dropped a file; else files is all
+    std::vector<std::string> droppedNames;
+    std::vector<FileFailure> fileFailures;       // in file order
+    std::vector<std::uint32_t> enteredLinkFiles;  // files that are links the walk entered
+  };
+  // A link to a folder, met while links are followed: its target, the
+  // handle of the folder that holds it, to open it through once the job's
+  // thread decides to enter it, and its place among the parent's files: it
+  // stays there, as a file with its own details, unless it is entered.
+  struct Link {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::shared_ptr<FolderHandle> parent;
+    std::uint32_t file = 0;
+  };
 
   FolderNode* parent = nullptr;
   std::string name;  // empty for the root
-  bool viaLink = false;
 
   std::atomic<bool> done{false};
   Outcome outcome = Outcome::NotOpened;
-  FsFailure failure;
   bool timeRead = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   ModifiedTime modified = ModifiedTime::Empty();
   std::vector<std::unique_ptr<FolderNode>> subfolders;  // listing order
   std::vector<SnappedFile> files;                       // kept files, collation order
-  std::vector<std::uint32_t> met;
-  std::vector<std::string> droppedNames;
-  std::vector<FileFailure> fileFailures;  // in file order
+  std::unique_ptr<FsFailure> failure;                   // NotOpened, NotListed
+  std::unique_ptr<Rare> rare;
+  std::unique_ptr<Link> link;
 
-  // A link to a folder, met while links are followed: its target, the
-  // handle of the folder that holds it, to open it through once the job's
-  // thread decides to enter it, and its place among the parent's files: it
-  // stays there, as a file with its own details, unless it is entered.
-  std::uint64_t targetDevice = 0;
-  std::uint64_t targetInode = 0;
-  std::shared_ptr<FolderHandle> linkParent;
-  std::uint32_t linkFile = 0;
-  bool linkEntered = false;
-  // How many of this folder's files are such links.
-  std::uint32_t folderLinks = 0;
+  Rare& rareData() {
+    if (!rare) rare = std::make_unique<Rare>();
+    return *rare;
+  }
+  void fail(FsFailure f) { failure = std::make_unique<FsFailure>(std::move(f)); }
+  const FsFailure& failureOrNone() const {
+    static const FsFailure none;
+    return failure ? *failure : none;
+  }
 };
 
 // A folder of the snapshot, in walk order.
 struct WalkedFolder {
   enum class State : std::uint8_t { Entered, Unlisted, OtherDevice, NotEntered };
   FolderNode* node;
+  // The node, taken over from its parent when the walk reaches it, so that
+  // it can go as soon as its record is made. Empty for the root.
+  std::unique_ptr<FolderNode> owned;
   std::string path;
   std::uint32_t parent;  // index into the walk's folders; the root's is its own
   State state;
@@ -147,6 +163,7 @@ class Pipeline {
     abandon_ = true;
     pool_.stop();
     waitForTasks();
+    for (WalkedFolder& f : folders_) destroyIteratively(std::move(f.owned));
     destroyIteratively(std::move(root_));
   }
 
@@ -175,7 +192,7 @@ class Pipeline {
   void finish(FolderNode* node);
   void listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode);
   bool readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& handle,
-                   std::vector<FolderNode*>* plain);
+                   std::vector<FolderNode*>* plain, FsFailure* failure);
   void addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending);
   FolderNode* addSubfolder(FolderNode* node, std::string_view name);
   std::string fullPathOf(const FolderNode* node) const;
@@ -188,6 +205,7 @@ class Pipeline {
   void waitForTasks();
   bool walk();
   bool collect(ScanResult* result);
+  bool collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounter);
   static void destroyIteratively(std::unique_ptr<FolderNode> root);
 
   const SnapSettings& settings_;
@@ -269,11 +287,13 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   if (hooks_.beforeOpeningFolder) hooks_.beforeOpeningFolder(fullPathOf(node));
   FolderHandle handle;
   ItemStat own;
-  bool opened = parent ? parent->openChild(node->name, mode, &handle, &node->failure)
-                       : FolderHandle::openPath(settings_.rootFolder, &handle, &node->failure);
-  if (opened && !handle.stat(&own, &node->failure)) opened = false;
+  FsFailure failure;
+  bool opened = parent ? parent->openChild(node->name, mode, &handle, &failure)
+                       : FolderHandle::openPath(settings_.rootFolder, &handle, &failure);
+  if (opened && !handle.stat(&own, &failure)) opened = false;
   if (!opened) {
     node->outcome = FolderNode::Outcome::NotOpened;
+    node->fail(std::move(failure));
     // Its own time may still be readable.
     ItemStat st;
     if (parent && parent->statChild(node->name, mode, &st, nullptr)) {
@@ -305,14 +325,13 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   }
   auto shared = std::make_shared<FolderHandle>(std::move(handle));
   std::vector<FolderNode*> plain;
-  if (!readEntries(node, shared, &plain)) {
+  if (!readEntries(node, shared, &plain, &failure)) {
     if (abandoned()) return;
     node->subfolders.clear();
     node->files.clear();
-    node->met.clear();
-    node->droppedNames.clear();
-    node->fileFailures.clear();
+    node->rare.reset();
     node->outcome = FolderNode::Outcome::NotListed;
+    node->fail(std::move(failure));
     return;
   }
   node->outcome = FolderNode::Outcome::Listed;
@@ -327,7 +346,7 @@ FolderNode* Pipeline::addSubfolder(FolderNode* node, std::string_view name) {
 }
 
 bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& shared,
-                           std::vector<FolderNode*>* plain) {
+                           std::vector<FolderNode*>* plain, FsFailure* failure) {
   const FolderHandle& handle = *shared;
   const bool skipHidden = settings_.skipHiddenItems;
   const bool follow = settings_.followLinks;
@@ -377,13 +396,12 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
               if (hidden && skipHidden) return true;
               if (settings_.skipSystemItems && pseudo_.isMountPoint(target.device, node->device)) return true;
               FolderNode* child = addSubfolder(node, name);
-              child->viaLink = true;
-              child->targetDevice = target.device;
-              child->targetInode = target.inode;
-              child->linkParent = shared;
+              child->link = std::make_unique<FolderNode::Link>();
+              child->link->device = target.device;
+              child->link->inode = target.inode;
+              child->link->parent = shared;
               item.folderLink = child;
               item.read = handle.statChild(item.name, LinkMode::Own, &item.st, nullptr);
-              ++node->folderLinks;
             } else {
               item.st = target;
               item.type = target.type;
@@ -399,7 +417,7 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
         pending.push_back(std::move(item));
         return true;
       },
-      &node->failure);
+      failure);
   if (!listed || stopped) return false;
   addFiles(node, handle, pending);
   return true;
@@ -416,32 +434,38 @@ void Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     order = platform::CollationOrder(names, *maker);
     keyMakers_.give(std::move(maker));
   }
-  node->met.reserve(order.size());
   std::size_t kept = 0;
   for (std::uint32_t i : order) {
     const Pending& p = pending[i];
     kept += !((p.hidden && settings_.skipHiddenItems) || (p.type == ListedType::Special && settings_.skipSystemItems));
   }
   node->files.reserve(kept);
+  // The order of the files met is kept only when it is not the kept files' own.
+  std::vector<std::uint32_t>* met = nullptr;
+  if (kept != order.size()) {
+    met = &node->rareData().met;
+    met->reserve(order.size());
+  }
   for (std::uint32_t i : order) {
     Pending& p = pending[i];
     const bool system = p.type == ListedType::Special && !p.folderLink;
     if ((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems)) {
-      node->met.push_back(FolderNode::kDropped | static_cast<std::uint32_t>(node->droppedNames.size()));
-      node->droppedNames.push_back(std::move(p.name));
+      FolderNode::Rare& rare = node->rareData();
+      met->push_back(FolderNode::kDropped | static_cast<std::uint32_t>(rare.droppedNames.size()));
+      rare.droppedNames.push_back(std::move(p.name));
       continue;
     }
     auto index = static_cast<std::uint32_t>(node->files.size());
-    node->met.push_back(index);
+    if (met) met->push_back(index);
     SnappedFile& file = node->files.emplace_back(std::move(p.name));
-    if (p.folderLink) p.folderLink->linkFile = index;
+    if (p.folderLink) p.folderLink->link->file = index;
     FsFailure failure;
     bool read = p.read || handle.statChild(file.Name, p.mode, &p.st, &failure);
     if (read) {
       file.SetSize(p.st.size);
       file.SetModified(timeOf(p.st));
     } else {
-      node->fileFailures.push_back({index, std::move(failure)});
+      node->rareData().fileFailures.push_back({index, std::move(failure)});
     }
   }
 }
@@ -494,13 +518,14 @@ bool Pipeline::walk() {
       stack.pop_back();
       continue;
     }
-    FolderNode* sub = folder->subfolders[top.next++].get();
+    std::unique_ptr<FolderNode>& slot = folder->subfolders[top.next++];
+    FolderNode* sub = slot.get();
     std::string path = platform::JoinPath(folders_[parentIndex].path, sub->name);
-    if (sub->viaLink) {
-      auto first = entered_.find(Id{sub->targetDevice, sub->targetInode});
+    if (sub->link) {
+      auto first = entered_.find(Id{sub->link->device, sub->link->inode});
       if (first != entered_.end()) {
         // Entered already: the link stays what it is, a file.
-        sub->linkParent.reset();
+        sub->link->parent.reset();
         ScanProblem problem;
         problem.site = ScanProblem::Site::FolderLinkNotEntered;
         problem.path = path;
@@ -508,14 +533,14 @@ bool Pipeline::walk() {
         observer_.walkProblem(problem);
         continue;
       }
-      sub->linkEntered = true;
-      queue({sub}, std::move(sub->linkParent), LinkMode::Follow);
+      folder->rareData().enteredLinkFiles.push_back(sub->link->file);
+      queue({sub}, std::move(sub->link->parent), LinkMode::Follow);
     }
     if (!waitFor(sub)) return false;
     if (sub->outcome == FolderNode::Outcome::Filtered) continue;
 
     const auto index = static_cast<std::uint32_t>(folders_.size());
-    folders_.push_back({sub, std::move(path), parentIndex, WalkedFolder::State::Entered});
+    folders_.push_back({sub, std::move(slot), std::move(path), parentIndex, WalkedFolder::State::Entered});
     WalkedFolder& walked = folders_.back();
     if (stopwatch_.ReportDue()) observer_.foldersFound(folders_.size(), walked.path);
     if (cancelled()) return false;
@@ -526,7 +551,7 @@ bool Pipeline::walk() {
         ScanProblem problem;
         problem.site = sub->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
                                                                       : ScanProblem::Site::ListFolder;
-        problem.failure = sub->failure;
+        problem.failure = sub->failureOrNone();
         problem.path = walked.path;
         observer_.walkProblem(problem);
         continue;
@@ -573,80 +598,90 @@ bool Pipeline::collect(ScanResult* result) {
   std::vector<SnappedFolder>& records = result->folders;
   records.reserve(folders_.size());
   std::uint64_t fileCounter = 0;
-  std::string filePath;
   for (std::uint32_t i : order) {
-    WalkedFolder& walked = folders_[i];
-    FolderNode* node = walked.node;
-    const auto position = static_cast<std::uint32_t>(records.size());
-    if (i == 0) {
-      records.push_back(makeRootRecord(walked.path));
-    } else {
-      records.emplace_back(node->name, folders_[walked.parent].path);
-    }
-    SnappedFolder& record = records.back();
-    record.SetModified(node->modified);
-    if (walked.state == WalkedFolder::State::Unlisted) {
-      ScanProblem problem;
-      problem.path = walked.path;
-      if (!node->timeRead) {
-        problem.site = ScanProblem::Site::ReadFolderTime;
-        problem.failure = node->failure;
-        observer_.readProblem(problem);
-      }
-      problem.site = node->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
-                                                                     : ScanProblem::Site::ListFolder;
-      problem.failure = node->failure;
+    if (!collectFolder(i, result, &fileCounter)) return false;
+    // Its record is made: what the walk kept of it can go.
+    destroyIteratively(std::move(folders_[i].owned));
+  }
+  return true;
+}
+
+bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounterOut) {
+  std::vector<SnappedFolder>& records = result->folders;
+  std::uint64_t& fileCounter = *fileCounterOut;
+  WalkedFolder& walked = folders_[i];
+  FolderNode* node = walked.node;
+  const auto position = static_cast<std::uint32_t>(records.size());
+  if (i == 0) {
+    records.push_back(makeRootRecord(walked.path));
+  } else {
+    records.emplace_back(node->name, folders_[walked.parent].path);
+  }
+  SnappedFolder& record = records.back();
+  record.SetModified(node->modified);
+  if (walked.state == WalkedFolder::State::Unlisted) {
+    ScanProblem problem;
+    problem.path = walked.path;
+    if (!node->timeRead) {
+      problem.site = ScanProblem::Site::ReadFolderTime;
+      problem.failure = node->failureOrNone();
       observer_.readProblem(problem);
-      result->unlistedFolders.push_back(position);
-      ++result->unreadableItems;
+    }
+    problem.site = node->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
+                                                                   : ScanProblem::Site::ListFolder;
+    problem.failure = node->failureOrNone();
+    observer_.readProblem(problem);
+    result->unlistedFolders.push_back(position);
+    ++result->unreadableItems;
+    return true;
+  }
+  if (walked.state == WalkedFolder::State::OtherDevice) result->otherDeviceFolders.push_back(position);
+  if (walked.state != WalkedFolder::State::Entered) return true;
+
+  // Links to folders that the walk entered are folders, not files.
+  static const FolderNode::Rare kNone;
+  const FolderNode::Rare& rare = node->rare ? *node->rare : kNone;
+  std::vector<bool> enteredLinks;
+  if (!rare.enteredLinkFiles.empty()) {
+    enteredLinks.assign(node->files.size(), false);
+    for (std::uint32_t file : rare.enteredLinkFiles) enteredLinks[file] = true;
+  }
+  auto failure = rare.fileFailures.begin();
+  const bool allKept = rare.met.empty();
+  const std::size_t metCount = allKept ? node->files.size() : rare.met.size();
+  for (std::size_t k = 0; k < metCount; ++k) {
+    const std::uint32_t met = allKept ? static_cast<std::uint32_t>(k) : rare.met[k];
+    const bool dropped = (met & FolderNode::kDropped) != 0;
+    const std::uint32_t index = met & ~FolderNode::kDropped;
+    if (!dropped && !enteredLinks.empty() && enteredLinks[index]) {
+      if (failure != rare.fileFailures.end() && failure->file == index) ++failure;
       continue;
     }
-    if (walked.state == WalkedFolder::State::OtherDevice) result->otherDeviceFolders.push_back(position);
-    if (walked.state != WalkedFolder::State::Entered) continue;
-
-    // Links to folders that the walk entered are folders, not files.
-    std::vector<bool> enteredLinks;
-    if (node->folderLinks > 0) {
-      enteredLinks.assign(node->files.size(), false);
-      for (const auto& sub : node->subfolders) {
-        if (sub->viaLink && sub->linkEntered) enteredLinks[sub->linkFile] = true;
-      }
+    ++fileCounter;
+    if (stopwatch_.ReportDue()) {
+      const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].Name;
+      observer_.filesMet(fileCounter, platform::JoinPath(walked.path, name));
     }
-    auto failure = node->fileFailures.begin();
-    for (std::uint32_t met : node->met) {
-      const bool dropped = (met & FolderNode::kDropped) != 0;
-      const std::uint32_t index = met & ~FolderNode::kDropped;
-      if (!dropped && !enteredLinks.empty() && enteredLinks[index]) {
-        if (failure != node->fileFailures.end() && failure->file == index) ++failure;
-        continue;
-      }
-      ++fileCounter;
-      if (stopwatch_.ReportDue()) {
-        const std::string& name = dropped ? node->droppedNames[index] : node->files[index].Name;
-        observer_.filesMet(fileCounter, platform::JoinPath(walked.path, name));
-      }
-      if (cancelled()) return false;
-      if (!dropped && failure != node->fileFailures.end() && failure->file == index) {
-        ScanProblem problem;
-        problem.site = ScanProblem::Site::ReadDetails;
-        problem.failure = failure->failure;
-        problem.path = platform::JoinPath(walked.path, node->files[index].Name);
-        observer_.readProblem(problem);
-        ++result->unreadableItems;
-        ++failure;
-      }
+    if (cancelled()) return false;
+    if (!dropped && failure != rare.fileFailures.end() && failure->file == index) {
+      ScanProblem problem;
+      problem.site = ScanProblem::Site::ReadDetails;
+      problem.failure = failure->failure;
+      problem.path = platform::JoinPath(walked.path, node->files[index].Name);
+      observer_.readProblem(problem);
+      ++result->unreadableItems;
+      ++failure;
     }
-    if (enteredLinks.empty()) {
-      record.Files = std::move(node->files);
-    } else {
-      for (std::size_t k = 0; k < node->files.size(); ++k) {
-        if (!enteredLinks[k]) record.Files.push_back(std::move(node->files[k]));
-      }
-      std::vector<SnappedFile>().swap(node->files);
-    }
-    std::vector<std::uint32_t>().swap(node->met);
-    std::vector<std::string>().swap(node->droppedNames);
   }
+  if (enteredLinks.empty()) {
+    record.Files = std::move(node->files);
+  } else {
+    for (std::size_t k = 0; k < node->files.size(); ++k) {
+      if (!enteredLinks[k]) record.Files.push_back(std::move(node->files[k]));
+    }
+    std::vector<SnappedFile>().swap(node->files);
+  }
+  node->rare.reset();
   return true;
 }
 
@@ -658,7 +693,9 @@ void Pipeline::destroyIteratively(std::unique_ptr<FolderNode> root) {
   while (!pending.empty()) {
     std::unique_ptr<FolderNode> node = std::move(pending.back());
     pending.pop_back();
-    for (auto& sub : node->subfolders) pending.push_back(std::move(sub));
+    for (auto& sub : node->subfolders) {
+      if (sub) pending.push_back(std::move(sub));
+    }
   }
 }
 
@@ -672,11 +709,11 @@ ScanResult Pipeline::run() {
   bool walked = waitFor(root);
   if (walked && root->outcome != FolderNode::Outcome::Listed) {
     result.outcome = ScanResult::Outcome::RootUnreadable;
-    result.failure = root->failure;
+    result.failure = root->failureOrNone();
     return result;
   }
   if (walked) {
-    folders_.push_back({root, settings_.rootFolder, 0, WalkedFolder::State::Entered});
+    folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
     entered_.emplace(Id{root->device, root->inode}, 0);
     walked = !cancelled() && walk();
   }
