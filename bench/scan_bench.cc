@@ -1,22 +1,32 @@
 // Times one scan (GetContent, sorting included) of a folder and measures the
 // memory it holds: prints "key=value" pairs for bench/scan.sh.
 //
-//   lumenfold_bench_scan ROOT [--hidden] [--system]
+//   lumenfold_bench_scan ROOT [--hidden] [--system] [--threads N] [--cancel-at MS]
+//
+// With --cancel-at the job is cancelled MS milliseconds after the start and
+// the time from then until the scan has returned, every thread stopped, is
+// printed as cancel_ms.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "snapshot/get_content.h"
+#include "snapshot/worker_pool.h"
 
 namespace {
 
 class QuietWorker final : public BackgroundWorker {
  public:
   void ReportProgress(int, const std::string&) override { ++reports; }
-  bool CancellationPending() const override { return false; }
+  bool CancellationPending() const override {
+    return cancelAt && std::chrono::steady_clock::now() >= *cancelAt;
+  }
   long reports = 0;
+  std::optional<std::chrono::steady_clock::time_point> cancelAt;
 };
 
 // A field of /proc/self/status in kB (VmRSS, VmHWM).
@@ -34,20 +44,32 @@ long StatusKb(const char* field) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s ROOT [--hidden] [--system]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ROOT [--hidden] [--system] [--threads N]\n", argv[0]);
     return 2;
   }
   SnapSettings settings;
   settings.rootFolder = argv[1];
+  long cancelAtMs = -1;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--hidden") == 0) settings.skipHiddenItems = false;
     if (std::strcmp(argv[i], "--system") == 0) settings.skipSystemItems = false;
+    if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+      settings.scanThreads = static_cast<unsigned>(std::atoi(argv[++i]));
+    }
+    if (std::strcmp(argv[i], "--cancel-at") == 0 && i + 1 < argc) cancelAtMs = std::atol(argv[++i]);
   }
 
   QuietWorker worker;
   long baselineKb = StatusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
+  if (cancelAtMs >= 0) worker.cancelAt = start + std::chrono::milliseconds(cancelAtMs);
   ScanResult scan = GetContent(settings, worker);
+  if (worker.cancelAt) {
+    auto end = std::chrono::steady_clock::now();
+    double late = std::chrono::duration<double, std::milli>(end - *worker.cancelAt).count();
+    std::printf("cancelled=%d cancel_ms=%.1f\n", scan.outcome == ScanResult::Outcome::Cancelled ? 1 : 0, late);
+    return 0;
+  }
   auto* folders = scan.outcome == ScanResult::Outcome::Complete ? &scan.folders : nullptr;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   long peakKb = StatusKb("VmHWM");
@@ -59,7 +81,8 @@ int main(int argc, char** argv) {
     files += f.Files.size();
     for (const SnappedFile& file : f.Files) nameBytes += file.Name.size();
   }
-  std::printf("seconds=%.3f folders=%zu files=%zu name_bytes=%zu baseline_kb=%ld peak_kb=%ld reports=%ld\n",
-              seconds, folders->size(), files, nameBytes, baselineKb, peakKb, worker.reports);
+  unsigned threads = settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads();
+  std::printf("seconds=%.3f folders=%zu files=%zu name_bytes=%zu baseline_kb=%ld peak_kb=%ld reports=%ld threads=%u\n",
+              seconds, folders->size(), files, nameBytes, baselineKb, peakKb, worker.reports, threads);
   return 0;
 }

@@ -3,14 +3,18 @@
 // hidden items and a few names that are not valid UTF-8), sparse files of
 // log-uniform sizes (no data is written) and varied last-write times.
 //
-//   lumenfold_bench_tree ROOT [FILES [FOLDERS [SEED]]]
+//   lumenfold_bench_tree ROOT [FILES [FOLDERS [SEED [SHAPE]]]]
 //
+// SHAPE is "balanced" (the default) or "skewed": nine tenths of the folders
+// and of the files below one subfolder of the root, which a scan that
+// shares out the work by top-level folder could not spread over its threads.
 // ROOT must not exist yet. The same arguments always give the same tree.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -108,13 +112,16 @@ std::string Unique(std::unordered_set<std::string>& taken, std::string name) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s ROOT [FILES [FOLDERS [SEED]]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ROOT [FILES [FOLDERS [SEED [balanced|skewed]]]]\n", argv[0]);
     return 2;
   }
   const std::string root = argv[1];
   const std::size_t files = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
   const std::size_t folders = std::max<std::size_t>(1, argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100000);
   const std::uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
+  const bool skewed = argc > 5 && std::strcmp(argv[5], "skewed") == 0;
+  // Skewed: folders 1 to heavy-1 lie below folder 1, the others elsewhere.
+  const std::size_t heavy = skewed ? std::max<std::size_t>(2, folders * 9 / 10) : 0;
   Random r(seed);
 
   // Folder 0 is the root. Each further folder hangs below an earlier one,
@@ -125,6 +132,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 1; i < folders; ++i) {
     double u = r.Unit();
     auto parent = static_cast<std::size_t>(static_cast<double>(i) * u * u);
+    if (skewed && i < heavy) {
+      parent = i == 1 ? 0 : 1 + static_cast<std::size_t>(static_cast<double>(i - 1) * u * u);
+    } else if (skewed) {
+      auto k = static_cast<std::size_t>(static_cast<double>(i - heavy + 1) * u * u);
+      parent = k == 0 ? 0 : heavy + k - 1;
+    }
     std::string path = paths[parent] + "/" + Unique(names[parent], FolderName(r));
     if (mkdir(path.c_str(), 0755) != 0) Die("mkdir " + path);
     paths.push_back(std::move(path));
@@ -136,6 +149,10 @@ int main(int argc, char** argv) {
   std::uint64_t totalBytes = 0;
   for (std::size_t i = 0; i < files; ++i) {
     std::size_t folder = r.Below(10) == 0 ? r.Below((folders + 99) / 100) * 100 % folders : r.Below(folders);
+    if (skewed) {
+      bool below = r.Below(10) != 0;
+      folder = below ? 1 + r.Below(heavy - 1) : (folders > heavy ? heavy + r.Below(folders - heavy) : 0);
+    }
     std::string path = paths[folder] + "/" + Unique(names[folder], FileName(r));
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) Die("create " + path);
