@@ -105,14 +105,15 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
   const boxes = await p.evaluate(() => {
     const rect = (el) => { const b = el.getBoundingClientRect(); return { top: b.top, bottom: b.bottom, height: b.height }; };
     const one = (selector) => rect(document.querySelector(selector));
-    const all = (selector) => Array.from(document.querySelectorAll(selector), rect);
+    const targets = ['#tree_toggle', '#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open',
+      '#list_footer_open_export', '#files thead th', '#files tbody tr', '#files tbody td a', '#list_header a'];
     return { title: one('#app_header h1'), counts: one('.app_header_stats'), search: one('#search_form'),
-      targets: [one('#tree_toggle'), one('#theme_toggle'), one('#search_text'), one('.app_header_search_help'), one('#compare_open'),
-        one('#list_footer_open_export'), ...all('#files tbody tr')] };
+      targets: targets.flatMap((selector) => Array.from(document.querySelectorAll(selector),
+        (el) => [selector, el.getBoundingClientRect().height])) };
   });
   assert.ok(boxes.title.bottom <= boxes.counts.top + 0.5 && boxes.counts.bottom <= boxes.search.top + 0.5,
     'title, counts and search are stacked');
-  for (const target of boxes.targets) assert.ok(target.height >= 32, `touch target ${target.height} px high`);
+  for (const [selector, height] of boxes.targets) assert.ok(height >= 32, `touch target ${selector}: ${height} px high`);
 
   // The panel: out of sight until the header's button opens it.
   const panelShown = () => p.evaluate(() => {
