@@ -38,9 +38,9 @@ function escapeJsonLineSeparators(json) {
   }) : json;
 }
 
-// Every CSV value is quoted, and a quote inside it doubled.
+// Every CSV value is guarded against formulas, quoted, and a quote inside it doubled.
 function exportCsvValue(value) {
-  return '"' + String(value).replace(/"/g, '""') + '"';
+  return '"' + exportCellText(value).replace(/"/g, '""') + '"';
 }
 
 // The export text of a view.
@@ -125,7 +125,7 @@ function populateExport() {
       separator: displaySeparator,
     });
   });
-  $('#export_text').value = lastExportText;
+  $('#export_text').value = exportBoxText(lastExportText, currentView, readExportOptions());
   selectExportText();
 }
 

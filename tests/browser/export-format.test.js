@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { loadPageFunctions } = require('./support/page-scripts');
 
-const { buildExportText } = loadPageFunctions(['export.js'], ['buildExportText']);
+const { buildExportText } = loadPageFunctions(['export_safety.js', 'export.js'], ['buildExportText']);
 
 // The page's own decoding of record text (the viewer's text script).
 const { decodeHtmlText } = loadPageFunctions(['text.js'], ['decodeHtmlText']);
@@ -113,4 +113,18 @@ test('a date outside the date range or not a whole number gives an empty field',
   const items = [{ name: 'a', path: '/', type: 'file', size: 0, date: '-86400' }];
   assert.equal(buildExportText(items, options('csv', { columns: { ...noColumns, date: true } }), posixEnv),
       '"Name","Date"\n"a","1969-12-31T00:00:00.000Z"\n');
+});
+
+test('CSV cells a spreadsheet would run as formulas are prefixed with an apostrophe; plain and JSON stay exact', () => {
+  const names = ['=1+1', '+x', '-rf', '@sum(a)', '\ttab', '\rcr', 'a=b', '\'quoted', 'plain-name', '&#13;ref'];
+  const items = names.map((name) => ({ name, path: '=/srv', type: 'file', size: '-1', date: '' }));
+  const csv = buildExportText(items, options('csv', { columns: { ...noColumns, path: true, size: true } }), posixEnv);
+  assert.equal(csv, '"Name","Path","Size"\n' + [
+    "'=1+1", "'+x", "'-rf", "'@sum(a)", "'\ttab", "'\rcr", 'a=b', "'quoted", 'plain-name', "'\rref",
+  ].map((n) => `"${n}","'=/srv","'-1"\n`).join(''));
+  // Full paths start with the path, so the name's first character no longer leads.
+  assert.equal(buildExportText(items.slice(0, 1), options('csv', { fullPath: true }), posixEnv), '"Name"\n"\'=/srv/=1+1"\n');
+  const decoded = names.map((n) => decodeHtmlText(n));
+  assert.equal(buildExportText(items, options('plain'), posixEnv), decoded.map((n) => `${n}\n`).join(''));
+  assert.deepEqual(JSON.parse(buildExportText(items, options('json'), posixEnv)).map((o) => o.name), decoded);
 });

@@ -171,7 +171,9 @@ test('names of a real POSIX snapshot keep every format intact', async () => {
 
   await p.click('#export_checkbox_csv');
   const csv = await exportText(p);
-  assert.deepEqual(parseCsv(csv), [['Name', 'Path'], ...objects.map((o) => [o.name, o.path])]);
+  // The box draws control characters as their pictures; the saved file holds them as they are.
+  const visible = (s) => s.replace(/[\u0000-\u001f\u007f]/g, (c) => String.fromCharCode(c === '\u007f' ? 0x2421 : 0x2400 + c.charCodeAt(0)));
+  assert.deepEqual(parseCsv(csv), [['Name', 'Path'], ...objects.map((o) => [visible(o.name), visible(o.path)])]);
   assert.deepEqual(p.pageErrors, []);
 });
 
