@@ -307,14 +307,14 @@ function otherPathHere(id) {
 function ownFolderItem(id, path, change) {
   return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id), date: getDirModified(id),
     change: change, tooltip: '', other: false,
-    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + getDirName(id)) + '</span>' };
+    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
 }
 
 function otherFolderItem(id, path, change) {
   const other = comparison.other;
   const name = getNameOfPath(other.folderPaths[id]);
   return { name: name, path: path, type: 'dir', size: comparison.otherTreeSizes[id], date: other.folderTimes[id],
-    change: change, tooltip: '', other: true, nameCell: '<span class="file_folder"> ' + name + '</span>' };
+    change: change, tooltip: '', other: true, nameCell: '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>' };
 }
 
 function ownFileItem(k, folderId, path) {
@@ -332,7 +332,7 @@ function ownFileItem(k, folderId, path) {
 function otherFileItem(k, path, change) {
   const [name, size, date] = splitRecordEntry(comparison.other.fileEntries[k]);
   return { name: name, path: path, type: 'file', size: size, date: date, change: change, tooltip: '',
-    other: true, nameCell: '<span class="file">' + name + '</span>' };
+    other: true, nameCell: '<span class="file">' + visibleNameMarkup(name) + '</span>' };
 }
 
 // A folder's own listing with its marks and the Change column, and the

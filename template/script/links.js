@@ -74,7 +74,7 @@ function fileLinkTarget(name, folderPath, settings) {
 // The name cell's inner markup: the name as in the record, as a link when
 // files are linked.
 function buildFileLinkMarkup(nameAsInRecord, folderFullPath) {
-  if (!linkFiles) return nameAsInRecord;
+  if (!linkFiles) return visibleNameMarkup(nameAsInRecord);
   const target = fileLinkTarget(nameAsInRecord, folderFullPath, {
     linkProtocol: linkProtocol,
     linkRoot: linkRoot,
@@ -83,5 +83,6 @@ function buildFileLinkMarkup(nameAsInRecord, folderFullPath) {
     userAgent: navigator.userAgent,
     posix: isPosixSnapshot,
   });
-  return target === null ? nameAsInRecord : '<a href="' + escapeHtml(target) + '">' + nameAsInRecord + '</a>';
+  const shown = visibleNameMarkup(nameAsInRecord);
+  return target === null ? shown : '<a href="' + escapeHtml(target) + '">' + shown + '</a>';
 }

@@ -39,7 +39,7 @@ function ShowFolder(FolderID) {
   let breadcrumb = '';
   way.forEach(function (id, i) {
     const name = i === 0 ? breadcrumbRootName(getDirName(id)) : getDirName(id);
-    breadcrumb += folderLinkMarkup(id, name) + '<span class="path_divider"></span>';
+    breadcrumb += folderLinkMarkup(id, visibleNameMarkup(name)) + '<span class="path_divider"></span>';
   });
 
   currentDir = fullPath;
@@ -68,7 +68,7 @@ function ShowFolder(FolderID) {
     const size = getDirTreeSize(subId);
     const modified = getDirModified(subId);
     folderBytes += size;
-    html += '<tr><td><span class="file_folder">' + folderLinkMarkup(subId, ' ' + name) + '</span></td>' +
+    html += '<tr><td><span class="file_folder">' + folderLinkMarkup(subId, ' ' + visibleNameMarkup(name)) + '</span></td>' +
         sizeAndDateCells(size, modified) + '</tr>\n';
     currentView.push({ name: name, path: viewPath, type: 'dir', size: size, date: modified });
     folders++;

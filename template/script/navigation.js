@@ -8,7 +8,7 @@ function rootTreeTitle() {
 }
 
 function folderTreeEntry(id) {
-  return { title: getDirName(id), key: String(id), isFolder: true, isLazy: true,
+  return { title: visibleNameMarkup(getDirName(id)), key: String(id), isFolder: true, isLazy: true,
     tooltip: bytesToSize(getDirTreeSize(id)) };
 }
 

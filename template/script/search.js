@@ -255,7 +255,7 @@ function showSearchResults(found) {
       folders++;
       folderBytes += entry[1];
       const parentId = window.parent_folders[folderId];
-      rows.push('<tr><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + entry[3]) +
+      rows.push('<tr><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + visibleNameMarkup(entry[3])) +
           '</span></td><td><span class="file_folder">' +
           folderLinkMarkup(parentId, ' ' + searchParentLocation(SearchLocations[i], displaySeparator)) +
           '</span></td>' + sizeAndDate);

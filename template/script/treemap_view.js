@@ -118,7 +118,7 @@ function treemapMarkup(folderId, width, height) {
         '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
         decodeHtmlText(name) + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
-        parts.push(treemapLabel(decodeHtmlText(name), cell.x, cell.y, cell.w, fill));
+        parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
       }
     } else {
       const [name] = splitRecordEntry(String(folderRecord(child.holder)[child.entry]));
@@ -129,7 +129,7 @@ function treemapMarkup(folderId, width, height) {
       parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
         '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
         plain + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
-      if (cell.h >= 14) parts.push(treemapLabel(plain, cell.x, cell.y, cell.w, fill));
+      if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
   }
   if (cells.length === 0) {
