@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "snapshot/snapped_records.h"
 #include "page/placeholders.h"
+#include "page/scan_notes.h"
 #include "page/template_text.h"
 #include "platform/fs.h"
 #include "platform/output_file.h"
@@ -17,6 +18,7 @@ constexpr char kCancelled[] = "用户已取消";
 constexpr char kGenerating[] = "正在生成 HTML 文件...";
 constexpr char kErrorOccurred[] = "发生了一个错误...";
 constexpr char kReady[] = "就绪!";
+constexpr char kItemsUnread[] = " 个项目无法读取)";
 constexpr char kCannotReadTemplate[] = "无法打开用于阅读的 Template.html";
 constexpr char kCannotWrite[] = "无法打开要写入的文件:";
 constexpr char kNoDirData[] = "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
@@ -114,6 +116,7 @@ JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorke
     page = FillTemplate(*templateText, PagePlaceholders(settings, totals, clock));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return Fail(worker, notifier, kNoDirData);
+  page.tail = WithScanNotes(page.tail, ScanNotesBlock(scan, settings));
 
   JobOutcome outcome = WritePage(settings, *content, page, worker, notifier);
   if (outcome != JobOutcome::Written) return outcome;
@@ -126,6 +129,9 @@ JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorke
       notifier.ShowError(kErrorCaption, std::string(kCannotOpenPage) + "\n\n" + *error);
     }
   }
-  worker.ReportProgress(100, kReady);
+  const std::uint64_t unreadable = UnreadableItemCount(scan);
+  if (unreadable > 0) notifier.ShowReadFailures(unreadable);
+  worker.ReportProgress(100, unreadable > 0 ? kReady + std::string(" (") + std::to_string(unreadable) + kItemsUnread
+                                            : std::string(kReady));
   return JobOutcome::Written;
 }

@@ -1,4 +1,5 @@
 #include "page/page_writer.h"
+#include "page/scan_notes.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -97,9 +98,29 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
             "\"x&amp;y.txt*5*1589457300\",1205,\"1*2\"])\n"
             "D.p([\"" + root + "/A b*0*1589457000\",0,\"\"])\n"
             "D.p([\"" + root + "/Pics*0*1589457300\",\"a.jpg*2048*1614587415\",\"b.jpg**\",2048,\"\"])\n"
-            "</head>");
-  EXPECT_EQ(worker.reports.back(), std::make_pair(100, std::string("就绪!")));
+            "</head>"
+            // Without "</body>" the notes on what is missing come last.
+            "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":[],"
+            "\"unreadableFiles\":1,\"excludedItems\":0,\"excludePatterns\":[],\"otherDeviceFolders\":[]}</script>\n");
+  EXPECT_EQ(worker.reports.back(), std::make_pair(100, std::string("就绪! (1 个项目无法读取)")));
   EXPECT_TRUE(worker.errors.empty());
+}
+
+TEST_F(PageWriterTest, NotesGoBeforeTheLastBodyEnd) {
+  EXPECT_EQ(WithScanNotes("a</body>b</BODY>c", "[N]"), "a</body>b[N]</BODY>c");
+  EXPECT_EQ(WithScanNotes("no end", "[N]"), "no end[N]");
+  ScanResult scan;
+  scan.unlistedFolders = {2, 7};
+  scan.unreadableItems = 5;
+  scan.excludedItems = 9;
+  scan.otherDeviceFolders = {4};
+  SnapSettings s;
+  s.excludePatterns = {"node_modules", "</script>\"*.tmp"};
+  EXPECT_EQ(ScanNotesBlock(scan, s),
+            "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":[2,7],"
+            "\"unreadableFiles\":3,\"excludedItems\":9,\"excludePatterns\":[\"node_modules\","
+            "\"\\u003C/script\\u003E\\\"*.tmp\"],\"otherDeviceFolders\":[4]}</script>\n");
+  EXPECT_EQ(UnreadableItemCount(scan), 5u);
 }
 
 TEST_F(PageWriterTest, FillsTheTemplate) {

@@ -1,0 +1,53 @@
+#include "page/scan_notes.h"
+
+#include <algorithm>
+
+#include "page/page_escape.h"
+
+namespace {
+
+std::string IdList(const std::vector<std::uint32_t>& ids) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(ids[i]);
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace
+
+std::uint64_t UnreadableItemCount(const ScanResult& scan) {
+  return std::max<std::uint64_t>(scan.unreadableItems, scan.unlistedFolders.size());
+}
+
+std::string ScanNotesBlock(const ScanResult& scan, const SnapSettings& settings) {
+  std::string patterns = "[";
+  for (std::size_t i = 0; i < settings.excludePatterns.size(); ++i) {
+    // The escaped text is also a valid JSON string, and cannot close the element.
+    if (i > 0) patterns += ',';
+    patterns += '"';
+    patterns += EscapeJsString(settings.excludePatterns[i]);
+    patterns += '"';
+  }
+  patterns += "]";
+  return "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":" +
+         IdList(scan.unlistedFolders) +
+         ",\"unreadableFiles\":" + std::to_string(UnreadableItemCount(scan) - scan.unlistedFolders.size()) +
+         ",\"excludedItems\":" + std::to_string(scan.excludedItems) + ",\"excludePatterns\":" + patterns +
+         ",\"otherDeviceFolders\":" + IdList(scan.otherDeviceFolders) + "}</script>\n";
+}
+
+std::string WithScanNotes(const std::string& tail, const std::string& block) {
+  // Markup is matched without regard to case.
+  std::size_t at = std::string::npos;
+  for (std::size_t pos = tail.find('<'); pos != std::string::npos; pos = tail.find('<', pos + 1)) {
+    std::string_view rest(tail.data() + pos, std::min<std::size_t>(7, tail.size() - pos));
+    std::string lower(rest);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "</body>") at = pos;
+  }
+  if (at == std::string::npos) return tail + block;
+  return tail.substr(0, at) + block + tail.substr(at);
+}
