@@ -9,6 +9,10 @@ std::mutex& SinkMutex() {
   return m;
 }
 DiagnosticCapture* g_capture = nullptr;
+std::function<void()>& BeforeLine() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 }  // namespace
 
@@ -19,9 +23,15 @@ void WriteDiagnosticLine(std::string_view line) {
     g_capture->lines_.emplace_back(line);
     return;
   }
+  if (BeforeLine()) BeforeLine()();
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+void SetBeforeDiagnosticLine(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  BeforeLine() = std::move(hook);
 }
 
 DiagnosticCapture::DiagnosticCapture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 // The scan's diagnostic lines (unreadable items and the like) go to standard
 // output through this one function, so that tests can capture them.
 void WriteDiagnosticLine(std::string_view line);
+
+// Called before each line is printed (not while captured), under the same
+// lock: the command line clears its progress line there, so the two never
+// share a line on a terminal. An empty function removes the hook.
+void SetBeforeDiagnosticLine(std::function<void()> hook);
 
 // While alive, diagnostic lines are collected here instead of being printed.
 class DiagnosticCapture {

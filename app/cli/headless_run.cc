@@ -8,6 +8,7 @@
 #include "app/cli/startup_step.h"
 #include "page/job_settings.h"
 #include "page/utf8_text.h"
+#include "snapshot/diagnostics.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ std::string ProgressLine(const std::string& text, int columns) {
   return out;
 }
 
+}  // namespace
+
+std::string ReadFailuresLine(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
+}
+
+namespace {
+
 class HeadlessHost final : public StartupHost, public BackgroundWorker, public JobNotifier {
  public:
   explicit HeadlessHost(const HeadlessOptions& options)
@@ -52,7 +61,11 @@ class HeadlessHost final : public StartupHost, public BackgroundWorker, public J
   void StartProcessing(const SnapSettings& requested) override {
     SnapSettings settings = requested;
     NormaliseJobSettings(settings);
+    // The scan's lines about unreadable items go to standard output, which
+    // on a terminal shares the screen with the progress line.
+    if (options_.progressToTerminal) SetBeforeDiagnosticLine([this] { ClearProgressLine(); });
     outcome = backgroundWorker_DoWork(settings, *this, *this, options_.job);
+    SetBeforeDiagnosticLine({});
     EndProgressLine();
   }
   void ShowMessage(const std::string& caption, const std::string& text, bool) override {
@@ -77,12 +90,23 @@ class HeadlessHost final : public StartupHost, public BackgroundWorker, public J
     PrintMessage(caption, text);
   }
 
+  void ShowReadFailures(std::uint64_t count) override {
+    EndProgressLine();
+    err_ << ReadFailuresLine(count) << "\n" << std::flush;
+  }
+
   void PrintMessage(const std::string& caption, const std::string& text) {
     EndProgressLine();
     err_ << caption << ": " << text << "\n" << std::flush;
   }
 
  private:
+  void ClearProgressLine() {
+    if (!progressShown_) return;
+    err_ << "\r\033[K" << std::flush;
+    progressShown_ = false;
+  }
+
   void EndProgressLine() {
     if (!progressShown_) return;
     err_ << "\n";

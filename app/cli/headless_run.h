@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,4 +21,7 @@ struct HeadlessOptions {
 // Runs the start-up step and the job without a window: messages of the
 // start-up step and of the job, and progress when asked, go to err. Gives
 // the exit status (ExitStatus).
+// The line a job that wrote its page without some items ends with.
+std::string ReadFailuresLine(std::uint64_t count);
+
 int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options);

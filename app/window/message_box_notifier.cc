@@ -3,6 +3,10 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <iostream>
+
+#include "app/cli/headless_run.h"
+
 void ShowErrorBox(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
   box.exec();
@@ -19,4 +23,8 @@ void MessageBoxNotifier::ShowError(const std::string& caption, const std::string
   // shows them before the box appears.
   QMetaObject::invokeMethod(
       this, [&] { ShowErrorBox(qcaption, qtext); }, Qt::BlockingQueuedConnection);
+}
+
+void MessageBoxNotifier::ShowReadFailures(std::uint64_t count) {
+  std::cerr << ReadFailuresLine(count) << std::endl;
 }
