@@ -11,3 +11,4 @@ buildFolderTree();
 setUpExport();
 setUpCompare();
 setUpTreemap();
+setUpReadFailures();

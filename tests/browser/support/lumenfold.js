@@ -30,9 +30,11 @@ function makeTree(root, entries) {
   }
 }
 
-// Runs lumenfold with the given arguments; returns { status, stdout, stderr }.
+// Runs lumenfold (or options.program, another copy of it) with the given
+// arguments; returns { status, stdout, stderr }.
 function runLumenfold(args, options = {}) {
-  const r = spawnSync(lumenfoldBin, args, { encoding: 'utf8', env: { ...process.env, ...options.env }, ...options });
+  const { program = lumenfoldBin, ...spawnOptions } = options;
+  const r = spawnSync(program, args, { encoding: 'utf8', ...spawnOptions, env: { ...process.env, ...options.env } });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
