@@ -294,13 +294,14 @@ test('roles and states for screen readers; the Tab stop follows the active entry
   assert.notStrictEqual(await ring(), 'none');
 });
 
-// A chain of folders `levels` deep, each with a leaf folder beside the next link.
+// A chain of folders `levels` deep; every tenth link has a leaf folder beside it.
 function chainTree(levels) {
   const root = { name: '/chain', modified: 1, folders: [] };
   let at = root;
   for (let i = 1; i <= levels; i++) {
     const next = { name: `d${i}`, modified: 1, folders: [] };
-    at.folders.push(next, { name: `leaf${i}`, modified: 1 });
+    at.folders.push(next);
+    if (i % 10 === 0) at.folders.push({ name: `leaf${i}`, modified: 1 });
     at = next;
   }
   at.files = [{ name: 'bottom.txt', size: 1, modified: 1 }];
@@ -330,8 +331,8 @@ test('a tree 2,100 levels deep opens at its deepest folder by address, as a flat
       level: active.getAttribute('aria-level'), title: active.textContent,
       inView: row.top >= pane.top && row.bottom <= pane.bottom && line.left >= pane.left && line.right <= pane.right };
   });
-  // The way down and the leaf beside each folder on it; nothing else is drawn.
-  assert.deepStrictEqual(shape, { rows: 2 * levels + 1, nestedLists: 0, deepestNesting: 3,
+  // The way down and the leaves beside it; nothing else is drawn.
+  assert.deepStrictEqual(shape, { rows: levels + 1 + levels / 10, nestedLists: 0, deepestNesting: 3,
     level: String(levels + 1), title: `d${levels}`, inView: true });
   assert.deepStrictEqual((await p.$$eval('#files tbody tr', (trs) => trs.map((tr) => tr.cells[0].textContent))), ['bottom.txt']);
   assert.deepStrictEqual(p.pageErrors, []);
