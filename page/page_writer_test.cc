@@ -186,6 +186,7 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
     std::string outputFile;
     std::string messageStart;
     bool wholeMessage = false;  // nothing follows messageStart
+    std::string root = "";      // instead of the usual root
   };
   const std::vector<Case> cases = {
       {"template missing", "", "", "无法打开用于阅读的 Template.html", true},
@@ -193,6 +194,8 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
        "Template.html 中没有 [DIR DATA] 占位符"},
       {"output folder missing", "[DIR DATA]", "nope/page.html", "无法打开要写入的文件:\n\n"},
       {"output is a folder", "[DIR DATA]", "out", "无法打开要写入的文件:\n\n"},
+      // Gone between the start-up check and the scan: no page of the root alone.
+      {"root gone", "[DIR DATA]", "", "无法读取根文件夹: " + dir / "gone" + "\n\n", false, dir / "gone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,6 +208,7 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
     }
     SnapSettings s = settings;
     if (!c.outputFile.empty()) s.outputFile = dir / c.outputFile;
+    if (!c.root.empty()) s.rootFolder = c.root;
     EXPECT_EQ(backgroundWorker_DoWork(s, worker, worker, options), JobOutcome::Failed);
     ASSERT_EQ(worker.errors.size(), 1u);
     EXPECT_EQ(worker.errors[0].first, "错误");

@@ -214,6 +214,20 @@ TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
   EXPECT_EQ(test_support::ListSorted(dir / "out"), std::vector<std::string>{"page.html"});
 }
 
+TEST_F(LumenfoldExeTest, ARootThatCannotBeListedFailsTheJob) {
+  test_support::WriteFileContent(page, "old page");
+  chmod((dir / "out").c_str(), 0777);
+  chmod(root.c_str(), 0);
+  test_support::ChildResult child = test_support::RunUnprivileged([&] {
+    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+    return std::to_string(r.status) + "\n" + r.err;
+  });
+  chmod(root.c_str(), 0755);
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  EXPECT_EQ(child.output, "1\n错误: 无法读取根文件夹: " + root + "\n\nPermission denied\n");
+  EXPECT_EQ(ReadFileContent(page), "old page");
+}
+
 TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
   test_support::WriteFileContent(page, "old page");
   test_support::ChildResult child = test_support::RunInChild([&] {

@@ -104,6 +104,7 @@ class WindowTest : public QObject {
   void automatedRunWritesThePageAndEnds();
   void commandLineIsTheProgramsAlone();
   void missingTemplateShowsErrorAndUnlocks();
+  void scriptLinkRootIsRefused();
   void bindingsFollowTheControls();
   void folderPickerSetsOrClearsTheRoot();
   void linksOpenTheirTargets();
@@ -678,6 +679,24 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
   QVERIFY(!QApplication::overrideCursor());
   QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
   QVERIFY(window->isVisible());  // an interactive run goes on
+}
+
+void WindowTest::scriptLinkRootIsRefused() {
+  test_support::MakeTree(dir_->path(), {"root/x.txt"});
+  auto window = MakeWindow();
+  Show(*window);
+  window->SetRootPath(*dir_ / "root", true);
+  Control<QCheckBox>(*window, "chkLinkFiles")->setChecked(true);
+  Control<QLineEdit>(*window, "txtLinkRoot")->setText(QStringLiteral("javascript:alert(1)//"));
+  saveAnswer_ = *dir_ / "page.html";
+  MessageBoxWatcher boxes;
+  Control<QPushButton>(*window, "cmdCreate")->click();
+
+  QCOMPARE(boxes.seen.size(), size_t(1));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用: javascript:alert(1)//")));
+  QVERIFY(saveRequests_.empty());  // refused before the save dialog
+  QVERIFY(!window->IsBusy());
+  QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
 }
 
 void WindowTest::bindingsFollowTheControls() {
