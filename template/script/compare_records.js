@@ -30,6 +30,8 @@ const snapshotTitlePattern = /<title>([^<]*)<\/title>/;
 
 // Characters that need a closer look inside a record string; the rest pass as they are.
 const recordStringSpecial = /[\u0000-\u001f\u007f"\\<>&\u2028\u2029]/;
+// A whole string without any of them, as nearly every string is, read in one step.
+const plainRecordString = /"([^\u0000-\u001f\u007f"\\<>&\u2028\u2029]*)"/y;
 // The character references the page writer uses (and decodeHtmlText reads).
 const recordReference = /^&(?:amp|lt|gt|quot|apos|#\d{1,7}|#[xX][0-9a-fA-F]{1,6});/;
 const fileEntryPattern = /^[^*]+\*\d*\*(?:-?\d+|-)?$/;
@@ -86,10 +88,18 @@ function readRecordLine(text, pos, line, into) {
   for (;;) {
     const c = text.charCodeAt(pos);
     if (c === 34) {
-      const close = text.indexOf('"', pos + 1);
-      if (close < 0) refuseRecord(line, 'a string without its end');
-      const value = checkedRecordString(text.substring(pos + 1, close), line);
-      pos = close + 1;
+      let value;
+      plainRecordString.lastIndex = pos;
+      const plain = plainRecordString.exec(text);
+      if (plain !== null) {
+        value = plain[1];
+        pos = plainRecordString.lastIndex;
+      } else {
+        const close = text.indexOf('"', pos + 1);
+        if (close < 0) refuseRecord(line, 'a string without its end');
+        value = checkedRecordString(text.substring(pos + 1, close), line);
+        pos = close + 1;
+      }
       if (bytes === null) strings.push(value);
       else if (subfolders === null) subfolders = value;
       else refuseRecord(line, 'an element after the subfolder list');
