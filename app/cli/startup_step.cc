@@ -57,12 +57,17 @@ std::string AttachHint(const std::string& attached) {
 std::optional<std::string> UnknownOptionMessage(const std::vector<std::string>& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     std::optional<std::string> name = OptionName(tokens[i]);
-    if (!name || LooksLikePath(tokens[i], *name)) continue;
+    std::optional<std::string> previous = i > 1 ? OptionName(tokens[i - 1]) : std::nullopt;
+    // A path right after a bare -link or -title was meant as its value; the
+    // option would silently take its default instead. (A missing -path or
+    // -outfile is reported with the same hint when the folder is checked.)
+    bool meantAsValue = previous && (*previous == "link" || *previous == "title") &&
+                        tokens[i - 1].find_first_of(":=") == std::string::npos;
+    if (!name || (LooksLikePath(tokens[i], *name) && !meantAsValue)) continue;
     bool known = false;
     for (std::string_view option : kKnownOptions) known = known || *name == option;
     if (known) continue;
     std::string message = kUnknownOption + tokens[i];
-    std::optional<std::string> previous = i > 1 ? OptionName(tokens[i - 1]) : std::nullopt;
     if (previous && tokens[i].starts_with('/')) {
       if (std::optional<std::string> attached = AttachedForm(tokens, *previous)) return message + AttachHint(*attached);
     }

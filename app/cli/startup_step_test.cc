@@ -186,6 +186,8 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
       {{"-path:" + in, "-outfile:" + out, "--Hidden"}, "未知选项: --Hidden" + help},
       {{"-path:" + in, "-outfile:" + out, "-"}, "未知选项: -" + help},
       {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
+      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"},
+       "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"},
       {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
        "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
        "file:, http:, https:, smb: or ftp:)"},
