@@ -171,6 +171,8 @@ bool OutputFile::OpenTemporary(const struct stat* existing) {
   bool beside = true;
   fd_ = MakeTemporary(folder, besidePrefix, &tempPath_);
   int besideError = errno;
+  // A folder that takes no new file takes no new page either.
+  if (fd_ < 0 && existing == nullptr) return FailWith(folder + ": " + Reason(besideError));
   if (fd_ < 0) {
     // The folder takes no new file (a page kept writable in a folder that
     // is not): the page is made elsewhere and copied over the old one.
@@ -185,7 +187,7 @@ bool OutputFile::OpenTemporary(const struct stat* existing) {
 
   mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~CurrentUmask());
   if (existing == nullptr) {
-    placing_ = beside ? Placing::Rename : Placing::CopyInPlace;
+    placing_ = Placing::Rename;
   } else {
     // Renaming over the old file is right only when nothing of it is lost:
     // no other link keeps the old text, and the owner and group can be kept.
@@ -200,11 +202,9 @@ bool OutputFile::OpenTemporary(const struct stat* existing) {
   if (placing_ == Placing::CopyInPlace) {
     // Opened now, untouched until the page is complete, so that a target
     // that refuses writing is known before the work is done.
-    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (existing == nullptr ? O_CREAT | O_EXCL : 0);
-    targetFd_ = open(target_.c_str(), flags, mode);
+    targetFd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (targetFd_ < 0) {
       int err = errno;
-      if (existing == nullptr) return FailWith(folder + ": " + Reason(besideError));
       std::string message = target_ + ": " + Reason(err);
       if (!beside) message += " (and its folder takes no new file: " + Reason(besideError) + ")";
       return FailWith(message);
