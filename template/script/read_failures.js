@@ -92,7 +92,17 @@ function addHeaderNote(id, text, tooltip, folderIds) {
       list.style.top = Math.round(box.bottom + window.scrollY + 2) + 'px';
       list.hidden = !list.hidden;
     };
-    on(note, 'click', toggle);
+    on(note, 'click', function (event) {
+      event.stopPropagation();
+      toggle();
+    });
+    // Any click elsewhere, or Esc, puts the list away.
+    on(document, 'click', function (event) {
+      if (!list.hidden && !list.contains(event.target)) list.hidden = true;
+    });
+    on(document, 'keydown', function (event) {
+      if (event.key === 'Escape') list.hidden = true;
+    });
     on(note, 'keydown', function (event) {
       if (event.key === 'Enter' || event.key === ' ') {
         event.preventDefault();

@@ -60,6 +60,11 @@ test('unreadable items: counted on standard error, noted in the header, marked i
   // A click lists the folders; a folder there opens it.
   await p.click('#read_failures');
   assert.strictEqual(await p.isVisible('#read_failures_list'), true);
+  await p.keyboard.press('Escape');
+  assert.strictEqual(await p.isVisible('#read_failures_list'), false);
+  await p.focus('#read_failures');
+  await p.keyboard.press('Enter');
+  assert.strictEqual(await p.isVisible('#read_failures_list'), true);
   await p.click(`#read_failures_list a.folder_link`);
   assert.strictEqual(decodeURIComponent(await p.evaluate(() => location.hash)), `#${root}/locked`);
   assert.deepStrictEqual(await listingRows(p), []);
