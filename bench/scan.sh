@@ -64,6 +64,17 @@ baseline_kb=$(field baseline_kb)
 peak_kb=$(field peak_kb)
 threads=$(field threads)
 
+# Twenty exclude patterns that match nothing in the tree, names and paths,
+# cost what matching costs (goal: at most 5 % slower).
+patterns="node_modules;.git;*.tmp;*.o;__pycache__;.cache;*.swp;build-*;target;dist"
+patterns+=";photos/cache;a/b/c;src/*/gen;tmp/*;x?y?z;*.pyc;.DS_Store;Thumbs.db;*~;vendor/*/test"
+best_excl=
+for _ in $(seq "$runs"); do
+  t=$(time_us on_cpus "$scan" "$tree" "${scan_args[@]}" --exclude "$patterns")
+  if [ -z "$best_excl" ] || [ "$t" -lt "$best_excl" ]; then best_excl=$t; excl_line=$(cat "$bench_out"); fi
+done
+excl_files=$(sed -n 's/.*files=\([0-9]*\).*/\1/p' <<<"$excl_line")
+
 # Cancel at ten moments spread over the scan: the time until the scan has
 # returned with every thread stopped (goal: within 100 ms).
 cancel_worst=0
@@ -77,12 +88,13 @@ done
 
 echo "machine: $(nproc) cores; run on $(cpu_count); $(cache_mode); scan threads ${threads:-?}"
 awk -v f="$best_find" -v fl="$best_floor" -v s="$best_scan" -v files="$files" -v folders="$folders" \
-    -v names="$name_bytes" -v base="$baseline_kb" -v peak="$peak_kb" -v cold="$cold" -v worst="$cancel_worst" 'BEGIN {
+    -v names="$name_bytes" -v base="$baseline_kb" -v peak="$peak_kb" -v cold="$cold" -v worst="$cancel_worst" -v ex="$best_excl" -v exfiles="$excl_files" 'BEGIN {
   held = (peak - base) * 1024
   printf "tree:    %d folders, %d files in the snapshot\n", folders, files
   printf "find:    %.3f s\n", f / 1e6
   printf "floor:   %.3f s\n", fl / 1e6
   printf "scan:    %.3f s  (%.2f x find, %.2f x floor; goal <= %s x floor)\n", s / 1e6, s / f, s / fl, cold ? "1.5" : "2.5"
+  printf "exclude: %.3f s with 20 patterns (%.1f %% slower; goal <= 5), %d files kept\n", ex / 1e6, (ex / s - 1) * 100, exfiles
   printf "cancel:  at most %.0f ms from the cancel to the scan'"'"'s end, every thread stopped (goal <= 100)\n", worst
   printf "memory:  %.1f MB peak above start, %.1f MB of it names and paths\n", held / 1e6, names / 1e6
   printf "         %.1f bytes per file beyond the names (goal <= 150)\n", (held - names) / files

@@ -1,7 +1,7 @@
 // Times one scan (GetContent, sorting included) of a folder and measures the
 // memory it holds: prints "key=value" pairs for bench/scan.sh.
 //
-//   lumenfold_bench_scan ROOT [--hidden] [--system] [--threads N] [--cancel-at MS]
+//   lumenfold_bench_scan ROOT [--hidden] [--system] [--threads N] [--cancel-at MS] [--exclude P1;P2;...]
 //
 // With --cancel-at the job is cancelled MS milliseconds after the start and
 // the time from then until the scan has returned, every thread stopped, is
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "snapshot/exclude_rules.h"
 #include "snapshot/get_content.h"
 #include "snapshot/worker_pool.h"
 
@@ -57,6 +58,13 @@ int main(int argc, char** argv) {
       settings.scanThreads = static_cast<unsigned>(std::atoi(argv[++i]));
     }
     if (std::strcmp(argv[i], "--cancel-at") == 0 && i + 1 < argc) cancelAtMs = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--exclude") == 0 && i + 1 < argc) {
+      std::string problem;
+      if (!splitExcludePatterns(argv[++i], &settings.excludePatterns, &problem)) {
+        std::fprintf(stderr, "--exclude: %s\n", problem.c_str());
+        return 2;
+      }
+    }
   }
 
   QuietWorker worker;

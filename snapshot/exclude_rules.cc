@@ -1,5 +1,6 @@
 #include "snapshot/exclude_rules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,26 +49,65 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool matchesAny(const std::vector<std::string>& patterns, std::string_view text) {
-  for (const std::string& pattern : patterns) {
-    if (wildcardMatch(pattern, text)) return true;
-  }
-  return false;
+// folder + name starts with head / ends with tail, without joining them.
+bool startsWith(std::string_view folder, std::string_view name, std::string_view head) {
+  std::size_t inFolder = std::min(head.size(), folder.size());
+  return folder.substr(0, inFolder) == head.substr(0, inFolder) && name.starts_with(head.substr(inFolder));
+}
+bool endsWith(std::string_view folder, std::string_view name, std::string_view tail) {
+  std::size_t inName = std::min(tail.size(), name.size());
+  return name.substr(name.size() - inName) == tail.substr(tail.size() - inName) &&
+         folder.ends_with(tail.substr(0, tail.size() - inName));
 }
 
 }  // namespace
+
+ExcludeRules::Pattern ExcludeRules::makePattern(std::string_view text) {
+  Pattern p;
+  p.text = std::string(text);
+  std::size_t first = p.text.find_first_of("*?");
+  p.wild = first != std::string::npos;
+  p.headSize = p.wild ? first : p.text.size();
+  p.tailSize = p.wild ? p.text.size() - p.text.find_last_of("*?") - 1 : p.text.size();
+  return p;
+}
 
 ExcludeRules::ExcludeRules(const std::vector<std::string>& patterns) {
   for (const std::string& pattern : patterns) {
     std::string_view trimmed = trimSlashes(pattern);
     if (trimmed.empty()) continue;
-    (pattern.find('/') == std::string::npos ? names_ : paths_).emplace_back(trimmed);
+    (pattern.find('/') == std::string::npos ? names_ : paths_).push_back(makePattern(trimmed));
   }
 }
 
-bool ExcludeRules::matchesName(std::string_view name) const { return matchesAny(names_, name); }
+bool ExcludeRules::matchesName(std::string_view name) const { return matchesPath(std::string_view(), name, names_); }
 
-bool ExcludeRules::matchesPath(std::string_view relativePath) const { return matchesAny(paths_, relativePath); }
+bool ExcludeRules::matchesPath(std::string_view relativePath) const {
+  return matchesPath(std::string_view(), relativePath, paths_);
+}
+
+bool ExcludeRules::matchesPath(std::string_view folder, std::string_view name) const {
+  return matchesPath(folder, name, paths_);
+}
+
+bool ExcludeRules::matchesPath(std::string_view folder, std::string_view name, const std::vector<Pattern>& patterns) {
+  std::string joined;
+  for (const Pattern& p : patterns) {
+    if (!p.wild) {
+      if (folder.size() + name.size() == p.text.size() && startsWith(folder, name, p.text)) return true;
+      continue;
+    }
+    if (folder.size() + name.size() < p.headSize + p.tailSize) continue;
+    if (!startsWith(folder, name, p.head()) || !endsWith(folder, name, p.tail())) continue;
+    if (folder.empty()) {
+      if (wildcardMatch(p.text, name)) return true;
+      continue;
+    }
+    if (joined.empty()) joined.append(folder).append(name);
+    if (wildcardMatch(p.text, joined)) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> ExcludeRules::patternProblem(std::string_view pattern) {
   std::string_view trimmed = trimSlashes(pattern);

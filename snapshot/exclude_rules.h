@@ -22,6 +22,9 @@ class ExcludeRules {
   bool matchesName(std::string_view name) const;
   // relativePath: the item's path below the root, "a/b/c" (no leading "/").
   bool matchesPath(std::string_view relativePath) const;
+  // The same for the path folder + name (folder "" or ending in "/"), put
+  // together only when a pattern's fixed start and end allow a match.
+  bool matchesPath(std::string_view folder, std::string_view name) const;
 
   // Why a pattern cannot be used, or nothing when it can: one that is empty
   // once its outer "/" are dropped, or that holds an empty, "." or ".."
@@ -29,8 +32,20 @@ class ExcludeRules {
   static std::optional<std::string> patternProblem(std::string_view pattern);
 
  private:
-  std::vector<std::string> names_;
-  std::vector<std::string> paths_;
+  // A pattern with its fixed start and end (the text before its first and
+  // after its last wildcard): a text that lacks them cannot match, which is
+  // all most items need to be told.
+  struct Pattern {
+    std::string text;
+    std::size_t headSize, tailSize;
+    bool wild;
+    std::string_view head() const { return std::string_view(text).substr(0, headSize); }
+    std::string_view tail() const { return std::string_view(text).substr(text.size() - tailSize); }
+  };
+  static Pattern makePattern(std::string_view text);
+  static bool matchesPath(std::string_view folder, std::string_view name, const std::vector<Pattern>& patterns);
+  std::vector<Pattern> names_;
+  std::vector<Pattern> paths_;
 };
 
 // One value of patterns separated by ";" (empty ones between two ";" are

@@ -351,7 +351,6 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
   const bool skipHidden = settings_.skipHiddenItems;
   const bool follow = settings_.followLinks;
   const std::string relativeFolder = excludes_.hasPathPatterns() ? relativePathOf(node) : std::string();
-  std::string relative;
   std::vector<Pending> pending;
   std::size_t seen = 0;
   bool stopped = false;
@@ -363,11 +362,8 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
         }
         std::string_view name(rawName);
         if (!excludes_.empty()) {
-          bool excluded = excludes_.matchesName(name);
-          if (!excluded && excludes_.hasPathPatterns()) {
-            relative.assign(relativeFolder).append(name);
-            excluded = excludes_.matchesPath(relative);
-          }
+          bool excluded = excludes_.matchesName(name) ||
+                          (excludes_.hasPathPatterns() && excludes_.matchesPath(relativeFolder, name));
           if (excluded) {
             excluded_.fetch_add(1, std::memory_order_relaxed);
             return true;

@@ -603,3 +603,18 @@ TEST(ScanPipelineTest, ExcludedItemsAreNeitherEnteredNorCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanPipelineTest, ARealTreeGivesTheTotalsOfFind) {
+  // A tree nobody here wrote, every item included.
+  const std::string root = "/usr/share";
+  struct stat st;
+  if (stat(root.c_str(), &st) != 0) GTEST_SKIP() << "no " << root;
+  ScanResult r = Scan(Settings(root, false, false));
+  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  EXPECT_EQ(r.unreadableItems, 0u);
+  EXPECT_EQ(TotalsOf(r), FindTotals("-P", root));
+}
+
+}  // namespace
