@@ -31,8 +31,9 @@ test('the root listing, tree and model of the worked example', async () => {
   assert.strictEqual(await footer(p), '2 folders (2 KB), 2 files (1 KB)');
   assert.strictEqual(await hash(p), '#C:/Data');
   assert.strictEqual(await p.textContent('#tot_size'), '3 KB');
-  const model = await p.evaluate(() => ({ parents: window.parent_folders, p: [].p, dirs: dirs.length, same: D === dirs }));
-  assert.deepStrictEqual(model, { parents: [0, 0, 0], p: undefined, dirs: 3, same: true });
+  // The records changed no built-in prototype, and the append alias is gone.
+  const model = await p.evaluate(() => ({ parents: window.parent_folders, p: [].p, ownP: D.p, dirs: dirs.length, same: D === dirs }));
+  assert.deepStrictEqual(model, { parents: [0, 0, 0], p: undefined, ownP: undefined, dirs: 3, same: true });
 });
 
 test('a hash at start picks the folder shown', async () => {
