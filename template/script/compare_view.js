@@ -176,9 +176,9 @@ function subtreeSizes(snapshot) {
 }
 
 function relistCurrentFolder() {
-  if (currentDirID < 0) return;
-  SelectedFolderID = '-1';
-  ShowFolder(String(currentDirID));
+  if (pageState.currentDirId < 0) return;
+  pageState.selectedFolderId = '-1';
+  showFolder(String(pageState.currentDirId));
 }
 
 // ---- Tree marks ----
@@ -258,28 +258,22 @@ function comparedColumns(items, withFolder) {
     return (items[i].type === 'dir' ? ' ' : '') + decodeHtmlText(items[i].name);
   } }];
   if (withFolder) columns.push({ heading: 'Folder', text: function (i) { return decodeHtmlText(items[i].location); } });
-  return columns.concat([
-    { heading: 'Size', sorter: 'datasort', sortValue: function (i) { return String(items[i].size); },
-      text: function (i) { return bytesToSize(items[i].size); } },
-    { heading: 'Modified', sorter: 'datasort', sortValue: function (i) { return String(items[i].date); },
-      text: function (i) { return timestampToDate(items[i].date); } },
-    { heading: 'Change', text: function (i) { return items[i].change; } },
+  return columns.concat(sizeAndDateColumns(items), [
+    { heading: 'Change', width: '6em', text: function (i) { return items[i].change; } },
   ]);
 }
 
 // Puts a table of items into the list area, sortable by its headings.
 function drawComparedTable(items, withFolder, before, className) {
-  currentView = items;
-  const columns = comparedColumns(items, withFolder);
-  const rows = items.map(function (item) { return comparedRow(item, withFolder); });
-  const list = $('#list_files');
-  list.innerHTML = before + '<table id="files" class="' + className + '"><thead><tr>' +
-      columns.map(function (c) { return '<th>' + c.heading + '</th>'; }).join('') + '</tr></thead><tbody>\n' +
-      rows.join('') + '</tbody></table>';
-  addFolderClickEventHandlers();
-  const headers = {};
-  columns.forEach(function (column, i) { if (column.sorter) headers[i] = { sorter: column.sorter }; });
-  makeTableSortable($('#files', list), { sortInitialOrder: 'desc', headers: headers });
+  pageState.currentView = items;
+  showListTable({
+    className: className,
+    before: before,
+    bandHeight: before ? 20 : 0,
+    rowCount: items.length,
+    renderRow: function (i) { return comparedRow(items[i], withFolder); },
+    columns: comparedColumns(items, withFolder),
+  });
 }
 
 // "Before: size, time" and "After: size, time" of a changed file.

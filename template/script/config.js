@@ -1,4 +1,5 @@
-// The page's configuration, filled in by the page writer, and the viewer's state.
+// The page's configuration, filled in by the page writer, and the one object
+// that holds the viewer's mutable state.
 const numberOfFiles = [NUM FILES];
 const linkFiles = [LINK FILES];
 const linkProtocol = "[LINK PROTOCOL]";
@@ -10,8 +11,25 @@ const onlyLinkExtensions = [];
 
 // The hash as the page was opened, before the first listing rewrites it.
 const originalHash = location.hash.replace(/^#/, '');
-let SelectedFolderID = '-1';
-let currentView = [];
 const numDirs = dirs.length;
-let currentDir = '';
-let currentDirID = -1;
+
+const pageState = {
+  // The folder the listing shows, as text; "-1" while none is (search results).
+  selectedFolderId: '-1',
+  // The full path and id of the folder the listing showed last; the
+  // restricted search modes start from it.
+  currentDir: '',
+  currentDirId: -1,
+  // The items the list pane shows ({ name, path, type, size, date }), which
+  // the export writes.
+  currentView: [],
+  // The query and mode of the last search that ran (the same search does
+  // not run twice; a listing forgets the query).
+  previousSearchFor: '',
+  previousSearchMode: 'all',
+  // The tree entry active before a run of searches, shown again when the
+  // search box is emptied.
+  previouslySelectedNode: null,
+  // The table of the list pane (createVirtualTable).
+  listTable: null,
+};

@@ -10,6 +10,14 @@
 //   contentHeight(el)          the height of the element's content box
 //   setContentHeight(el, px)   sets it (style height, in px, for content-box elements)
 //   escapeHtml(text)           text for markup or a quoted attribute
+//   afterNextPaint(fn)         runs fn once the browser has drawn what is there now
+//   setBusy(el, busy)          the busy sign of a long step: el marked busy (class
+//                              "busy", aria-busy) and the pointer shows progress
+//                              while any element is busy
+//   measurePageStep(name, fn)  fn(), timed as a User Timing measure (read by bench/)
+//   startPageStep(name)        the same for a step over several tasks: returns the
+//                              function that ends it
+//   recordPageStep(name, ms)   a measure of a step timed by the caller
 // Fades and height animations are in the effects script.
 
 function $(selector, root) {
@@ -55,4 +63,54 @@ const htmlEscapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'"
 function escapeHtml(text) {
   const s = String(text);
   return /[&<>"']/.test(s) ? s.replace(/[&<>"']/g, function (c) { return htmlEscapes[c]; }) : s;
+}
+
+// A frame and a task after it, so what was changed is on screen; a timer
+// stands in where frames are not drawn (a hidden tab), so fn always runs.
+function afterNextPaint(fn) {
+  let done = false;
+  function run() {
+    if (done) return;
+    done = true;
+    fn();
+  }
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(run, 0); });
+  setTimeout(run, 50);
+}
+
+let busyElements = 0;
+
+function setBusy(el, busy) {
+  const was = el.classList.contains('busy');
+  if (was === busy) return;
+  el.classList.toggle('busy', busy);
+  el.setAttribute('aria-busy', busy ? 'true' : 'false');
+  busyElements += busy ? 1 : -1;
+  document.documentElement.classList.toggle('busy', busyElements > 0);
+}
+
+// User Timing marks change nothing the page does; where they are missing
+// the steps run untimed.
+function startPageStep(name) {
+  const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
+  if (!timing) return function () {};
+  performance.mark(name + ':start');
+  return function () { performance.measure(name, name + ':start'); };
+}
+
+function measurePageStep(name, fn) {
+  const end = startPageStep(name);
+  const result = fn();
+  end();
+  return result;
+}
+
+function recordPageStep(name, ms) {
+  if (typeof performance === 'undefined' || !performance.measure) return;
+  const now = performance.now();
+  try {
+    performance.measure(name, { start: now - ms, end: now });
+  } catch (e) {
+    // Older browsers take no options here; the figure is only for benchmarks.
+  }
 }

@@ -1,5 +1,8 @@
 // Export of the current view as plain text, JSON or CSV.
-// Defines setUpExport(), called once by the start-up code.
+//
+// Interface: the text builders below (plain values only, no page state),
+// downloadToFile(content, fileName, mimeType) (the treemap saves with it too),
+// and setUpExport(), called once by the start-up code.
 
 // ---- Formatting (plain values only, no page state) ----
 
@@ -43,18 +46,20 @@ function exportCsvValue(value) {
   return '"' + exportCellText(value).replace(/"/g, '""') + '"';
 }
 
-// The export text of a view.
-//   items: current view items ({ name, path, type, size, date }; name and path
-//          as markup text, path in the snapshot's separator)
-//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
-//   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
-//          separator ("/" or "\") }
-function buildExportText(items, options, env) {
+// The lines of a view's export text, at most limit of them (no limit when it
+// is undefined): { lines, present (the optional columns chosen), complete }.
+function exportLines(items, options, env, limit) {
   const present = exportColumns.filter(function (column) { return options.columns[column.option]; });
   const lines = [];
+  const max = limit === undefined ? Infinity : limit;
+  let complete = true;
   for (const item of items) {
     const exported = item.type === 'dir' ? options.dirs : options.files;
     if (!exported) continue;
+    if (lines.length >= max) {
+      complete = false;
+      break;
+    }
     const path = env.decode(item.path);
     let name = env.decode(item.name);
     if (options.fullPath) {
@@ -80,77 +85,45 @@ function buildExportText(items, options, env) {
       lines.push(line + '\n');
     }
   }
-  if (options.format === 'plain') return lines.join('');
-  if (options.format === 'json') return escapeJsonLineSeparators('[\n' + lines.join(',\n') + '\n]');
-  const header = ['Name'].concat(present.map(function (column) { return column.header; }));
-  return header.map(exportCsvValue).join(',') + '\n' + lines.join('');
+  return { lines: lines, present: present, complete: complete };
 }
 
-// ---- The lightbox ----
-
-let lastExportText = '';
-
-function exportOptionBox(name) {
-  return $('#export_checkbox_' + name);
+// The text of the lines; an incomplete set gives the beginning of the whole
+// text, up to the end of its last line.
+function joinExportLines(result, format) {
+  if (format === 'plain') return result.lines.join('');
+  if (format === 'json') {
+    return escapeJsonLineSeparators('[\n' + result.lines.join(',\n') + (result.complete ? '\n]' : ',\n'));
+  }
+  const header = ['Name'].concat(result.present.map(function (column) { return column.header; }));
+  return header.map(exportCsvValue).join(',') + '\n' + result.lines.join('');
 }
 
-function exportColumnBox(column) {
-  return exportOptionBox('col_' + column.option);
+// The export text of a view.
+//   items: current view items ({ name, path, type, size, date }; name and path
+//          as markup text, path in the snapshot's separator)
+//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
+//   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
+//          separator ("/" or "\") }
+function buildExportText(items, options, env) {
+  return joinExportLines(exportLines(items, options, env), options.format);
 }
 
-function readExportOptions() {
-  const checked = $('#export_lightbox input[name="export_options"]:checked');
-  const columns = {};
-  for (const column of exportColumns) columns[column.option] = exportColumnBox(column).checked;
-  return {
-    files: exportOptionBox('files').checked,
-    dirs: exportOptionBox('dirs').checked,
-    fullPath: exportOptionBox('path').checked,
-    columns: columns,
-    format: checked ? checked.value : 'plain',
-  };
+// The beginning of the export text, at most limit lines of it:
+// { text, complete (the text is the whole text) }.
+function buildExportPreview(items, options, env, limit) {
+  const result = exportLines(items, options, env, limit);
+  return { text: joinExportLines(result, options.format), complete: result.complete };
 }
 
-function selectExportText() {
-  const area = $('#export_text');
-  area.focus();
-  area.select();
+// The number of items the export writes, one line each.
+function countExportedItems(items, options) {
+  let count = 0;
+  for (const item of items) if (item.type === 'dir' ? options.dirs : options.files) count++;
+  return count;
 }
 
-function populateExport() {
-  lastExportText = measurePageStep('lumenfold:export-text', function () {
-    return buildExportText(currentView, readExportOptions(), {
-      decode: decodeHtmlText,
-      isoDate: timestampToIsoString,
-      separator: displaySeparator,
-    });
-  });
-  $('#export_text').value = exportBoxText(lastExportText, currentView, readExportOptions());
-  selectExportText();
-}
-
-function setExportColumnsEnabled(enabled) {
-  for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
-  $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
-}
-
-function openExport() {
-  const bodyHeight = document.body.clientHeight;
-  exportOptionBox('files').checked = true;
-  setExportColumnsEnabled(false);
-  populateExport();
-  const box = $('#export_content');
-  const style = getComputedStyle(box);
-  const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
-  box.style.height = Math.max(0, bodyHeight - 80 - padding) + 'px';
-  box.style.top = '40px';
-  fadeIn($('#export_lightbox'), 200, selectExportText);
-}
-
-function closeExport() {
-  const lightbox = $('#export_lightbox');
-  if (getComputedStyle(lightbox).display !== 'none') fadeOut(lightbox, 200);
-}
+// ---- Saving ----
 
 // Offers content as a file: the old Internet Explorer save, a download link,
 // or a data address. Each way saves the text as UTF-8 without a byte-order mark.
@@ -175,30 +148,136 @@ function downloadToFile(content, fileName, mimeType) {
   location.href = 'data:application/octet-stream,' + encodeURIComponent(content);
 }
 
-function saveExport() {
-  const format = exportFormats[readExportOptions().format] || exportFormats.plain;
-  downloadToFile(lastExportText, format.fileName, format.type);
-}
+// ---- The lightbox ----
 
-function setUpExport() {
-  on($('#list_footer_open_export'), 'click', openExport);
-  on($('#export_save'), 'click', function (event) {
-    event.preventDefault();
-    saveExport();
-  });
-  on($('#export_close'), 'click', function (event) {
-    event.preventDefault();
-    closeExport();
-  });
-  on($('#export_content'), 'click', function (event) { event.stopPropagation(); });
-  on($('#export_lightbox'), 'click', closeExport);
-  for (const input of $all('#export_lightbox input[type="radio"], #export_lightbox input[type="checkbox"]')) {
-    on(input, 'click', function () {
-      if (input.type === 'radio') setExportColumnsEnabled(input.value !== 'plain');
-      populateExport();
+const { setUpExport } = (function () {
+  // The text box holds at most this many lines: a box holding tens of
+  // megabytes takes seconds to fill. Save always writes the whole text.
+  const previewLines = 5000;
+
+  function exportEnv() {
+    return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator };
+  }
+
+  function exportOptionBox(name) {
+    return $('#export_checkbox_' + name);
+  }
+
+  function exportColumnBox(column) {
+    return exportOptionBox('col_' + column.option);
+  }
+
+  function readExportOptions() {
+    const checked = $('#export_lightbox input[name="export_options"]:checked');
+    const columns = {};
+    for (const column of exportColumns) columns[column.option] = exportColumnBox(column).checked;
+    return {
+      files: exportOptionBox('files').checked,
+      dirs: exportOptionBox('dirs').checked,
+      fullPath: exportOptionBox('path').checked,
+      columns: columns,
+      format: checked ? checked.value : 'plain',
+    };
+  }
+
+  function selectExportText() {
+    const area = $('#export_text');
+    area.focus();
+    area.select();
+  }
+
+  function populateExport() {
+    const options = readExportOptions();
+    const preview = measurePageStep('lumenfold:export-preview', function () {
+      return buildExportPreview(pageState.currentView, options, exportEnv(), previewLines);
+    });
+    $('#export_text').value = exportBoxText(preview.text, pageState.currentView, options, previewLines);
+    const more = $('#export_more');
+    if (preview.complete) {
+      more.textContent = '';
+    } else {
+      const total = countExportedItems(pageState.currentView, options);
+      more.textContent = ' (文本框只显示 ' + total + ' 行中的前 ' + previewLines + ' 行; 保存会保存全部内容)';
+    }
+    selectExportText();
+  }
+
+  function setExportColumnsEnabled(enabled) {
+    for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
+    $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
+  }
+
+  function openExport() {
+    const bodyHeight = document.body.clientHeight;
+    exportOptionBox('files').checked = true;
+    setExportColumnsEnabled(false);
+    populateExport();
+    const box = $('#export_content');
+    const style = getComputedStyle(box);
+    const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
+    box.style.height = Math.max(0, bodyHeight - 80 - padding) + 'px';
+    box.style.top = '40px';
+    fadeIn($('#export_lightbox'), 200, selectExportText);
+  }
+
+  function closeExport() {
+    const lightbox = $('#export_lightbox');
+    if (getComputedStyle(lightbox).display !== 'none') fadeOut(lightbox, 200);
+  }
+
+  // The whole text is made when it is saved; a big one shows the busy sign
+  // on the link until it is offered.
+  let saving = false;
+
+  function saveExport() {
+    if (saving) return;
+    const options = readExportOptions();
+    const format = exportFormats[options.format] || exportFormats.plain;
+    const link = $('#export_save');
+    function save() {
+      const text = measurePageStep('lumenfold:export-text', function () {
+        return buildExportText(pageState.currentView, options, exportEnv());
+      });
+      downloadToFile(text, format.fileName, format.type);
+    }
+    if (pageState.currentView.length <= previewLines) {
+      save();
+      return;
+    }
+    saving = true;
+    setBusy(link, true);
+    afterNextPaint(function () {
+      try {
+        save();
+      } finally {
+        saving = false;
+        setBusy(link, false);
+      }
     });
   }
-  on(document, 'keydown', function (event) {
-    if ((event.keyCode || event.which) === 27) closeExport();
-  });
-}
+
+  function setUpExport() {
+    on($('#list_footer_open_export'), 'click', openExport);
+    on($('#export_save'), 'click', function (event) {
+      event.preventDefault();
+      saveExport();
+    });
+    on($('#export_close'), 'click', function (event) {
+      event.preventDefault();
+      closeExport();
+    });
+    on($('#export_content'), 'click', function (event) { event.stopPropagation(); });
+    on($('#export_lightbox'), 'click', closeExport);
+    for (const input of $all('#export_lightbox input[type="radio"], #export_lightbox input[type="checkbox"]')) {
+      on(input, 'click', function () {
+        if (input.type === 'radio') setExportColumnsEnabled(input.value !== 'plain');
+        populateExport();
+      });
+    }
+    on(document, 'keydown', function (event) {
+      if ((event.keyCode || event.which) === 27) closeExport();
+    });
+  }
+
+  return { setUpExport };
+})();

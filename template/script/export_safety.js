@@ -6,11 +6,12 @@
 //                               apostrophe in front, which spreadsheets read as
 //                               "this is text"
 //   visibleControlCharacters(text)  control characters as their pictures (U+2400…)
-//   exportBoxText(exactText, items, options)
-//                               the text for the export box: the exact text, or,
-//                               when a name or path of the view holds control
-//                               characters, the same export with them drawn
-//                               visibly (and a note that the saved file is exact)
+//   exportBoxText(exactText, items, options, limit)
+//                               the text for the export box (at most limit lines
+//                               of the export): the exact text, or, when a name or
+//                               path of the view holds control characters, the
+//                               same lines with them drawn visibly (and a note
+//                               that the saved file is exact)
 
 const formulaStart = /^[=+\-@\t\r]/;
 
@@ -49,18 +50,18 @@ function viewHoldsControls(items) {
   return false;
 }
 
-function exportBoxText(exactText, items, options) {
+function exportBoxText(exactText, items, options, limit) {
   // JSON writes control characters as escapes, which read well as they are.
   const visible = options.format !== 'json' && viewHoldsControls(items);
   showExportExactNote(visible);
   if (!visible) return exactText;
   exportForTheBox = true;
   try {
-    return buildExportText(items, options, {
+    return buildExportPreview(items, options, {
       decode: options.format === 'csv' ? decodeHtmlText : function (s) { return visibleControlCharacters(decodeHtmlText(s)); },
       isoDate: timestampToIsoString,
       separator: displaySeparator,
-    });
+    }, limit).text;
   } finally {
     exportForTheBox = false;
   }

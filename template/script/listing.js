@@ -1,124 +1,182 @@
-// The listing of one folder in the right pane: breadcrumb, parent entry,
-// table of subfolders and files, and the counts line.
+// The list pane: the listing of one folder (breadcrumb, parent entry, the
+// table of its subfolders and files, the counts line), the table shared with
+// search results, folder links, and the keys of the list.
+//
+// Interface: showFolder(folderId), showListTable(spec), folderLinkMarkup(id, text),
+// sizeAndDateCells(size, modified), sizeAndDateColumns(items), countsLine(...),
+// nameSortText(...), setUpListPane(), focusList(position).
 
-function folderLinkMarkup(id, text) {
-  return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
-}
-
-// A row's last two cells; they sort by the raw size and time, not the text shown.
-function sizeAndDateCells(size, modified) {
-  return '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
-      '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td>';
-}
-
-function countText(count, singular) {
-  return count + ' ' + singular + (count === 1 ? '' : 's');
-}
-
-function countsLine(folders, folderBytes, files, fileBytes) {
-  return countText(folders, 'folder') + ' (' + bytesToSize(folderBytes) + '), ' +
-      countText(files, 'file') + ' (' + bytesToSize(fileBytes) + ')';
-}
-
-// The root's name in the breadcrumb: a drive C:/ shows as C, the POSIX root as "/".
-function breadcrumbRootName(name) {
-  return isPosixSnapshot ? name : name.split(':/').join('');
-}
-
-function ShowFolder(FolderID) {
-  if (SelectedFolderID === FolderID) return false;
-  SelectedFolderID = FolderID;
-  const searchBox = $('#search_text');
-  if (searchBox) searchBox.value = '';
-  PreviousSearchFor = '';
-
-  const way = getPathToDir(FolderID);
-  const fullPath = getDirNameAndPath(FolderID);
-  const viewPath = toDisplayPath(fullPath);
-
-  let breadcrumb = '';
-  way.forEach(function (id, i) {
-    const name = i === 0 ? breadcrumbRootName(getDirName(id)) : getDirName(id);
-    breadcrumb += folderLinkMarkup(id, visibleNameMarkup(name)) + '<span class="path_divider"></span>';
-  });
-
-  currentDir = fullPath;
-  currentDirID = Number(FolderID);
-  location.hash = folderPathToHash(currentDir);
-  $('#list_header').innerHTML = breadcrumb;
-
-  let html = '';
-  let tableClass = 'tablesorter';
-  if (Number(FolderID) !== 0) {
-    html += '<span id="parent_folder" class="file_folder">' +
-        folderLinkMarkup(window.parent_folders[FolderID], ' [..]') + '</span>\n' +
-        '<div id="parent_folder_border"></div>';
-    tableClass += ' has-parent-folder';
-  }
-  if (showComparedFolder(FolderID, html, tableClass)) return false;
-  html += '<table id="files" class="' + tableClass + '"><thead><tr><th>Name</th><th>Size</th>' +
-      '<th>Modified</th></tr></thead><tbody>';
-  currentView = [];
-  let folders = 0;
-  let files = 0;
-  let folderBytes = 0;
-
-  for (const subId of getSubdirs(FolderID)) {
-    const name = getDirName(subId);
-    const size = getDirTreeSize(subId);
-    const modified = getDirModified(subId);
-    folderBytes += size;
-    html += '<tr><td><span class="file_folder">' + folderLinkMarkup(subId, ' ' + visibleNameMarkup(name)) + '</span></td>' +
-        sizeAndDateCells(size, modified) + '</tr>\n';
-    currentView.push({ name: name, path: viewPath, type: 'dir', size: size, date: modified });
-    folders++;
+const {
+  showFolder, showListTable, folderLinkMarkup, sizeAndDateCells, sizeAndDateColumns, countsLine, nameSortText,
+  setUpListPane, focusList,
+} = (function () {
+  function folderLinkMarkup(id, text) {
+    return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
   }
 
-  const record = folderRecord(FolderID) || ['', 0, ''];
-  for (let i = 1; i < record.length - 2; i++) {
-    const [name, size, modified] = splitRecordEntry(String(record[i]));
-    html += '<tr><td><span class="file">' + buildFileLinkMarkup(name, fullPath) + '</span></td>' +
-        sizeAndDateCells(size, modified) + '</tr>\n';
-    currentView.push({ name: name, path: viewPath, type: 'file', size: size, date: modified });
-    files++;
+  // A row's last two cells; they sort by the raw size and time, not the text shown.
+  function sizeAndDateCells(size, modified) {
+    return '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
+        '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td>';
   }
-  html += '</tbody></table>';
 
-  $('#list_files').innerHTML = html;
-  addFolderClickEventHandlers();
-  makeTableSortable($('#files'), { sortInitialOrder: 'desc', headers: { 1: { sorter: 'datasort' }, 2: { sorter: 'datasort' } } });
-  $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, getDirSize(FolderID));
-  return false;
-}
+  function countText(count, singular) {
+    return count + ' ' + singular + (count === 1 ? '' : 's');
+  }
 
-function folderLinkClicked(event) {
-  event.preventDefault();
-  event.stopPropagation();
-  expandToFolder(this.id);
-  return false;
-}
+  function countsLine(folders, folderBytes, files, fileBytes) {
+    return countText(folders, 'folder') + ' (' + bytesToSize(folderBytes) + '), ' +
+        countText(files, 'file') + ' (' + bytesToSize(fileBytes) + ')';
+  }
 
-// Folder links in the list area get their own handler, which keeps the
-// click from reaching the page-wide one below.
-function addFolderClickEventHandlers() {
-  for (const link of $all('#list_files a.folder_link')) link.onclick = folderLinkClicked;
-}
+  // The text of a name cell as the reader sees it (markup text decoded),
+  // folders with their leading space.
+  function nameSortText(nameAsInRecord, isFolder) {
+    return (isFolder ? ' ' : '') + decodeHtmlText(nameAsInRecord);
+  }
 
-// Every other folder link (the breadcrumb), wherever and whenever it exists.
-function setUpFolderLinkDelegation() {
-  delegate(document.body, 'click', 'a.folder_link', function (event, link) {
-    event.preventDefault();
-    expandToFolder(link.id);
-  });
-}
+  // The Size and Modified columns of a view whose rows are current view items.
+  function sizeAndDateColumns(items) {
+    return [
+      { heading: 'Size', width: '7em', sorter: 'datasort',
+        sortValue: function (i) { return String(items[i].size); },
+        text: function (i) { return bytesToSize(items[i].size); } },
+      { heading: 'Modified', width: '13em', sorter: 'datasort',
+        sortValue: function (i) { return String(items[i].date); },
+        text: function (i) { return timestampToDate(items[i].date); } },
+    ];
+  }
 
-// Sorts by the cell's data-sort value, else its text, as numbers.
-const datasortParser = {
-  id: 'datasort',
-  is: function () { return false; },
-  format: function (text, table, cell) {
-    const value = cell.getAttribute('data-sort');
-    return value === null || value === '' ? text : value;
-  },
-  type: 'numeric',
-};
+  // The root's name in the breadcrumb: a drive C:/ shows as C, the POSIX root as "/".
+  function breadcrumbRootName(name) {
+    return isPosixSnapshot ? name : name.split(':/').join('');
+  }
+
+  // Puts a new table into the list area, in place of the last view's.
+  //   spec: as createVirtualTable's, without id, initial order and keys
+  function showListTable(spec) {
+    if (pageState.listTable) pageState.listTable.destroy();
+    pageState.listTable = createVirtualTable($('#list_files'), Object.assign({
+      id: 'files',
+      initialOrder: 'desc',
+      onEnter: openRow,
+      onBack: openParentFolder,
+    }, spec));
+    return pageState.listTable;
+  }
+
+  function showFolder(folderId) {
+    if (pageState.selectedFolderId === folderId) return false;
+    pageState.selectedFolderId = folderId;
+    const searchBox = $('#search_text');
+    if (searchBox) searchBox.value = '';
+    pageState.previousSearchFor = '';
+
+    const way = getPathToDir(folderId);
+    const fullPath = getDirNameAndPath(folderId);
+    const viewPath = toDisplayPath(fullPath);
+
+    let breadcrumb = '';
+    way.forEach(function (id, i) {
+      const name = i === 0 ? breadcrumbRootName(getDirName(id)) : getDirName(id);
+      breadcrumb += folderLinkMarkup(id, visibleNameMarkup(name)) + '<span class="path_divider"></span>';
+    });
+
+    pageState.currentDir = fullPath;
+    pageState.currentDirId = Number(folderId);
+    location.hash = folderPathToHash(pageState.currentDir);
+    $('#list_header').innerHTML = breadcrumb;
+
+    let before = '';
+    let tableClass = 'tablesorter';
+    if (Number(folderId) !== 0) {
+      before = '<span id="parent_folder" class="file_folder">' +
+          folderLinkMarkup(parentFolderId(folderId), ' [..]') + '</span>\n' +
+          '<div id="parent_folder_border"></div>';
+      tableClass += ' has-parent-folder';
+    }
+
+    if (showComparedFolder(folderId, before, tableClass)) return false;
+
+    const items = [];
+    const subfolders = getSubdirs(folderId);
+    let folderBytes = 0;
+    for (const subId of subfolders) {
+      const size = getDirTreeSize(subId);
+      folderBytes += size;
+      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: size, date: getDirModified(subId) });
+    }
+    const record = folderRecord(folderId) || ['', 0, ''];
+    for (let i = 1; i < record.length - 2; i++) {
+      const fields = splitRecordEntry(String(record[i]));
+      items.push({ name: fields[0], path: viewPath, type: 'file', size: fields[1], date: fields[2] });
+    }
+    pageState.currentView = items;
+    const folders = subfolders.length;
+
+    function renderRow(i) {
+      const item = items[i];
+      const name = i < folders
+        ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
+        : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>';
+      return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
+          sizeAndDateCells(item.size, item.date) + '</tr>\n';
+    }
+
+    showListTable({
+      className: tableClass,
+      before: before,
+      bandHeight: before ? 20 : 0,
+      rowCount: items.length,
+      renderRow: renderRow,
+      columns: [{ heading: 'Name', text: function (i) { return nameSortText(items[i].name, i < folders); } }]
+          .concat(sizeAndDateColumns(items)),
+    });
+    $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
+    return false;
+  }
+
+  // Enter on a row: a folder opens, a file link is followed.
+  function openRow(row) {
+    const link = row.querySelector('a.folder_link') || row.querySelector('span.file a');
+    if (link) link.click();
+  }
+
+  function openParentFolder() {
+    const parent = $('#parent_folder a');
+    if (parent) parent.click();
+  }
+
+  // Moves the keyboard focus to the list, its highlighted row at a position.
+  function focusList(position) {
+    const area = $('#list_files');
+    area.focus();
+    if (pageState.listTable && position !== undefined) pageState.listTable.setCursor(position);
+  }
+
+  // Folder links in the list area are handled there and go no further; every
+  // other folder link (the breadcrumb) by the page-wide handler. The list
+  // area is one Tab stop whose arrow keys move the highlighted row.
+  function setUpListPane() {
+    const area = $('#list_files');
+    area.tabIndex = 0;
+    area.setAttribute('aria-label', 'Files');
+    $('#list_footer_info_label').setAttribute('aria-live', 'polite');
+    on(area, 'click', function (event) {
+      const link = event.target instanceof Element ? event.target.closest('a.folder_link') : null;
+      if (!link || !area.contains(link)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      expandToFolder(link.id);
+    });
+    delegate(document.body, 'click', 'a.folder_link', function (event, link) {
+      event.preventDefault();
+      expandToFolder(link.id);
+    });
+  }
+
+  return {
+    showFolder, showListTable, folderLinkMarkup, sizeAndDateCells, sizeAndDateColumns, countsLine, nameSortText,
+    setUpListPane, focusList,
+  };
+})();

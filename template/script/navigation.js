@@ -92,7 +92,7 @@ function buildFolderTree() {
     label: '文件夹',
     // Long enough that holding an arrow key does not list every folder passed.
     focusActivationDelay: 250,
-    onActivate: function (node) { ShowFolder(node.key); },
+    onActivate: function (node) { showFolder(node.key); },
     onChoose: closeTreePanel,
     onDblClick: function (node) { node.toggleExpand(); },
     onLazyRead: PopulateTreeviewNode,

@@ -1,5 +1,7 @@
 // Search over the whole snapshot: the search box, the index and the results.
-// Defines setUpSearch(), called once by the start-up code.
+//
+// Interface: the query rules below (plain values only, no page state), and
+// setUpSearch(), called once by the start-up code.
 
 // ---- Query, matching and mode rules (plain values only, no page state) ----
 
@@ -83,204 +85,307 @@ function searchParentLocation(displayLocation, separator) {
   return cut === '' && displayLocation.charAt(0) === separator ? separator : cut;
 }
 
-// Timing marks that bench/ reads (User Timing; no effect on behaviour). The
-// export uses it too.
-function measurePageStep(name, fn) {
-  const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
-  if (!timing) return fn();
-  performance.mark(name + ':start');
-  const result = fn();
-  performance.measure(name, name + ':start');
-  return result;
-}
+// ---- The index, the search job and the results ----
 
-// ---- Page state ----
+const { setUpSearch } = (function () {
+  // Snapshots of more files than this show "Searching..." first.
+  const searchingNoticeFiles = 5000;
+  // Entries matched (or indexed) in one go before the page gives way to the
+  // keyboard; a key pressed meanwhile cancels the rest.
+  const entriesPerStep = 100000;
+  const ignoredKeyCodes = [9, 16, 17, 18, 35, 36, 37, 38, 39, 40];
 
-let PreviousSearchFor = '';
-let PreviousSearchForMode = 'all';
-let PreviouslySelectedNode = null;
-let searchDelay = 250;
-let searchKeyPressHandler = null;
+  let searchKeyPressHandler = null;
+  let runningSearch = null;  // { cancelled, headerBefore } while a search runs
 
-// The index: five parallel arrays, one entry per folder (root excluded) and file.
-let SearchFilenames = [];    // [lower-case plain name, size, time text, name as in the record]
-let SearchLocations = [];    // display location of the entry's folder (a folder's own path)
-let SearchLocationsRaw = []; // the same path as the record holds it
-let SearchLocationsID = [];  // the folder's id, or the id of the file's folder
-let SearchIsDir = [];        // 1 for a folder, 0 for a file
-let searchIndexBuilt = false;
+  // The index: one entry per folder (root excluded) and per file, folders
+  // first in folder order, then each folder's files. Parallel arrays keep a
+  // million entries small.
+  const index = {
+    built: false,
+    count: 0,
+    lowerNames: null,   // plain name in lower case: what a query is matched with
+    names: null,        // the name as in the record (markup text)
+    sizes: null,        // a folder's tree size, a file's size
+    times: null,        // the time text of the entry
+    folderIds: null,    // a folder's own id, or the id of a file's folder
+    isDir: null,        // 1 for a folder
+    folderPaths: null,  // by folder id: the path as the record holds it
+    folderLocations: null,  // by folder id: the path as the search shows it
+    nextFolder: 0,      // the build goes on from here (files of this folder)
+    nextEntry: 0,
+  };
 
-const searchIgnoredKeyCodes = [9, 16, 17, 18, 35, 36, 37, 38, 39, 40];
-
-function setUpSearch() {
-  const form = $('#search_form');
-  const box = $('#search_text');
-  on(form, 'submit', function (event) { event.preventDefault(); return false; });
-  searchDelay = numberOfFiles > 1000 ? 1000 : 250;
-  PreviousSearchFor = '';
-  PreviousSearchForMode = 'all';
-  PreviouslySelectedNode = null;
-  searchKeyPressHandler = debounce(automaticSearch, searchDelay);
-  on(box, 'input', function (event) { searchKeyPressHandler(event); });
-  on(box, 'keypress', function (event) { searchKeyPressHandler(event); });
-  on(box, 'keypress', function (event) {
-    if ((event.keyCode || event.which) !== 13) return;
-    event.preventDefault();
-    searchKeyPressHandler();
-    doSearch(true);
-  });
-}
-
-function automaticSearch(event) {
-  if (!event) return;
-  const code = event.keyCode || event.which;
-  if (searchIgnoredKeyCodes.indexOf(code) >= 0) return;
-  if (navigator.userAgent.indexOf('Mobi') >= 0) return;
-  doSearch(false);
-}
-
-function doSearch(enterPressed) {
-  const parsed = parseSearchText($('#search_text').value, enterPressed);
-  if (parsed === null) return;
-  if (parsed.query === PreviousSearchFor && parsed.mode === PreviousSearchForMode) return;
-  PreviousSearchFor = parsed.query;
-  PreviousSearchForMode = parsed.mode;
-  if (parsed.query === '') {
-    if (PreviouslySelectedNode) {
-      const node = PreviouslySelectedNode;
-      PreviouslySelectedNode = null;
-      treeActivateNode(node);
+  function startIndex() {
+    let total = Math.max(0, numDirs - 1);
+    for (let id = 0; id < numDirs; id++) {
+      const record = folderRecord(id);
+      if (record) total += record.length - 3;
     }
-    return;
-  }
-  if (numberOfFiles > 5000) $('#list_header').textContent = 'Searching...';
-  location.hash = '';
-  setTimeout(function () { runSearch(parsed.query, parsed.mode); }, 1);
-}
-
-function runSearch(query, mode) {
-  if (SelectedFolderID !== '-1') {
-    PreviouslySelectedNode = treeGetActiveNode();
-    SelectedFolderID = '-1';
-    if (PreviouslySelectedNode) treeDeactivateNode(PreviouslySelectedNode);
-  }
-  if (!searchIndexBuilt) measurePageStep('lumenfold:search-index', buildSearchIndex);
-  const found = measurePageStep('lumenfold:search-match', function () {
-    return findSearchEntries(query, mode);
-  });
-  measurePageStep('lumenfold:search-render', function () { showSearchResults(found); });
-}
-
-function buildSearchIndex() {
-  // Sized up front: a million entries are too many to grow by pushing.
-  let total = Math.max(0, numDirs - 1);
-  for (let id = 0; id < numDirs; id++) {
-    if (Array.isArray(dirs[id])) total += Math.max(0, dirs[id].length - 3);
-  }
-  const names = new Array(total);
-  const locations = new Array(total);
-  const rawLocations = new Array(total);
-  const locationIds = new Int32Array(total);
-  const isDir = new Uint8Array(total);
-  const folderPaths = new Array(numDirs);
-  const folderLocations = new Array(numDirs);
-  for (let id = 0; id < numDirs; id++) {
-    folderPaths[id] = getDirNameAndPath(id);
-    folderLocations[id] = searchDisplayLocation(folderPaths[id], sourceRoot, sourceParent, toDisplayPath);
-  }
-  let n = 0;
-  for (let id = 1; id < numDirs; id++, n++) {
-    const name = getDirName(id);
-    names[n] = [decodeHtmlText(name).toLowerCase(), getDirTreeSize(id), getDirModified(id), name];
-    locations[n] = folderLocations[id];
-    rawLocations[n] = folderPaths[id];
-    locationIds[n] = id;
-    isDir[n] = 1;
-  }
-  for (let id = 0; id < numDirs; id++) {
-    const record = dirs[id];
-    if (!Array.isArray(record)) continue;
-    for (let i = 1; i < record.length - 2; i++, n++) {
-      const fields = splitRecordEntry(String(record[i]));
-      const name = fields[0];
-      names[n] = [decodeHtmlText(name).toLowerCase(), Number(fields[1]) || 0, fields[2], name];
-      locations[n] = folderLocations[id];
-      rawLocations[n] = folderPaths[id];
-      locationIds[n] = id;
+    index.count = total;
+    index.lowerNames = new Array(total);
+    index.names = new Array(total);
+    index.sizes = new Float64Array(total);
+    index.times = new Array(total);
+    index.folderIds = new Int32Array(total);
+    index.isDir = new Uint8Array(total);
+    index.folderPaths = new Array(numDirs);
+    index.folderLocations = new Array(numDirs);
+    for (let id = 0; id < numDirs; id++) {
+      index.folderPaths[id] = getDirNameAndPath(id);
+      index.folderLocations[id] = searchDisplayLocation(index.folderPaths[id], sourceRoot, sourceParent, toDisplayPath);
     }
+    let n = 0;
+    for (let id = 1; id < numDirs; id++, n++) {
+      const name = getDirName(id);
+      index.lowerNames[n] = decodeHtmlText(name).toLowerCase();
+      index.names[n] = name;
+      index.sizes[n] = getDirTreeSize(id);
+      index.times[n] = getDirModified(id);
+      index.folderIds[n] = id;
+      index.isDir[n] = 1;
+    }
+    index.nextEntry = n;
+    index.nextFolder = 0;
   }
-  SearchFilenames = names;
-  SearchLocations = locations;
-  SearchLocationsRaw = rawLocations;
-  SearchLocationsID = locationIds;
-  SearchIsDir = isDir;
-  searchIndexBuilt = true;
-}
 
-// The index positions of the entries that match and that the mode keeps, in
-// index order.
-function findSearchEntries(query, mode) {
-  const matches = makeSearchMatcher(query);
-  const found = [];
-  // Each folder's place below the current folder, worked out once per search.
-  const depths = mode === 'all' ? null : new Map();
-  for (let i = 0; i < SearchFilenames.length; i++) {
-    if (!matches(SearchFilenames[i][0])) continue;
-    if (depths) {
-      const folderId = SearchLocationsID[i];
-      let depth = depths.get(folderId);
-      if (depth === undefined) {
-        depth = depthBelowFolder(getPathToDir(folderId), currentDirID);
-        depths.set(folderId, depth);
+  // Adds the files of the next folders, about entriesPerStep of them; true
+  // when the index is complete.
+  function continueIndex() {
+    let n = index.nextEntry;
+    const stop = n + entriesPerStep;
+    let id = index.nextFolder;
+    for (; id < numDirs && n < stop; id++) {
+      const record = folderRecord(id);
+      if (!record) continue;
+      for (let i = 1; i < record.length - 2; i++, n++) {
+        const fields = splitRecordEntry(String(record[i]));
+        index.lowerNames[n] = decodeHtmlText(fields[0]).toLowerCase();
+        index.names[n] = fields[0];
+        index.sizes[n] = Number(fields[1]) || 0;
+        index.times[n] = fields[2];
+        index.folderIds[n] = id;
       }
-      if (!searchModeIncludes(mode, SearchIsDir[i], depth)) continue;
     }
-    found.push(i);
+    index.nextFolder = id;
+    index.nextEntry = n;
+    index.built = id >= numDirs;
+    return index.built;
   }
-  return found;
-}
 
-function showSearchResults(found) {
-  const view = [];
-  let folders = 0;
-  let files = 0;
-  let folderBytes = 0;
-  let fileBytes = 0;
-  const rows = [];
-  for (const i of found) {
-    const entry = SearchFilenames[i];
-    const folderId = SearchLocationsID[i];
-    const sizeAndDate = sizeAndDateCells(entry[1], entry[2]) + '</tr>\n';
-    if (SearchIsDir[i]) {
-      folders++;
-      folderBytes += entry[1];
-      const parentId = window.parent_folders[folderId];
-      rows.push('<tr><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + visibleNameMarkup(entry[3])) +
-          '</span></td><td><span class="file_folder">' +
-          folderLinkMarkup(parentId, ' ' + searchParentLocation(SearchLocations[i], displaySeparator)) +
-          '</span></td>' + sizeAndDate);
-      view.push({ name: entry[3], path: toDisplayPath(getDirNameAndPath(parentId)), type: 'dir',
-        size: entry[1], date: entry[2] });
-    } else {
-      files++;
-      fileBytes += entry[1];
-      const location = SearchLocations[i] === '' ? '[.]' : SearchLocations[i];
-      rows.push('<tr><td><span class="file">' + buildFileLinkMarkup(entry[3], SearchLocationsRaw[i]) +
-          '</span></td><td><span class="file_folder">' + folderLinkMarkup(folderId, ' ' + location) +
-          '</span></td>' + sizeAndDate);
-      view.push({ name: entry[3], path: toDisplayPath(SearchLocationsRaw[i]), type: 'file',
-        size: entry[1], date: entry[2] });
-    }
+  function setUpSearch() {
+    const form = $('#search_form');
+    const box = $('#search_text');
+    on(form, 'submit', function (event) { event.preventDefault(); return false; });
+    // The automatic search waits longer on big snapshots.
+    searchKeyPressHandler = debounce(automaticSearch, numberOfFiles > 1000 ? 1000 : 250);
+    on(box, 'input', function (event) {
+      // The text changed: a search still running is for a query that is gone.
+      cancelRunningSearch();
+      searchKeyPressHandler(event);
+    });
+    on(box, 'keypress', function (event) { searchKeyPressHandler(event); });
+    on(box, 'keypress', function (event) {
+      if ((event.keyCode || event.which) !== 13) return;
+      event.preventDefault();
+      searchKeyPressHandler();
+      doSearch(true);
+    });
+    on(box, 'keydown', function (event) {
+      if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+      if (event.key === 'ArrowDown') {
+        event.preventDefault();
+        focusList(0);
+      } else if (event.key === 'Escape') {
+        event.preventDefault();
+        box.value = '';
+        searchKeyPressHandler();
+        cancelRunningSearch();
+        doSearch(true);
+        focusList();
+      }
+    });
   }
-  currentView = view;
-  $('#list_header').innerHTML = 'Search Results <span class="path_divider"></span>';
-  const list = $('#list_files');
-  list.innerHTML = '<table id="files" class="tablesorter"><thead><tr><th>Name</th><th>Folder</th>' +
-      '<th>Size</th><th>Modified</th></tr></thead><tbody>\n' + rows.join('') + '</tbody></table>';
-  addFolderClickEventHandlers();
-  makeTableSortable($('#files', list), {
-    sortInitialOrder: 'desc',
-    headers: { 2: { sorter: 'datasort' }, 3: { sorter: 'datasort' } },
-  });
-  $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, fileBytes);
-}
+
+  function automaticSearch(event) {
+    if (!event) return;
+    const code = event.keyCode || event.which;
+    if (ignoredKeyCodes.indexOf(code) >= 0) return;
+    if (navigator.userAgent.indexOf('Mobi') >= 0) return;
+    doSearch(false);
+  }
+
+  function doSearch(enterPressed) {
+    const parsed = parseSearchText($('#search_text').value, enterPressed);
+    if (parsed === null) return;
+    if (parsed.query === pageState.previousSearchFor && parsed.mode === pageState.previousSearchMode) return;
+    cancelRunningSearch();
+    pageState.previousSearchFor = parsed.query;
+    pageState.previousSearchMode = parsed.mode;
+    if (parsed.query === '') {
+      if (pageState.previouslySelectedNode) {
+        const node = pageState.previouslySelectedNode;
+        pageState.previouslySelectedNode = null;
+        treeActivateNode(node);
+      }
+      return;
+    }
+    const job = { cancelled: false, headerBefore: $('#list_header').innerHTML };
+    runningSearch = job;
+    setBusy($('#search_text'), true);
+    if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = 'Searching...';
+    location.hash = '';
+    setTimeout(function () { runSearch(job, parsed.query, parsed.mode); }, 1);
+  }
+
+  // A search given up: nothing more of it runs or is drawn, and its query
+  // counts as not run, so typing it again searches.
+  function cancelRunningSearch() {
+    const job = runningSearch;
+    if (!job) return;
+    job.cancelled = true;
+    runningSearch = null;
+    pageState.previousSearchFor = null;
+    setBusy($('#search_text'), false);
+    if ($('#list_header').textContent === 'Searching...') $('#list_header').innerHTML = job.headerBefore;
+  }
+
+  // Runs the steps of a search one after the other, each in its own task, so
+  // that key presses are handled in between. The first step runs at once; the
+  // others a millisecond apart (browsers wait that long anyway after a few
+  // nested timers, and a page under a test's clock moves step by step).
+  function runSteps(job, step, done) {
+    function next() {
+      if (job.cancelled) return;
+      if (step()) done();
+      else setTimeout(next, 1);
+    }
+    next();
+  }
+
+  function runSearch(job, query, mode) {
+    if (job.cancelled) return;
+    if (pageState.selectedFolderId !== '-1') {
+      pageState.previouslySelectedNode = treeGetActiveNode();
+      pageState.selectedFolderId = '-1';
+      if (pageState.previouslySelectedNode) treeDeactivateNode(pageState.previouslySelectedNode);
+    }
+    if (index.built) {
+      matchEntries(job, query, mode);
+      return;
+    }
+    const endIndexStep = startPageStep('lumenfold:search-index');
+    if (!index.lowerNames) startIndex();
+    runSteps(job, continueIndex, function () {
+      endIndexStep();
+      matchEntries(job, query, mode);
+    });
+  }
+
+  function matchEntries(job, query, mode) {
+    const matches = makeSearchMatcher(query);
+    const found = [];
+    // Each folder's place below the current folder, worked out once per search.
+    const depths = mode === 'all' ? null : new Map();
+    let next = 0;
+    let matchTime = 0;
+    runSteps(job, function () {
+      const started = performance.now();
+      const names = index.lowerNames;
+      const stop = Math.min(index.count, next + entriesPerStep);
+      for (let i = next; i < stop; i++) {
+        if (!matches(names[i])) continue;
+        if (depths) {
+          const folderId = index.folderIds[i];
+          let depth = depths.get(folderId);
+          if (depth === undefined) {
+            depth = depthBelowFolder(getPathToDir(folderId), pageState.currentDirId);
+            depths.set(folderId, depth);
+          }
+          if (!searchModeIncludes(mode, index.isDir[i], depth)) continue;
+        }
+        found.push(i);
+      }
+      next = stop;
+      matchTime += performance.now() - started;
+      return next >= index.count;
+    }, function () {
+      recordPageStep('lumenfold:search-match', matchTime);
+      runningSearch = null;
+      setBusy($('#search_text'), false);
+      measurePageStep('lumenfold:search-render', function () { showSearchResults(found); });
+    });
+  }
+
+  function showSearchResults(found) {
+    const view = new Array(found.length);
+    let folders = 0;
+    let files = 0;
+    let folderBytes = 0;
+    let fileBytes = 0;
+    // Display paths by folder: many results share a folder.
+    const displayPaths = new Map();
+    function displayPathOf(folderId) {
+      let path = displayPaths.get(folderId);
+      if (path === undefined) {
+        path = toDisplayPath(index.folderPaths[folderId] || '');
+        displayPaths.set(folderId, path);
+      }
+      return path;
+    }
+    for (let k = 0; k < found.length; k++) {
+      const i = found[k];
+      const folderId = index.folderIds[i];
+      if (index.isDir[i]) {
+        folders++;
+        folderBytes += index.sizes[i];
+        view[k] = { name: index.names[i], path: displayPathOf(parentFolderId(folderId)), type: 'dir',
+          size: index.sizes[i], date: index.times[i] };
+      } else {
+        files++;
+        fileBytes += index.sizes[i];
+        view[k] = { name: index.names[i], path: displayPathOf(folderId), type: 'file',
+          size: index.sizes[i], date: index.times[i] };
+      }
+    }
+    pageState.currentView = view;
+
+    // The Folder column: a found folder's parent, a found file's folder.
+    function folderCell(k) {
+      const i = found[k];
+      const folderId = index.folderIds[i];
+      if (index.isDir[i]) {
+        return { id: parentFolderId(folderId), text: searchParentLocation(index.folderLocations[folderId], displaySeparator) };
+      }
+      const location = index.folderLocations[folderId];
+      return { id: folderId, text: location === '' ? '[.]' : location };
+    }
+
+    function renderRow(k) {
+      const i = found[k];
+      const item = view[k];
+      const folder = folderCell(k);
+      const name = index.isDir[i]
+        ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
+        : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>';
+      return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
+          '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
+          folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
+          sizeAndDateCells(item.size, item.date) + '</tr>\n';
+    }
+
+    $('#list_header').innerHTML = 'Search Results <span class="path_divider"></span>';
+    showListTable({
+      className: 'tablesorter',
+      rowCount: found.length,
+      renderRow: renderRow,
+      columns: [
+        { heading: 'Name', text: function (k) { return nameSortText(view[k].name, view[k].type === 'dir'); } },
+        { heading: 'Folder', text: function (k) { return ' ' + decodeHtmlText(folderCell(k).text); } },
+      ].concat(sizeAndDateColumns(view)),
+    });
+    $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, fileBytes);
+  }
+
+  return { setUpSearch };
+})();

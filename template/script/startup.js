@@ -1,10 +1,9 @@
-// Start-up, in order: layout, model, sorting, folder links, resize and
-// search handlers, the tree with the first listing, export, comparison and
-// the treemap.
+// Start-up, in order: layout, model, the list pane, resize and search
+// handlers, the tree with the first listing, export, comparison and the
+// treemap.
 startUpLayout();
 buildParentLookup();
-addTableSortParser(datasortParser);
-setUpFolderLinkDelegation();
+setUpListPane();
 on(window, 'resize', debounce(relayoutAfterResize, 250));
 setUpSearch();
 buildFolderTree();

@@ -22,7 +22,7 @@ let treemapDrawnFor = '';  // folder, size and scheme of the picture shown
 
 // The folder the list pane lists, or -1 for search results and other views.
 function treemapFolderShown() {
-  return SelectedFolderID === '-1' ? -1 : currentDirID;
+  return pageState.selectedFolderId === '-1' ? -1 : pageState.currentDirId;
 }
 
 function treemapDarkScheme() {
@@ -201,12 +201,12 @@ function setTreemapOpen(open) {
 
 // The file's row in the listing, highlighted and scrolled into view.
 function selectListedFile(name) {
-  const plain = decodeHtmlText(name);
-  for (const row of $all('#files tbody tr')) {
-    const cell = $('span.file', row);
-    const isIt = cell !== null && cell.textContent === plain;
-    row.classList.toggle('treemap_selected', isIt);
-    if (isIt) row.scrollIntoView({ block: 'center' });
+  const view = pageState.currentView;
+  for (let i = 0; i < view.length; i++) {
+    if (view[i].type === 'file' && view[i].name === name) {
+      if (pageState.listTable) pageState.listTable.markRow(i, 'treemap_selected');
+      return;
+    }
   }
 }
 

@@ -189,7 +189,7 @@ test('a file that is no snapshot, or one with markup in its records, runs nothin
   // Script and handlers around valid records: the records compare, nothing runs.
   const text = fs.readFileSync(before, 'utf8');
   const around = text.replace('var dirs = [];', '</script><img src=x onerror="window.injected=2"><script>window.injected=3;var dirs = [];')
-    .replace('delete Array.prototype.p;', 'delete Array.prototype.p;window.injected=4;');
+    .replace('delete D.p;', 'delete D.p;window.injected=4;');
   await chooseFile(p, 'around.html', around);
   const loaded = await summary(p);
   assert.match(loaded, /^5 added, 5 removed, 3 changed/);

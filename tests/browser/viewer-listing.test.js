@@ -31,8 +31,9 @@ test('the root listing, tree and model of the worked example', async () => {
   assert.strictEqual(await footer(p), '2 folders (2 KB), 2 files (1 KB)');
   assert.strictEqual(await hash(p), '#C:/Data');
   assert.strictEqual(await p.textContent('#tot_size'), '3 KB');
-  const model = await p.evaluate(() => ({ parents: window.parent_folders, p: [].p, dirs: dirs.length, same: D === dirs }));
-  assert.deepStrictEqual(model, { parents: [0, 0, 0], p: undefined, dirs: 3, same: true });
+  // The records changed no built-in prototype, and the append alias is gone.
+  const model = await p.evaluate(() => ({ p: [].p, ownP: D.p, dirs: dirs.length, same: D === dirs }));
+  assert.deepStrictEqual(model, { p: undefined, ownP: undefined, dirs: 3, same: true });
 });
 
 test('a hash at start picks the folder shown', async () => {
@@ -136,11 +137,11 @@ test('the parent entry stays above the rows when the table is sorted or scrolled
     const box = (el) => el.getBoundingClientRect();
     const entry = box(document.getElementById('parent_folder'));
     const rule = box(document.getElementById('parent_folder_border'));
-    const head = box(document.querySelector('#files thead'));
-    const firstCells = box(document.querySelector('#files tbody td'));
-    // Between the heading and the first row's text, which starts below its 20 pixel white border.
-    return entry.top >= head.bottom && entry.bottom <= firstCells.top + 20 && rule.top >= entry.bottom - 1 &&
-        rule.bottom <= firstCells.top + 21;
+    const head = box(document.querySelector('#files thead tr'));
+    const firstRow = box(document.querySelector('#files tbody tr'));
+    // Between the heading row and the first row.
+    return entry.top >= head.bottom && entry.bottom <= firstRow.top && rule.top >= entry.bottom - 1 &&
+        rule.bottom <= firstRow.top + 1;
   });
   assert.strictEqual(await inBand(), true, 'the parent entry lies in the band above the first row');
   await p.evaluate(() => { document.getElementById('list_files').scrollTop = 200; });

@@ -1,0 +1,391 @@
+"use strict";
+// The table of every view that lists rows (global): the folder listing,
+// search results and any later view. It keeps only the rows in view, plus a
+// margin, in the document and draws the others as the list scrolls; gaps
+// above and below the drawn rows keep the scroll bar true to the whole list.
+// Rows have one fixed height per layout (cells do not wrap), measured from
+// the drawn rows, so the place of any row is known without drawing it.
+// Sorting sorts the data: each column's keys are worked out once per table.
+//
+//   createVirtualTable(container, spec) -> table; replaces container's content
+//     spec.id, spec.className    the table element's id and classes
+//     spec.before                markup put before the table (scrolls with it)
+//     spec.bandHeight            pixels kept free between the headings and the
+//                                first row (room for `before`)
+//     spec.columns[]             { heading, width (CSS length; none shares the rest),
+//                                  sorter: 'datasort' or null, text(i), sortValue(i) }
+//         text(i):      the cell's text as shown (what the sort reads without a
+//                       data-sort value, and what chooses the parser of a column
+//                       without a sorter)
+//         sortValue(i): for 'datasort' columns, the raw value; '' or null reads text(i)
+//     spec.rowCount, spec.renderRow(i) -> the markup of the row built i-th ('<tr>…</tr>')
+//     spec.initialOrder          'desc' or 'asc': the first click's direction
+//     spec.onEnter(tr), spec.onBack()   Enter and Backspace in the list (optional)
+//   table.element                the table
+//   table.sortBy(column, addKey) as a click on a heading (Shift-click: addKey)
+//   table.order()                the build indexes in the order shown (a copy)
+//   table.cursor(), table.setCursor(position)   the highlighted row's place
+//   table.cursorRow()            the highlighted row's element, when drawn
+//   table.markRow(i, className)  gives the row built i-th the class (and no other
+//                                row), wherever it is drawn, and scrolls it into view
+//   table.redraw()               after the list's size changed
+//   table.destroy()              drops the listeners (the next view's table replaces it)
+//
+// Sort rules: the first click on a heading sorts descending or ascending as
+// spec.initialOrder says, further clicks alternate, per heading. Shift-click
+// adds the column as a further key. Rows that compare equal keep their build
+// order. 'datasort' columns compare numbers (not-a-number compares equal to
+// anything). Other columns take the parser chosen by the trimmed text of the
+// first row whose text is not empty: sizes with a unit ("1.5 MB") compare as
+// bytes, anything else as lower-case text, untrimmed, so a leading space sorts
+// first. Headings carry "header"; a descending key "headerSortUp", an
+// ascending one "headerSortDown".
+
+const virtualTableLimits = {
+  // Browsers cap an element's height (some near 17 million pixels); longer
+  // lists map their scroll range onto this many pixels.
+  maxScrollHeight: 8000000,
+  // Sorting more rows than this first shows the busy sign.
+  busySortRows: 20000,
+};
+
+const sizeUnitFactors = { bytes: 1, kb: 1024, mb: 1024 * 1024, gb: 1024 * 1024 * 1024,
+  tb: 1024 * 1024 * 1024 * 1024 };
+const sizeWithUnitPattern = /^[-+]?\d*\.?\d+\s*(bytes|KB|MB|GB|TB)$/i;
+
+function sizeWithUnitValue(text) {
+  const match = /(bytes|KB|MB|GB|TB)\s*$/i.exec(text);
+  const factor = match ? sizeUnitFactors[match[1].toLowerCase()] : 1;
+  return parseFloat(text) * factor;
+}
+
+// One column's sort keys, in build order: { numeric, values }.
+function virtualTableSortKeys(column, rowCount) {
+  if (column.sorter === 'datasort') {
+    const values = new Float64Array(rowCount);
+    for (let i = 0; i < rowCount; i++) {
+      const raw = column.sortValue(i);
+      values[i] = Number(raw === null || raw === undefined || raw === '' ? column.text(i) : raw);
+    }
+    return { numeric: true, values: values };
+  }
+  let bySize = false;
+  for (let i = 0; i < rowCount; i++) {
+    const text = column.text(i).trim();
+    if (text === '') continue;
+    bySize = sizeWithUnitPattern.test(text);
+    break;
+  }
+  if (bySize) {
+    const values = new Float64Array(rowCount);
+    for (let i = 0; i < rowCount; i++) values[i] = sizeWithUnitValue(column.text(i));
+    return { numeric: true, values: values };
+  }
+  const values = new Array(rowCount);
+  for (let i = 0; i < rowCount; i++) values[i] = column.text(i).toLocaleLowerCase();
+  return { numeric: false, values: values };
+}
+
+// The build indexes sorted by the keys ([{ keys, sign }]), equal rows in
+// build order. Sorted from build order each time, like the first sort.
+function virtualTableSortOrder(rowCount, sortKeys) {
+  const order = new Array(rowCount);
+  for (let i = 0; i < rowCount; i++) order[i] = i;
+  order.sort(function (a, b) {
+    for (let k = 0; k < sortKeys.length; k++) {
+      const values = sortKeys[k].keys.values;
+      const x = values[a];
+      const y = values[b];
+      let c;
+      if (sortKeys[k].keys.numeric) {
+        const d = x - y;
+        c = d > 0 ? 1 : d < 0 ? -1 : 0;
+      } else {
+        c = x < y ? -1 : x > y ? 1 : 0;
+      }
+      if (c !== 0) return sortKeys[k].sign * c;
+    }
+    return a - b;
+  });
+  return order;
+}
+
+function createVirtualTable(container, spec) {
+  const rowCount = spec.rowCount;
+  const columns = spec.columns;
+  const band = spec.bandHeight || 0;
+  const initialOrder = spec.initialOrder === 'desc' ? 1 : 0;  // 1 = descending
+  const clickCounts = columns.map(function () { return initialOrder; });
+  const keysByColumn = [];
+  let sortList = [];
+  let order = null;  // null: build order
+  let pitch = 0;     // row height in pixels, measured
+  let drawnFirst = -1;
+  let drawnLast = -1;
+  let cursor = 0;
+  let sorting = false;
+  let marked = null;  // { row (build index), className }
+
+  const headingCells = columns.map(function (column) { return '<th>' + column.heading + '</th>'; }).join('');
+  const widths = columns.map(function (column) {
+    return column.width ? '<col style="width:' + column.width + '">' : '<col>';
+  }).join('');
+  const gap = '<tr class="vt_gap"><td colspan="' + columns.length + '"></td></tr>';
+  container.innerHTML = (spec.before || '') + '<table id="' + spec.id + '" class="' + spec.className + '">' +
+      '<colgroup>' + widths + '</colgroup><thead><tr>' + headingCells + '</tr>' + gap + '</thead>' +
+      '<tbody></tbody><tfoot>' + gap + '</tfoot></table>';
+  const table = container.querySelector('table');
+  const body = table.tBodies[0];
+  const headings = Array.prototype.slice.call(table.tHead.rows[0].cells);
+  const gapAbove = table.tHead.rows[1].cells[0];
+  const gapBelow = table.tFoot.rows[0].cells[0];
+  const unbind = [];
+
+  headings.forEach(function (th, column) {
+    th.classList.add('header');
+    unbind.push(on(th, 'mousedown', function (event) { if (event.shiftKey) event.preventDefault(); }));
+    unbind.push(on(th, 'click', function (event) { sortBy(column, event.shiftKey); }));
+  });
+
+  function rowAt(position) {
+    return order ? order[position] : position;
+  }
+
+  // Where row 0 starts, within the scrolled content of the container.
+  function rowsTop() {
+    const tableTop = table.getBoundingClientRect().top - container.getBoundingClientRect().top -
+        container.clientTop + container.scrollTop;
+    return tableTop + table.tHead.rows[0].getBoundingClientRect().height + band;
+  }
+
+  function setGaps(above, below) {
+    gapAbove.style.height = Math.max(0, above) + 'px';
+    gapBelow.style.height = Math.max(0, below) + 'px';
+  }
+
+  function drawRows(first, last) {
+    let html = '';
+    for (let p = first; p <= last; p++) html += spec.renderRow(rowAt(p));
+    body.innerHTML = html;
+    drawnFirst = first;
+    drawnLast = last;
+    markCursor();
+    applyMark();
+  }
+
+  function positionOf(row) {
+    return order ? order.indexOf(row) : row;
+  }
+
+  function applyMark() {
+    if (!marked) return;
+    const position = positionOf(marked.row);
+    if (position < drawnFirst || position > drawnLast) return;
+    const tr = body.rows[position - drawnFirst];
+    if (tr) tr.classList.add(marked.className);
+  }
+
+  function markRow(row, className) {
+    if (marked) {
+      for (const tr of body.rows) tr.classList.remove(marked.className);
+    }
+    marked = { row: row, className: className };
+    const position = positionOf(row);
+    if (position < 0 || position >= rowCount) return;
+    scrollToPosition(position);
+    draw(false);
+    applyMark();
+  }
+
+  // The row height: the drawn rows' height over their number. The rows
+  // already drawn are measured where they are, so the scroll stays put. A
+  // table out of sight (hidden by another view) keeps the height it had.
+  function measure() {
+    if (drawnFirst < 0) {
+      drawRows(0, Math.min(rowCount, 20) - 1);
+      setGaps(band, 0);
+    }
+    const rows = body.rows;
+    const height = rows.length ? rows[rows.length - 1].getBoundingClientRect().bottom -
+        rows[0].getBoundingClientRect().top : 0;
+    if (rows.length && height > 0) pitch = height / rows.length;
+    else if (!pitch) pitch = 20;
+  }
+
+  function geometry() {
+    // Never more than the window: before the page is laid out the container
+    // may be as high as its content, which would draw every row.
+    const view = Math.min(container.clientHeight || 600, window.innerHeight || 600);
+    const full = rowCount * pitch;
+    const height = Math.min(full, virtualTableLimits.maxScrollHeight);
+    const top = Math.max(0, container.scrollTop - rowsTop());
+    const scaled = height < full;
+    // The row at the top of the view, with its fraction scrolled away.
+    const exact = scaled ? top / Math.max(1, height - view) * Math.max(0, rowCount - view / pitch) : top / pitch;
+    return { view: view, height: height, top: top, scaled: scaled, exact: Math.min(exact, rowCount - 1),
+      visible: Math.ceil(view / pitch) + 1 };
+  }
+
+  function draw(force) {
+    if (rowCount === 0) {
+      body.innerHTML = '';
+      setGaps(band, 0);
+      return;
+    }
+    if (!pitch) measure();
+    const g = geometry();
+    const topRow = Math.max(0, Math.floor(g.exact));
+    const margin = Math.max(20, g.visible);
+    if (!g.scaled) {
+      const needFirst = Math.max(0, topRow - 2);
+      const needLast = Math.min(rowCount - 1, topRow + g.visible + 2);
+      if (!force && drawnFirst >= 0 && drawnFirst <= needFirst && drawnLast >= needLast) return;
+      // Drawing starts at an even row, so the stripes keep their rows.
+      const first = Math.max(0, topRow - margin) & ~1;
+      const last = Math.min(rowCount - 1, topRow + g.visible + margin);
+      drawRows(first, last);
+      setGaps(band + first * pitch, (rowCount - 1 - last) * pitch);
+      return;
+    }
+    // A list longer than the scroll range: the rows at the top of the view
+    // are drawn where the view is, so they follow every scroll.
+    const first = Math.max(0, topRow) & ~1;
+    const last = Math.min(rowCount - 1, first + g.visible + margin);
+    const above = Math.max(0, g.top - (g.exact - first) * pitch);
+    drawRows(first, last);
+    setGaps(band + above, g.height - above - (last - first + 1) * pitch);
+  }
+
+  function markCursor() {
+    if (cursor < drawnFirst || cursor > drawnLast) return;
+    const row = body.rows[cursor - drawnFirst];
+    if (row) {
+      row.classList.add('row_cursor');
+      row.setAttribute('aria-selected', 'true');
+    }
+  }
+
+  function cursorRow() {
+    if (rowCount === 0 || cursor < drawnFirst || cursor > drawnLast) return null;
+    return body.rows[cursor - drawnFirst] || null;
+  }
+
+  // Scrolls so that the row at a position is in view.
+  function scrollToPosition(position) {
+    if (!pitch) measure();
+    const g = geometry();
+    const start = rowsTop();
+    if (position === 0) {
+      container.scrollTop = 0;
+      return;
+    }
+    const y = g.scaled
+      ? start + position / Math.max(1, rowCount - g.view / pitch) * (g.height - g.view)
+      : start + position * pitch;
+    if (y < container.scrollTop) container.scrollTop = y;
+    else if (y + pitch > container.scrollTop + g.view) container.scrollTop = y + pitch - g.view;
+  }
+
+  function setCursor(position) {
+    if (rowCount === 0) return;
+    const old = cursorRow();
+    if (old) {
+      old.classList.remove('row_cursor');
+      old.removeAttribute('aria-selected');
+    }
+    cursor = Math.max(0, Math.min(rowCount - 1, position));
+    scrollToPosition(cursor);
+    draw(false);
+    markCursor();
+  }
+
+  function applySort() {
+    const sortKeys = sortList.map(function (key) {
+      if (!keysByColumn[key[0]]) keysByColumn[key[0]] = virtualTableSortKeys(columns[key[0]], rowCount);
+      return { keys: keysByColumn[key[0]], sign: key[1] ? -1 : 1 };
+    });
+    order = virtualTableSortOrder(rowCount, sortKeys);
+    for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
+    for (const key of sortList) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
+    draw(true);
+  }
+
+  function sortBy(column, addKey) {
+    if (rowCount === 0 || sorting) return;
+    const descending = clickCounts[column] % 2;
+    clickCounts[column]++;
+    if (!addKey) {
+      sortList = [[column, descending]];
+    } else {
+      const existing = sortList.find(function (key) { return key[0] === column; });
+      if (existing) existing[1] = descending;
+      else sortList.push([column, descending]);
+    }
+    if (rowCount <= virtualTableLimits.busySortRows) {
+      applySort();
+      return;
+    }
+    sorting = true;
+    setBusy(container, true);
+    afterNextPaint(function () {
+      sorting = false;
+      if (!container.contains(table)) return;
+      applySort();
+      setBusy(container, false);
+    });
+  }
+
+  const keyMoves = {
+    ArrowDown: function () { return cursor + 1; },
+    ArrowUp: function () { return cursor - 1; },
+    PageDown: function () { return cursor + Math.max(1, Math.floor(container.clientHeight / pitch) - 1); },
+    PageUp: function () { return cursor - Math.max(1, Math.floor(container.clientHeight / pitch) - 1); },
+    Home: function () { return 0; },
+    End: function () { return rowCount - 1; },
+  };
+
+  unbind.push(on(container, 'keydown', function (event) {
+    if (event.target !== container || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (keyMoves[event.key]) {
+      event.preventDefault();
+      setCursor(keyMoves[event.key]());
+    } else if (event.key === 'Enter' && spec.onEnter) {
+      const row = cursorRow();
+      if (row) {
+        event.preventDefault();
+        spec.onEnter(row);
+      }
+    } else if (event.key === 'Backspace' && spec.onBack) {
+      event.preventDefault();
+      spec.onBack();
+    }
+  }));
+  unbind.push(on(container, 'scroll', function () { draw(false); }));
+  function remeasure() {
+    if (!container.contains(table)) return;
+    measure();
+    draw(true);
+  }
+  if (typeof ResizeObserver === 'function') {
+    const observer = new ResizeObserver(remeasure);
+    observer.observe(container);
+    unbind.push(function () { observer.disconnect(); });
+  } else {
+    unbind.push(on(window, 'resize', remeasure));
+  }
+
+  container.scrollTop = 0;
+  draw(true);
+
+  return {
+    element: table,
+    sortBy: sortBy,
+    order: function () { return order ? order.slice() : Array.from({ length: rowCount }, function (_, i) { return i; }); },
+    cursor: function () { return cursor; },
+    setCursor: setCursor,
+    cursorRow: cursorRow,
+    markRow: markRow,
+    redraw: function () { draw(true); },
+    destroy: function () { for (const stop of unbind) stop(); },
+  };
+}
