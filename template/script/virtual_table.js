@@ -212,18 +212,32 @@ function createVirtualTable(container, spec) {
     else if (!pitch) pitch = 20;
   }
 
+  // Where the view stands in the list: exact is the row at the top of the
+  // view (with its fraction scrolled away) and offset the place of that row's
+  // top below the first row's place.
   function geometry() {
     // Never more than the window: before the page is laid out the container
     // may be as high as its content, which would draw every row.
     const view = Math.min(container.clientHeight || 600, window.innerHeight || 600);
     const full = rowCount * pitch;
     const height = Math.min(full, virtualTableLimits.maxScrollHeight);
-    const top = Math.max(0, container.scrollTop - rowsTop());
     const scaled = height < full;
-    // The row at the top of the view, with its fraction scrolled away.
-    const exact = scaled ? top / Math.max(1, height - view) * Math.max(0, rowCount - view / pitch) : top / pitch;
-    return { view: view, height: height, top: top, scaled: scaled, exact: Math.min(exact, rowCount - 1),
-      visible: Math.ceil(view / pitch) + 1 };
+    const visible = Math.ceil(view / pitch) + 1;
+    const start = rowsTop();
+    const scrollTop = container.scrollTop;
+    if (!scaled) {
+      const top = Math.max(0, scrollTop - start);
+      return { view: view, height: height, scaled: false, start: start, exact: Math.min(top / pitch, rowCount - 1),
+        offset: top, visible: visible };
+    }
+    // A list longer than the scroll range: at its top the first row stands
+    // below the headings, at its end the last row ends at the bottom of the
+    // view, and in between the rows move in step with the scroll bar.
+    const range = Math.max(1, start + height - view);
+    const progress = Math.min(1, Math.max(0, scrollTop / range));
+    return { view: view, height: height, scaled: true, start: start, range: range,
+      exact: Math.min(progress * Math.max(0, rowCount - view / pitch), rowCount - 1),
+      offset: scrollTop - start * progress, visible: visible };
   }
 
   function draw(force) {
@@ -248,12 +262,17 @@ function createVirtualTable(container, spec) {
       return;
     }
     // A list longer than the scroll range: the rows at the top of the view
-    // are drawn where the view is, so they follow every scroll.
-    const first = Math.max(0, topRow) & ~1;
-    const last = Math.min(rowCount - 1, first + g.visible + margin);
-    const above = Math.max(0, g.top - (g.exact - first) * pitch);
+    // are drawn where the view is, at every scroll. The row at the top of the
+    // view may stand up to the headings' height below it, so rows above it
+    // are drawn too.
+    const first = Math.max(0, topRow - Math.ceil(g.start / pitch) - 1) & ~1;
+    const last = Math.min(rowCount - 1, topRow + g.visible + 2);
+    // Never past the end of the scroll range, which would lengthen the list
+    // and let the next scroll move the rows further down.
+    const drawnHeight = (last - first + 1) * pitch;
+    const above = Math.max(0, Math.min(g.offset - (g.exact - first) * pitch, g.height - drawnHeight));
     drawRows(first, last);
-    setGaps(band + above, g.height - above - (last - first + 1) * pitch);
+    setGaps(band + above, g.height - above - drawnHeight);
   }
 
   function markCursor() {
@@ -274,16 +293,20 @@ function createVirtualTable(container, spec) {
   function scrollToPosition(position) {
     if (!pitch) measure();
     const g = geometry();
-    const start = rowsTop();
     if (position === 0) {
       container.scrollTop = 0;
       return;
     }
-    const y = g.scaled
-      ? start + position / Math.max(1, rowCount - g.view / pitch) * (g.height - g.view)
-      : start + position * pitch;
-    if (y < container.scrollTop) container.scrollTop = y;
-    else if (y + pitch > container.scrollTop + g.view) container.scrollTop = y + pitch - g.view;
+    // The row's place in the scrolled content, as the rows are drawn now.
+    const y = g.start + g.offset + (position - g.exact) * pitch;
+    if (y >= container.scrollTop && y + pitch <= container.scrollTop + g.view) return;
+    if (g.scaled) {
+      container.scrollTop = Math.min(1, position / Math.max(1, rowCount - g.view / pitch)) * g.range;
+    } else if (y < container.scrollTop) {
+      container.scrollTop = y;
+    } else {
+      container.scrollTop = y + pitch - g.view;
+    }
   }
 
   function setCursor(position) {

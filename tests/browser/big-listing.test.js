@@ -43,3 +43,65 @@ test('a folder of 100,000 files: listed, scrolled through, sorted by each column
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });
+
+// A list longer than the browser lets an element be high maps its scroll
+// range onto the rows; the table is made to do that here with a low limit.
+test('a list longer than the scroll range: every row shown once in order, from the first to the last', async () => {
+  const count = 3000;
+  const names = Array.from({ length: count }, (_, i) => `s${String(i).padStart(5, '0')}.dat`);
+  const small = { name: 'C:/Data', modified: 1, folders: [
+    { name: 'Long', modified: 1, files: names.map((name, i) => ({ name, size: i, modified: 1600000000 + i })) },
+    { name: 'Other', modified: 1 },
+  ] };
+  const p = await openPage(shared.browser, shared.page('long.html', small), { hash: 'C:/Data/Other' });
+  await p.evaluate(() => { virtualTableLimits.maxScrollHeight = 20000; });
+  await p.click('#treeview a.dynatree-title >> text=Long');
+  const walk = await p.evaluate(async () => {
+    const area = document.getElementById('list_files');
+    const body = document.querySelector('#files tbody');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const height = area.scrollHeight;
+    const shown = [];
+    const problems = [];
+    for (let step = 0; problems.length < 5; step++) {
+      const view = area.getBoundingClientRect();
+      const viewTop = Math.max(view.top, document.querySelector('#files thead tr').getBoundingClientRect().bottom);
+      const rows = Array.from(body.rows);
+      const atEnd = area.scrollTop + area.clientHeight >= area.scrollHeight - 1;
+      const boxes = rows.map((row) => row.getBoundingClientRect());
+      if (boxes[0].top > viewTop + 1 && rows[0].cells[0].textContent !== 's00000.dat') problems.push(`gap above at step ${step}`);
+      if (boxes[boxes.length - 1].bottom < view.bottom - 2 && !atEnd) problems.push(`gap below at step ${step}`);
+      rows.forEach((row, j) => {
+        if (j > 0 && Math.abs(boxes[j].top - boxes[j - 1].bottom) > 1) problems.push(`rows apart at step ${step}`);
+        if (boxes[j].bottom > viewTop && boxes[j].top < view.bottom) shown.push(row.cells[0].textContent);
+      });
+      if (area.scrollHeight !== height) problems.push(`list height changed at step ${step}`);
+      if (atEnd) {
+        if (boxes[boxes.length - 1].bottom > view.bottom + 1) problems.push('the last row is cut off at the end');
+        break;
+      }
+      area.scrollTop += 100;
+      await frame();
+    }
+    return { shown, problems, height };
+  });
+  assert.deepEqual(walk.problems, []);
+  assert.ok(walk.height <= 20100, `the list keeps to the scroll range (${walk.height} px)`);
+  assert.deepEqual([...new Set(walk.shown)], names, 'every row, in order');
+  assert.equal(walk.shown[walk.shown.length - 1], names[count - 1]);
+  // The keys reach both ends too, the highlighted row in view.
+  const highlighted = () => p.evaluate(() => {
+    const row = document.querySelector('#files tbody tr.row_cursor');
+    const area = document.getElementById('list_files').getBoundingClientRect();
+    const box = row.getBoundingClientRect();
+    return { name: row.cells[0].textContent, inView: box.top >= area.top && box.bottom <= area.bottom + 1 };
+  });
+  await p.focus('#list_files');
+  for (const [key, name] of [['Home', names[0]], ['End', names[count - 1]], ['PageUp', null], ['Home', names[0]]]) {
+    await p.keyboard.press(key);
+    const now = await highlighted();
+    assert.ok(now.inView, key);
+    if (name) assert.equal(now.name, name, key);
+  }
+  assert.deepEqual(p.pageErrors, []);
+});

@@ -228,7 +228,8 @@ test('automatic search: three characters, the delay, ignored keys, Enter and the
   p.once('dialog', (dialog) => { tips = dialog.message(); dialog.dismiss(); });
   await p.click('.app_header_search_help');
   assert.equal(tips, 'Search Tips:\n\nUse * and ? as wildcards. * matches zero or more characters, ? matches exactly one character.\n\n' +
-      'Prefix your search with > to search only the current folder or >> to search the current folder and sub folders.');
+      'Prefix your search with > to search only the current folder or >> to search the current folder and sub folders.\n\n' +
+      'Find in page (Ctrl+F) sees only the rows drawn on screen; this search covers the whole snapshot.');
 });
 
 test('a mobile browser searches only on Enter', async () => {
