@@ -4,6 +4,17 @@
 // folder is opened through its parent's handle and its items are queried
 // through its own, so no full path is ever looked up and no path limit
 // applies however deep the tree.
+//
+// What a platform provides (folder_handle_posix.cc; a Windows build gives the
+// same in folder_handle_win32.cc):
+// - FolderHandle: one open folder. Several threads may use one handle at the
+//   same time for openChild, stat and statChild; list is called by one
+//   thread, once per handle. Names are the platform's bytes (UTF-8 on
+//   Windows), without separators.
+// - Every call reports failure by returning false and filling *failure (when
+//   not null) with the kind and the system's own message; none throws.
+// - PseudoFileSystems and raiseOpenFileLimit may do nothing where the
+//   platform has no such thing (isMountPoint then always says false).
 
 #include <cstdint>
 #include <ctime>
@@ -30,14 +41,18 @@ struct FsFailure {
   std::string systemMessage;  // the system's own text for the error
 };
 
-// What the listing says an item is, before any query.
+// What an item is. The listing gives Unknown when the file system does not
+// tell (a query then does); Special is a device, pipe or socket; Link is a
+// symbolic link (on Windows also a junction or other reparse point that
+// leads elsewhere) as itself, never what it leads to.
 enum class ListedType : std::uint8_t { Folder, File, Special, Link, Unknown };
 
-// One query's answer about an item.
+// One query's answer about an item. device and inode identify a folder
+// whatever path leads to it (on Windows: volume serial and file index).
 struct ItemStat {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::int64_t size = 0;  // 0 for folders
+  std::int64_t size = 0;  // 0 for folders; a link's own size when it is not followed
   std::timespec modified{};
   ListedType type = ListedType::Unknown;  // Folder, File, Special or Link; never Unknown
 };
@@ -45,7 +60,7 @@ struct ItemStat {
 // Whether a query or an open follows a link that the name itself is.
 enum class LinkMode : std::uint8_t { Own, Follow };
 
-// An open folder. Movable, not copyable; closes its descriptor when it goes.
+// An open folder. Movable, not copyable; closes its handle when it goes.
 class FolderHandle {
  public:
   FolderHandle() = default;
@@ -58,7 +73,7 @@ class FolderHandle {
   // Opens a folder by path (the scan's root), following links.
   static bool openPath(const std::string& path, FolderHandle* out, FsFailure* failure);
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return handle_ != kClosed; }
 
   // Opens the folder `name` inside this one. With LinkMode::Own a name that
   // is a link is refused, so a folder swapped for a link while the scan
@@ -87,7 +102,9 @@ class FolderHandle {
   }
   bool listImpl(AddFunction add, void* context, FsFailure* failure) const;
 
-  int fd_ = -1;
+  // The system's handle of the open folder (a descriptor on POSIX).
+  static constexpr std::intptr_t kClosed = -1;
+  std::intptr_t handle_ = kClosed;
 };
 
 // Which devices carry kernel pseudo file systems (proc, sysfs and the

@@ -96,17 +96,23 @@ int retrying(Call call) {
 
 }  // namespace
 
+namespace {
+
+int descriptorOf(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
 FolderHandle::~FolderHandle() {
-  if (fd_ >= 0) close(fd_);
+  if (handle_ != kClosed) close(descriptorOf(handle_));
 }
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
 
 FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    if (handle_ != kClosed) close(descriptorOf(handle_));
+    handle_ = other.handle_;
+    other.handle_ = kClosed;
   }
   return *this;
 }
@@ -115,30 +121,30 @@ bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailur
   int fd = retrying([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return fail(failure, errno);
   *out = FolderHandle();
-  out->fd_ = fd;
+  out->handle_ = fd;
   return true;
 }
 
 bool FolderHandle::openChild(const std::string& name, LinkMode mode, FolderHandle* out,
                              FsFailure* failure) const {
   int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (mode == LinkMode::Own ? O_NOFOLLOW : 0);
-  int fd = retrying([&] { return openat(fd_, name.c_str(), flags); });
+  int fd = retrying([&] { return openat(descriptorOf(handle_), name.c_str(), flags); });
   if (fd < 0) return fail(failure, errno);
   *out = FolderHandle();
-  out->fd_ = fd;
+  out->handle_ = fd;
   return true;
 }
 
 bool FolderHandle::stat(ItemStat* out, FsFailure* failure) const {
   struct stat st;
-  if (fstat(fd_, &st) != 0) return fail(failure, errno);
+  if (fstat(descriptorOf(handle_), &st) != 0) return fail(failure, errno);
   fill(st, out);
   return true;
 }
 
 bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
   struct stat st;
-  if (fstatat(fd_, name.c_str(), &st, mode == LinkMode::Own ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+  if (fstatat(descriptorOf(handle_), name.c_str(), &st, mode == LinkMode::Own ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     return fail(failure, errno);
   }
   fill(st, out);
@@ -146,7 +152,8 @@ bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* o
 }
 
 bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) const {
-  if (fd_ < 0) return fail(failure, EBADF);
+  if (handle_ == kClosed) return fail(failure, EBADF);
+  const int fd = descriptorOf(handle_);
 #ifdef __linux__
   // getdents64 straight on the descriptor: a directory stream would cost
   // two fcntl calls and another fstat per folder.
@@ -159,7 +166,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
   };
   alignas(LinuxDirent64) char buffer[32768];
   for (;;) {
-    long n = syscall(SYS_getdents64, fd_, buffer, sizeof buffer);
+    long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(failure, errno);
@@ -174,7 +181,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
     }
   }
 #else
-  int copy = dup(fd_);
+  int copy = dup(fd);
   DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
   if (!dir) {
     int err = errno;
