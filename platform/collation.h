@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,16 @@ class CollationKeyMaker {
 // Rewrites a text before its key is made (the text itself is not changed).
 using KeyTextTransform = void (*)(std::string_view text, std::string* keyText);
 
+// Asked now and then, on the calling thread, whether to give up.
+using StopCheck = std::function<bool()>;
+
 // Indexes into texts in collation order. Each key is made once; with
 // threads > 1 and enough texts, on several threads (each with its own copy of
 // the maker). Texts that collate equal come in byte order, so the result is
-// the same however the keys were made.
+// the same however the keys were made. When stop says yes (it is asked
+// every few thousand keys and comparisons), the result is empty.
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads = 1,
-                                          KeyTextTransform transform = nullptr);
+                                          KeyTextTransform transform = nullptr, const StopCheck* stop = nullptr);
 
 }  // namespace platform

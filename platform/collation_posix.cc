@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -36,9 +37,17 @@ UCollator* OpenCollator(const std::string& localeId) {
 }
 
 // Keys for texts[begin, end) into one buffer; offsets has end - begin + 1 entries.
+// How often the calling thread asks whether to stop.
+constexpr std::size_t kKeysBetweenStopChecks = 1024;
+constexpr std::size_t kComparisonsBetweenStopChecks = 16384;
+
+struct Stopped {};
+
+// stopped is shared by the threads that make keys; check is asked only on
+// the calling thread (null on the others).
 void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
               CollationKeyMaker& maker, KeyTextTransform transform, std::string* buffer,
-              std::vector<std::size_t>* offsets) {
+              std::vector<std::size_t>* offsets, std::atomic<bool>* stopped, const StopCheck* check) {
   offsets->clear();
   offsets->reserve(end - begin + 1);
   offsets->push_back(0);
@@ -49,6 +58,10 @@ void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std
   buffer->reserve(textBytes * 4 + (end - begin) * 16);
   std::string keyText;
   for (std::size_t i = begin; i < end; ++i) {
+    if ((i - begin) % kKeysBetweenStopChecks == 0) {
+      if (check && (*check)()) *stopped = true;
+      if (stopped->load(std::memory_order_relaxed)) return;
+    }
     if (transform) {
       keyText.clear();
       transform(texts[i], &keyText);
@@ -132,8 +145,9 @@ void CollationKeyMaker::AppendKey(std::string_view text, std::string* key) {
 
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads,
-                                          KeyTextTransform transform) {
+                                          KeyTextTransform transform, const StopCheck* stop) {
   const std::size_t n = texts.size();
+  std::atomic<bool> stopped{false};
   constexpr std::size_t kTextsPerThread = 4096;
   std::size_t chunks = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kTextsPerThread));
 
@@ -141,22 +155,25 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   std::vector<std::vector<std::size_t>> offsets(chunks);
   auto chunkBegin = [&](std::size_t c) { return n * c / chunks; };
   if (chunks == 1) {
-    MakeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0]);
+    MakeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0], &stopped, stop);
   } else {
     std::vector<std::thread> workers;
     for (std::size_t c = 1; c < chunks; ++c) {
       try {
         workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
-          MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c]);
+          MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c], &stopped,
+                   nullptr);
         });
       } catch (const std::system_error&) {
         // The system refuses another thread (a limit on processes): this one does the chunk.
-        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c]);
+        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c], &stopped,
+                 stop);
       }
     }
-    MakeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0]);
+    MakeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0], &stopped, stop);
     for (auto& w : workers) w.join();
   }
+  if (stopped) return {};
 
   std::vector<std::string_view> keys(n);
   for (std::size_t c = 0; c < chunks; ++c) {
@@ -168,11 +185,17 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
 
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    int c = keys[a].compare(keys[b]);
-    if (c != 0) return c < 0;
-    return texts[a] < texts[b];
-  });
+  std::size_t comparisons = 0;
+  try {
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (stop && ++comparisons % kComparisonsBetweenStopChecks == 0 && (*stop)()) throw Stopped();
+      int c = keys[a].compare(keys[b]);
+      if (c != 0) return c < 0;
+      return texts[a] < texts[b];
+    });
+  } catch (const Stopped&) {
+    return {};
+  }
   return order;
 }
 

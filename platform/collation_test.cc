@@ -87,6 +87,19 @@ TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
   std::vector<std::string_view> views(texts.begin(), texts.end());
   CollationKeyMaker maker("de_DE");
   EXPECT_EQ(CollationOrder(views, maker, 1), CollationOrder(views, maker, 6));
+
+  // Asked to stop while the keys are made, or later while they are sorted,
+  // it gives up with an empty result; never asked to, it sorts them all.
+  for (int askedBeforeStop : {0, 5, 20}) {
+    for (unsigned threads : {1u, 6u}) {
+      int asked = 0;
+      const StopCheck stop = [&] { return asked++ >= askedBeforeStop; };
+      EXPECT_TRUE(CollationOrder(views, maker, threads, nullptr, &stop).empty()) << askedBeforeStop;
+      EXPECT_GT(asked, askedBeforeStop);
+    }
+  }
+  const StopCheck never = [] { return false; };
+  EXPECT_EQ(CollationOrder(views, maker, 6, nullptr, &never), CollationOrder(views, maker, 1));
 }
 
 TEST(CollationKeyTest, CopiesAreIndependentAndUnknownLocalesWork) {

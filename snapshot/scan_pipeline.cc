@@ -193,7 +193,8 @@ class Pipeline {
   void listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode);
   bool readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& handle,
                    std::vector<FolderNode*>* plain, FsFailure* failure);
-  void addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending);
+  // False when the scan was abandoned meanwhile.
+  bool addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending);
   FolderNode* addSubfolder(FolderNode* node, std::string_view name);
   std::string fullPathOf(const FolderNode* node) const;
   std::string relativePathOf(const FolderNode* node) const;
@@ -415,21 +416,22 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
       },
       failure);
   if (!listed || stopped) return false;
-  addFiles(node, handle, pending);
-  return true;
+  return addFiles(node, handle, pending);
 }
 
-void Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending) {
-  if (pending.empty()) return;
+bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending) {
+  if (pending.empty()) return true;
   std::vector<std::uint32_t> order;
   {
     std::vector<std::string_view> names;
     names.reserve(pending.size());
     for (const Pending& p : pending) names.emplace_back(p.name);
     std::unique_ptr<platform::CollationKeyMaker> maker = keyMakers_.take();
-    order = platform::CollationOrder(names, *maker);
+    const platform::StopCheck stop = [this] { return abandoned(); };
+    order = platform::CollationOrder(names, *maker, 1, nullptr, &stop);
     keyMakers_.give(std::move(maker));
   }
+  if (order.empty()) return false;  // abandoned while sorting
   std::size_t kept = 0;
   for (std::uint32_t i : order) {
     const Pending& p = pending[i];
@@ -463,7 +465,9 @@ void Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     } else {
       node->rareData().fileFailures.push_back({index, std::move(failure)});
     }
+    if (node->files.size() % kItemsBetweenCancelChecks == 0 && abandoned()) return false;
   }
+  return true;
 }
 
 // --- The job thread's side ---
@@ -586,7 +590,8 @@ bool Pipeline::collect(ScanResult* result) {
     std::vector<std::string_view> paths;
     paths.reserve(folders_.size());
     for (const WalkedFolder& f : folders_) paths.emplace_back(f.path);
-    order = Utils::SnapshotOrder(paths, pool_.threadCount());
+    const platform::StopCheck stop = [this] { return cancelled(); };
+    order = Utils::SnapshotOrder(paths, pool_.threadCount(), &stop);
   }
   if (cancelled()) return false;
   stopwatch_.Restart();

@@ -68,9 +68,10 @@ void ReplaceSpacesAndFullStops(std::string_view path, std::string* keyText) {
 
 }  // namespace
 
-std::vector<std::uint32_t> Utils::SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads) {
+std::vector<std::uint32_t> Utils::SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads,
+                                                const std::function<bool()>* stop) {
   platform::CollationKeyMaker maker = platform::CollationKeyMaker::ForUser();
-  return platform::CollationOrder(paths, maker, threads, &ReplaceSpacesAndFullStops);
+  return platform::CollationOrder(paths, maker, threads, &ReplaceSpacesAndFullStops, stop);
 }
 
 std::vector<std::string>& Utils::SortDirList(std::vector<std::string>& lstDirs) {

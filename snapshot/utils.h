@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,10 @@ class Utils {
 
   // Sorts folder paths into snapshot order, in place; returns the same list.
   static std::vector<std::string>& SortDirList(std::vector<std::string>& lstDirs);
-  // The same order as indexes into paths, keys made on up to `threads` threads.
-  static std::vector<std::uint32_t> SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads);
+  // The same order as indexes into paths, keys made on up to `threads` threads;
+  // empty when stop (asked now and then on the calling thread) says yes.
+  static std::vector<std::uint32_t> SnapshotOrder(const std::vector<std::string_view>& paths, unsigned threads,
+                                                  const std::function<bool()>* stop = nullptr);
 
   // Escapes a name or folder path for a string field of a directory data record.
   static std::string MakeCleanJsString(std::string_view s);
