@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <typeinfo>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/collation.h"
@@ -34,6 +35,11 @@ constexpr std::size_t kItemsBetweenCancelChecks = 256;
 // How long the job's thread waits for a worker before it reads the cancel
 // flag again.
 constexpr auto kWaitSlice = std::chrono::milliseconds(20);
+
+// A folder that cannot be opened for want of descriptors is tried again
+// this often before it counts as unreadable.
+constexpr int kOpenRetries = 100;
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
 
 ModifiedTime timeOf(const ItemStat& st) { return ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(st.modified)); }
 
@@ -289,8 +295,19 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   FolderHandle handle;
   ItemStat own;
   FsFailure failure;
-  bool opened = parent ? parent->openChild(node->name, mode, &handle, &failure)
-                       : FolderHandle::openPath(settings_.rootFolder, &handle, &failure);
+  auto open = [&] {
+    return parent ? parent->openChild(node->name, mode, &handle, &failure)
+                  : FolderHandle::openPath(settings_.rootFolder, &handle, &failure);
+  };
+  bool opened = open();
+  // Out of descriptors: the other workers give theirs back as they finish
+  // their folders, so waiting a little usually helps.
+  for (int attempt = 0; !opened && failure.kind == platform::FsFailureKind::OutOfResources &&
+                        attempt < kOpenRetries && !abandoned();
+       ++attempt) {
+    std::this_thread::sleep_for(kOpenRetryPause);
+    opened = open();
+  }
   if (opened && !handle.stat(&own, &failure)) opened = false;
   if (!opened) {
     node->outcome = FolderNode::Outcome::NotOpened;

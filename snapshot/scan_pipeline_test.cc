@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -615,6 +616,32 @@ TEST(ScanPipelineTest, ARealTreeGivesTheTotalsOfFind) {
   ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
   EXPECT_EQ(r.unreadableItems, 0u);
   EXPECT_EQ(TotalsOf(r), FindTotals("-P", root));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
+  TempDir dir;
+  std::vector<std::string> items;
+  for (int i = 0; i < 100; ++i) items.push_back("f" + std::to_string(i) + "/x.txt");
+  MakeTree(dir.path(), items);
+  test_support::ChildResult child = test_support::RunInChild([&] {
+    Scan(Settings(dir.path()));  // the collation data is loaded once, with descriptors to spare
+    int lowestFree = dup(0);
+    close(lowestFree);
+    // Room for the root and two more folders at a time, for sixteen workers.
+    rlimit few{static_cast<rlim_t>(lowestFree + 3), static_cast<rlim_t>(lowestFree + 3)};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+    SnapSettings settings = Settings(dir.path());
+    settings.scanThreads = 16;
+    ScanResult r = Scan(settings);
+    return std::to_string(r.folders.size()) + " folders, " + std::to_string(r.unreadableItems) + " unreadable";
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
+  EXPECT_EQ(child.output, "101 folders, 0 unreadable");
 }
 
 }  // namespace
