@@ -3,17 +3,9 @@
 // files of a subtree, the totals per file type, and the shares that size bars
 // draw. No page state; the views feed them entries.
 //
-//   fileExtension(name) -> 'gz' for "a.tar.gz"; '' for "README", ".bashrc", "x."
 //   createLargestSelection(limit) -> { offer(size, item), items() }
 //   createTypeSummary() -> { add(name, size, item), rows() }
 //   sizeShare(size, whole) -> 0..1
-
-// The text after the name's last "." when that dot is neither the first nor
-// the last character, lower-cased.
-function fileExtension(name) {
-  const dot = name.lastIndexOf('.');
-  return dot <= 0 || dot === name.length - 1 ? '' : name.substring(dot + 1).toLowerCase();
-}
 
 // A size as a number of bytes, or NaN when it could not be read (empty text).
 function readableSize(size) {
@@ -68,9 +60,9 @@ function createLargestSelection(limit) {
   };
 }
 
-// One row per extension ('' for none): file count, total bytes (unreadable
-// sizes count as 0) and the largest file, sorted by total bytes, then by
-// extension.
+// One row per extension (fileExtension's, "(none)" included): file count,
+// total bytes (unreadable sizes count as 0) and the largest file, sorted by
+// total bytes, then by extension.
 function createTypeSummary() {
   const byExtension = new Map();
   return {

@@ -5,9 +5,9 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { loadPageFunctions } = require('./support/page-scripts');
 
-const { splitSearchFilters, makeFilterTest, fileExtension, createLargestSelection, createTypeSummary, sizeShare } =
-  loadPageFunctions(['space_summary.js', 'search_filters.js'],
-    ['splitSearchFilters', 'makeFilterTest', 'fileExtension', 'createLargestSelection', 'createTypeSummary', 'sizeShare']);
+const { splitSearchFilters, makeFilterTest, createLargestSelection, createTypeSummary, sizeShare } =
+  loadPageFunctions(['file_types.js', 'space_summary.js', 'search_filters.js'],
+    ['splitSearchFilters', 'makeFilterTest', 'createLargestSelection', 'createTypeSummary', 'sizeShare']);
 
 const MB = 1024 * 1024;
 const localSeconds = (...parts) => new Date(...parts).getTime() / 1000;
@@ -75,11 +75,6 @@ test('filters keep exactly the entries on the right side of each boundary', () =
   assert.deepStrictEqual(kept('type:folder'), ['folder']);
 });
 
-test('the extension is the text after a last dot that is neither first nor last', () => {
-  const cases = [['a.tar.gz', 'gz'], ['.bashrc', ''], ['x.', ''], ['README', ''], ['Photo.JPG', 'jpg'], ['..x', 'x']];
-  for (const [name, extension] of cases) assert.strictEqual(fileExtension(name), extension, name);
-});
-
 test('the largest selection keeps the largest, ties in offer order, unreadable sizes last', () => {
   const offers = [['a', 5], ['b', ''], ['c', 9], ['d', 5], ['e', 0], ['f', 9], ['g', '7'], ['h', '']];
   const pick = (limit) => {
@@ -105,7 +100,7 @@ test('type totals count files, add readable sizes and name the largest file', ()
     summary.add(name, size, name);
   }
   assert.deepStrictEqual(summary.rows().map((r) => [r.extension, r.count, r.bytes, r.largest]),
-    [['gz', 2, 55, 'c.tar.gz'], ['jpg', 2, 40, 'b.jpg'], ['', 2, 2, '.bashrc']]);
+    [['gz', 2, 55, 'c.tar.gz'], ['jpg', 2, 40, 'b.jpg'], ['(none)', 2, 2, '.bashrc']]);
 });
 
 test('shares are fractions of the whole, zero for unreadable or empty wholes', () => {
