@@ -14,9 +14,11 @@ const {
     return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
   }
 
-  // A row's last two cells; they sort by the raw size and time, not the text shown.
-  function sizeAndDateCells(size, modified) {
-    return '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' +
+  // A row's last two cells; they sort by the raw size and time, not the text
+  // shown. A bar (sizeBar) draws the size's share behind the text.
+  function sizeAndDateCells(size, modified, bar) {
+    const drawn = bar ? ' style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' + escapeHtml(bar.title) + '"' : '';
+    return '<td class="size" data-sort="' + escapeHtml(size) + '"' + drawn + '>' + bytesToSize(size) + '</td>' +
         '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td>';
   }
 
@@ -113,6 +115,9 @@ const {
     }
     pageState.currentView = items;
     const folders = subfolders.length;
+    let largest = 0;
+    for (const item of items) largest = Math.max(largest, Number(item.size) || 0);
+    const whole = getDirTreeSize(folderId);
 
     function renderRow(i) {
       const item = items[i];
@@ -120,7 +125,7 @@ const {
         ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
         : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>';
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
-          sizeAndDateCells(item.size, item.date) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, 'this folder')) + '</tr>\n';
     }
 
     showListTable({

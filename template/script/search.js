@@ -106,7 +106,8 @@ const { setUpSearch } = (function () {
     count: 0,
     lowerNames: null,   // plain name in lower case: what a query is matched with
     names: null,        // the name as in the record (markup text)
-    sizes: null,        // a folder's tree size, a file's size
+    sizes: null,        // a folder's tree size, a file's size (0 when unreadable)
+    sizeKnown: null,    // 0 for a file whose size could not be read
     times: null,        // the time text of the entry
     folderIds: null,    // a folder's own id, or the id of a file's folder
     isDir: null,        // 1 for a folder
@@ -126,6 +127,7 @@ const { setUpSearch } = (function () {
     index.lowerNames = new Array(total);
     index.names = new Array(total);
     index.sizes = new Float64Array(total);
+    index.sizeKnown = new Uint8Array(total).fill(1);
     index.times = new Array(total);
     index.folderIds = new Int32Array(total);
     index.isDir = new Uint8Array(total);
@@ -163,6 +165,7 @@ const { setUpSearch } = (function () {
         index.lowerNames[n] = decodeHtmlText(fields[0]).toLowerCase();
         index.names[n] = fields[0];
         index.sizes[n] = Number(fields[1]) || 0;
+        if (fields[1] === '') index.sizeKnown[n] = 0;
         index.times[n] = fields[2];
         index.folderIds[n] = id;
       }
@@ -215,11 +218,33 @@ const { setUpSearch } = (function () {
     doSearch(false);
   }
 
+  // The message under the search box that says what is wrong with a filter.
+  function showFilterError(message) {
+    let note = $('#search_error');
+    if (!note && message) {
+      note = document.createElement('div');
+      note.id = 'search_error';
+      note.className = 'search_error';
+      note.setAttribute('role', 'alert');
+      $('#search_form').appendChild(note);
+    }
+    if (note) {
+      note.textContent = message;
+      note.hidden = !message;
+    }
+  }
+
   function doSearch(enterPressed) {
     const parsed = parseSearchText($('#search_text').value, enterPressed);
     if (parsed === null) return;
     if (parsed.query === pageState.previousSearchFor && parsed.mode === pageState.previousSearchMode) return;
     cancelRunningSearch();
+    const split = splitSearchFilters(parsed.query);
+    showFilterError(split.error);
+    if (split.error) {
+      pageState.previousSearchFor = null;
+      return;
+    }
     pageState.previousSearchFor = parsed.query;
     pageState.previousSearchMode = parsed.mode;
     if (parsed.query === '') {
@@ -235,7 +260,7 @@ const { setUpSearch } = (function () {
     setBusy($('#search_text'), true);
     if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = 'Searching...';
     location.hash = '';
-    setTimeout(function () { runSearch(job, parsed.query, parsed.mode); }, 1);
+    setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 
   // A search given up: nothing more of it runs or is drawn, and its query
@@ -263,6 +288,7 @@ const { setUpSearch } = (function () {
     next();
   }
 
+  // query: splitSearchFilters's { pattern, filters }.
   function runSearch(job, query, mode) {
     if (job.cancelled) return;
     if (pageState.selectedFolderId !== '-1') {
@@ -283,7 +309,9 @@ const { setUpSearch } = (function () {
   }
 
   function matchEntries(job, query, mode) {
-    const matches = makeSearchMatcher(query);
+    const matches = makeSearchMatcher(query.pattern);
+    const passesFilters = query.filters.length > 0 ? makeFilterTest(query.filters) : null;
+    const entry = { isDir: false, name: '', size: 0, time: 0 };
     const found = [];
     // Each folder's place below the current folder, worked out once per search.
     const depths = mode === 'all' ? null : new Map();
@@ -295,6 +323,13 @@ const { setUpSearch } = (function () {
       const stop = Math.min(index.count, next + entriesPerStep);
       for (let i = next; i < stop; i++) {
         if (!matches(names[i])) continue;
+        if (passesFilters) {
+          entry.isDir = index.isDir[i] === 1;
+          entry.name = names[i];
+          entry.size = index.sizeKnown[i] ? index.sizes[i] : NaN;
+          entry.time = index.times[i] === '' ? NaN : Number(index.times[i]);
+          if (!passesFilters(entry)) continue;
+        }
         if (depths) {
           const folderId = index.folderIds[i];
           let depth = depths.get(folderId);
@@ -313,11 +348,11 @@ const { setUpSearch } = (function () {
       recordPageStep('lumenfold:search-match', matchTime);
       runningSearch = null;
       setBusy($('#search_text'), false);
-      measurePageStep('lumenfold:search-render', function () { showSearchResults(found); });
+      measurePageStep('lumenfold:search-render', function () { showSearchResults(found, mode); });
     });
   }
 
-  function showSearchResults(found) {
+  function showSearchResults(found, mode) {
     const view = new Array(found.length);
     let folders = 0;
     let files = 0;
@@ -349,6 +384,10 @@ const { setUpSearch } = (function () {
       }
     }
     pageState.currentView = view;
+    let largest = 0;
+    for (const i of found) if (index.sizes[i] > largest) largest = index.sizes[i];
+    // Shares are of the searched scope: the whole snapshot, or the current folder.
+    const whole = getDirTreeSize(mode === 'all' ? 0 : pageState.currentDirId);
 
     // The Folder column: a found folder's parent, a found file's folder.
     function folderCell(k) {
@@ -371,7 +410,7 @@ const { setUpSearch } = (function () {
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
           folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
-          sizeAndDateCells(item.size, item.date) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, 'the searched folders')) + '</tr>\n';
     }
 
     $('#list_header').innerHTML = 'Search Results <span class="path_divider"></span>';

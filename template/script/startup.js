@@ -1,6 +1,6 @@
 // Start-up, in order: layout, model, the list pane, resize and search
-// handlers, the tree with the first listing, export, comparison and the
-// treemap.
+// handlers, the tree with the first listing, export, comparison, the
+// treemap and the space views.
 startUpLayout();
 buildParentLookup();
 setUpListPane();
@@ -10,4 +10,5 @@ buildFolderTree();
 setUpExport();
 setUpCompare();
 setUpTreemap();
+setUpSpaceViews();
 setUpReadFailures();

@@ -1,0 +1,211 @@
+"use strict";
+// The views of where the space goes: the largest files of the current
+// folder's whole subtree, its totals per file type (a row lists that type's
+// files), and the size bars of the listing and of search results.
+//
+// Interface: setUpSpaceViews(), called once by the start-up code;
+// sizeBar(size, largest, whole, ofWhat) -> { style, title } for a Size cell.
+
+const { setUpSpaceViews, sizeBar } = (function () {
+  const largestCount = 1000;
+
+  // The bar of a Size cell: its width is the item's share of the largest item
+  // in view, its tooltip the share of the whole (a folder, a search's scope).
+  function sizeBar(size, largest, whole, ofWhat) {
+    const width = sizeShare(size, largest);
+    const share = sizeShare(size, whole);
+    const percent = share === 0 ? '0%' : share < 0.001 ? '<0.1%' : (100 * share).toFixed(1) + '%';
+    return { width: width, title: percent + ' of ' + ofWhat };
+  }
+
+  // The folders of a subtree, the folder first, each before its subfolders,
+  // in folder order; no recursion, so any depth is fine.
+  function subtreeFolders(folderId) {
+    const order = [];
+    const stack = [Number(folderId)];
+    while (stack.length > 0) {
+      const id = stack.pop();
+      order.push(id);
+      const subs = subfolderIndexes(id);
+      for (let i = subs.length - 1; i >= 0; i--) stack.push(subs[i]);
+    }
+    return order;
+  }
+
+  // Calls visit(folderId, entryIndex, sizeText) for every file of a subtree,
+  // reading only the size field of each entry.
+  function forEachSubtreeFile(folderId, visit) {
+    for (const id of subtreeFolders(folderId)) {
+      const record = folderRecord(id);
+      if (!record) continue;
+      for (let i = 1; i < record.length - 2; i++) {
+        const entry = String(record[i]);
+        const first = entry.indexOf('*');
+        const second = first < 0 ? -1 : entry.indexOf('*', first + 1);
+        visit(id, i, first < 0 ? '' : entry.substring(first + 1, second < 0 ? entry.length : second));
+      }
+    }
+  }
+
+  // A view item of one file entry, as the export and the other views have them.
+  function fileItem(folderId, entryIndex) {
+    const fields = splitRecordEntry(String(folderRecord(folderId)[entryIndex]));
+    return { name: fields[0], path: toDisplayPath(getDirNameAndPath(folderId)), type: 'file',
+      size: fields[1], date: fields[2], folderId: folderId };
+  }
+
+  function folderLocation(folderId) {
+    return searchDisplayLocation(getDirNameAndPath(folderId), sourceRoot, sourceParent, toDisplayPath) || '[.]';
+  }
+
+  // The list header of a view: the folder's breadcrumb (its links lead back
+  // to listings) and the view's name.
+  function viewHeader(folderId, title) {
+    let crumbs = '';
+    for (const id of getPathToDir(folderId)) {
+      crumbs += folderLinkMarkup(id, visibleNameMarkup(getDirName(id))) + '<span class="path_divider"></span>';
+    }
+    $('#list_header').innerHTML = crumbs + '<span class="space_view_title">' + escapeHtml(title) + '</span>';
+  }
+
+  // Leaves the folder listing for a view of the same folder: a click on the
+  // folder in the tree or breadcrumb lists it again; the hash keeps it.
+  function enterView(folderId) {
+    if (typeof treemapOpen !== 'undefined' && treemapOpen) setTreemapOpen(false);
+    const node = treeGetActiveNode();
+    if (node) {
+      pageState.previouslySelectedNode = node;
+      treeDeactivateNode(node);
+    }
+    pageState.selectedFolderId = '-1';
+    pageState.previousSearchFor = '';
+    const box = $('#search_text');
+    if (box) box.value = '';
+    location.hash = folderPathToHash(getDirNameAndPath(folderId));
+  }
+
+  // A table of files with a Folder column, as search results have it.
+  function showFileTable(items, ofWhat, whole) {
+    pageState.currentView = items;
+    let largest = 0;
+    let bytes = 0;
+    for (const item of items) {
+      const size = Number(item.size) || 0;
+      if (size > largest) largest = size;
+      bytes += size;
+    }
+    function renderRow(k) {
+      const item = items[k];
+      const location = folderLocation(item.folderId);
+      return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '"><span class="file">' +
+          buildFileLinkMarkup(item.name, getDirNameAndPath(item.folderId)) + '</span></td>' +
+          '<td title="' + escapeHtml(decodeHtmlText(location)) + '"><span class="file_folder">' +
+          folderLinkMarkup(item.folderId, ' ' + location) + '</span></td>' +
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, ofWhat)) + '</tr>\n';
+    }
+    showListTable({
+      className: 'tablesorter',
+      rowCount: items.length,
+      renderRow: renderRow,
+      columns: [
+        { heading: 'Name', text: function (k) { return nameSortText(items[k].name, false); } },
+        { heading: 'Folder', text: function (k) { return ' ' + decodeHtmlText(folderLocation(items[k].folderId)); } },
+      ].concat(sizeAndDateColumns(items)),
+    });
+    $('#list_footer_info_label').innerHTML = countsLine(0, 0, items.length, bytes);
+  }
+
+  function showLargestFiles(folderId) {
+    enterView(folderId);
+    const items = measurePageStep('lumenfold:largest-files', function () {
+      const selection = createLargestSelection(largestCount);
+      forEachSubtreeFile(folderId, function (id, entry, size) { selection.offer(size, [id, entry]); });
+      return selection.items().map(function (at) { return fileItem(at[0], at[1]); });
+    });
+    viewHeader(folderId, 'Largest files');
+    showFileTable(items, 'this folder', getDirTreeSize(folderId));
+  }
+
+  // The files of one type in a subtree, largest first.
+  function showFilesOfType(folderId, extension) {
+    enterView(folderId);
+    const selection = createLargestSelection(Infinity);
+    forEachSubtreeFile(folderId, function (id, entry, size) {
+      const name = splitRecordEntry(String(folderRecord(id)[entry]))[0];
+      if (fileExtension(decodeHtmlText(name)) === extension) selection.offer(size, [id, entry]);
+    });
+    viewHeader(folderId, 'File types: ' + extension);
+    showFileTable(selection.items().map(function (at) { return fileItem(at[0], at[1]); }), 'this folder',
+        getDirTreeSize(folderId));
+  }
+
+  function showFileTypes(folderId) {
+    enterView(folderId);
+    const rows = measurePageStep('lumenfold:file-types', function () {
+      const summary = createTypeSummary();
+      forEachSubtreeFile(folderId, function (id, entry, size) {
+        const name = splitRecordEntry(String(folderRecord(id)[entry]))[0];
+        summary.add(decodeHtmlText(name), size, [id, entry]);
+      });
+      return summary.rows();
+    });
+    const whole = getDirTreeSize(folderId);
+    let largestType = 0;
+    let files = 0;
+    for (const row of rows) {
+      largestType = Math.max(largestType, row.bytes);
+      files += row.count;
+    }
+    const largestFiles = rows.map(function (row) { return row.largest ? fileItem(row.largest[0], row.largest[1]) : null; });
+    // Exported as one item per type: its name, the folder, its total bytes.
+    const items = rows.map(function (row) {
+      return { name: escapeHtml(row.extension), path: toDisplayPath(getDirNameAndPath(folderId)), type: 'file',
+        size: row.bytes, date: '' };
+    });
+    pageState.currentView = items;
+    function renderRow(k) {
+      const row = rows[k];
+      const biggest = largestFiles[k];
+      const bar = sizeBar(row.bytes, largestType, whole, 'this folder');
+      return '<tr><td><a href="#" class="space_type_link" data-extension="' + escapeHtml(row.extension) + '">' +
+          escapeHtml(row.extension) + '</a></td>' +
+          '<td class="count" data-sort="' + row.count + '">' + row.count + '</td>' +
+          '<td class="size" data-sort="' + row.bytes + '" style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' +
+          escapeHtml(bar.title) + '">' + bytesToSize(row.bytes) + '</td>' +
+          '<td title="' + (biggest ? escapeHtml(decodeHtmlText(biggest.name)) : '') + '"><span class="file">' +
+          (biggest ? buildFileLinkMarkup(biggest.name, getDirNameAndPath(biggest.folderId)) : '') + '</span></td></tr>\n';
+    }
+    viewHeader(folderId, 'File types');
+    showListTable({
+      className: 'tablesorter space_types',
+      rowCount: rows.length,
+      renderRow: renderRow,
+      columns: [
+        { heading: 'Type', text: function (k) { return rows[k].extension; } },
+        { heading: 'Files', width: '6em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].count); },
+          text: function (k) { return String(rows[k].count); } },
+        { heading: 'Size', width: '7em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].bytes); },
+          text: function (k) { return bytesToSize(rows[k].bytes); } },
+        { heading: 'Largest file', text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
+      ],
+    });
+    $('#list_footer_info_label').innerHTML = rows.length + (rows.length === 1 ? ' type, ' : ' types, ') +
+        countsLine(0, 0, files, whole).replace(/^0 folders \([^)]*\), /, '');
+  }
+
+  // The folder the views start from: the one listed last.
+  function viewFolder() {
+    return pageState.currentDirId >= 0 ? pageState.currentDirId : 0;
+  }
+
+  function setUpSpaceViews() {
+    on($('#view_largest'), 'click', function () { showLargestFiles(viewFolder()); });
+    on($('#view_types'), 'click', function () { showFileTypes(viewFolder()); });
+    delegate($('#list_files'), 'click', 'a.space_type_link', function (event, link) {
+      event.preventDefault();
+      showFilesOfType(viewFolder(), link.getAttribute('data-extension'));
+    });
+  }
+
+  return { setUpSpaceViews, sizeBar };
+})();

@@ -1,0 +1,134 @@
+'use strict';
+// Where the space goes, on a page of known sizes, dates and extensions: size
+// bars, the largest files of a subtree, the totals per file type, the search
+// filters and the export of each view.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { usePageTestFolder } = require('./support/viewer');
+const { openClockedPage, search, shown } = require('./support/search-page');
+
+const frame = usePageTestFolder('lumenfold-space-');
+
+const MB = 1024 * 1024;
+const startOf2024 = new Date(2024, 0, 1).getTime() / 1000;
+
+// Sizes '' are files whose details could not be read.
+const tree = {
+  name: '/data',
+  modified: startOf2024,
+  files: [
+    { name: 'exact.bin', size: 100 * MB, modified: startOf2024 - 1 },
+    { name: 'over.bin', size: 100 * MB + 1, modified: startOf2024 },
+    { name: 'a.JPG', size: 1000, modified: startOf2024 },
+    { name: 'README', size: 50, modified: startOf2024 },
+    { name: 'lost.jpg', size: '', modified: '' },
+  ],
+  folders: [
+    { name: 'Sub', modified: startOf2024,
+      files: [
+        { name: 'b.jpg', size: 1000, modified: startOf2024 + 86400 },
+        { name: 'c.tar.gz', size: 3000, modified: startOf2024 },
+        { name: 'zero.txt', size: 0, modified: startOf2024 },
+      ],
+      folders: [{ name: 'Deep', modified: startOf2024, files: [{ name: '.bashrc', size: 10, modified: startOf2024 }] }] },
+  ],
+};
+const total = 200 * MB + 1 + 1000 + 50 + 1000 + 3000 + 10;
+
+let pagePath = null;
+async function open() {
+  pagePath ??= frame.page('space.html', tree);
+  const p = await openClockedPage(frame.browser, pagePath);
+  return p;
+}
+
+// Rows of the list table as cell texts, and the bar and tooltip of each Size cell.
+async function table(p) {
+  return p.$$eval('#files tbody tr', (rows) => rows.map((row) => {
+    const size = row.querySelector('td.size');
+    return {
+      cells: Array.from(row.cells, (c) => c.textContent.trim()),
+      bar: size ? size.style.getPropertyValue('--size-bar') : null,
+      share: size ? size.title : null,
+    };
+  }));
+}
+
+async function exportText(p) {
+  await p.click('#list_footer_open_export');
+  await p.clock.runFor(1000);
+  return p.inputValue('#export_text');
+}
+
+test('a folder listing draws bars against its largest item and gives shares of the folder', async () => {
+  const p = await open();
+  const rows = await table(p);
+  const byName = Object.fromEntries(rows.map((r) => [r.cells[0], r]));
+  assert.equal(byName['over.bin'].bar, '100.0%');
+  assert.equal(byName['exact.bin'].bar, '100.0%');
+  assert.equal(byName['a.JPG'].bar, `${(100 * 1000 / (100 * MB + 1)).toFixed(1)}%`);
+  assert.equal(byName['over.bin'].share, `${(100 * (100 * MB + 1) / total).toFixed(1)}% of this folder`);
+  assert.equal(byName['README'].share, '<0.1% of this folder');
+  assert.equal(byName['lost.jpg'].share, '0% of this folder');
+  // The text and the sort value of the cell are as without bars.
+  assert.equal(byName['over.bin'].cells[1], '100.0 MB');
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('largest files lists the subtree largest first, ties in walk order, unreadable sizes last, and exports it', async () => {
+  const p = await open();
+  await p.click('#view_largest');
+  const view = await shown(p);
+  assert.equal(view.rows.map((r) => r.split(' | ')[0]).join(','),
+    'over.bin,exact.bin,c.tar.gz,a.JPG,b.jpg,README,.bashrc,zero.txt,lost.jpg');
+  assert.equal(view.rows[2], 'c.tar.gz |  data/Sub');
+  assert.match(view.header, /Largest files$/);
+  assert.equal(view.counts.split(', ')[1].split(' ')[0], '9');
+  assert.equal(view.hash, '#/data');
+  const text = await exportText(p);
+  assert.equal(text.split('\n').filter((l) => l !== '').length, 9);
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('file types give counts, totals and the largest file; a row lists its files', async () => {
+  const p = await open();
+  await p.click('#view_types');
+  const rows = (await table(p)).map((r) => r.cells);
+  assert.deepEqual(rows, [
+    ['bin', '2', '200.0 MB', 'over.bin'],
+    ['gz', '1', '3 KB', 'c.tar.gz'],
+    ['jpg', '3', '2 KB', 'a.JPG'],
+    ['(none)', '2', '60 bytes', 'README'],
+    ['txt', '1', '0 bytes', 'zero.txt'],
+  ]);
+  assert.match((await shown(p)).counts, /^5 types, 9 files/);
+  await p.click('#files a.space_type_link[data-extension="jpg"]');
+  assert.deepEqual((await shown(p)).rows.map((r) => r.split(' | ')[0]), ['a.JPG', 'b.jpg', 'lost.jpg']);
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('filters in the search box keep each boundary on its side and combine with the name', async () => {
+  const p = await open();
+  const names = async (query) => {
+    await search(p, query);
+    return (await shown(p)).rows.map((r) => r.split(' | ')[0].trim()).sort().join(',');
+  };
+  assert.equal(await names('size>100MB'), 'over.bin');
+  assert.equal(await names('size>1k type:folder'), 'Sub');
+  assert.equal(await names('size<1k type:file'), '.bashrc,README,a.JPG,b.jpg,zero.txt');
+  assert.equal(await names('modified>2024-01-01 .bin'), 'over.bin');
+  assert.equal(await names('modified<2024 type:file'), 'exact.bin');
+  assert.equal(await names('ext:jpg'), 'a.JPG,b.jpg,lost.jpg');
+  assert.equal(await names('ext:gz,bin size>2k'), 'c.tar.gz,exact.bin,over.bin');
+  assert.equal(await names('type:folder'), 'Deep,Sub');
+  assert.equal(await names('"size>1" x'), '');
+  assert.equal(await p.isVisible('#search_error'), false);
+  const before = await shown(p);
+  await search(p, 'size>12XB');
+  assert.match(await p.textContent('#search_error'), /"size>12xb": a size is a number/);
+  assert.equal(await p.isVisible('#search_error'), true);
+  assert.deepEqual((await shown(p)).rows, before.rows);
+  await search(p, 'modified>2024-13-01');
+  assert.match(await p.textContent('#search_error'), /a date is written YYYY/);
+  assert.deepEqual(p.pageErrors, []);
+});
