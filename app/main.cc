@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/arguments.h"
 #include "app/cli/exit_status.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/run_mode.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -17,7 +19,13 @@
 int main(int argc, char** argv) {
   platform::KeepRunningOnBrokenPipes();
   platform::KeepRunningPastFileSizeLimit();
+  platform::PrepareConsoleOutput();
+  // Where the system hands over the whole command line (Windows), the
+  // program splits it by its own rules; elsewhere the shell has split it.
   std::vector<std::string> tokens(argv, argv + argc);
+  if (std::optional<std::string> line = platform::WholeCommandLine()) {
+    tokens = CommandLine::Utility::Arguments::SplitCommandLine(*line);
+  }
 
   if (std::optional<InfoRequest> info = FindInfoRequest(tokens)) {
     std::string program = tokens.empty() ? "lumenfold" : tokens.front();

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct UCollator;
 
 namespace platform {
 
@@ -19,8 +18,9 @@ namespace platform {
 // otherwise equal, and then the text without it comes first.
 class CollationKeyMaker {
  public:
-  // An ICU locale id, "" for the root locale; an unknown one gives the root order.
-  explicit CollationKeyMaker(const std::string& icuLocaleId);
+  // A locale id as UserLocaleId gives it ("de_DE" or "de-DE"), "" for the
+  // root locale; an unknown one gives the root order.
+  explicit CollationKeyMaker(const std::string& localeId);
   // For the user's collation locale.
   static CollationKeyMaker ForUser();
   // An independent copy, for use on another thread.
@@ -31,10 +31,15 @@ class CollationKeyMaker {
   void AppendKey(std::string_view text, std::string* key);
 
  private:
-  UCollator* collator_ = nullptr;
-  std::vector<char16_t> text16_;
-  std::vector<char16_t> stripped_;
-  std::vector<std::uint8_t> buffer_;
+  // The system's own linguistic sort keys (ICU on POSIX, LCMapStringEx on
+  // Windows); each system's file defines it.
+  class SystemCollator;
+  // The system's key of the text, ending in its one zero byte.
+  void AppendSystemKey(std::u16string_view text, std::string* key);
+
+  std::unique_ptr<SystemCollator> collator_;
+  std::u16string text16_;
+  std::u16string stripped_;
 };
 
 // Rewrites a text before its key is made (the text itself is not changed).

@@ -67,9 +67,9 @@ TEST(CollationKeyTest, InvalidUtf8CollatesAsReplacementCharacter) {
 }
 
 TEST(CollationKeyTest, TextsThatCollateEqualComeInByteOrderWhateverTheInput) {
-  // U+0001 is ignored by the collation.
-  std::vector<std::string> texts = {"ab", "a\x01" "b", "a\x01\x01" "b"};
-  std::vector<std::string> expected = {"a\x01\x01" "b", "a\x01" "b", "ab"};
+  // "é" written as one character and as "e" with a combining accent.
+  std::vector<std::string> texts = {"x\u00e9", "xe\u0301"};
+  std::vector<std::string> expected = {"xe\u0301", "x\u00e9"};
   EXPECT_EQ(Sorted(texts, ""), expected);
   std::reverse(texts.begin(), texts.end());
   EXPECT_EQ(Sorted(texts, ""), expected);

@@ -68,7 +68,7 @@ struct ItemId {
 struct ItemDetails {
   ItemId id;
   std::int64_t size = 0;
-  std::timespec modified{};
+  ::timespec modified{};
   bool folder = false;
   bool hidden = false;  // a name beginning with "."
   bool system = false;  // a device, FIFO or socket; a folder on which a kernel pseudo file system is mounted

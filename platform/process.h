@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ std::vector<std::string> ProgramDataFileCandidates(const std::string& name);
 // part of a name; where the program splits its own command line, the
 // parser's quote removal applies.
 bool CommandLineValuesKeepQuotes();
+
+// The process's whole command line as one text (UTF-8), where the system
+// hands it over that way (Windows); none where the shell has already split
+// it into the words of argv.
+std::optional<std::string> WholeCommandLine();
 
 }  // namespace platform

@@ -27,4 +27,6 @@ std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
 
 bool CommandLineValuesKeepQuotes() { return true; }
 
+std::optional<std::string> WholeCommandLine() { return std::nullopt; }
+
 }  // namespace platform

@@ -7,4 +7,8 @@ namespace platform {
 bool StandardErrorIsTerminal();
 int StandardErrorColumns();
 
+// Makes the console show the program's UTF-8 text and the terminal control
+// sequences of the progress line. Terminals on POSIX do both already.
+void PrepareConsoleOutput();
+
 }  // namespace platform

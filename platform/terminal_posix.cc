@@ -13,4 +13,6 @@ int StandardErrorColumns() {
   return size.ws_col;
 }
 
+void PrepareConsoleOutput() {}
+
 }  // namespace platform

@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Debian packages: build tools and libraries, the browser for page tests,
-# a virtual display and a font that draws the window's Chinese texts.
+# a virtual display and a font that draws the window's Chinese texts; the
+# Windows cross compiler, GoogleTest's sources to build for it, and Wine to
+# run what it makes.
 packages=(
   g++ cmake make pkg-config
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
@@ -13,6 +15,8 @@ packages=(
   chromium fonts-noto-cjk xvfb xauth xdg-utils
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian man-db
+  # the Windows build and its tests
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

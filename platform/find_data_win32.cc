@@ -1,0 +1,46 @@
+#include "platform/find_data_win32.h"
+
+#include "platform/wide_text_win32.h"
+
+namespace platform::win32 {
+
+std::int64_t UnixSeconds(const FILETIME& time) {
+  constexpr std::int64_t kStepsPerSecond = 10'000'000;
+  constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;  // 1601-01-01 to 1970-01-01
+  // Unsigned: a FILETIME may use all 64 bits. Whole seconds first, so that
+  // nothing overflows; the fraction then drops toward zero on both sides of 1970.
+  std::uint64_t steps = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  auto seconds = static_cast<std::int64_t>(steps / kStepsPerSecond) - kUnixEpochSeconds;
+  auto fraction = static_cast<std::int64_t>(steps % kStepsPerSecond);
+  if (seconds < 0 && fraction > 0) ++seconds;
+  return seconds;
+}
+
+void FillDetails(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemDetails* details) {
+  details->folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  details->size = details->folder ? 0 : static_cast<std::int64_t>(size);
+  details->modified = {};
+  details->modified.tv_sec = static_cast<decltype(details->modified.tv_sec)>(UnixSeconds(modified));
+  details->hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+  details->system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+}
+
+FolderEntry EntryFromFindData(const WIN32_FIND_DATAW& found) {
+  FolderEntry entry;
+  bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry.name = Narrow(found.cFileName);
+  entry.kind = folder ? EntryKind::Folder : EntryKind::File;
+  entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+  entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  if (!folder) {
+    // A folder's own details (its id for the cycle guard) need it opened;
+    // a file's are all here.
+    entry.detailsRead = true;
+    FillDetails(found.dwFileAttributes,
+                (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+                found.ftLastWriteTime, &entry.details);
+  }
+  return entry;
+}
+
+}  // namespace platform::win32

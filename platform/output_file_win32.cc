@@ -1,0 +1,159 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/fs.h"
+#include "platform/wide_text_win32.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// A name for the temporary file beside the target that no other writer
+// picks at the same time: ".name.lumenfold-" with the process and a count.
+std::wstring TemporaryName(const std::wstring& targetName, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  // The whole name must stay within the 255 units a name may have.
+  wchar_t suffix[48];
+  swprintf(suffix, 48, L".lumenfold-%lx%x%x.tmp", GetCurrentProcessId(), counter++, attempt);
+  return L"." + targetName.substr(0, 200) + suffix;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Fail(const std::string& what, int err) {
+  return FailWith(what + ": " + win32::ErrorText(static_cast<unsigned long>(err)));
+}
+
+bool OutputFile::FailWith(const std::string& message) {
+  error_ = message;
+  Discard();
+  return false;
+}
+
+void OutputFile::CloseAll() {
+  if (fd_ >= 0) _close(fd_);
+  fd_ = -1;
+  directWrite_.reset();
+}
+
+bool OutputFile::Open(const std::string& target) {
+  Discard();
+  error_.clear();
+  std::wstring systemTarget = win32::SystemPath(target);
+
+  // A device (NUL, CON, a named pipe) must never be renamed over; it is
+  // written as it stands, and nothing can be taken back.
+  HANDLE existing = CreateFileW(systemTarget.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    if (GetFileType(existing) != FILE_TYPE_DISK) {
+      target_ = target;
+      // What went out cannot be taken back: a cancel ends the program at once.
+      directWrite_ = std::make_unique<EndAtOnceOnCancel>();
+      fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_WRONLY | _O_BINARY);
+      if (fd_ < 0) {
+        CloseHandle(existing);
+        return Fail(target, ERROR_TOO_MANY_OPEN_FILES);
+      }
+      return true;
+    }
+    CloseHandle(existing);
+  }
+  DWORD attributes = GetFileAttributesW(systemTarget.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error_ = target + ": is a folder";
+    return false;
+  }
+  target_ = target;
+
+  std::string folder = FolderPart(target);
+  std::wstring targetName = win32::Widen(LastComponent(target));
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+    std::string name = win32::Narrow(TemporaryName(targetName, attempt));
+    std::string path = folder.empty() ? name : JoinPath(folder, name);
+    file = CreateFileW(win32::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      tempPath_ = path;
+      break;
+    }
+    DWORD err = GetLastError();
+    if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || attempt > 100) {
+      return Fail(target, static_cast<int>(err));
+    }
+  }
+  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (fd_ < 0) {
+    CloseHandle(file);
+    return Fail(target, ERROR_TOO_MANY_OPEN_FILES);
+  }
+  return true;
+}
+
+bool OutputFile::Write(std::string_view data) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "the file is not open";
+    return false;
+  }
+  while (!data.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(HandleOf(fd_), data.data(), chunk, &written, nullptr)) {
+      return Fail(target_, static_cast<int>(GetLastError()));
+    }
+    data.remove_prefix(written);
+  }
+  return true;
+}
+
+bool OutputFile::Commit() {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "the file is not open";
+    return false;
+  }
+  CloseAll();
+  if (tempPath_.empty()) return true;  // written in place
+
+  std::wstring from = win32::SystemPath(tempPath_);
+  std::wstring to = win32::SystemPath(target_);
+  // Replacing keeps the old page's attributes and permissions, as a file
+  // written over would; a new page is moved into place.
+  bool done = ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr) != 0;
+  if (!done && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!done) return Fail(target_, static_cast<int>(GetLastError()));
+  tempPath_.clear();
+  return true;
+}
+
+bool OutputFile::CommitDurably() {
+  // A device or a pipe written in place has nothing to wait for.
+  if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(HandleOf(fd_))) {
+    return Fail(target_, static_cast<int>(GetLastError()));
+  }
+  return Commit();
+}
+
+void OutputFile::Discard() {
+  CloseAll();
+  if (!tempPath_.empty()) {
+    DeleteFileW(win32::SystemPath(tempPath_).c_str());
+    tempPath_.clear();
+  }
+}
+
+}  // namespace platform

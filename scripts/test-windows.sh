@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds for Windows and runs the C++ tests under Wine, without a
+# display. WINDOWS_BUILD_DIR (default build-windows) and JOBS as for
+# scripts/build-windows.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build_dir=${WINDOWS_BUILD_DIR:-build-windows}
+[[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
+started=$SECONDS
+WINDOWS_BUILD_DIR="$build_dir" scripts/build-windows.sh
+built=$SECONDS
+
+# Wine with a prefix of its own in the build folder, no display, no debug
+# chatter, and no offer to install .NET or a browser engine. The prefix is
+# made once (the slow part, about ten seconds); one made only in part, by a
+# run that was cut off, is made again. UTF-8 as the locale's character set
+# lets non-ASCII arguments reach the programs unchanged.
+export WINEPREFIX="$build_dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/.lumenfold-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  # Wine marks names beginning with "." hidden; Windows hides by attribute only.
+  wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
+  wineserver -w
+  touch "$WINEPREFIX/.lumenfold-ready"
+fi
+# One server for every program of the run, stopped at the end. Wine's own
+# services start with the first program and live as long as the server:
+# started here, away from the test programs' output, whose pipes they would
+# otherwise hold open (and ctest wait for them).
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot </dev/null >/dev/null 2>&1
+prepared=$SECONDS
+
+(cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
+echo "test-windows: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
+  "C++ tests $((SECONDS - prepared)) s"
