@@ -768,7 +768,7 @@ ScanResult Pipeline::run() {
     result.outcome = ScanResult::Outcome::Cancelled;
     return result;
   }
-  result.excludedItems = excluded_.load() + result.otherDeviceFolders.size();
+  result.excludedItems = excluded_.load();
   result.outcome = ScanResult::Outcome::Complete;
   return result;
 }

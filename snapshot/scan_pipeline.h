@@ -66,8 +66,8 @@ struct ScanResult {
   // folders, and the files and links whose details could not be read, each once.
   std::vector<std::uint32_t> unlistedFolders;
   std::uint64_t unreadableItems = 0;
-  // Items left out by the exclude patterns (not entered, not counted), and
-  // the folders kept empty because they lie on another device.
+  // Items left out by the exclude patterns (not entered, not counted), and,
+  // apart from them, the folders kept empty because they lie on another device.
   std::uint64_t excludedItems = 0;
   std::vector<std::uint32_t> otherDeviceFolders;
 

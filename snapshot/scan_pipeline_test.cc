@@ -265,7 +265,7 @@ TEST(ScanPipelineTest, StayingOnOneDeviceKeepsOtherDevicesFoldersEmpty) {
   if (child.output == "no mount") GTEST_SKIP() << "mounting is not allowed here";
   EXPECT_EQ(child.output,
             "cross: (0) /disk(1) /memory(1) /memory/deep(1) /plain(0) /plain/sub(1) excluded=0\n"
-            "stay: (0) /disk(1) /memory(0) /plain(0) /plain/sub(1) other=memory excluded=1\n");
+            "stay: (0) /disk(1) /memory(0) /plain(0) /plain/sub(1) other=memory excluded=0\n");
 }
 
 // Runs the scan as an unprivileged user; the result as text, one folder a
