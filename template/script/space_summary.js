@@ -4,7 +4,7 @@
 // draw. No page state; the views feed them entries.
 //
 //   createLargestSelection(limit) -> { offer(size, item), items() }
-//   createTypeSummary() -> { add(name, size, item), rows() }
+//   createTypeSummary() -> { add(extension, size, item), rows() }
 //   sizeShare(size, whole) -> 0..1
 
 // A size as a number of bytes, or NaN when it could not be read (empty text).
@@ -60,14 +60,13 @@ function createLargestSelection(limit) {
   };
 }
 
-// One row per extension (fileExtension's, "(none)" included): file count,
+// One row per extension (as fileExtension gives it, "(none)" included): file count,
 // total bytes (unreadable sizes count as 0) and the largest file, sorted by
 // total bytes, then by extension.
 function createTypeSummary() {
   const byExtension = new Map();
   return {
-    add: function (name, size, item) {
-      const extension = fileExtension(name);
+    add: function (extension, size, item) {
       const bytes = readableSize(size);
       let row = byExtension.get(extension);
       if (!row) {

@@ -32,8 +32,9 @@ const { setUpSpaceViews, sizeBar } = (function () {
     return order;
   }
 
-  // Calls visit(folderId, entryIndex, sizeText) for every file of a subtree,
-  // reading only the size field of each entry.
+  // Calls visit(folderId, entryIndex, sizeText, entry, nameEnd) for every
+  // file of a subtree, cutting out only the size field of each entry; the
+  // name is entry.substring(0, nameEnd), for the visits that need it.
   function forEachSubtreeFile(folderId, visit) {
     for (const id of subtreeFolders(folderId)) {
       const record = folderRecord(id);
@@ -42,9 +43,28 @@ const { setUpSpaceViews, sizeBar } = (function () {
         const entry = String(record[i]);
         const first = entry.indexOf('*');
         const second = first < 0 ? -1 : entry.indexOf('*', first + 1);
-        visit(id, i, first < 0 ? '' : entry.substring(first + 1, second < 0 ? entry.length : second));
+        const size = first < 0 ? '' : entry.substring(first + 1, second < 0 ? entry.length : second);
+        visit(id, i, size, entry, first < 0 ? entry.length : first);
       }
     }
+  }
+
+  // fileExtension of the name that ends an entry at nameEnd, read from the
+  // record text itself: a character reference ("&amp;") can only change the
+  // answer when the name holds "&". Lower-casing is remembered per spelling.
+  const lowerExtensions = new Map();
+  function entryExtension(entry, nameEnd) {
+    const amp = entry.indexOf('&');
+    if (amp >= 0 && amp < nameEnd) return fileExtension(decodeHtmlText(entry.substring(0, nameEnd)));
+    const dot = entry.lastIndexOf('.', nameEnd - 1);
+    if (dot <= 0 || dot === nameEnd - 1) return fileExtension('');
+    const spelled = entry.substring(dot + 1, nameEnd);
+    let lower = lowerExtensions.get(spelled);
+    if (lower === undefined) {
+      lower = spelled.toLowerCase();
+      lowerExtensions.set(spelled, lower);
+    }
+    return lower;
   }
 
   // A view item of one file entry, as the export and the other views have them.
@@ -130,9 +150,8 @@ const { setUpSpaceViews, sizeBar } = (function () {
   function showFilesOfType(folderId, extension) {
     enterView(folderId);
     const selection = createLargestSelection(Infinity);
-    forEachSubtreeFile(folderId, function (id, entry, size) {
-      const name = splitRecordEntry(String(folderRecord(id)[entry]))[0];
-      if (fileExtension(decodeHtmlText(name)) === extension) selection.offer(size, [id, entry]);
+    forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
+      if (entryExtension(entry, nameEnd) === extension) selection.offer(size, [id, i]);
     });
     viewHeader(folderId, 'File types: ' + extension);
     showFileTable(selection.items().map(function (at) { return fileItem(at[0], at[1]); }), 'this folder',
@@ -143,9 +162,8 @@ const { setUpSpaceViews, sizeBar } = (function () {
     enterView(folderId);
     const rows = measurePageStep('lumenfold:file-types', function () {
       const summary = createTypeSummary();
-      forEachSubtreeFile(folderId, function (id, entry, size) {
-        const name = splitRecordEntry(String(folderRecord(id)[entry]))[0];
-        summary.add(decodeHtmlText(name), size, [id, entry]);
+      forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
+        summary.add(entryExtension(entry, nameEnd), size, [id, i]);
       });
       return summary.rows();
     });

@@ -5,9 +5,9 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { loadPageFunctions } = require('./support/page-scripts');
 
-const { splitSearchFilters, makeFilterTest, createLargestSelection, createTypeSummary, sizeShare } =
+const { splitSearchFilters, makeFilterTest, fileExtension, createLargestSelection, createTypeSummary, sizeShare } =
   loadPageFunctions(['file_types.js', 'space_summary.js', 'search_filters.js'],
-    ['splitSearchFilters', 'makeFilterTest', 'createLargestSelection', 'createTypeSummary', 'sizeShare']);
+    ['splitSearchFilters', 'makeFilterTest', 'fileExtension', 'createLargestSelection', 'createTypeSummary', 'sizeShare']);
 
 const MB = 1024 * 1024;
 const localSeconds = (...parts) => new Date(...parts).getTime() / 1000;
@@ -97,7 +97,7 @@ test('the largest selection keeps the largest, ties in offer order, unreadable s
 test('type totals count files, add readable sizes and name the largest file', () => {
   const summary = createTypeSummary();
   for (const [name, size] of [['a.JPG', 10], ['b.jpg', 30], ['c.tar.gz', 50], ['README', ''], ['.bashrc', 2], ['d.gz', 5]]) {
-    summary.add(name, size, name);
+    summary.add(fileExtension(name), size, name);
   }
   assert.deepStrictEqual(summary.rows().map((r) => [r.extension, r.count, r.bytes, r.largest]),
     [['gz', 2, 55, 'c.tar.gz'], ['jpg', 2, 40, 'b.jpg'], ['(none)', 2, 2, '.bashrc']]);

@@ -1,16 +1,19 @@
 #!/usr/bin/env node
 'use strict';
-// Treemap benchmark of the viewer: a synthetic snapshot of 1,000,000 files
-// (one folder per ten files, ten subfolders per folder) plus one folder of
-// 100,000 files, written with the built template and opened in headless
-// Chromium. Prints the page's own figures as the reference (start-up to the
-// first listing, the listing of the 100,000-file folder) next to the time
-// from a click on the Treemap button to the next frame painted, for the root
-// and for the 100,000-file folder, with the treemap's own part of it (layout
-// and markup) and the number of shapes drawn. The rest of the click is the
-// browser setting the listing's table aside, which grows with its rows.
+// Benchmark of the list pane's views of where the space goes: a synthetic
+// snapshot of 1,000,000 files (one folder per ten files, ten subfolders per
+// folder) plus one folder of 100,000 files, written with the built template
+// and opened in headless Chromium. Prints the page's own figures as the
+// references (start-up to the first listing, the listing of the 100,000-file
+// folder, sorting 1,000,000 numbers in the same page) next to the time from a
+// click (or a search) to the next frame painted, for the largest files and
+// the file types of the root, the search size>100MB over the whole snapshot,
+// and the treemap of the root and of the 100,000-file folder, with the
+// treemap's own part of it (layout and markup) and the number of shapes
+// drawn. The rest of a treemap click is the browser setting the listing's
+// table aside, which grows with its rows.
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_treemap.js [FILES]
+//   LUMENFOLD_BUILD_DIR=build node bench/page_views.js [FILES]
 //   (default 1000000; the template must be built)
 const fs = require('node:fs');
 const os = require('node:os');
@@ -106,6 +109,32 @@ async function timedTreeClick(page, title) {
   }, title);
 }
 
+// A search typed into the box and run with Enter, until the next frame after
+// its results are drawn.
+async function timedSearch(page, query) {
+  return page.evaluate(async (q) => {
+    const box = document.getElementById('search_text');
+    const header = document.getElementById('list_header');
+    const start = performance.now();
+    box.value = q;
+    box.dispatchEvent(new KeyboardEvent('keypress', { keyCode: 13, which: 13, key: 'Enter', bubbles: true }));
+    await new Promise((resolve) => {
+      const check = () => (header.textContent.indexOf('Search Results') === 0 ? resolve() : setTimeout(check, 1));
+      check();
+    });
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    return performance.now() - start;
+  }, query);
+}
+
+// Sorting 1,000,000 numbers in the page, the reference the views are read against.
+const sortReference = (page) => page.evaluate(() => {
+  const values = new Float64Array(1000000).map((_, i) => (i * 7919) % 1000003);
+  const start = performance.now();
+  values.sort();
+  return performance.now() - start;
+});
+
 const shapeCount = (page) => page.evaluate(() => document.querySelectorAll('#treemap rect[data-kind]').length);
 
 async function main() {
@@ -125,6 +154,14 @@ async function main() {
     await page.goto(pathToFileURL(file).href, { timeout: 120000 });
     await page.waitForFunction(() => window.benchShown !== undefined, null, { timeout: 120000 });
     const startUp = await page.evaluate(() => window.benchShown);
+    const sortMillion = await sortReference(page);
+    const largest = await timedClick(page, '#view_largest');
+    const types = await timedClick(page, '#view_types');
+    const sizeFilter = await timedSearch(page, 'size>100MB');
+    const sizeFilterRows = await page.evaluate(() => document.getElementById('list_footer_info_label').textContent);
+    await timedTreeClick(page, 'root');
+    const sizeFilterAgain = await timedSearch(page, 'size>100MB');
+    await timedTreeClick(page, 'root');
     const rootMap = await timedClick(page, '#view_treemap');
     const rootWork = await treemapWork(page);
     const rootShapes = await shapeCount(page);
@@ -137,6 +174,11 @@ async function main() {
     console.log(`${counts.files} files, ${counts.folders} folders, one folder of ${bigFolderFiles} files (synthetic)`);
     console.log(`  page start-up (reference)          ${startUp.toFixed(0)} ms`);
     console.log(`  listing of the ${bigFolderFiles}-file folder  ${bigListing.toFixed(0)} ms`);
+    console.log(`  sorting 1000000 numbers (reference) ${sortMillion.toFixed(0)} ms`);
+    console.log(`  largest files of the root          ${largest.toFixed(0)} ms click to paint (goal <= 300 ms)`);
+    console.log(`  file types of the root             ${types.toFixed(0)} ms click to paint (goal <= 300 ms)`);
+    console.log(`  search size>100MB, first search    ${sizeFilter.toFixed(0)} ms Enter to paint, index built on the way, ${sizeFilterRows}`);
+    console.log(`  search size>100MB, index built     ${sizeFilterAgain.toFixed(0)} ms Enter to paint (goal <= 300 ms)`);
     console.log(`  treemap of the root                ${rootMap.toFixed(0)} ms click to paint (its own work ${rootWork.toFixed(0)} ms), ${rootShapes} shapes (goal <= 300 ms)`);
     console.log(`  treemap of the ${bigFolderFiles}-file folder  ${bigMap.toFixed(0)} ms click to paint (its own work ${bigWork.toFixed(0)} ms), ${bigShapes} shapes (goal <= 300 ms)`);
   } finally {
