@@ -42,7 +42,7 @@ function setUpTreePanel() {
     if (treePanelIsOpen()) closeTreePanel();
     else openTreePanel(event.detail > 0);
   });
-  on($('#treeview'), 'keydown', function (event) {
+  on(document, 'keydown', function (event) {
     if (event.key === 'Escape' && treePanelIsOpen()) {
       event.preventDefault();
       closeTreePanel();

@@ -142,7 +142,13 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
   await settled(p);
   assert.strictEqual(await panelShown(), true);
   assert.strictEqual(await p.locator('#treeview a.dynatree-title:text-is("Old")').count(), 1);
-  // Esc closes it, and so does a tap beside it.
+  // Esc closes it, also when the focus has left the tree, and so does a tap beside it.
+  await p.keyboard.press('Escape');
+  await settled(p);
+  assert.strictEqual(await panelShown(), false);
+  await p.click('#tree_toggle');
+  await settled(p);
+  await p.evaluate(() => document.activeElement.blur());
   await p.keyboard.press('Escape');
   await settled(p);
   assert.strictEqual(await panelShown(), false);
