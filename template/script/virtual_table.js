@@ -386,9 +386,17 @@ function createVirtualTable(container, spec) {
     }
   }));
   unbind.push(on(container, 'scroll', function () { draw(false); }));
+  // A new size of the list area may change the row height and the rows in
+  // view. The observer also reports the size it starts with, which changes
+  // nothing: the rows stay as drawn.
+  let measuredSize = '';
   function remeasure() {
     if (!container.contains(table)) return;
+    const size = container.clientWidth + 'x' + container.clientHeight;
+    const before = pitch;
     measure();
+    if (size === measuredSize && pitch === before) return;
+    measuredSize = size;
     draw(true);
   }
   if (typeof ResizeObserver === 'function') {
@@ -401,6 +409,7 @@ function createVirtualTable(container, spec) {
 
   container.scrollTop = 0;
   draw(true);
+  measuredSize = container.clientWidth + 'x' + container.clientHeight;
 
   return {
     element: table,
