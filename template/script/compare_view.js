@@ -259,7 +259,7 @@ function comparedColumns(items, withFolder) {
   } }];
   if (withFolder) columns.push({ heading: 'Folder', text: function (i) { return decodeHtmlText(items[i].location); } });
   return columns.concat(sizeAndDateColumns(items), [
-    { heading: 'Change', width: '6em', text: function (i) { return items[i].change; } },
+    { heading: 'Change', widthClass: 'col_change', text: function (i) { return items[i].change; } },
   ]);
 }
 

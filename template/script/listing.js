@@ -15,11 +15,13 @@ const {
   }
 
   // A row's last two cells; they sort by the raw size and time, not the text
-  // shown. A bar (sizeBar) draws the size's share behind the text.
+  // shown. A bar (sizeBar) draws the size's share behind the text. The time is
+  // whole in the tooltip where its column is narrow.
   function sizeAndDateCells(size, modified, bar) {
     const drawn = bar ? ' style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' + escapeHtml(bar.title) + '"' : '';
+    const date = timestampToDate(modified);
     return '<td class="size" data-sort="' + escapeHtml(size) + '"' + drawn + '>' + bytesToSize(size) + '</td>' +
-        '<td class="date" data-sort="' + escapeHtml(modified) + '">' + timestampToDate(modified) + '</td>';
+        '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(date) + '">' + date + '</td>';
   }
 
   function countText(count, singular) {
@@ -40,10 +42,10 @@ const {
   // The Size and Modified columns of a view whose rows are current view items.
   function sizeAndDateColumns(items) {
     return [
-      { heading: 'Size', width: '7em', sorter: 'datasort',
+      { heading: 'Size', widthClass: 'col_size', sorter: 'datasort',
         sortValue: function (i) { return String(items[i].size); },
         text: function (i) { return bytesToSize(items[i].size); } },
-      { heading: 'Modified', width: '13em', sorter: 'datasort',
+      { heading: 'Modified', widthClass: 'col_date', sorter: 'datasort',
         sortValue: function (i) { return String(items[i].date); },
         text: function (i) { return timestampToDate(items[i].date); } },
     ];

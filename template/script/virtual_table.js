@@ -12,7 +12,9 @@
 //     spec.before                markup put before the table (scrolls with it)
 //     spec.bandHeight            pixels kept free between the headings and the
 //                                first row (room for `before`)
-//     spec.columns[]             { heading, width (CSS length; none shares the rest),
+//     spec.columns[]             { heading, widthClass (a class of its col element, which
+//                                  the style sheet gives a width; columns without one
+//                                  share the rest),
 //                                  sorter: 'datasort' or null, text(i), sortValue(i) }
 //         text(i):      the cell's text as shown (what the sort reads without a
 //                       data-sort value, and what chooses the parser of a column
@@ -128,7 +130,7 @@ function createVirtualTable(container, spec) {
 
   const headingCells = columns.map(function (column) { return '<th>' + column.heading + '</th>'; }).join('');
   const widths = columns.map(function (column) {
-    return column.width ? '<col style="width:' + column.width + '">' : '<col>';
+    return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');
   const gap = '<tr class="vt_gap"><td colspan="' + columns.length + '"></td></tr>';
   container.innerHTML = (spec.before || '') + '<table id="' + spec.id + '" class="' + spec.className + '">' +
@@ -384,9 +386,17 @@ function createVirtualTable(container, spec) {
     }
   }));
   unbind.push(on(container, 'scroll', function () { draw(false); }));
+  // A new size of the list area may change the row height and the rows in
+  // view. The observer also reports the size it starts with, which changes
+  // nothing: the rows stay as drawn.
+  let measuredSize = '';
   function remeasure() {
     if (!container.contains(table)) return;
+    const size = container.clientWidth + 'x' + container.clientHeight;
+    const before = pitch;
     measure();
+    if (size === measuredSize && pitch === before) return;
+    measuredSize = size;
     draw(true);
   }
   if (typeof ResizeObserver === 'function') {
@@ -399,6 +409,7 @@ function createVirtualTable(container, spec) {
 
   container.scrollTop = 0;
   draw(true);
+  measuredSize = container.clientWidth + 'x' + container.clientHeight;
 
   return {
     element: table,
