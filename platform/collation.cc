@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-bool CountsOnlyOnTies(char16_t c) { return c == u'-' || c == u'\'' || c == u'\u2019'; }
+bool countsOnlyOnTies(char16_t c) { return c == u'-' || c == u'\'' || c == u'\u2019'; }
 
 // Mask bytes: every other character, then the tie-only ones after it.
 constexpr char kOrdinaryMark = 1;
@@ -32,7 +32,7 @@ struct Stopped {};
 // Keys for texts[begin, end) into one buffer; offsets has end - begin + 1 entries.
 // stopped is shared by the threads that make keys; check is asked only on
 // the calling thread (null on the others).
-void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
+void makeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
               CollationKeyMaker& maker, KeyTextTransform transform, std::string* buffer,
               std::vector<std::size_t>* offsets, std::atomic<bool>* stopped, const StopCheck* check) {
   offsets->clear();
@@ -52,9 +52,9 @@ void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std
     if (transform) {
       keyText.clear();
       transform(texts[i], &keyText);
-      maker.AppendKey(keyText, buffer);
+      maker.appendKey(keyText, buffer);
     } else {
-      maker.AppendKey(texts[i], buffer);
+      maker.appendKey(texts[i], buffer);
     }
     offsets->push_back(buffer->size());
   }
@@ -62,26 +62,26 @@ void MakeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std
 
 }  // namespace
 
-void CollationKeyMaker::AppendKey(std::string_view text, std::string* key) {
+void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
   text16_.clear();
-  AppendUtf16(text, &text16_);
+  appendUtf16(text, &text16_);
   stripped_.clear();
   bool anyTieOnly = false;
   for (char16_t unit : text16_) {
-    if (CountsOnlyOnTies(unit)) {
+    if (countsOnlyOnTies(unit)) {
       anyTieOnly = true;
     } else {
       stripped_.push_back(unit);
     }
   }
   // The key ends in its one zero byte, so whatever follows only breaks ties.
-  AppendSystemKey(anyTieOnly ? stripped_ : text16_, key);
+  appendSystemKey(anyTieOnly ? stripped_ : text16_, key);
   if (anyTieOnly) {
-    for (char16_t unit : text16_) key->push_back(CountsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
+    for (char16_t unit : text16_) key->push_back(countsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
   }
 }
 
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
+std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads,
                                           KeyTextTransform transform, const StopCheck* stop) {
   const std::size_t n = texts.size();
@@ -93,22 +93,22 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   std::vector<std::vector<std::size_t>> offsets(chunks);
   auto chunkBegin = [&](std::size_t c) { return n * c / chunks; };
   if (chunks == 1) {
-    MakeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0], &stopped, stop);
+    makeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0], &stopped, stop);
   } else {
     std::vector<std::thread> workers;
     for (std::size_t c = 1; c < chunks; ++c) {
       try {
         workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
-          MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c], &stopped,
+          makeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c], &stopped,
                    nullptr);
         });
       } catch (const std::system_error&) {
         // The system refuses another thread (a limit on processes): this one does the chunk.
-        MakeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c], &stopped,
+        makeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c], &stopped,
                  stop);
       }
     }
-    MakeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0], &stopped, stop);
+    makeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0], &stopped, stop);
     for (auto& w : workers) w.join();
   }
   if (stopped) return {};

@@ -22,20 +22,20 @@ class CollationKeyMaker {
   // root locale; an unknown one gives the root order.
   explicit CollationKeyMaker(const std::string& localeId);
   // For the user's collation locale.
-  static CollationKeyMaker ForUser();
+  static CollationKeyMaker forUser();
   // An independent copy, for use on another thread.
   CollationKeyMaker(const CollationKeyMaker& other);
   CollationKeyMaker& operator=(const CollationKeyMaker&) = delete;
   ~CollationKeyMaker();
 
-  void AppendKey(std::string_view text, std::string* key);
+  void appendKey(std::string_view text, std::string* key);
 
  private:
   // The system's own linguistic sort keys (ICU on POSIX, LCMapStringEx on
   // Windows); each system's file defines it.
   class SystemCollator;
   // The system's key of the text, ending in its one zero byte.
-  void AppendSystemKey(std::u16string_view text, std::string* key);
+  void appendSystemKey(std::u16string_view text, std::string* key);
 
   std::unique_ptr<SystemCollator> collator_;
   std::u16string text16_;
@@ -53,7 +53,7 @@ using StopCheck = std::function<bool()>;
 // the maker). Texts that collate equal come in byte order, so the result is
 // the same however the keys were made. When stop says yes (it is asked
 // every few thousand keys and comparisons), the result is empty.
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts,
+std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads = 1,
                                           KeyTextTransform transform = nullptr, const StopCheck* stop = nullptr);
 

@@ -10,13 +10,13 @@ namespace platform {
 
 class CollationKeyMaker::SystemCollator {
  public:
-  explicit SystemCollator(const std::string& localeId) : collator_(Open(localeId)) {}
+  explicit SystemCollator(const std::string& localeId) : collator_(open(localeId)) {}
   SystemCollator(const SystemCollator& other) {
     UErrorCode status = U_ZERO_ERROR;
     collator_ = other.collator_ ? ucol_clone(other.collator_, &status) : nullptr;
     if (U_FAILURE(status)) {
       if (collator_) ucol_close(collator_);
-      collator_ = Open("");
+      collator_ = open("");
     }
   }
   SystemCollator& operator=(const SystemCollator&) = delete;
@@ -24,7 +24,7 @@ class CollationKeyMaker::SystemCollator {
     if (collator_) ucol_close(collator_);
   }
 
-  void AppendKey(std::u16string_view text, std::string* key) {
+  void appendKey(std::u16string_view text, std::string* key) {
     const auto* source = reinterpret_cast<const UChar*>(text.data());
     auto length = static_cast<int32_t>(text.size());
     if (!collator_) {  // no collation data at all: fall back to code unit order
@@ -47,7 +47,7 @@ class CollationKeyMaker::SystemCollator {
   }
 
  private:
-  static UCollator* Open(const std::string& localeId) {
+  static UCollator* open(const std::string& localeId) {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* c = ucol_open(localeId.c_str(), &status);
     if (U_FAILURE(status)) {
@@ -70,12 +70,12 @@ CollationKeyMaker::CollationKeyMaker(const CollationKeyMaker& other)
 
 CollationKeyMaker::~CollationKeyMaker() = default;
 
-CollationKeyMaker CollationKeyMaker::ForUser() {
-  return CollationKeyMaker(UserLocaleId(LocaleCategory::Collation));
+CollationKeyMaker CollationKeyMaker::forUser() {
+  return CollationKeyMaker(userLocaleId(LocaleCategory::Collation));
 }
 
-void CollationKeyMaker::AppendSystemKey(std::u16string_view text, std::string* key) {
-  collator_->AppendKey(text, key);
+void CollationKeyMaker::appendSystemKey(std::u16string_view text, std::string* key) {
+  collator_->appendKey(text, key);
 }
 
 }  // namespace platform

@@ -8,11 +8,11 @@
 namespace platform {
 namespace {
 
-std::vector<std::string> Sorted(std::vector<std::string> texts, const std::string& locale) {
+std::vector<std::string> sorted(std::vector<std::string> texts, const std::string& locale) {
   CollationKeyMaker maker(locale);
   std::vector<std::string_view> views(texts.begin(), texts.end());
   std::vector<std::string> out;
-  for (std::uint32_t i : CollationOrder(views, maker)) out.push_back(texts[i]);
+  for (std::uint32_t i : collationOrder(views, maker)) out.push_back(texts[i]);
   return out;
 }
 
@@ -41,10 +41,10 @@ TEST_P(CollationOrderTest, OrderProperties) {
   };
   for (const auto& expected : lists) {
     std::vector<std::string> reversed(expected.rbegin(), expected.rend());
-    EXPECT_EQ(Sorted(reversed, GetParam()), expected);
+    EXPECT_EQ(sorted(reversed, GetParam()), expected);
     std::vector<std::string> shuffled = expected;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
-    EXPECT_EQ(Sorted(shuffled, GetParam()), expected);
+    EXPECT_EQ(sorted(shuffled, GetParam()), expected);
   }
 }
 
@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Locales, CollationOrderTest,
 TEST(CollationKeyTest, InvalidUtf8CollatesAsReplacementCharacter) {
   CollationKeyMaker maker("");
   std::string invalid, replaced;
-  maker.AppendKey("caf\xe9", &invalid);
-  maker.AppendKey("caf\xEF\xBF\xBD", &replaced);
+  maker.appendKey("caf\xe9", &invalid);
+  maker.appendKey("caf\xEF\xBF\xBD", &replaced);
   EXPECT_EQ(invalid, replaced);
   // The texts themselves stay apart: equal keys fall back to byte order.
-  EXPECT_EQ(Sorted({"caf\xEF\xBF\xBD", "caf\xe9"}, ""),
+  EXPECT_EQ(sorted({"caf\xEF\xBF\xBD", "caf\xe9"}, ""),
             (std::vector<std::string>{"caf\xe9", "caf\xEF\xBF\xBD"}));
 }
 
@@ -70,9 +70,9 @@ TEST(CollationKeyTest, TextsThatCollateEqualComeInByteOrderWhateverTheInput) {
   // "é" written as one character and as "e" with a combining accent.
   std::vector<std::string> texts = {"x\u00e9", "xe\u0301"};
   std::vector<std::string> expected = {"xe\u0301", "x\u00e9"};
-  EXPECT_EQ(Sorted(texts, ""), expected);
+  EXPECT_EQ(sorted(texts, ""), expected);
   std::reverse(texts.begin(), texts.end());
-  EXPECT_EQ(Sorted(texts, ""), expected);
+  EXPECT_EQ(sorted(texts, ""), expected);
 }
 
 TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
@@ -86,7 +86,7 @@ TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
   }
   std::vector<std::string_view> views(texts.begin(), texts.end());
   CollationKeyMaker maker("de_DE");
-  EXPECT_EQ(CollationOrder(views, maker, 1), CollationOrder(views, maker, 6));
+  EXPECT_EQ(collationOrder(views, maker, 1), collationOrder(views, maker, 6));
 
   // Asked to stop while the keys are made, or later while they are sorted,
   // it gives up with an empty result; never asked to, it sorts them all.
@@ -94,22 +94,22 @@ TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
     for (unsigned threads : {1u, 6u}) {
       int asked = 0;
       const StopCheck stop = [&] { return asked++ >= askedBeforeStop; };
-      EXPECT_TRUE(CollationOrder(views, maker, threads, nullptr, &stop).empty()) << askedBeforeStop;
+      EXPECT_TRUE(collationOrder(views, maker, threads, nullptr, &stop).empty()) << askedBeforeStop;
       EXPECT_GT(asked, askedBeforeStop);
     }
   }
   const StopCheck never = [] { return false; };
-  EXPECT_EQ(CollationOrder(views, maker, 6, nullptr, &never), CollationOrder(views, maker, 1));
+  EXPECT_EQ(collationOrder(views, maker, 6, nullptr, &never), collationOrder(views, maker, 1));
 }
 
 TEST(CollationKeyTest, CopiesAreIndependentAndUnknownLocalesWork) {
   CollationKeyMaker unknown("xx_YY");
   CollationKeyMaker copy(unknown);
   std::string a, b;
-  unknown.AppendKey("a-b", &a);
-  copy.AppendKey("a-b", &b);
+  unknown.appendKey("a-b", &a);
+  copy.appendKey("a-b", &b);
   EXPECT_EQ(a, b);
-  EXPECT_TRUE(CollationOrder({}, copy).empty());
+  EXPECT_TRUE(collationOrder({}, copy).empty());
 }
 
 }  // namespace

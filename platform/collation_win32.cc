@@ -13,14 +13,14 @@ class CollationKeyMaker::SystemCollator {
  public:
   explicit SystemCollator(const std::string& localeId) : locale_(Known(localeId)) {}
 
-  void AppendKey(std::u16string_view text, std::string* key) {
+  void appendKey(std::u16string_view text, std::string* key) {
     const auto* source = reinterpret_cast<const wchar_t*>(text.data());
     auto length = static_cast<int>(text.size());
     if (length == 0) {  // the system refuses empty texts; their key is the shortest
       key->push_back('\0');
       return;
     }
-    int needed = Map(source, length, nullptr, 0);
+    int needed = map(source, length, nullptr, 0);
     if (needed <= 0) {  // the system gave no key: code unit order
       for (char16_t unit : text) {
         key->push_back(static_cast<char>((unit >> 8) + 1));
@@ -30,7 +30,7 @@ class CollationKeyMaker::SystemCollator {
       return;
     }
     buffer_.resize(static_cast<std::size_t>(needed));
-    needed = Map(source, length, buffer_.data(), needed);
+    needed = map(source, length, buffer_.data(), needed);
     // A sort key ends in one zero byte, which the count includes.
     key->append(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(needed));
   }
@@ -39,7 +39,7 @@ class CollationKeyMaker::SystemCollator {
   // The Windows form of the name ("de-DE"); the root order for "" and for a
   // locale the system does not know.
   static std::wstring Known(const std::string& localeId) {
-    std::wstring name = win32::Widen(localeId);
+    std::wstring name = win32::widen(localeId);
     for (wchar_t& c : name) {
       if (c == L'_') c = L'-';
     }
@@ -47,7 +47,7 @@ class CollationKeyMaker::SystemCollator {
     return name;
   }
 
-  int Map(const wchar_t* text, int length, std::uint8_t* out, int size) const {
+  int map(const wchar_t* text, int length, std::uint8_t* out, int size) const {
     return LCMapStringEx(locale_.c_str(), LCMAP_SORTKEY, text, length, reinterpret_cast<LPWSTR>(out), size,
                          nullptr, nullptr, 0);
   }
@@ -64,12 +64,12 @@ CollationKeyMaker::CollationKeyMaker(const CollationKeyMaker& other)
 
 CollationKeyMaker::~CollationKeyMaker() = default;
 
-CollationKeyMaker CollationKeyMaker::ForUser() {
-  return CollationKeyMaker(UserLocaleId(LocaleCategory::Collation));
+CollationKeyMaker CollationKeyMaker::forUser() {
+  return CollationKeyMaker(userLocaleId(LocaleCategory::Collation));
 }
 
-void CollationKeyMaker::AppendSystemKey(std::u16string_view text, std::string* key) {
-  collator_->AppendKey(text, key);
+void CollationKeyMaker::appendSystemKey(std::u16string_view text, std::string* key) {
+  collator_->appendKey(text, key);
 }
 
 }  // namespace platform

@@ -7,28 +7,28 @@
 namespace platform {
 
 // True when the path names a regular file (links followed).
-bool IsExistingFile(const std::string& path);
+bool isExistingFile(const std::string& path);
 
 // The computer's name as the system reports it (empty when it cannot be read).
-std::string HostName();
+std::string hostName();
 
 // The folder that holds the program's settings file named fileName: the
 // executable's folder for a portable copy (the page template beside the
 // executable, and the file already there or the folder writable), otherwise
 // the user's configuration folder for the program ($XDG_CONFIG_HOME/lumenfold,
 // by default ~/.config/lumenfold).
-std::string SettingsFolder(const std::string& fileName);
+std::string settingsFolder(const std::string& fileName);
 // The same decision for a given executable folder.
-std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName);
+std::string settingsFolderFor(const std::string& executableFolder, const std::string& fileName);
 
 // Opens a plain-text file in the desktop's default text editor, without a
 // shell and without waiting for the editor; an editor that needs a terminal
 // runs in x-terminal-emulator. Gives an error description, or nothing when
 // the editor was started.
-std::optional<std::string> OpenInTextEditor(const std::string& file);
+std::optional<std::string> openInTextEditor(const std::string& file);
 
 // Hands memory that the program has freed back to the system, so a finished
 // job does not leave the process at its peak size.
-void ReturnFreedMemory();
+void returnFreedMemory();
 
 }  // namespace platform

@@ -17,19 +17,19 @@ struct DesktopEntry {
 };
 
 // Reads the [Desktop Entry] group of a desktop file's text.
-DesktopEntry ParseDesktopEntry(const std::string& text);
+DesktopEntry parseDesktopEntry(const std::string& text);
 
 // Turns an Exec line into the argument list that opens `file`: quoting as
 // desktop entries define it, %f %F %u %U replaced by the file (appended when
 // the line has none), %i %c %k expanded, other field codes dropped. Nothing
 // when the line is malformed (an unterminated quote) or empty.
-std::optional<std::vector<std::string>> ExecArguments(const DesktopEntry& entry,
+std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
                                                      const std::string& entryPath,
                                                      const std::string& file);
 
 // The desktop file for a desktop file id, searched in the data folders
 // ($XDG_DATA_HOME, then $XDG_DATA_DIRS) under applications/; an id holding
 // "-" may also stand for a subfolder ("kde-foo.desktop" → kde/foo.desktop).
-std::optional<std::string> FindDesktopFile(const std::string& id);
+std::optional<std::string> findDesktopFile(const std::string& id);
 
 }  // namespace platform

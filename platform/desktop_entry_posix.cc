@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string trim(const std::string& s) {
   auto begin = s.find_first_not_of(" \t\r");
   if (begin == std::string::npos) return {};
   auto end = s.find_last_not_of(" \t\r");
@@ -16,7 +16,7 @@ std::string Trim(const std::string& s) {
 }
 
 // Undoes the escapes of a desktop entry's string values (\s \n \t \r \\).
-std::string UnescapeValue(const std::string& value) {
+std::string unescapeValue(const std::string& value) {
   std::string out;
   for (size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
@@ -35,7 +35,7 @@ std::string UnescapeValue(const std::string& value) {
   return out;
 }
 
-std::vector<std::string> DataFolders() {
+std::vector<std::string> dataFolders() {
   std::vector<std::string> folders;
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
@@ -55,12 +55,12 @@ std::vector<std::string> DataFolders() {
 
 }  // namespace
 
-DesktopEntry ParseDesktopEntry(const std::string& text) {
+DesktopEntry parseDesktopEntry(const std::string& text) {
   DesktopEntry entry;
   bool inMainGroup = false;
   std::stringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
-    line = Trim(line);
+    line = trim(line);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
       inMainGroup = line == "[Desktop Entry]";
@@ -69,8 +69,8 @@ DesktopEntry ParseDesktopEntry(const std::string& text) {
     if (!inMainGroup) continue;
     auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::string key = Trim(line.substr(0, eq));
-    std::string value = UnescapeValue(Trim(line.substr(eq + 1)));
+    std::string key = trim(line.substr(0, eq));
+    std::string value = unescapeValue(trim(line.substr(eq + 1)));
     if (key == "Exec") entry.exec = value;
     else if (key == "Icon") entry.icon = value;
     else if (key == "Name") entry.name = value;
@@ -80,7 +80,7 @@ DesktopEntry ParseDesktopEntry(const std::string& text) {
   return entry;
 }
 
-std::optional<std::vector<std::string>> ExecArguments(const DesktopEntry& entry,
+std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
                                                      const std::string& entryPath,
                                                      const std::string& file) {
   // Split into words first: quoted words keep their spaces, and inside
@@ -165,18 +165,18 @@ std::optional<std::vector<std::string>> ExecArguments(const DesktopEntry& entry,
   return args;
 }
 
-std::optional<std::string> FindDesktopFile(const std::string& id) {
+std::optional<std::string> findDesktopFile(const std::string& id) {
   if (id.empty() || id.find('/') != std::string::npos) return std::nullopt;
-  for (const std::string& folder : DataFolders()) {
+  for (const std::string& folder : dataFolders()) {
     std::string base = folder + "/applications/";
-    if (IsExistingFile(base + id)) return base + id;
+    if (isExistingFile(base + id)) return base + id;
     // "a-b-c.desktop" may live in a/b-c.desktop or a/b/c.desktop.
     std::string rest = id;
     std::string sub;
     for (auto dash = rest.find('-'); dash != std::string::npos; dash = rest.find('-')) {
       sub += rest.substr(0, dash) + "/";
       rest = rest.substr(dash + 1);
-      if (IsExistingFile(base + sub + rest)) return base + sub + rest;
+      if (isExistingFile(base + sub + rest)) return base + sub + rest;
     }
   }
   return std::nullopt;

@@ -12,7 +12,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(DesktopEntry, ReadsTheMainGroupOnly) {
-  DesktopEntry entry = ParseDesktopEntry(
+  DesktopEntry entry = parseDesktopEntry(
       "# comment\n"
       "[Desktop Entry]\n"
       "Name=Text Editor\n"
@@ -42,7 +42,7 @@ TEST_P(ExecArgumentsTest, OpensTheFileWithoutAShell) {
   entry.exec = GetParam().exec;
   entry.icon = "pad";
   entry.name = "Pad";
-  EXPECT_EQ(ExecArguments(entry, "/apps/pad.desktop", "/t/my template.html"), GetParam().expected)
+  EXPECT_EQ(execArguments(entry, "/apps/pad.desktop", "/t/my template.html"), GetParam().expected)
       << GetParam().exec;
 }
 
@@ -66,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopEntry, FindsFilesInTheDataFolders) {
   test_support::TempDir home;
   test_support::TempDir system;
-  test_support::MakeTree(home.path(), {"applications/pad.desktop"});
-  test_support::MakeTree(system.path(), {"applications/kde/write.desktop", "applications/pad.desktop"});
+  test_support::makeTree(home.path(), {"applications/pad.desktop"});
+  test_support::makeTree(system.path(), {"applications/kde/write.desktop", "applications/pad.desktop"});
   test_support::ScopedEnv env;
-  env.Set("XDG_DATA_HOME", home.path().c_str());
-  env.Set("XDG_DATA_DIRS", system.path().c_str());
-  EXPECT_EQ(FindDesktopFile("pad.desktop"), home / "applications/pad.desktop");
-  EXPECT_EQ(FindDesktopFile("kde-write.desktop"), system / "applications/kde/write.desktop");
-  EXPECT_EQ(FindDesktopFile("missing.desktop"), std::nullopt);
-  EXPECT_EQ(FindDesktopFile("../pad.desktop"), std::nullopt);
+  env.set("XDG_DATA_HOME", home.path().c_str());
+  env.set("XDG_DATA_DIRS", system.path().c_str());
+  EXPECT_EQ(findDesktopFile("pad.desktop"), home / "applications/pad.desktop");
+  EXPECT_EQ(findDesktopFile("kde-write.desktop"), system / "applications/kde/write.desktop");
+  EXPECT_EQ(findDesktopFile("missing.desktop"), std::nullopt);
+  EXPECT_EQ(findDesktopFile("../pad.desktop"), std::nullopt);
 }
 
 }  // namespace

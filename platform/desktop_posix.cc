@@ -25,7 +25,7 @@ extern char** environ;
 namespace platform {
 namespace {
 
-std::vector<char*> ArgvOf(std::vector<std::string>& args) {
+std::vector<char*> argvOf(std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -34,14 +34,14 @@ std::vector<char*> ArgvOf(std::vector<std::string>& args) {
 
 // Runs a program found on PATH and gives its standard output, or nothing
 // when it could not run or failed.
-std::optional<std::string> CaptureOutput(std::vector<std::string> args) {
+std::optional<std::string> captureOutput(std::vector<std::string> args) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  auto argv = ArgvOf(args);
+  auto argv = argvOf(args);
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -69,24 +69,24 @@ std::optional<std::string> CaptureOutput(std::vector<std::string> args) {
 
 }  // namespace
 
-bool IsExistingFile(const std::string& path) {
+bool isExistingFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string HostName() {
+std::string hostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
   return name;
 }
 
-std::string SettingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
+std::string settingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
   // Only a portable copy carries its page template beside itself; an
   // installed program finds it in the data folder, and must not write into
   // the executable's folder even where it may (run as root in /usr/bin).
-  bool portable = !executableFolder.empty() && IsExistingFile(JoinPath(executableFolder, "template.html"));
+  bool portable = !executableFolder.empty() && isExistingFile(joinPath(executableFolder, "template.html"));
   if (portable &&
-      (IsExistingFile(JoinPath(executableFolder, fileName)) || access(executableFolder.c_str(), W_OK) == 0)) {
+      (isExistingFile(joinPath(executableFolder, fileName)) || access(executableFolder.c_str(), W_OK) == 0)) {
     return executableFolder;
   }
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
@@ -95,38 +95,38 @@ std::string SettingsFolderFor(const std::string& executableFolder, const std::st
   return std::string(home && *home ? home : "") + "/.config/lumenfold";
 }
 
-std::string SettingsFolder(const std::string& fileName) {
-  return SettingsFolderFor(ExecutableFolder(), fileName);
+std::string settingsFolder(const std::string& fileName) {
+  return settingsFolderFor(executableFolder(), fileName);
 }
 
-std::optional<std::string> OpenInTextEditor(const std::string& file) {
-  auto id = CaptureOutput({"xdg-mime", "query", "default", "text/plain"});
+std::optional<std::string> openInTextEditor(const std::string& file) {
+  auto id = captureOutput({"xdg-mime", "query", "default", "text/plain"});
   if (!id) return "No default text editor is known (xdg-mime gave no answer)";
   // The answer may list several ids separated by ";".
   std::string first = id->substr(0, id->find_first_of(";\n"));
-  auto path = FindDesktopFile(first);
+  auto path = findDesktopFile(first);
   if (!path) return "The default text editor '" + first + "' was not found";
   std::ifstream in(*path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  DesktopEntry entry = ParseDesktopEntry(text.str());
+  DesktopEntry entry = parseDesktopEntry(text.str());
   if (entry.hidden) return "The default text editor '" + first + "' was not found";
-  auto args = ExecArguments(entry, *path, file);
+  auto args = execArguments(entry, *path, file);
   if (!args) return "The default text editor '" + first + "' has no usable command";
   if (entry.terminal) {
     // An editor such as vim or nano runs in the desktop's terminal, which
     // takes the command and its arguments after -e.
     args->insert(args->begin(), "-e");
-    if (StartDetached("x-terminal-emulator", *args)) {
+    if (startDetached("x-terminal-emulator", *args)) {
       return "The default text editor '" + first + "' needs a terminal, and none could be started";
     }
     return std::nullopt;
   }
   std::string program = args->front();
   args->erase(args->begin());
-  return StartDetached(program, *args);
+  return startDetached(program, *args);
 }
 
-void ReturnFreedMemory() { malloc_trim(0); }
+void returnFreedMemory() { malloc_trim(0); }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ TEST(SettingsFolder, BesideAPortableCopyWhenWritableOrAlreadyThere) {
   // A portable copy has its template beside it; an installed program finds
   // its template elsewhere and never keeps settings beside itself, even in
   // a folder it may write to or one that holds a settings file.
-  test_support::MakeTree(dir.path(), {"portable/template.html", "readonly/template.html",
+  test_support::makeTree(dir.path(), {"portable/template.html", "readonly/template.html",
                                       "kept/template.html", "kept/Lumenfold.settings", "installed/",
                                       "installed-writable/", "installed-kept/Lumenfold.settings"});
   chmod((dir / "portable").c_str(), 0777);
@@ -33,18 +33,18 @@ TEST(SettingsFolder, BesideAPortableCopyWhenWritableOrAlreadyThere) {
   chmod((dir / "installed-writable").c_str(), 0777);
   std::string root = dir.path();
 
-  auto result = test_support::RunUnprivileged([root] {
+  auto result = test_support::runUnprivileged([root] {
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     std::string out;
     for (const char* folder : {"portable", "readonly", "kept", "installed-writable", "installed-kept"}) {
-      out += SettingsFolderFor(root + "/" + folder, "Lumenfold.settings") + ";";
+      out += settingsFolderFor(root + "/" + folder, "Lumenfold.settings") + ";";
     }
     // Without (or with a relative) XDG_CONFIG_HOME the folder is below the home folder.
     setenv("XDG_CONFIG_HOME", "relative", 1);
     setenv("HOME", "/home/ana", 1);
-    out += SettingsFolderFor(root + "/installed", "Lumenfold.settings") + ";";
+    out += settingsFolderFor(root + "/installed", "Lumenfold.settings") + ";";
     unsetenv("XDG_CONFIG_HOME");
-    out += SettingsFolderFor(root + "/installed", "Lumenfold.settings");
+    out += settingsFolderFor(root + "/installed", "Lumenfold.settings");
     return out;
   });
   ASSERT_TRUE(result.exitedNormally) << result.error;
@@ -61,23 +61,23 @@ class FakeDesktop {
   enum class Terminal { None, Installed };
 
   explicit FakeDesktop(const std::string& entryText, Terminal terminal = Terminal::None) {
-    test_support::MakeTree(dir_.path(), {"bin/", "data/applications/"});
-    Script("bin/xdg-mime", "#!/bin/sh\n[ \"$*\" = \"query default text/plain\" ] && echo pad.desktop\n");
-    Script("bin/pad", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir_ / "opened.tmp") + "\"\n/bin/mv \"" +
+    test_support::makeTree(dir_.path(), {"bin/", "data/applications/"});
+    script("bin/xdg-mime", "#!/bin/sh\n[ \"$*\" = \"query default text/plain\" ] && echo pad.desktop\n");
+    script("bin/pad", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir_ / "opened.tmp") + "\"\n/bin/mv \"" +
                           (dir_ / "opened.tmp") + "\" \"" + (dir_ / "opened") + "\"\n");
     if (terminal == Terminal::Installed) {
-      Script("bin/x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\nexec \"$@\"\n");
+      script("bin/x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\nexec \"$@\"\n");
     }
     std::string entry = entryText;
     for (auto at = entry.find("@BIN@"); at != std::string::npos; at = entry.find("@BIN@")) {
       entry.replace(at, 5, dir_ / "bin");
     }
-    test_support::WriteFileContent(dir_ / "data/applications/pad.desktop", entry);
-    env_.Set("PATH", (dir_ / "bin").c_str());
-    env_.Set("XDG_DATA_HOME", (dir_ / "data").c_str());
+    test_support::writeFileContent(dir_ / "data/applications/pad.desktop", entry);
+    env_.set("PATH", (dir_ / "bin").c_str());
+    env_.set("XDG_DATA_HOME", (dir_ / "data").c_str());
   }
   // What the editor was given; waits for the editor, which runs on its own.
-  std::string Opened() const {
+  std::string opened() const {
     for (int i = 0; i < 1000; ++i) {
       if (access((dir_ / "opened").c_str(), F_OK) == 0) {
         std::ifstream in(dir_ / "opened");
@@ -89,8 +89,8 @@ class FakeDesktop {
   }
 
  private:
-  void Script(const std::string& relative, const std::string& text) {
-    test_support::WriteFileContent(dir_ / relative, text);
+  void script(const std::string& relative, const std::string& text) {
+    test_support::writeFileContent(dir_ / relative, text);
     chmod((dir_ / relative).c_str(), 0755);
   }
   test_support::TempDir dir_;
@@ -99,25 +99,25 @@ class FakeDesktop {
 
 TEST(OpenInTextEditor, StartsTheDefaultEditorWithTheFile) {
   FakeDesktop desktop("[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\n");
-  EXPECT_EQ(OpenInTextEditor("/t/my \"template\".html"), std::nullopt);
-  EXPECT_EQ(desktop.Opened(), "/t/my \"template\".html");
+  EXPECT_EQ(openInTextEditor("/t/my \"template\".html"), std::nullopt);
+  EXPECT_EQ(desktop.opened(), "/t/my \"template\".html");
 }
 
 TEST(OpenInTextEditor, RunsAnEditorThatNeedsATerminalInTheTerminal) {
   const std::string entry = "[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\nTerminal=true\n";
   {
     FakeDesktop desktop(entry, FakeDesktop::Terminal::Installed);
-    EXPECT_EQ(OpenInTextEditor("/t/my template.html"), std::nullopt);
-    EXPECT_EQ(desktop.Opened(), "/t/my template.html");
+    EXPECT_EQ(openInTextEditor("/t/my template.html"), std::nullopt);
+    EXPECT_EQ(desktop.opened(), "/t/my template.html");
   }
   FakeDesktop withoutTerminal(entry);
-  EXPECT_NE(OpenInTextEditor("/t/template.html"), std::nullopt);
+  EXPECT_NE(openInTextEditor("/t/template.html"), std::nullopt);
 }
 
 TEST(HostName, IsTheSystemsName) {
   char name[256] = {};
   ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
-  EXPECT_EQ(HostName(), name);
+  EXPECT_EQ(hostName(), name);
 }
 
 }  // namespace

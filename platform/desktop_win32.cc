@@ -9,31 +9,31 @@
 
 namespace platform {
 
-bool IsExistingFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
+bool isExistingFile(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(win32::systemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string HostName() {
+std::string hostName() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(name, &size)) return {};
-  return win32::Narrow(std::wstring_view(name, size));
+  return win32::narrow(std::wstring_view(name, size));
 }
 
 // The settings file always lies beside the executable on Windows.
-std::string SettingsFolderFor(const std::string& executableFolder, const std::string&) {
+std::string settingsFolderFor(const std::string& executableFolder, const std::string&) {
   return executableFolder;
 }
 
-std::string SettingsFolder(const std::string& fileName) {
-  return SettingsFolderFor(ExecutableFolder(), fileName);
+std::string settingsFolder(const std::string& fileName) {
+  return settingsFolderFor(executableFolder(), fileName);
 }
 
-std::optional<std::string> OpenInTextEditor(const std::string& file) {
-  return StartDetached("notepad.exe", {file});
+std::optional<std::string> openInTextEditor(const std::string& file) {
+  return startDetached("notepad.exe", {file});
 }
 
-void ReturnFreedMemory() { HeapCompact(GetProcessHeap(), 0); }
+void returnFreedMemory() { HeapCompact(GetProcessHeap(), 0); }
 
 }  // namespace platform

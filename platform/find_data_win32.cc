@@ -4,7 +4,7 @@
 
 namespace platform::win32 {
 
-std::int64_t UnixSeconds(const FILETIME& time) {
+std::int64_t unixSeconds(const FILETIME& time) {
   constexpr std::int64_t kStepsPerSecond = 10'000'000;
   constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;  // 1601-01-01 to 1970-01-01
   // Unsigned: a FILETIME may use all 64 bits. Whole seconds first, so that
@@ -16,19 +16,19 @@ std::int64_t UnixSeconds(const FILETIME& time) {
   return seconds;
 }
 
-void FillDetails(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemDetails* details) {
+void fillDetails(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemDetails* details) {
   details->folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   details->size = details->folder ? 0 : static_cast<std::int64_t>(size);
   details->modified = {};
-  details->modified.tv_sec = static_cast<decltype(details->modified.tv_sec)>(UnixSeconds(modified));
+  details->modified.tv_sec = static_cast<decltype(details->modified.tv_sec)>(unixSeconds(modified));
   details->hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   details->system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
 }
 
-FolderEntry EntryFromFindData(const WIN32_FIND_DATAW& found) {
+FolderEntry entryFromFindData(const WIN32_FIND_DATAW& found) {
   FolderEntry entry;
   bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  entry.name = Narrow(found.cFileName);
+  entry.name = narrow(found.cFileName);
   entry.kind = folder ? EntryKind::Folder : EntryKind::File;
   entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
@@ -36,7 +36,7 @@ FolderEntry EntryFromFindData(const WIN32_FIND_DATAW& found) {
     // A folder's own details (its id for the cycle guard) need it opened;
     // a file's are all here.
     entry.detailsRead = true;
-    FillDetails(found.dwFileAttributes,
+    fillDetails(found.dwFileAttributes,
                 (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
                 found.ftLastWriteTime, &entry.details);
   }

@@ -17,7 +17,6 @@
 //   platform has no such thing (isMountPoint then always says false).
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +52,9 @@ struct ItemStat {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;  // 0 for folders; a link's own size when it is not followed
-  std::timespec modified{};
+  // Last-write time in whole Unix seconds, the fraction dropped toward
+  // zero; the full 64-bit range.
+  std::int64_t modifiedSeconds = 0;
   ListedType type = ListedType::Unknown;  // Folder, File, Special or Link; never Unknown
 };
 

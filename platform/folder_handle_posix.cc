@@ -58,12 +58,20 @@ ListedType typeOfMode(mode_t mode) {
   return ListedType::Special;
 }
 
+// tv_nsec is never negative, so a time before 1970 with a fraction has
+// tv_sec one below the value rounded toward zero.
+std::int64_t unixSeconds(const struct timespec& t) {
+  std::int64_t seconds = static_cast<std::int64_t>(t.tv_sec);
+  if (seconds < 0 && t.tv_nsec > 0) ++seconds;
+  return seconds;
+}
+
 void fill(const struct stat& st, ItemStat* out) {
   out->device = static_cast<std::uint64_t>(st.st_dev);
   out->inode = static_cast<std::uint64_t>(st.st_ino);
   out->type = typeOfMode(st.st_mode);
   out->size = out->type == ListedType::Folder ? 0 : static_cast<std::int64_t>(st.st_size);
-  out->modified = st.st_mtim;
+  out->modifiedSeconds = unixSeconds(st.st_mtim);
 }
 
 ListedType typeOfEntry(unsigned char type) {

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::string PrintablePath(std::string_view path) {
+std::string printablePath(std::string_view path) {
   std::string out;
   out.reserve(path.size());
   for (char c : path) {

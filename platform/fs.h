@@ -27,26 +27,26 @@ inline constexpr char kPathSeparator = '/';
 // The absolute form of a path: a relative path is resolved against the
 // current folder, "." and ".." are folded, doubled separators folded, a
 // trailing separator dropped; the root stays the root.
-std::string FullPath(std::string_view path);
+std::string fullPath(std::string_view path);
 
 // The folder that contains the item: "/a" for "/a/b", "/" for "/a", empty
 // for the root itself and for a bare name.
-std::string FolderPart(std::string_view path);
+std::string folderPart(std::string_view path);
 
 // The item's own name: "b" for "/a/b"; empty for the root.
-std::string LastComponent(std::string_view path);
+std::string lastComponent(std::string_view path);
 
 // The root the path starts from: "/" for an absolute path, empty otherwise.
-std::string RootPart(std::string_view path);
+std::string rootPart(std::string_view path);
 
 // folder + separator + name, without doubling a separator the folder already ends with.
-std::string JoinPath(std::string_view folder, std::string_view name);
+std::string joinPath(std::string_view folder, std::string_view name);
 
-bool FolderExists(const std::string& path);
+bool folderExists(const std::string& path);
 
 // The path for a line of text: control characters, which would break the
 // line or steer a terminal, shown as \xNN.
-std::string PrintablePath(std::string_view path);
+std::string printablePath(std::string_view path);
 
 // --- Reading the file system ---
 
@@ -54,7 +54,7 @@ std::string PrintablePath(std::string_view path);
 struct FsError {
   std::string kind;     // e.g. "PermissionDenied", "NotFound", "PathTooLong"
   std::string message;  // e.g. "cannot list folder '/x': Permission denied"
-  std::string Description() const { return kind + ": " + message; }
+  std::string description() const { return kind + ": " + message; }
 };
 
 // Identifies a folder whatever path leads to it.
@@ -118,11 +118,11 @@ class FileSystem {
     const ItemDetails& details() const { return details_; }
     // All items but "." and ".." (or only the folders among them), in the
     // order the file system gives them.
-    bool ReadEntries(std::vector<FolderEntry>* entries, FsError* error,
+    bool readEntries(std::vector<FolderEntry>* entries, FsError* error,
                      ListingScope scope = ListingScope::AllItems);
     // One query for an item inside this folder, following links.
-    bool ReadEntryDetails(const std::string& name, ItemDetails* details, FsError* error) const;
-    void Close();
+    bool readEntryDetails(const std::string& name, ItemDetails* details, FsError* error) const;
+    void close();
 
    private:
     friend class FileSystem;
@@ -134,16 +134,16 @@ class FileSystem {
 
   // Opens a folder for listing and reads its own details; with the id of
   // the folder that contains it, they include its system attribute.
-  bool OpenFolder(const std::string& path, Folder* folder, FsError* error,
+  bool openFolder(const std::string& path, Folder* folder, FsError* error,
                   const ItemId* parent = nullptr) const;
 
   // One query by path, following links. The system attribute of a folder
   // depends on the folder that contains it: pass its id when known.
-  bool ReadDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
+  bool readDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
                    FsError* error) const;
 
  private:
-  bool IsPseudoMount(const ItemId& folder, const ItemId* parent) const;
+  bool isPseudoMount(const ItemId& folder, const ItemId* parent) const;
   mutable std::once_flag mountsLoaded_;
   mutable std::unique_ptr<MountTable> mounts_;
 };

@@ -18,7 +18,7 @@ namespace platform {
 
 // --- Paths ---
 
-std::string FullPath(std::string_view path) {
+std::string fullPath(std::string_view path) {
   std::string absolute;
   if (path.empty() || path.front() != '/') {
     std::vector<char> buf(4096);
@@ -57,7 +57,7 @@ std::string FullPath(std::string_view path) {
   return full;
 }
 
-std::string FolderPart(std::string_view path) {
+std::string folderPart(std::string_view path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return {};
   if (path.find_first_not_of('/') == std::string_view::npos) return {};  // the root
@@ -67,16 +67,16 @@ std::string FolderPart(std::string_view path) {
   return std::string(path.substr(0, end + 1));
 }
 
-std::string LastComponent(std::string_view path) {
+std::string lastComponent(std::string_view path) {
   std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string RootPart(std::string_view path) {
+std::string rootPart(std::string_view path) {
   return !path.empty() && path.front() == '/' ? "/" : std::string();
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
+std::string joinPath(std::string_view folder, std::string_view name) {
   std::string joined;
   joined.reserve(folder.size() + 1 + name.size());
   joined.append(folder);
@@ -85,7 +85,7 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return joined;
 }
 
-bool FolderExists(const std::string& path) {
+bool folderExists(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -94,7 +94,7 @@ bool FolderExists(const std::string& path) {
 
 namespace {
 
-FsError MakeError(int err, std::string_view what, std::string_view path) {
+FsError makeError(int err, std::string_view what, std::string_view path) {
   FsError e;
   switch (err) {
     case EACCES:
@@ -115,27 +115,27 @@ FsError MakeError(int err, std::string_view what, std::string_view path) {
       e.kind = "IOError";
       break;
   }
-  e.message = std::string(what) + " '" + PrintablePath(path) + "': " + std::strerror(err);
+  e.message = std::string(what) + " '" + printablePath(path) + "': " + std::strerror(err);
   return e;
 }
 
-void Report(FsError* error, int err, std::string_view what, std::string_view path) {
-  if (error) *error = MakeError(err, what, path);
+void report(FsError* error, int err, std::string_view what, std::string_view path) {
+  if (error) *error = makeError(err, what, path);
 }
 
-bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
-bool IsSpecial(mode_t mode) {
+bool isSpecial(mode_t mode) {
   return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
-void FillDetails(const struct stat& st, std::string_view name, ItemDetails* d) {
+void fillDetails(const struct stat& st, std::string_view name, ItemDetails* d) {
   d->id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   d->folder = S_ISDIR(st.st_mode);
   d->size = d->folder ? 0 : static_cast<std::int64_t>(st.st_size);
   d->modified = st.st_mtim;
-  d->hidden = IsHiddenName(name);
-  d->system = IsSpecial(st.st_mode);
+  d->hidden = isHiddenName(name);
+  d->system = isSpecial(st.st_mode);
 }
 
 }  // namespace
@@ -149,19 +149,19 @@ class MountTable {
     if (!f) return;
     char* line = nullptr;
     size_t cap = 0;
-    while (getline(&line, &cap, f) > 0) Parse(line);
+    while (getline(&line, &cap, f) > 0) parse(line);
     std::free(line);
     std::fclose(f);
     std::sort(devices_.begin(), devices_.end());
   }
 
-  bool IsPseudoDevice(std::uint64_t device) const {
+  bool isPseudoDevice(std::uint64_t device) const {
     return std::binary_search(devices_.begin(), devices_.end(), device);
   }
 
  private:
   // "36 35 98:0 /root /mount/point options - fstype source super-options"
-  void Parse(std::string_view line) {
+  void parse(std::string_view line) {
     std::size_t a = line.find(' ');
     std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
     std::size_t c = b == std::string_view::npos ? b : line.find(' ', b + 1);
@@ -172,10 +172,10 @@ class MountTable {
     std::string_view type = rest.substr(0, rest.find(' '));
     unsigned major = 0, minor = 0;
     if (std::sscanf(std::string(devText).c_str(), "%u:%u", &major, &minor) != 2) return;
-    if (IsPseudoType(type)) devices_.push_back(static_cast<std::uint64_t>(makedev(major, minor)));
+    if (isPseudoType(type)) devices_.push_back(static_cast<std::uint64_t>(makedev(major, minor)));
   }
 
-  static bool IsPseudoType(std::string_view type) {
+  static bool isPseudoType(std::string_view type) {
     static constexpr std::string_view kTypes[] = {
         "proc",      "sysfs",       "devtmpfs",   "devpts",   "cgroup",     "cgroup2",
         "debugfs",   "tracefs",     "securityfs", "pstore",   "bpf",        "configfs",
@@ -191,48 +191,48 @@ class MountTable {
 FileSystem::FileSystem() = default;
 FileSystem::~FileSystem() = default;
 
-bool FileSystem::IsPseudoMount(const ItemId& folder, const ItemId* parent) const {
+bool FileSystem::isPseudoMount(const ItemId& folder, const ItemId* parent) const {
   // A folder whose device differs from its parent's is a mount point.
   if (parent && parent->device == folder.device) return false;
   std::call_once(mountsLoaded_, [this] { mounts_ = std::make_unique<MountTable>(); });
-  return mounts_->IsPseudoDevice(folder.device);
+  return mounts_->isPseudoDevice(folder.device);
 }
 
-bool FileSystem::ReadDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
+bool FileSystem::readDetails(const std::string& path, const ItemId* parent, ItemDetails* details,
                              FsError* error) const {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    Report(error, errno, "cannot read the details of", path);
+    report(error, errno, "cannot read the details of", path);
     return false;
   }
-  FillDetails(st, LastComponent(path), details);
-  if (details->folder) details->system = IsPseudoMount(details->id, parent);
+  fillDetails(st, lastComponent(path), details);
+  if (details->folder) details->system = isPseudoMount(details->id, parent);
   return true;
 }
 
-bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* error,
+bool FileSystem::openFolder(const std::string& path, Folder* folder, FsError* error,
                             const ItemId* parent) const {
-  folder->Close();
+  folder->close();
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    Report(error, errno, "cannot open folder", path);
+    report(error, errno, "cannot open folder", path);
     return false;
   }
   struct stat st;
   if (fstat(fd, &st) != 0) {
-    Report(error, errno, "cannot read the details of", path);
+    report(error, errno, "cannot read the details of", path);
     close(fd);
     return false;
   }
   folder->handle_ = fd;
   folder->fs_ = this;
   folder->path_ = path;
-  FillDetails(st, LastComponent(path), &folder->details_);
-  if (parent) folder->details_.system = IsPseudoMount(folder->details_.id, parent);
+  fillDetails(st, lastComponent(path), &folder->details_);
+  if (parent) folder->details_.system = isPseudoMount(folder->details_.id, parent);
   return true;
 }
 
-FileSystem::Folder::~Folder() { Close(); }
+FileSystem::Folder::~Folder() { close(); }
 
 FileSystem::Folder::Folder(Folder&& other) noexcept
     : handle_(other.handle_), fs_(other.fs_), path_(std::move(other.path_)), details_(other.details_) {
@@ -241,7 +241,7 @@ FileSystem::Folder::Folder(Folder&& other) noexcept
 
 FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
   if (this != &other) {
-    Close();
+    close();
     handle_ = other.handle_;
     fs_ = other.fs_;
     path_ = std::move(other.path_);
@@ -251,8 +251,8 @@ FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
   return *this;
 }
 
-void FileSystem::Folder::Close() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
+void FileSystem::Folder::close() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
   handle_ = -1;
 }
 
@@ -260,7 +260,7 @@ namespace {
 
 // Calls add(name, type) for each entry but "." and ".."; false with errno set on failure.
 template <typename Add>
-bool ForEachEntry(int fd, Add add) {
+bool forEachEntry(int fd, Add add) {
 #ifdef __linux__
   // getdents64 straight on the descriptor: the directory stream would
   // cost two fcntl calls and another fstat per folder.
@@ -312,20 +312,20 @@ bool ForEachEntry(int fd, Add add) {
 
 }  // namespace
 
-bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error,
+bool FileSystem::Folder::readEntries(std::vector<FolderEntry>* entries, FsError* error,
                                      ListingScope scope) {
   if (handle_ < 0) {
-    Report(error, EBADF, "cannot list folder", path_);
+    report(error, EBADF, "cannot list folder", path_);
     return false;
   }
   const bool foldersOnly = scope == ListingScope::FoldersOnly;
   int fd = static_cast<int>(handle_);
-  bool ok = ForEachEntry(fd, [&](const char* n, unsigned char type) {
+  bool ok = forEachEntry(fd, [&](const char* n, unsigned char type) {
     bool knownFile = type == DT_REG || type == DT_CHR || type == DT_BLK || type == DT_FIFO || type == DT_SOCK;
     if (foldersOnly && knownFile) return;
     FolderEntry& entry = entries->emplace_back();
     entry.name = n;
-    entry.hidden = IsHiddenName(entry.name);
+    entry.hidden = isHiddenName(entry.name);
     switch (type) {
       case DT_DIR:
         entry.kind = EntryKind::Folder;
@@ -350,10 +350,10 @@ bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError*
           break;
         }
         entry.detailsRead = true;
-        FillDetails(st, entry.name, &entry.details);
+        fillDetails(st, entry.name, &entry.details);
         if (entry.details.folder) {
           entry.kind = EntryKind::Folder;
-          entry.details.system = fs_->IsPseudoMount(entry.details.id, &details_.id);
+          entry.details.system = fs_->isPseudoMount(entry.details.id, &details_.id);
         }
         entry.system = entry.details.system;
         break;
@@ -361,19 +361,19 @@ bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError*
     }
     if (foldersOnly && entry.kind != EntryKind::Folder) entries->pop_back();
   });
-  if (!ok) Report(error, errno, "cannot list folder", path_);
+  if (!ok) report(error, errno, "cannot list folder", path_);
   return ok;
 }
 
-bool FileSystem::Folder::ReadEntryDetails(const std::string& name, ItemDetails* details,
+bool FileSystem::Folder::readEntryDetails(const std::string& name, ItemDetails* details,
                                           FsError* error) const {
   struct stat st;
   if (handle_ < 0 || fstatat(static_cast<int>(handle_), name.c_str(), &st, 0) != 0) {
-    Report(error, handle_ >= 0 ? errno : EBADF, "cannot read the details of", JoinPath(path_, name));
+    report(error, handle_ >= 0 ? errno : EBADF, "cannot read the details of", joinPath(path_, name));
     return false;
   }
-  FillDetails(st, name, details);
-  if (details->folder) details->system = fs_->IsPseudoMount(details->id, &details_.id);
+  fillDetails(st, name, details);
+  if (details->folder) details->system = fs_->isPseudoMount(details->id, &details_.id);
   return true;
 }
 

@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-using test_support::MakeTree;
+using test_support::makeTree;
 using test_support::TempDir;
 
 TEST(PathTextTest, FullPathFoldsDotsSeparatorsAndTrailingSeparator) {
@@ -34,12 +34,12 @@ TEST(PathTextTest, FullPathFoldsDotsSeparatorsAndTrailingSeparator) {
       {"/a b/.hidden/c.d", "/a b/.hidden/c.d"},
       {"/a/..b/...", "/a/..b/..."},  // only exact "." and ".." fold
   };
-  for (const Case& c : cases) EXPECT_EQ(FullPath(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(fullPath(c.in), c.out) << c.in;
 }
 
 TEST(PathTextTest, FullPathResolvesRelativePathsAgainstTheCurrentFolder) {
   TempDir dir;
-  MakeTree(dir.path(), {"sub/"});
+  makeTree(dir.path(), {"sub/"});
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir((dir / "sub").c_str()), 0);
@@ -49,11 +49,11 @@ TEST(PathTextTest, FullPathResolvesRelativePathsAgainstTheCurrentFolder) {
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   std::string here = cwd;
   std::string parent = here.substr(0, here.rfind('/'));
-  EXPECT_EQ(FullPath(""), here);
-  EXPECT_EQ(FullPath("."), here);
-  EXPECT_EQ(FullPath("x/y/"), here + "/x/y");
-  EXPECT_EQ(FullPath("../z"), parent + "/z");
-  EXPECT_EQ(FullPath("./x//y/.."), here + "/x");
+  EXPECT_EQ(fullPath(""), here);
+  EXPECT_EQ(fullPath("."), here);
+  EXPECT_EQ(fullPath("x/y/"), here + "/x/y");
+  EXPECT_EQ(fullPath("../z"), parent + "/z");
+  EXPECT_EQ(fullPath("./x//y/.."), here + "/x");
   ASSERT_EQ(chdir(old), 0);
 }
 
@@ -74,35 +74,35 @@ TEST(PathTextTest, FolderPartLastComponentRootPartAndJoin) {
       {"rel/name", "rel", "name", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
-    EXPECT_EQ(LastComponent(c.path), c.last) << c.path;
-    EXPECT_EQ(RootPart(c.path), c.root) << c.path;
+    EXPECT_EQ(folderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(lastComponent(c.path), c.last) << c.path;
+    EXPECT_EQ(rootPart(c.path), c.root) << c.path;
   }
-  EXPECT_EQ(JoinPath("/", "a"), "/a");
-  EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
-  EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
+  EXPECT_EQ(joinPath("/", "a"), "/a");
+  EXPECT_EQ(joinPath("/a", "b"), "/a/b");
+  EXPECT_EQ(joinPath("/a/", "b"), "/a/b");
 }
 
 TEST(FolderExistsTest, OnlyFoldersAndLinksToFolders) {
   TempDir dir;
-  MakeTree(dir.path(), {"f/", "file"});
-  test_support::MakeSymlink(dir / "f", dir / "link");
-  test_support::MakeSymlink(dir / "missing", dir / "broken");
-  EXPECT_TRUE(FolderExists(dir.path()));
-  EXPECT_TRUE(FolderExists(dir / "f"));
-  EXPECT_TRUE(FolderExists(dir / "link"));
-  EXPECT_FALSE(FolderExists(dir / "file"));
-  EXPECT_FALSE(FolderExists(dir / "broken"));
-  EXPECT_FALSE(FolderExists(dir / "none"));
-  EXPECT_FALSE(FolderExists(""));
+  makeTree(dir.path(), {"f/", "file"});
+  test_support::makeSymlink(dir / "f", dir / "link");
+  test_support::makeSymlink(dir / "missing", dir / "broken");
+  EXPECT_TRUE(folderExists(dir.path()));
+  EXPECT_TRUE(folderExists(dir / "f"));
+  EXPECT_TRUE(folderExists(dir / "link"));
+  EXPECT_FALSE(folderExists(dir / "file"));
+  EXPECT_FALSE(folderExists(dir / "broken"));
+  EXPECT_FALSE(folderExists(dir / "none"));
+  EXPECT_FALSE(folderExists(""));
 }
 
-std::map<std::string, FolderEntry> ReadAll(const FileSystem& fs, const std::string& path) {
+std::map<std::string, FolderEntry> readAll(const FileSystem& fs, const std::string& path) {
   FileSystem::Folder folder;
   FsError error;
-  EXPECT_TRUE(fs.OpenFolder(path, &folder, &error)) << error.Description();
+  EXPECT_TRUE(fs.openFolder(path, &folder, &error)) << error.description();
   std::vector<FolderEntry> entries;
-  EXPECT_TRUE(folder.ReadEntries(&entries, &error)) << error.Description();
+  EXPECT_TRUE(folder.readEntries(&entries, &error)) << error.description();
   std::map<std::string, FolderEntry> byName;
   for (auto& e : entries) byName[e.name] = e;
   return byName;
@@ -110,17 +110,17 @@ std::map<std::string, FolderEntry> ReadAll(const FileSystem& fs, const std::stri
 
 TEST(FolderListingTest, KindsAndWhatTheListingAlreadyKnows) {
   TempDir dir;
-  MakeTree(dir.path(), {"folder/", ".hidden/", "file.txt", ".dotfile"});
-  test_support::WriteFile(dir / "file.txt", 1234);
-  test_support::MakeSymlink("folder", dir / "folder-link");
-  test_support::MakeSymlink("file.txt", dir / "file-link");
-  test_support::MakeSymlink("nowhere", dir / "broken-link");
-  test_support::MakeSymlink("/dev/null", dir / "device-link");
-  test_support::MakeFifo(dir / "fifo");
-  test_support::MakeSocket(dir / "socket");
+  makeTree(dir.path(), {"folder/", ".hidden/", "file.txt", ".dotfile"});
+  test_support::writeFile(dir / "file.txt", 1234);
+  test_support::makeSymlink("folder", dir / "folder-link");
+  test_support::makeSymlink("file.txt", dir / "file-link");
+  test_support::makeSymlink("nowhere", dir / "broken-link");
+  test_support::makeSymlink("/dev/null", dir / "device-link");
+  test_support::makeFifo(dir / "fifo");
+  test_support::makeSocket(dir / "socket");
 
   FileSystem fs;
-  auto entries = ReadAll(fs, dir.path());
+  auto entries = readAll(fs, dir.path());
   ASSERT_EQ(entries.size(), 10u);  // no "." or ".."
 
   struct Expect {
@@ -158,48 +158,48 @@ TEST(FolderListingTest, KindsAndWhatTheListingAlreadyKnows) {
 TEST(FolderListingTest, NamesAreKeptAsBytes) {
   TempDir dir;
   const std::string names[] = {"caf\xe9", "\xff\xfe", "new\nline", "quote\"star*<lt>|pipe", "a\\b"};
-  for (const auto& n : names) test_support::WriteFile(dir / n, 7);
+  for (const auto& n : names) test_support::writeFile(dir / n, 7);
   FileSystem fs;
-  auto entries = ReadAll(fs, dir.path());
+  auto entries = readAll(fs, dir.path());
   FileSystem::Folder folder;
   FsError error;
-  ASSERT_TRUE(fs.OpenFolder(dir.path(), &folder, &error));
+  ASSERT_TRUE(fs.openFolder(dir.path(), &folder, &error));
   for (const auto& n : names) {
     ASSERT_EQ(entries.count(n), 1u);
     ItemDetails d;
-    ASSERT_TRUE(folder.ReadEntryDetails(n, &d, &error)) << error.Description();
+    ASSERT_TRUE(folder.readEntryDetails(n, &d, &error)) << error.description();
     EXPECT_EQ(d.size, 7);
   }
 }
 
 TEST(ItemDetailsTest, TimeSizeAndFailures) {
   TempDir dir;
-  MakeTree(dir.path(), {"sub/", "f"});
-  test_support::WriteFile(dir / "f", 5000000000LL);  // sparse, beyond 32 bits
-  test_support::SetModifiedTime(dir / "f", 1600000000, 987654321);
-  test_support::SetModifiedTime(dir / "sub", 1500000000, 1);
+  makeTree(dir.path(), {"sub/", "f"});
+  test_support::writeFile(dir / "f", 5000000000LL);  // sparse, beyond 32 bits
+  test_support::setModifiedTime(dir / "f", 1600000000, 987654321);
+  test_support::setModifiedTime(dir / "sub", 1500000000, 1);
 
   FileSystem fs;
   ItemDetails d;
   FsError error;
-  ASSERT_TRUE(fs.ReadDetails(dir / "f", nullptr, &d, &error));
+  ASSERT_TRUE(fs.readDetails(dir / "f", nullptr, &d, &error));
   EXPECT_FALSE(d.folder);
   EXPECT_EQ(d.size, 5000000000LL);
   EXPECT_EQ(d.modified.tv_sec, 1600000000);
   EXPECT_EQ(d.modified.tv_nsec, 987654321);
 
   FileSystem::Folder folder;
-  ASSERT_TRUE(fs.OpenFolder(dir / "sub", &folder, &error));
+  ASSERT_TRUE(fs.openFolder(dir / "sub", &folder, &error));
   EXPECT_TRUE(folder.details().folder);
   EXPECT_EQ(folder.details().modified.tv_sec, 1500000000);
 
-  EXPECT_FALSE(fs.ReadDetails(dir / "gone", nullptr, &d, &error));
+  EXPECT_FALSE(fs.readDetails(dir / "gone", nullptr, &d, &error));
   EXPECT_EQ(error.kind, "NotFound");
   EXPECT_NE(error.message.find(dir / "gone"), std::string::npos);
-  EXPECT_EQ(error.Description(), error.kind + ": " + error.message);
+  EXPECT_EQ(error.description(), error.kind + ": " + error.message);
 
   FileSystem::Folder none;
-  EXPECT_FALSE(fs.OpenFolder(dir / "f", &none, &error));  // a file is not a folder
+  EXPECT_FALSE(fs.openFolder(dir / "f", &none, &error));  // a file is not a folder
   EXPECT_EQ(error.kind, "NotFound");
 }
 
@@ -207,7 +207,7 @@ TEST(ItemDetailsTest, ControlCharactersInMessagesAreShownEscaped) {
   FileSystem fs;
   ItemDetails d;
   FsError error;
-  EXPECT_FALSE(fs.ReadDetails("/nonexistent\n\x01name", nullptr, &d, &error));
+  EXPECT_FALSE(fs.readDetails("/nonexistent\n\x01name", nullptr, &d, &error));
   EXPECT_EQ(error.message.find('\n'), std::string::npos);
   EXPECT_NE(error.message.find("/nonexistent\\x0A\\x01name"), std::string::npos);
 }
@@ -218,23 +218,23 @@ TEST(SystemAttributeTest, PseudoFileSystemMountPointsAreSystemFolders) {
   FileSystem fs;
   ItemDetails root, proc, self;
   FsError error;
-  ASSERT_TRUE(fs.ReadDetails("/", nullptr, &root, &error));
-  ASSERT_TRUE(fs.ReadDetails("/proc", &root.id, &proc, &error));
+  ASSERT_TRUE(fs.readDetails("/", nullptr, &root, &error));
+  ASSERT_TRUE(fs.readDetails("/proc", &root.id, &proc, &error));
   EXPECT_TRUE(proc.system);
   // Inside the pseudo file system, folders are ordinary.
-  ASSERT_TRUE(fs.ReadDetails("/proc/self", &proc.id, &self, &error));
+  ASSERT_TRUE(fs.readDetails("/proc/self", &proc.id, &self, &error));
   EXPECT_FALSE(self.system);
 
   // A link to the mount point is a system folder too.
   TempDir dir;
-  test_support::MakeSymlink("/proc", dir / "proc-link");
-  auto entries = ReadAll(fs, dir.path());
+  test_support::makeSymlink("/proc", dir / "proc-link");
+  auto entries = readAll(fs, dir.path());
   EXPECT_EQ(entries["proc-link"].kind, EntryKind::Folder);
   EXPECT_EQ(entries["proc-link"].system, std::optional<bool>(true));
 
   // An ordinary folder is not.
   ItemDetails tmp;
-  ASSERT_TRUE(fs.ReadDetails(dir.path(), nullptr, &tmp, &error));
+  ASSERT_TRUE(fs.readDetails(dir.path(), nullptr, &tmp, &error));
   EXPECT_FALSE(tmp.system);
 }
 

@@ -39,8 +39,8 @@ std::size_t RootLength(std::string_view path) {
 
 }  // namespace
 
-std::string FullPath(std::string_view path) {
-  std::wstring wide = win32::Widen(path.empty() ? std::string_view(".") : path);
+std::string fullPath(std::string_view path) {
+  std::wstring wide = win32::widen(path.empty() ? std::string_view(".") : path);
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
     DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -51,7 +51,7 @@ std::string FullPath(std::string_view path) {
     }
     full.resize(n);
   }
-  std::string result = win32::Narrow(full);
+  std::string result = win32::narrow(full);
   // Doubled separators are folded; a trailing one goes unless it ends a drive root.
   std::string folded;
   folded.reserve(result.size());
@@ -71,7 +71,7 @@ std::size_t LastSeparator(std::string_view path, std::size_t root) {
   return slash == std::string_view::npos || slash < root ? std::string_view::npos : slash;
 }
 
-std::string FolderPart(std::string_view path) {
+std::string folderPart(std::string_view path) {
   std::size_t root = RootLength(path);
   if (path.size() <= root) return {};  // the root itself, or nothing
   std::size_t slash = LastSeparator(path, root);
@@ -80,16 +80,16 @@ std::string FolderPart(std::string_view path) {
   return std::string(path.substr(0, std::max(slash, root)));
 }
 
-std::string LastComponent(std::string_view path) {
+std::string lastComponent(std::string_view path) {
   std::size_t root = RootLength(path);
   if (path.size() <= root) return {};
   std::size_t slash = LastSeparator(path, root);
   return std::string(path.substr(slash == std::string_view::npos ? root : slash + 1));
 }
 
-std::string RootPart(std::string_view path) { return std::string(path.substr(0, RootLength(path))); }
+std::string rootPart(std::string_view path) { return std::string(path.substr(0, RootLength(path))); }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
+std::string joinPath(std::string_view folder, std::string_view name) {
   std::string joined;
   joined.reserve(folder.size() + 1 + name.size());
   joined.append(folder);
@@ -98,9 +98,9 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return joined;
 }
 
-bool FolderExists(const std::string& path) {
+bool folderExists(const std::string& path) {
   if (path.empty()) return false;
-  DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
+  DWORD attributes = GetFileAttributesW(win32::systemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -108,7 +108,7 @@ bool FolderExists(const std::string& path) {
 
 namespace {
 
-FsError MakeError(DWORD err, std::string_view what, std::string_view path) {
+FsError makeError(DWORD err, std::string_view what, std::string_view path) {
   FsError e;
   switch (err) {
     case ERROR_ACCESS_DENIED:
@@ -133,17 +133,17 @@ FsError MakeError(DWORD err, std::string_view what, std::string_view path) {
       e.kind = "IOError";
       break;
   }
-  e.message = std::string(what) + " '" + PrintablePath(path) + "': " + win32::ErrorText(err);
+  e.message = std::string(what) + " '" + printablePath(path) + "': " + win32::errorText(err);
   return e;
 }
 
-void Report(FsError* error, DWORD err, std::string_view what, std::string_view path) {
-  if (error) *error = MakeError(err, what, path);
+void report(FsError* error, DWORD err, std::string_view what, std::string_view path) {
+  if (error) *error = makeError(err, what, path);
 }
 
 // Opens an item for reading its details, links followed (folders too).
 HANDLE OpenForDetails(const std::string& path) {
-  return CreateFileW(win32::SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(win32::systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -151,7 +151,7 @@ HANDLE OpenForDetails(const std::string& path) {
 bool DetailsOfHandle(HANDLE handle, ItemDetails* d) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return false;
-  win32::FillDetails(info.dwFileAttributes,
+  win32::fillDetails(info.dwFileAttributes,
               (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
               info.ftLastWriteTime, d);
   // A folder reached through a junction or folder link has the id of the
@@ -164,13 +164,13 @@ bool DetailsOfHandle(HANDLE handle, ItemDetails* d) {
 bool ReadDetailsByPath(const std::string& path, ItemDetails* details, FsError* error) {
   HANDLE handle = OpenForDetails(path);
   if (handle == INVALID_HANDLE_VALUE) {
-    Report(error, GetLastError(), "cannot read the details of", path);
+    report(error, GetLastError(), "cannot read the details of", path);
     return false;
   }
   bool ok = DetailsOfHandle(handle, details);
   DWORD err = GetLastError();
   CloseHandle(handle);
-  if (!ok) Report(error, err, "cannot read the details of", path);
+  if (!ok) report(error, err, "cannot read the details of", path);
   return ok;
 }
 
@@ -183,29 +183,29 @@ class MountTable {};
 FileSystem::FileSystem() = default;
 FileSystem::~FileSystem() = default;
 
-bool FileSystem::IsPseudoMount(const ItemId&, const ItemId*) const { return false; }
+bool FileSystem::isPseudoMount(const ItemId&, const ItemId*) const { return false; }
 
-bool FileSystem::ReadDetails(const std::string& path, const ItemId*, ItemDetails* details,
+bool FileSystem::readDetails(const std::string& path, const ItemId*, ItemDetails* details,
                              FsError* error) const {
   return ReadDetailsByPath(path, details, error);
 }
 
-bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* error,
+bool FileSystem::openFolder(const std::string& path, Folder* folder, FsError* error,
                             const ItemId*) const {
-  folder->Close();
+  folder->close();
   HANDLE handle = OpenForDetails(path);
   if (handle == INVALID_HANDLE_VALUE) {
-    Report(error, GetLastError(), "cannot open folder", path);
+    report(error, GetLastError(), "cannot open folder", path);
     return false;
   }
   ItemDetails details;
   if (!DetailsOfHandle(handle, &details)) {
-    Report(error, GetLastError(), "cannot read the details of", path);
+    report(error, GetLastError(), "cannot read the details of", path);
     CloseHandle(handle);
     return false;
   }
   if (!details.folder) {
-    Report(error, ERROR_DIRECTORY, "cannot open folder", path);
+    report(error, ERROR_DIRECTORY, "cannot open folder", path);
     CloseHandle(handle);
     return false;
   }
@@ -216,7 +216,7 @@ bool FileSystem::OpenFolder(const std::string& path, Folder* folder, FsError* er
   return true;
 }
 
-FileSystem::Folder::~Folder() { Close(); }
+FileSystem::Folder::~Folder() { close(); }
 
 FileSystem::Folder::Folder(Folder&& other) noexcept
     : handle_(other.handle_), fs_(other.fs_), path_(std::move(other.path_)), details_(other.details_) {
@@ -225,7 +225,7 @@ FileSystem::Folder::Folder(Folder&& other) noexcept
 
 FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
   if (this != &other) {
-    Close();
+    close();
     handle_ = other.handle_;
     fs_ = other.fs_;
     path_ = std::move(other.path_);
@@ -235,52 +235,52 @@ FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
   return *this;
 }
 
-void FileSystem::Folder::Close() {
+void FileSystem::Folder::close() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
   handle_ = -1;
 }
 
-bool FileSystem::Folder::ReadEntries(std::vector<FolderEntry>* entries, FsError* error,
+bool FileSystem::Folder::readEntries(std::vector<FolderEntry>* entries, FsError* error,
                                      ListingScope scope) {
   if (handle_ == -1) {
-    Report(error, ERROR_INVALID_HANDLE, "cannot list folder", path_);
+    report(error, ERROR_INVALID_HANDLE, "cannot list folder", path_);
     return false;
   }
   const bool foldersOnly = scope == ListingScope::FoldersOnly;
   // One query gives names, attributes, sizes and times; the short 8.3 names
   // are not asked for, and large fetches cut the round trips on big folders.
   WIN32_FIND_DATAW found;
-  std::wstring pattern = win32::SystemPath(JoinPath(path_, "*"));
+  std::wstring pattern = win32::systemPath(joinPath(path_, "*"));
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                  nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) {
     DWORD err = GetLastError();
     if (err == ERROR_FILE_NOT_FOUND) return true;  // not even "." : an empty volume root
-    Report(error, err, "cannot list folder", path_);
+    report(error, err, "cannot list folder", path_);
     return false;
   }
   do {
     const wchar_t* n = found.cFileName;
     if (n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'))) continue;
     if (foldersOnly && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
-    entries->push_back(win32::EntryFromFindData(found));
+    entries->push_back(win32::entryFromFindData(found));
   } while (FindNextFileW(find, &found));
   DWORD err = GetLastError();
   FindClose(find);
   if (err != ERROR_NO_MORE_FILES) {
-    Report(error, err, "cannot list folder", path_);
+    report(error, err, "cannot list folder", path_);
     return false;
   }
   return true;
 }
 
-bool FileSystem::Folder::ReadEntryDetails(const std::string& name, ItemDetails* details,
+bool FileSystem::Folder::readEntryDetails(const std::string& name, ItemDetails* details,
                                           FsError* error) const {
   if (handle_ == -1) {
-    Report(error, ERROR_INVALID_HANDLE, "cannot read the details of", JoinPath(path_, name));
+    report(error, ERROR_INVALID_HANDLE, "cannot read the details of", joinPath(path_, name));
     return false;
   }
-  return ReadDetailsByPath(JoinPath(path_, name), details, error);
+  return ReadDetailsByPath(joinPath(path_, name), details, error);
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-using test_support::MakeTree;
+using test_support::makeTree;
 using test_support::TempDir;
 
 TEST(WindowsPathTextTest, FullPathKeepsDriveRootsAndDropsTrailingSeparators) {
@@ -34,15 +34,15 @@ TEST(WindowsPathTextTest, FullPathKeepsDriveRootsAndDropsTrailingSeparators) {
       {"\\\\server\\share\\", "\\\\server\\share"},
       {"\\\\server\\share\\a\\b\\", "\\\\server\\share\\a\\b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FullPath(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(fullPath(c.in), c.out) << c.in;
 
   TempDir dir;
-  MakeTree(dir.path(), {"sub/"});
+  makeTree(dir.path(), {"sub/"});
   wchar_t old[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, old);
-  ASSERT_TRUE(SetCurrentDirectoryW(win32::Widen(dir / "sub").c_str()));
-  EXPECT_EQ(FullPath("x\\y\\"), dir / "sub\\x\\y");
-  EXPECT_EQ(FullPath("..\\z"), dir / "z");
+  ASSERT_TRUE(SetCurrentDirectoryW(win32::widen(dir / "sub").c_str()));
+  EXPECT_EQ(fullPath("x\\y\\"), dir / "sub\\x\\y");
+  EXPECT_EQ(fullPath("..\\z"), dir / "z");
   SetCurrentDirectoryW(old);
 }
 
@@ -63,31 +63,31 @@ TEST(WindowsPathTextTest, FolderPartLastComponentRootPartAndJoin) {
       {"rel\\name", "rel", "name", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
-    EXPECT_EQ(LastComponent(c.path), c.last) << c.path;
-    EXPECT_EQ(RootPart(c.path), c.root) << c.path;
+    EXPECT_EQ(folderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(lastComponent(c.path), c.last) << c.path;
+    EXPECT_EQ(rootPart(c.path), c.root) << c.path;
   }
-  EXPECT_EQ(JoinPath("C:\\", "Data"), "C:\\Data");
-  EXPECT_EQ(JoinPath("C:\\Data", "x"), "C:\\Data\\x");
-  EXPECT_EQ(JoinPath("\\\\server\\share", "x"), "\\\\server\\share\\x");
+  EXPECT_EQ(joinPath("C:\\", "Data"), "C:\\Data");
+  EXPECT_EQ(joinPath("C:\\Data", "x"), "C:\\Data\\x");
+  EXPECT_EQ(joinPath("\\\\server\\share", "x"), "\\\\server\\share\\x");
 }
 
 TEST(WindowsPathTextTest, SystemPathTakesTheLongForms) {
-  EXPECT_EQ(win32::SystemPath("C:\\a/b"), L"\\\\?\\C:\\a\\b");
-  EXPECT_EQ(win32::SystemPath("\\\\server\\share\\a"), L"\\\\?\\UNC\\server\\share\\a");
-  EXPECT_EQ(win32::SystemPath("\\\\?\\C:\\a"), L"\\\\?\\C:\\a");
-  EXPECT_EQ(win32::SystemPath("rel\\a"), L"rel\\a");
+  EXPECT_EQ(win32::systemPath("C:\\a/b"), L"\\\\?\\C:\\a\\b");
+  EXPECT_EQ(win32::systemPath("\\\\server\\share\\a"), L"\\\\?\\UNC\\server\\share\\a");
+  EXPECT_EQ(win32::systemPath("\\\\?\\C:\\a"), L"\\\\?\\C:\\a");
+  EXPECT_EQ(win32::systemPath("rel\\a"), L"rel\\a");
 }
 
 void SetAttributes(const std::string& path, DWORD attributes) {
-  ASSERT_TRUE(SetFileAttributesW(win32::SystemPath(path).c_str(), attributes)) << path;
+  ASSERT_TRUE(SetFileAttributesW(win32::systemPath(path).c_str(), attributes)) << path;
 }
 
 TEST(WindowsListingTest, AttributesNamesSizesAndTimesFromTheListing) {
   TempDir dir;
-  MakeTree(dir.path(), {"Hidden/", "System/", ".dot/", "Bücher 照片/", "plain.txt", "system.sys"});
-  test_support::WriteFile(dir / "plain.txt", 5);
-  test_support::SetModifiedTime(dir / "plain.txt", 1589457000, 900'000'000);
+  makeTree(dir.path(), {"Hidden/", "System/", ".dot/", "Bücher 照片/", "plain.txt", "system.sys"});
+  test_support::writeFile(dir / "plain.txt", 5);
+  test_support::setModifiedTime(dir / "plain.txt", 1589457000, 900'000'000);
   SetAttributes(dir / "Hidden", FILE_ATTRIBUTE_HIDDEN);
   SetAttributes(dir / "System", FILE_ATTRIBUTE_SYSTEM);
   SetAttributes(dir / "system.sys", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN);
@@ -95,10 +95,10 @@ TEST(WindowsListingTest, AttributesNamesSizesAndTimesFromTheListing) {
   FileSystem fs;
   FileSystem::Folder folder;
   FsError error;
-  ASSERT_TRUE(fs.OpenFolder(dir.path(), &folder, &error)) << error.Description();
+  ASSERT_TRUE(fs.openFolder(dir.path(), &folder, &error)) << error.description();
   EXPECT_TRUE(folder.details().folder);
   std::vector<FolderEntry> entries;
-  ASSERT_TRUE(folder.ReadEntries(&entries, &error)) << error.Description();
+  ASSERT_TRUE(folder.readEntries(&entries, &error)) << error.description();
   std::map<std::string, FolderEntry> byName;
   for (auto& e : entries) byName[e.name] = e;
 
@@ -127,13 +127,13 @@ TEST(WindowsListingTest, AttributesNamesSizesAndTimesFromTheListing) {
   EXPECT_EQ(plain.details.modified.tv_sec, 1589457000);
 
   entries.clear();
-  ASSERT_TRUE(folder.ReadEntries(&entries, &error, ListingScope::FoldersOnly));
+  ASSERT_TRUE(folder.readEntries(&entries, &error, ListingScope::FoldersOnly));
   EXPECT_EQ(entries.size(), 4u);
 
   ItemDetails details;
-  ASSERT_TRUE(folder.ReadEntryDetails("Bücher 照片", &details, &error)) << error.Description();
+  ASSERT_TRUE(folder.readEntryDetails("Bücher 照片", &details, &error)) << error.description();
   EXPECT_TRUE(details.folder);
-  EXPECT_FALSE(fs.ReadDetails(dir / "missing", nullptr, &details, &error));
+  EXPECT_FALSE(fs.readDetails(dir / "missing", nullptr, &details, &error));
   EXPECT_EQ(error.kind, "NotFound");
 }
 
@@ -142,31 +142,31 @@ TEST(WindowsListingTest, PathsPastTheOldLimitAreListedAndRead) {
   std::string deep = dir.path();
   for (char c = 'a'; c < 'f'; ++c) deep += "\\" + std::string(60, c);
   ASSERT_GT(deep.size(), 260u);
-  MakeTree(dir.path(), {deep.substr(dir.path().size() + 1) + "\\inner\\file.txt"});
+  makeTree(dir.path(), {deep.substr(dir.path().size() + 1) + "\\inner\\file.txt"});
 
   FileSystem fs;
   FileSystem::Folder folder;
   FsError error;
-  ASSERT_TRUE(fs.OpenFolder(deep, &folder, &error)) << error.Description();
+  ASSERT_TRUE(fs.openFolder(deep, &folder, &error)) << error.description();
   std::vector<FolderEntry> entries;
-  ASSERT_TRUE(folder.ReadEntries(&entries, &error)) << error.Description();
+  ASSERT_TRUE(folder.readEntries(&entries, &error)) << error.description();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "inner");
   ItemDetails details;
-  EXPECT_TRUE(fs.ReadDetails(deep + "\\inner\\file.txt", nullptr, &details, &error)) << error.Description();
-  EXPECT_TRUE(FolderExists(deep + "\\inner"));
+  EXPECT_TRUE(fs.readDetails(deep + "\\inner\\file.txt", nullptr, &details, &error)) << error.description();
+  EXPECT_TRUE(folderExists(deep + "\\inner"));
 }
 
 TEST(WindowsListingTest, TwoPathsToOneFolderHaveOneId) {
   TempDir dir;
-  MakeTree(dir.path(), {"a/b/"});
+  makeTree(dir.path(), {"a/b/"});
   FileSystem fs;
   ItemDetails direct, roundabout;
   FsError error;
-  ASSERT_TRUE(fs.ReadDetails(dir / "a\\b", nullptr, &direct, &error));
-  ASSERT_TRUE(fs.ReadDetails(dir / "A/B", nullptr, &roundabout, &error));  // names ignore case
+  ASSERT_TRUE(fs.readDetails(dir / "a\\b", nullptr, &direct, &error));
+  ASSERT_TRUE(fs.readDetails(dir / "A/B", nullptr, &roundabout, &error));  // names ignore case
   EXPECT_EQ(direct.id, roundabout.id);
-  ASSERT_TRUE(fs.ReadDetails(dir / "a", nullptr, &roundabout, &error));
+  ASSERT_TRUE(fs.readDetails(dir / "a", nullptr, &roundabout, &error));
   EXPECT_FALSE(direct.id == roundabout.id);
 }
 
@@ -177,12 +177,12 @@ FILETIME FileTimeOf(std::int64_t steps) {
 
 TEST(WindowsListingRecordTest, TimesDropTheFractionTowardZeroOverTheWholeRange) {
   constexpr std::int64_t kEpoch = 116'444'736'000'000'000;  // 1970 in 100 ns steps since 1601
-  EXPECT_EQ(win32::UnixSeconds(FileTimeOf(kEpoch)), 0);
-  EXPECT_EQ(win32::UnixSeconds(FileTimeOf(kEpoch + 15'000'000)), 1);
-  EXPECT_EQ(win32::UnixSeconds(FileTimeOf(kEpoch - 15'000'000)), -1);
-  EXPECT_EQ(win32::UnixSeconds(FileTimeOf(0)), -11'644'473'600);
-  EXPECT_EQ(win32::UnixSeconds({0xFFFFFFFF, 0xFFFFFFFF}), 1'833'029'933'770);
-  EXPECT_EQ(win32::UnixSeconds(FileTimeOf(kEpoch + 4'102'444'800LL * 10'000'000)), 4'102'444'800);
+  EXPECT_EQ(win32::unixSeconds(FileTimeOf(kEpoch)), 0);
+  EXPECT_EQ(win32::unixSeconds(FileTimeOf(kEpoch + 15'000'000)), 1);
+  EXPECT_EQ(win32::unixSeconds(FileTimeOf(kEpoch - 15'000'000)), -1);
+  EXPECT_EQ(win32::unixSeconds(FileTimeOf(0)), -11'644'473'600);
+  EXPECT_EQ(win32::unixSeconds({0xFFFFFFFF, 0xFFFFFFFF}), 1'833'029'933'770);
+  EXPECT_EQ(win32::unixSeconds(FileTimeOf(kEpoch + 4'102'444'800LL * 10'000'000)), 4'102'444'800);
 }
 
 WIN32_FIND_DATAW Record(const wchar_t* name, DWORD attributes, DWORD reparseTag = 0) {
@@ -215,8 +215,8 @@ TEST(WindowsListingRecordTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreF
        EntryKind::File, false, false},
   };
   for (const Case& c : cases) {
-    FolderEntry entry = win32::EntryFromFindData(c.record);
-    EXPECT_EQ(entry.name, win32::Narrow(c.record.cFileName));
+    FolderEntry entry = win32::entryFromFindData(c.record);
+    EXPECT_EQ(entry.name, win32::narrow(c.record.cFileName));
     EXPECT_EQ(entry.kind, c.kind) << entry.name;
     EXPECT_EQ(entry.hidden, c.hidden) << entry.name;
     EXPECT_EQ(entry.system, c.system) << entry.name;
@@ -224,14 +224,14 @@ TEST(WindowsListingRecordTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreF
     // folder's own id; a file's details are complete.
     EXPECT_EQ(entry.detailsRead, c.kind == EntryKind::File) << entry.name;
   }
-  FolderEntry file = win32::EntryFromFindData(cases[3].record);
+  FolderEntry file = win32::entryFromFindData(cases[3].record);
   EXPECT_EQ(file.details.size, (std::int64_t{1} << 32) + 2);
 }
 
 TEST(WindowsListingRecordTest, ALoneSurrogateInANameBecomesTheReplacementCharacter) {
   WIN32_FIND_DATAW found = Record(L"a?b", FILE_ATTRIBUTE_NORMAL);
   found.cFileName[1] = 0xD800;
-  EXPECT_EQ(win32::EntryFromFindData(found).name, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(win32::entryFromFindData(found).name, "a\xEF\xBF\xBD" "b");
 }
 
 }  // namespace

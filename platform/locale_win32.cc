@@ -8,10 +8,10 @@ namespace platform {
 
 // Windows keeps one user locale for collation, dates and case rules alike;
 // its name ("de-DE") is what the system's locale functions take.
-std::string UserLocaleId(LocaleCategory) {
+std::string userLocaleId(LocaleCategory) {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return {};
-  return win32::Narrow(name);
+  return win32::narrow(name);
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ namespace platform {
 // every link, then removing it. Anything else (Discard, a failure before the
 // copy, destruction) removes the temporary file and leaves the target as it
 // was. A copy that fails midway keeps the complete temporary file and names
-// it in Error().
+// it in error().
 // Temporary files carry the target's name and ".lumenfold-", and are locked
 // while written; opening a target removes the stale ones of earlier runs
 // (their lock is free). A target that is a symbolic link is replaced where
@@ -35,26 +35,26 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Each gives false on failure, with the description in Error().
-  bool Open(const std::string& target);
-  bool Write(std::string_view data);
-  bool Commit();
+  // Each gives false on failure, with the description in error().
+  bool open(const std::string& target);
+  bool write(std::string_view data);
+  bool commit();
   // Commit once the text has reached the disk, so that a crash right after
   // leaves the old file or the new one, never an empty one. For small files:
   // the wait grows with the text.
-  bool CommitDurably();
-  void Discard();
+  bool commitDurably();
+  void discard();
 
-  const std::string& Error() const { return error_; }
+  const std::string& error() const { return error_; }
 
  private:
   enum class Placing : std::uint8_t { Direct, Rename, CopyInPlace };
 
-  bool Fail(const std::string& what, int err);
-  bool FailWith(const std::string& message);
-  bool OpenTemporary(const struct stat* existing);
-  bool CopyIntoTarget();
-  void CloseAll();
+  bool fail(const std::string& what, int err);
+  bool failWith(const std::string& message);
+  bool openTemporary(const struct stat* existing);
+  bool copyIntoTarget();
+  void closeAll();
 
   std::string target_;
   std::string tempPath_;

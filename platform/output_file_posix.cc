@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-mode_t CurrentUmask() {
+mode_t currentUmask() {
   // umask can only be read by setting it; put the old value straight back.
   mode_t mask = umask(022);
   umask(mask);
@@ -26,8 +26,8 @@ mode_t CurrentUmask() {
 }
 
 // The folder that holds the item; the current folder for a bare name.
-std::string FolderOf(const std::string& path) {
-  std::string folder = FolderPart(path);
+std::string folderOf(const std::string& path) {
+  std::string folder = folderPart(path);
   return folder.empty() ? "." : folder;
 }
 
@@ -35,7 +35,7 @@ std::string FolderOf(const std::string& path) {
 // or where it points when it is a symbolic link, also a link whose target
 // does not exist yet (the page is then created there, as writing through the
 // link would).
-std::string ResolveTarget(const std::string& target) {
+std::string resolveTarget(const std::string& target) {
   struct stat st {};
   if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
   char resolved[PATH_MAX];
@@ -47,7 +47,7 @@ std::string ResolveTarget(const std::string& target) {
     ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return current;
     std::string next(buf.data(), static_cast<std::size_t>(n));
-    if (next.front() != '/') next = JoinPath(FolderOf(current), next);
+    if (next.front() != '/') next = joinPath(folderOf(current), next);
     current = std::move(next);
   }
   return current;  // a loop of links: replaced itself, like a file
@@ -62,20 +62,20 @@ constexpr std::size_t kRandomPart = 6;  // mkostemps' "XXXXXX"
 // the target hidden (".name.lumenfold-"), in the temporary folder
 // "lumenfold-name.". The name is cut so that the whole still fits the
 // system's limit on one name.
-std::string TempPrefix(const std::string& name, bool beside) {
+std::string tempPrefix(const std::string& name, bool beside) {
   constexpr std::size_t kRoom = NAME_MAX - 32;
   std::string cut = name.substr(0, kRoom);
   return beside ? "." + cut + std::string(kTempMark) : "lumenfold-" + cut + ".";
 }
 
-std::string SystemTempFolder() {
+std::string systemTempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
 }
 
 // Removes the temporary files of earlier runs for this target whose lock is
 // free: their job ended without cleaning up (killed, or the machine went down).
-void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   int dirFd = dirfd(dir);
@@ -97,8 +97,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
 }
 
 // A new locked temporary file in folder; -1 and errno on failure.
-int MakeTemporary(const std::string& folder, const std::string& prefix, std::string* path) {
-  std::string pattern = JoinPath(folder, prefix + std::string(kRandomPart, 'X') + std::string(kTempSuffix));
+int makeTemporary(const std::string& folder, const std::string& prefix, std::string* path) {
+  std::string pattern = joinPath(folder, prefix + std::string(kRandomPart, 'X') + std::string(kTempSuffix));
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
@@ -109,7 +109,7 @@ int MakeTemporary(const std::string& folder, const std::string& prefix, std::str
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view data) {
+bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -121,27 +121,27 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string reason(int err) { return std::strerror(err); }
 
 }  // namespace
 
-OutputFile::~OutputFile() { Discard(); }
+OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::Fail(const std::string& what, int err) { return FailWith(what + ": " + Reason(err)); }
+bool OutputFile::fail(const std::string& what, int err) { return failWith(what + ": " + reason(err)); }
 
-bool OutputFile::FailWith(const std::string& message) {
+bool OutputFile::failWith(const std::string& message) {
   error_ = message;
-  Discard();
+  discard();
   return false;
 }
 
-bool OutputFile::Open(const std::string& target) {
-  Discard();
+bool OutputFile::open(const std::string& target) {
+  discard();
   error_.clear();
   struct stat existing {};
   bool replacing = stat(target.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) {
-    error_ = target + ": " + Reason(EISDIR);
+    error_ = target + ": " + reason(EISDIR);
     return false;
   }
   if (replacing && !S_ISREG(existing.st_mode)) {
@@ -151,41 +151,41 @@ bool OutputFile::Open(const std::string& target) {
     target_ = target;
     placing_ = Placing::Direct;
     directWrite_ = std::make_unique<EndAtOnceOnCancel>();
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return Fail(target, errno);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return fail(target, errno);
     return true;
   }
-  target_ = ResolveTarget(target);
+  target_ = resolveTarget(target);
   replacing = stat(target_.c_str(), &existing) == 0;
-  return OpenTemporary(replacing ? &existing : nullptr);
+  return openTemporary(replacing ? &existing : nullptr);
 }
 
-bool OutputFile::OpenTemporary(const struct stat* existing) {
-  const std::string folder = FolderOf(target_);
-  const std::string name = LastComponent(target_);
-  const std::string besidePrefix = TempPrefix(name, true);
-  const std::string elsewhereFolder = SystemTempFolder();
-  const std::string elsewherePrefix = TempPrefix(name, false);
-  RemoveStaleTemporaries(folder, besidePrefix);
+bool OutputFile::openTemporary(const struct stat* existing) {
+  const std::string folder = folderOf(target_);
+  const std::string name = lastComponent(target_);
+  const std::string besidePrefix = tempPrefix(name, true);
+  const std::string elsewhereFolder = systemTempFolder();
+  const std::string elsewherePrefix = tempPrefix(name, false);
+  removeStaleTemporaries(folder, besidePrefix);
 
   bool beside = true;
-  fd_ = MakeTemporary(folder, besidePrefix, &tempPath_);
+  fd_ = makeTemporary(folder, besidePrefix, &tempPath_);
   int besideError = errno;
   // A folder that takes no new file takes no new page either.
-  if (fd_ < 0 && existing == nullptr) return FailWith(folder + ": " + Reason(besideError));
+  if (fd_ < 0 && existing == nullptr) return failWith(folder + ": " + reason(besideError));
   if (fd_ < 0) {
     // The folder takes no new file (a page kept writable in a folder that
     // is not): the page is made elsewhere and copied over the old one.
     beside = false;
-    RemoveStaleTemporaries(elsewhereFolder, elsewherePrefix);
-    fd_ = MakeTemporary(elsewhereFolder, elsewherePrefix, &tempPath_);
+    removeStaleTemporaries(elsewhereFolder, elsewherePrefix);
+    fd_ = makeTemporary(elsewhereFolder, elsewherePrefix, &tempPath_);
     if (fd_ < 0) {
       tempPath_.clear();
-      return FailWith(folder + ": " + Reason(besideError));
+      return failWith(folder + ": " + reason(besideError));
     }
   }
 
-  mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~CurrentUmask());
+  mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~currentUmask());
   if (existing == nullptr) {
     placing_ = Placing::Rename;
   } else {
@@ -197,32 +197,32 @@ bool OutputFile::OpenTemporary(const struct stat* existing) {
     }
     placing_ = beside && existing->st_nlink == 1 && ownerKept ? Placing::Rename : Placing::CopyInPlace;
   }
-  if (fchmod(fd_, placing_ == Placing::Rename ? mode : 0600) != 0) return Fail(target_, errno);
+  if (fchmod(fd_, placing_ == Placing::Rename ? mode : 0600) != 0) return fail(target_, errno);
 
   if (placing_ == Placing::CopyInPlace) {
     // Opened now, untouched until the page is complete, so that a target
     // that refuses writing is known before the work is done.
-    targetFd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    targetFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (targetFd_ < 0) {
       int err = errno;
-      std::string message = target_ + ": " + Reason(err);
-      if (!beside) message += " (and its folder takes no new file: " + Reason(besideError) + ")";
-      return FailWith(message);
+      std::string message = target_ + ": " + reason(err);
+      if (!beside) message += " (and its folder takes no new file: " + reason(besideError) + ")";
+      return failWith(message);
     }
   }
   return true;
 }
 
-bool OutputFile::Write(std::string_view data) {
+bool OutputFile::write(std::string_view data) {
   if (fd_ < 0) {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
-  if (!WriteAll(fd_, data)) return Fail(target_, errno);
+  if (!writeAll(fd_, data)) return fail(target_, errno);
   return true;
 }
 
-bool OutputFile::CopyIntoTarget() {
+bool OutputFile::copyIntoTarget() {
   // From here on the old text is being overwritten: a failure keeps the
   // complete temporary file and says where it is.
   auto failMidway = [this](int err) {
@@ -231,10 +231,10 @@ bool OutputFile::CopyIntoTarget() {
     std::string kept = tempPath_.substr(0, tempPath_.size() - kTempSuffix.size()) + ".html";
     if (std::rename(tempPath_.c_str(), kept.c_str()) != 0) kept = tempPath_;
     tempPath_.clear();
-    return FailWith(target_ + ": " + Reason(err) + "; the page was only partly replaced, the complete page is " +
+    return failWith(target_ + ": " + reason(err) + "; the page was only partly replaced, the complete page is " +
                     kept);
   };
-  if (ftruncate(targetFd_, 0) != 0) return Fail(target_, errno);
+  if (ftruncate(targetFd_, 0) != 0) return fail(target_, errno);
   std::vector<char> buffer(1 << 20);
   off_t offset = 0;
   for (;;) {
@@ -242,7 +242,7 @@ bool OutputFile::CopyIntoTarget() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failMidway(errno);
     if (n == 0) break;
-    if (!WriteAll(targetFd_, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return failMidway(errno);
+    if (!writeAll(targetFd_, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return failMidway(errno);
     offset += n;
   }
   if (::fsync(targetFd_) != 0 && errno != EINVAL && errno != EROFS) return failMidway(errno);
@@ -252,14 +252,14 @@ bool OutputFile::CopyIntoTarget() {
   return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::commit() {
   if (fd_ < 0) {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
   if (placing_ == Placing::CopyInPlace) {
-    if (!CopyIntoTarget()) return false;
-    CloseAll();
+    if (!copyIntoTarget()) return false;
+    closeAll();
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
     return true;
@@ -268,31 +268,31 @@ bool OutputFile::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) {
     int err = errno;
-    return Fail(target_, err);
+    return fail(target_, err);
   }
   directWrite_.reset();
   if (placing_ == Placing::Direct) return true;
-  if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);
+  if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return fail(target_, errno);
   tempPath_.clear();
   return true;
 }
 
-bool OutputFile::CommitDurably() {
+bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for; a copy in
   // place waits for the target itself.
-  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0) return Fail(target_, errno);
-  return Commit();
+  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0) return fail(target_, errno);
+  return commit();
 }
 
-void OutputFile::CloseAll() {
+void OutputFile::closeAll() {
   if (fd_ >= 0) ::close(fd_);
   if (targetFd_ >= 0) ::close(targetFd_);
   fd_ = targetFd_ = -1;
   directWrite_.reset();
 }
 
-void OutputFile::Discard() {
-  CloseAll();
+void OutputFile::discard() {
+  closeAll();
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -18,18 +18,18 @@
 namespace platform {
 namespace {
 
-using test_support::ListSorted;
-using test_support::ReadFileContent;
-using test_support::WriteFileContent;
+using test_support::listSorted;
+using test_support::readFileContent;
+using test_support::writeFileContent;
 
 // Writes text to target through an OutputFile: "ok", or the error.
-std::string Replace(const std::string& target, const std::string& text) {
+std::string replace(const std::string& target, const std::string& text) {
   OutputFile file;
-  if (!file.Open(target) || !file.Write(text) || !file.Commit()) return file.Error();
+  if (!file.open(target) || !file.write(text) || !file.commit()) return file.error();
   return "ok";
 }
 
-struct stat StatOf(const std::string& path) {
+struct stat statOf(const std::string& path) {
   struct stat st {};
   stat(path.c_str(), &st);
   return st;
@@ -37,9 +37,9 @@ struct stat StatOf(const std::string& path) {
 
 // The temporary files a replacement of page.html may leave, beside it or in
 // the temporary folder.
-std::vector<std::string> Temporaries(const std::string& folder) {
+std::vector<std::string> temporaries(const std::string& folder) {
   std::vector<std::string> found;
-  for (const std::string& name : ListSorted(folder)) {
+  for (const std::string& name : listSorted(folder)) {
     if (name.find("lumenfold-") != std::string::npos) found.push_back(name);
   }
   return found;
@@ -48,7 +48,7 @@ std::vector<std::string> Temporaries(const std::string& folder) {
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test_support::MakeTree(dir.path(), {"out/", "tmp/"});
+    test_support::makeTree(dir.path(), {"out/", "tmp/"});
     chmod((dir / "tmp").c_str(), 0777);
     setenv("TMPDIR", (dir / "tmp").c_str(), 1);
   }
@@ -61,31 +61,31 @@ class OutputFileTest : public ::testing::Test {
 
 TEST_F(OutputFileTest, ReplacesByRenameOrInPlaceKeepingOwnerModeAndLinks) {
   // A new page, then an old one with one link: renamed into place with the old mode.
-  ASSERT_EQ(Replace(page, "one"), "ok");
+  ASSERT_EQ(replace(page, "one"), "ok");
   chmod(page.c_str(), 0640);
-  ino_t first = StatOf(page).st_ino;
-  ASSERT_EQ(Replace(page, "two"), "ok");
-  EXPECT_EQ(ReadFileContent(page), "two");
-  EXPECT_NE(StatOf(page).st_ino, first);
-  EXPECT_EQ(StatOf(page).st_mode & 07777, 0640u);
+  ino_t first = statOf(page).st_ino;
+  ASSERT_EQ(replace(page, "two"), "ok");
+  EXPECT_EQ(readFileContent(page), "two");
+  EXPECT_NE(statOf(page).st_ino, first);
+  EXPECT_EQ(statOf(page).st_mode & 07777, 0640u);
 
   // A second link: the page is copied over in place, so both names see it.
   std::string other = dir / "other.html";
   ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
-  ino_t linked = StatOf(page).st_ino;
-  ASSERT_EQ(Replace(page, "three"), "ok");
-  EXPECT_EQ(StatOf(page).st_ino, linked);
-  EXPECT_EQ(ReadFileContent(other), "three");
-  EXPECT_EQ(StatOf(page).st_mode & 07777, 0640u);
-  EXPECT_TRUE(Temporaries(out).empty());
-  EXPECT_TRUE(Temporaries(dir / "tmp").empty());
+  ino_t linked = statOf(page).st_ino;
+  ASSERT_EQ(replace(page, "three"), "ok");
+  EXPECT_EQ(statOf(page).st_ino, linked);
+  EXPECT_EQ(readFileContent(other), "three");
+  EXPECT_EQ(statOf(page).st_mode & 07777, 0640u);
+  EXPECT_TRUE(temporaries(out).empty());
+  EXPECT_TRUE(temporaries(dir / "tmp").empty());
 }
 
 TEST_F(OutputFileTest, APageOfAnotherUserKeepsItsOwner) {
-  if (!test_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to own files as another user";
+  if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to own files as another user";
   for (bool secondLink : {false, true}) {
     SCOPED_TRACE(secondLink);
-    WriteFileContent(page, "old");
+    writeFileContent(page, "old");
     ASSERT_EQ(chown(page.c_str(), 65534, 65534), 0);
     chmod(page.c_str(), 0640);
     std::string other = dir / "other.html";
@@ -93,14 +93,14 @@ TEST_F(OutputFileTest, APageOfAnotherUserKeepsItsOwner) {
     if (secondLink) {
       ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
     }
-    ASSERT_EQ(Replace(page, "new"), "ok");
-    struct stat st = StatOf(page);
-    EXPECT_EQ(ReadFileContent(page), "new");
+    ASSERT_EQ(replace(page, "new"), "ok");
+    struct stat st = statOf(page);
+    EXPECT_EQ(readFileContent(page), "new");
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (secondLink) {
-      EXPECT_EQ(ReadFileContent(other), "new");
+      EXPECT_EQ(readFileContent(other), "new");
     }
   }
 }
@@ -125,7 +125,7 @@ TEST_F(OutputFileTest, AReadOnlyFolderAsUnprivilegedUser) {
     chmod(out.c_str(), 0755);
     unlink(page.c_str());
     if (c.pageExists) {
-      WriteFileContent(page, "old");
+      writeFileContent(page, "old");
       if (c.pageWritable) {
         ASSERT_EQ(chown(page.c_str(), getuid() == 0 ? 65534 : getuid(), static_cast<gid_t>(-1)), 0);
       }
@@ -133,56 +133,56 @@ TEST_F(OutputFileTest, AReadOnlyFolderAsUnprivilegedUser) {
     }
     chmod(out.c_str(), 0555);
     std::string target = page;
-    test_support::ChildResult child = test_support::RunUnprivileged([target] { return Replace(target, "new"); });
+    test_support::ChildResult child = test_support::runUnprivileged([target] { return replace(target, "new"); });
     chmod(out.c_str(), 0755);
     ASSERT_TRUE(child.exitedNormally) << child.error;
     EXPECT_TRUE(child.output.starts_with(c.result)) << child.output;
     if (c.result == "ok") {
-      EXPECT_EQ(ReadFileContent(page), "new");
+      EXPECT_EQ(readFileContent(page), "new");
     } else if (c.pageExists) {
-      EXPECT_EQ(ReadFileContent(page), "old");
+      EXPECT_EQ(readFileContent(page), "old");
     }
-    EXPECT_TRUE(Temporaries(out).empty());
-    EXPECT_TRUE(Temporaries(dir / "tmp").empty());
+    EXPECT_TRUE(temporaries(out).empty());
+    EXPECT_TRUE(temporaries(dir / "tmp").empty());
   }
 }
 
 TEST_F(OutputFileTest, StaleTemporariesGoLockedOnesStay) {
-  WriteFileContent(page, "old");
+  writeFileContent(page, "old");
   std::string stale = out + "/.page.html.lumenfold-AbC123.tmp";
   std::string busy = out + "/.page.html.lumenfold-XyZ789.tmp";
   std::string otherPage = out + "/.other.html.lumenfold-AbC123.tmp";
-  for (const std::string& path : {stale, busy, otherPage}) WriteFileContent(path, "partial");
+  for (const std::string& path : {stale, busy, otherPage}) writeFileContent(path, "partial");
   int held = open(busy.c_str(), O_RDONLY);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   OutputFile file;
-  ASSERT_TRUE(file.Open(page)) << file.Error();
+  ASSERT_TRUE(file.open(page)) << file.error();
   // Its own temporary file is locked while it writes.
-  std::vector<std::string> during = Temporaries(out);
+  std::vector<std::string> during = temporaries(out);
   ASSERT_EQ(during.size(), 3u);
-  ASSERT_TRUE(file.Write("new"));
-  file.Discard();
+  ASSERT_TRUE(file.write("new"));
+  file.discard();
   close(held);
 
-  EXPECT_EQ(ReadFileContent(page), "old");
-  EXPECT_EQ(Temporaries(out), (std::vector<std::string>{".other.html.lumenfold-AbC123.tmp",
+  EXPECT_EQ(readFileContent(page), "old");
+  EXPECT_EQ(temporaries(out), (std::vector<std::string>{".other.html.lumenfold-AbC123.tmp",
                                                         ".page.html.lumenfold-XyZ789.tmp"}));
 }
 
 TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldPage) {
-  WriteFileContent(page, "old");
+  writeFileContent(page, "old");
   std::string target = page;
-  test_support::ChildResult child = test_support::RunInChild([target] {
-    KeepRunningPastFileSizeLimit();
+  test_support::ChildResult child = test_support::runInChild([target] {
+    keepRunningPastFileSizeLimit();
     struct rlimit limit {1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
-    return Replace(target, std::string(4096, 'x'));
+    return replace(target, std::string(4096, 'x'));
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_EQ(child.output, page + ": File too large");
-  EXPECT_EQ(ReadFileContent(page), "old");
-  EXPECT_TRUE(Temporaries(out).empty());
+  EXPECT_EQ(readFileContent(page), "old");
+  EXPECT_TRUE(temporaries(out).empty());
 }
 
 }  // namespace

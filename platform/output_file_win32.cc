@@ -28,28 +28,28 @@ std::wstring TemporaryName(const std::wstring& targetName, unsigned attempt) {
 
 }  // namespace
 
-OutputFile::~OutputFile() { Discard(); }
+OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::Fail(const std::string& what, int err) {
-  return FailWith(what + ": " + win32::ErrorText(static_cast<unsigned long>(err)));
+bool OutputFile::fail(const std::string& what, int err) {
+  return failWith(what + ": " + win32::errorText(static_cast<unsigned long>(err)));
 }
 
-bool OutputFile::FailWith(const std::string& message) {
+bool OutputFile::failWith(const std::string& message) {
   error_ = message;
-  Discard();
+  discard();
   return false;
 }
 
-void OutputFile::CloseAll() {
+void OutputFile::closeAll() {
   if (fd_ >= 0) _close(fd_);
   fd_ = -1;
   directWrite_.reset();
 }
 
-bool OutputFile::Open(const std::string& target) {
-  Discard();
+bool OutputFile::open(const std::string& target) {
+  discard();
   error_.clear();
-  std::wstring systemTarget = win32::SystemPath(target);
+  std::wstring systemTarget = win32::systemPath(target);
 
   // A device (NUL, CON, a named pipe) must never be renamed over; it is
   // written as it stands, and nothing can be taken back.
@@ -64,7 +64,7 @@ bool OutputFile::Open(const std::string& target) {
       fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_WRONLY | _O_BINARY);
       if (fd_ < 0) {
         CloseHandle(existing);
-        return Fail(target, ERROR_TOO_MANY_OPEN_FILES);
+        return fail(target, ERROR_TOO_MANY_OPEN_FILES);
       }
       return true;
     }
@@ -77,13 +77,13 @@ bool OutputFile::Open(const std::string& target) {
   }
   target_ = target;
 
-  std::string folder = FolderPart(target);
-  std::wstring targetName = win32::Widen(LastComponent(target));
+  std::string folder = folderPart(target);
+  std::wstring targetName = win32::widen(lastComponent(target));
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    std::string name = win32::Narrow(TemporaryName(targetName, attempt));
-    std::string path = folder.empty() ? name : JoinPath(folder, name);
-    file = CreateFileW(win32::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    std::string name = win32::narrow(TemporaryName(targetName, attempt));
+    std::string path = folder.empty() ? name : joinPath(folder, name);
+    file = CreateFileW(win32::systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       tempPath_ = path;
@@ -91,18 +91,18 @@ bool OutputFile::Open(const std::string& target) {
     }
     DWORD err = GetLastError();
     if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || attempt > 100) {
-      return Fail(target, static_cast<int>(err));
+      return fail(target, static_cast<int>(err));
     }
   }
   fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (fd_ < 0) {
     CloseHandle(file);
-    return Fail(target, ERROR_TOO_MANY_OPEN_FILES);
+    return fail(target, ERROR_TOO_MANY_OPEN_FILES);
   }
   return true;
 }
 
-bool OutputFile::Write(std::string_view data) {
+bool OutputFile::write(std::string_view data) {
   if (fd_ < 0) {
     if (error_.empty()) error_ = "the file is not open";
     return false;
@@ -111,23 +111,23 @@ bool OutputFile::Write(std::string_view data) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
     if (!WriteFile(HandleOf(fd_), data.data(), chunk, &written, nullptr)) {
-      return Fail(target_, static_cast<int>(GetLastError()));
+      return fail(target_, static_cast<int>(GetLastError()));
     }
     data.remove_prefix(written);
   }
   return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::commit() {
   if (fd_ < 0) {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
-  CloseAll();
+  closeAll();
   if (tempPath_.empty()) return true;  // written in place
 
-  std::wstring from = win32::SystemPath(tempPath_);
-  std::wstring to = win32::SystemPath(target_);
+  std::wstring from = win32::systemPath(tempPath_);
+  std::wstring to = win32::systemPath(target_);
   // Replacing keeps the old page's attributes and permissions, as a file
   // written over would; a new page is moved into place.
   bool done = ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
@@ -135,23 +135,23 @@ bool OutputFile::Commit() {
   if (!done && GetLastError() == ERROR_FILE_NOT_FOUND) {
     done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  if (!done) return Fail(target_, static_cast<int>(GetLastError()));
+  if (!done) return fail(target_, static_cast<int>(GetLastError()));
   tempPath_.clear();
   return true;
 }
 
-bool OutputFile::CommitDurably() {
+bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for.
   if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(HandleOf(fd_))) {
-    return Fail(target_, static_cast<int>(GetLastError()));
+    return fail(target_, static_cast<int>(GetLastError()));
   }
-  return Commit();
+  return commit();
 }
 
-void OutputFile::Discard() {
-  CloseAll();
+void OutputFile::discard() {
+  closeAll();
   if (!tempPath_.empty()) {
-    DeleteFileW(win32::SystemPath(tempPath_).c_str());
+    DeleteFileW(win32::systemPath(tempPath_).c_str());
     tempPath_.clear();
   }
 }

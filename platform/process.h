@@ -7,22 +7,22 @@
 namespace platform {
 
 // The running program's own executable, as a full path, and its folder.
-std::string ExecutablePath();
-std::string ExecutableFolder();
+std::string executablePath();
+std::string executableFolder();
 
 // Where a file that ships with the program may lie, in the order to try:
 // beside the executable (a portable copy), then the installed data folder.
-std::vector<std::string> ProgramDataFileCandidates(const std::string& name);
+std::vector<std::string> programDataFileCandidates(const std::string& name);
 
 // Whether a double quote in a command-line value belongs to the value. On
 // POSIX the shell has already removed its own quotes, so any quote left is
 // part of a name; where the program splits its own command line, the
 // parser's quote removal applies.
-bool CommandLineValuesKeepQuotes();
+bool commandLineValuesKeepQuotes();
 
 // The process's whole command line as one text (UTF-8), where the system
 // hands it over that way (Windows); none where the shell has already split
 // it into the words of argv.
-std::optional<std::string> WholeCommandLine();
+std::optional<std::string> wholeCommandLine();
 
 }  // namespace platform

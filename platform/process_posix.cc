@@ -8,7 +8,7 @@
 
 namespace platform {
 
-std::string ExecutablePath() {
+std::string executablePath() {
   std::vector<char> buf(4096);
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
@@ -18,15 +18,15 @@ std::string ExecutablePath() {
   }
 }
 
-std::string ExecutableFolder() { return FolderPart(ExecutablePath()); }
+std::string executableFolder() { return folderPart(executablePath()); }
 
-std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
-  std::string folder = ExecutableFolder();
-  return {JoinPath(folder, name), JoinPath(folder, "../share/lumenfold/" + name)};
+std::vector<std::string> programDataFileCandidates(const std::string& name) {
+  std::string folder = executableFolder();
+  return {joinPath(folder, name), joinPath(folder, "../share/lumenfold/" + name)};
 }
 
-bool CommandLineValuesKeepQuotes() { return true; }
+bool commandLineValuesKeepQuotes() { return true; }
 
-std::optional<std::string> WholeCommandLine() { return std::nullopt; }
+std::optional<std::string> wholeCommandLine() { return std::nullopt; }
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-std::string ExecutablePath() {
+std::string executablePath() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -19,24 +19,24 @@ std::string ExecutablePath() {
     }
     buffer.resize(buffer.size() * 2);
   }
-  std::string path = win32::Narrow(buffer);
+  std::string path = win32::narrow(buffer);
   // The system may give the long form; the program shows paths without it.
   if (path.starts_with("\\\\?\\UNC\\")) return "\\\\" + path.substr(8);
   if (path.starts_with("\\\\?\\")) return path.substr(4);
   return path;
 }
 
-std::string ExecutableFolder() { return FolderPart(ExecutablePath()); }
+std::string executableFolder() { return folderPart(executablePath()); }
 
-std::vector<std::string> ProgramDataFileCandidates(const std::string& name) {
+std::vector<std::string> programDataFileCandidates(const std::string& name) {
   // A Windows copy is always self-contained: its files lie beside it.
-  return {JoinPath(ExecutableFolder(), name)};
+  return {joinPath(executableFolder(), name)};
 }
 
 // The program splits its own command line, and the parser's removal of
 // matching quotes is part of that.
-bool CommandLineValuesKeepQuotes() { return false; }
+bool commandLineValuesKeepQuotes() { return false; }
 
-std::optional<std::string> WholeCommandLine() { return win32::Narrow(GetCommandLineW()); }
+std::optional<std::string> wholeCommandLine() { return win32::narrow(GetCommandLineW()); }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace platform {
 
-std::optional<std::string> StartDetached(const std::string& program,
+std::optional<std::string> startDetached(const std::string& program,
                                          const std::vector<std::string>& arguments) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -29,8 +29,8 @@ std::optional<std::string> StartDetached(const std::string& program,
   return std::nullopt;
 }
 
-std::optional<std::string> OpenWithDefaultProgram(const std::string& target) {
-  return StartDetached("xdg-open", {target});
+std::optional<std::string> openWithDefaultProgram(const std::string& target) {
+  return startDetached("xdg-open", {target});
 }
 
 }  // namespace platform

@@ -36,26 +36,26 @@ void AppendQuoted(std::wstring& commandLine, const std::wstring& argument) {
 
 }  // namespace
 
-std::optional<std::string> StartDetached(const std::string& program,
+std::optional<std::string> startDetached(const std::string& program,
                                          const std::vector<std::string>& arguments) {
   std::wstring commandLine;
-  AppendQuoted(commandLine, win32::Widen(program));
-  for (const std::string& argument : arguments) AppendQuoted(commandLine, win32::Widen(argument));
+  AppendQuoted(commandLine, win32::widen(program));
+  for (const std::string& argument : arguments) AppendQuoted(commandLine, win32::widen(argument));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    return "cannot start " + program + ": " + win32::ErrorText(GetLastError());
+    return "cannot start " + program + ": " + win32::errorText(GetLastError());
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return std::nullopt;
 }
 
-std::optional<std::string> OpenWithDefaultProgram(const std::string& target) {
-  std::wstring wide = win32::Widen(target);
+std::optional<std::string> openWithDefaultProgram(const std::string& target) {
+  std::wstring wide = win32::widen(target);
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // Values up to 32 are errors: the shell's own from 26 on, else GetLastError codes.
@@ -74,7 +74,7 @@ std::optional<std::string> OpenWithDefaultProgram(const std::string& target) {
       reason = "the program that opens it did not start";
       break;
     default:
-      reason = win32::ErrorText(static_cast<unsigned long>(result));
+      reason = win32::errorText(static_cast<unsigned long>(result));
   }
   return "cannot open " + target + ": " + reason;
 }

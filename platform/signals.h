@@ -5,7 +5,7 @@ namespace platform {
 // Makes Ctrl+C (SIGINT) and SIGTERM ask the running job to stop instead of
 // ending the process. A second such signal ends the process at once, as
 // does the first one inside an EndAtOnceOnCancel, with cancelledStatus.
-void InstallCancelSignals(int cancelledStatus);
+void installCancelSignals(int cancelledStatus);
 
 // While one is alive, a cancel signal ends the process at once (with the
 // status InstallCancelSignals was given) instead of setting the flag. For
@@ -21,15 +21,15 @@ class EndAtOnceOnCancel {
 };
 
 // True once one of those signals has arrived.
-bool CancelSignalled();
+bool cancelSignalled();
 
 // Writing to a pipe or socket that nobody reads any more fails instead of
 // ending the process: a closed reader of the diagnostic lines must not stop
 // a job half-way. Programs started later still get the usual behaviour.
-void KeepRunningOnBrokenPipes();
+void keepRunningOnBrokenPipes();
 
 // A write beyond the file size limit (ulimit -f) fails with "File too large"
 // instead of ending the process, so the job can say so and keep the old page.
-void KeepRunningPastFileSizeLimit();
+void keepRunningPastFileSizeLimit();
 
 }  // namespace platform

@@ -9,22 +9,22 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t cancelSignalled = 0;
+volatile std::sig_atomic_t cancelFlag = 0;
 volatile std::sig_atomic_t cancelledStatus = 130;
 std::atomic<int> endAtOnceScopes{0};  // lock-free, so the handler may read it
 
-void OnCancelSignal(int) {
+void onCancelSignal(int) {
   if (endAtOnceScopes.load() > 0) _exit(cancelledStatus);
-  cancelSignalled = 1;
+  cancelFlag = 1;
 }
 
-void OnHarmlessSignal(int) {}
+void onHarmlessSignal(int) {}
 
 // A handler rather than SIG_IGN: an ignored signal would stay ignored in
 // the programs this one starts, a handler goes back to the default there.
-void KeepRunningOn(int signal) {
+void keepRunningOn(int signal) {
   struct sigaction action {};
-  action.sa_handler = OnHarmlessSignal;
+  action.sa_handler = onHarmlessSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
@@ -32,10 +32,10 @@ void KeepRunningOn(int signal) {
 
 }  // namespace
 
-void InstallCancelSignals(int status) {
+void installCancelSignals(int status) {
   cancelledStatus = status;
   struct sigaction action {};
-  action.sa_handler = OnCancelSignal;
+  action.sa_handler = onCancelSignal;
   sigemptyset(&action.sa_mask);
   // The handler goes after the first signal, so a second one ends the
   // process the usual way when the job does not stop. Interrupted system
@@ -51,17 +51,17 @@ void InstallCancelSignals(int status) {
   sigprocmask(SIG_UNBLOCK, &cancelSignals, nullptr);
 }
 
-bool CancelSignalled() { return cancelSignalled != 0; }
+bool cancelSignalled() { return cancelFlag != 0; }
 
 EndAtOnceOnCancel::EndAtOnceOnCancel() {
   endAtOnceScopes.fetch_add(1);
-  if (cancelSignalled != 0) _exit(cancelledStatus);
+  if (cancelFlag != 0) _exit(cancelledStatus);
 }
 
 EndAtOnceOnCancel::~EndAtOnceOnCancel() { endAtOnceScopes.fetch_sub(1); }
 
-void KeepRunningOnBrokenPipes() { KeepRunningOn(SIGPIPE); }
+void keepRunningOnBrokenPipes() { keepRunningOn(SIGPIPE); }
 
-void KeepRunningPastFileSizeLimit() { KeepRunningOn(SIGXFSZ); }
+void keepRunningPastFileSizeLimit() { keepRunningOn(SIGXFSZ); }
 
 }  // namespace platform

@@ -38,12 +38,12 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-void InstallCancelSignals(int status) {
+void installCancelSignals(int status) {
   cancelledStatus = status;
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
-bool CancelSignalled() { return cancelFlag; }
+bool cancelSignalled() { return cancelFlag; }
 
 EndAtOnceOnCancel::EndAtOnceOnCancel() {
   endAtOnceScopes.fetch_add(1);
@@ -54,7 +54,7 @@ EndAtOnceOnCancel::~EndAtOnceOnCancel() { endAtOnceScopes.fetch_sub(1); }
 
 // Writing to a pipe nobody reads fails with an error on Windows, and there
 // is no file size limit that ends a process: nothing to do for either.
-void KeepRunningOnBrokenPipes() {}
-void KeepRunningPastFileSizeLimit() {}
+void keepRunningOnBrokenPipes() {}
+void keepRunningPastFileSizeLimit() {}
 
 }  // namespace platform

@@ -4,11 +4,11 @@ namespace platform {
 
 // Whether standard error is a terminal, and its width in columns (0 when
 // it is not a terminal or the width is unknown).
-bool StandardErrorIsTerminal();
-int StandardErrorColumns();
+bool standardErrorIsTerminal();
+int standardErrorColumns();
 
 // Makes the console show the program's UTF-8 text and the terminal control
 // sequences of the progress line. Terminals on POSIX do both already.
-void PrepareConsoleOutput();
+void prepareConsoleOutput();
 
 }  // namespace platform

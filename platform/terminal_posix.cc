@@ -5,14 +5,14 @@
 
 namespace platform {
 
-bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-int StandardErrorColumns() {
+int standardErrorColumns() {
   winsize size{};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
 }
 
-void PrepareConsoleOutput() {}
+void prepareConsoleOutput() {}
 
 }  // namespace platform

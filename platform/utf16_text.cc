@@ -6,7 +6,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-char32_t NextCodePoint(std::string_view bytes, std::size_t& pos) {
+char32_t nextCodePoint(std::string_view bytes, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   unsigned char lead = byte(pos);
   if (lead < 0x80) {
@@ -50,7 +50,7 @@ char32_t NextCodePoint(std::string_view bytes, std::size_t& pos) {
   return cp;
 }
 
-void AppendCodePoint(std::string* out, char32_t cp) {
+void appendCodePoint(std::string* out, char32_t cp) {
   if (cp < 0x80) {
     out->push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -68,15 +68,15 @@ void AppendCodePoint(std::string* out, char32_t cp) {
   }
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-void AppendUtf16(std::string_view utf8, std::u16string* out) {
+void appendUtf16(std::string_view utf8, std::u16string* out) {
   out->reserve(out->size() + utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = NextCodePoint(utf8, pos);
+    char32_t cp = nextCodePoint(utf8, pos);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out->push_back(static_cast<char16_t>(0xD800 | (cp >> 10)));
@@ -87,17 +87,17 @@ void AppendUtf16(std::string_view utf8, std::u16string* out) {
   }
 }
 
-void AppendUtf8(std::u16string_view utf16, std::string* out) {
+void appendUtf8(std::u16string_view utf16, std::string* out) {
   out->reserve(out->size() + utf16.size());
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     char16_t unit = utf16[i];
-    if (IsHighSurrogate(unit) && i + 1 < utf16.size() && IsLowSurrogate(utf16[i + 1])) {
+    if (isHighSurrogate(unit) && i + 1 < utf16.size() && isLowSurrogate(utf16[i + 1])) {
       char16_t low = utf16[++i];
-      AppendCodePoint(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendCodePoint(out, kReplacement);
+      appendCodePoint(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
+    } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+      appendCodePoint(out, kReplacement);
     } else {
-      AppendCodePoint(out, unit);
+      appendCodePoint(out, unit);
     }
   }
 }

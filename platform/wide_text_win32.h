@@ -9,18 +9,18 @@
 namespace platform::win32 {
 
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
-std::wstring Widen(std::string_view text);
+std::wstring widen(std::string_view text);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Narrow(std::wstring_view text);
+std::string narrow(std::wstring_view text);
 
 // The form of a path that the wide file functions accept at any length: an
 // absolute path "C:\a" becomes "\\?\C:\a" and "\\server\share\a" becomes
 // "\\?\UNC\server\share\a"; "/" counts as "\". A relative path, a device
 // name and a path already in that form are passed on as they are.
-std::wstring SystemPath(std::string_view path);
+std::wstring systemPath(std::string_view path);
 
 // The system's text for an error code from GetLastError, without the line
 // break it ends with.
-std::string ErrorText(unsigned long error);
+std::string errorText(unsigned long error);
 
 }  // namespace platform::win32

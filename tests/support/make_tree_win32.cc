@@ -6,15 +6,15 @@
 #include "platform/wide_text_win32.h"
 #include "tests/support/make_tree.h"
 
-using platform::win32::ErrorText;
-using platform::win32::Narrow;
-using platform::win32::SystemPath;
+using platform::win32::errorText;
+using platform::win32::narrow;
+using platform::win32::systemPath;
 
 namespace test_support {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw std::runtime_error(what + " " + path + ": " + ErrorText(GetLastError()));
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+  throw std::runtime_error(what + " " + path + ": " + errorText(GetLastError()));
 }
 
 std::string Native(std::string path) {
@@ -22,62 +22,62 @@ std::string Native(std::string path) {
   return path;
 }
 
-void MakeFolders(const std::string& path) {
+void makeFolders(const std::string& path) {
   // Past the drive ("C:\") or the share ("\\server\share\"), one folder at a time.
   std::size_t start = path.starts_with("\\\\") ? path.find('\\', path.find('\\', 2) + 1) : 3;
   for (std::size_t slash = path.find('\\', start);; slash = path.find('\\', slash + 1)) {
     std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-    if (!CreateDirectoryW(SystemPath(prefix).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      Fail("create folder", prefix);
+    if (!CreateDirectoryW(systemPath(prefix).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      fail("create folder", prefix);
     }
     if (slash == std::string::npos) return;
   }
 }
 
 HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
-  HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) Fail("create", path);
+  if (file == INVALID_HANDLE_VALUE) fail("create", path);
   return file;
 }
 
 }  // namespace
 
-void MakeTree(const std::string& root, const std::vector<std::string>& items) {
+void makeTree(const std::string& root, const std::vector<std::string>& items) {
   for (const auto& item : items) {
     std::string path = Native(root + "\\" + item);
     if (!item.empty() && item.back() == '/') {
       path.pop_back();
-      MakeFolders(path);
+      makeFolders(path);
     } else {
       std::size_t slash = path.rfind('\\');
-      if (slash != std::string::npos && slash > 2) MakeFolders(path.substr(0, slash));
-      WriteFile(path);
+      if (slash != std::string::npos && slash > 2) makeFolders(path.substr(0, slash));
+      writeFile(path);
     }
   }
 }
 
-void WriteFile(const std::string& path, std::int64_t size) {
+void writeFile(const std::string& path, std::int64_t size) {
   HANDLE file = OpenForWriting(path, OPEN_ALWAYS);
   LARGE_INTEGER end{};
   end.QuadPart = size;
   bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
   CloseHandle(file);
-  if (!ok) Fail("resize", path);
+  if (!ok) fail("resize", path);
 }
 
-void WriteFileContent(const std::string& path, const std::string& content) {
+void writeFileContent(const std::string& path, const std::string& content) {
   HANDLE file = OpenForWriting(path, CREATE_ALWAYS);
   DWORD written = 0;
   bool ok = content.empty() ||
             (::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
              written == content.size());
   CloseHandle(file);
-  if (!ok) Fail("write", path);
+  if (!ok) fail("write", path);
 }
 
-std::string ReadFileContent(const std::string& path) {
-  HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+std::string readFileContent(const std::string& path) {
+  HANDLE file = CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string content;
@@ -88,35 +88,35 @@ std::string ReadFileContent(const std::string& path) {
   return content;
 }
 
-void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
-  HANDLE item = CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+void setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+  HANDLE item = CreateFileW(systemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (item == INVALID_HANDLE_VALUE) Fail("open", path);
+  if (item == INVALID_HANDLE_VALUE) fail("open", path);
   std::int64_t steps = seconds * 10'000'000 + nanoseconds / 100 + 116'444'736'000'000'000;
   FILETIME time;
   time.dwLowDateTime = static_cast<DWORD>(steps & 0xFFFFFFFF);
   time.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(steps) >> 32);
   bool ok = SetFileTime(item, nullptr, &time, &time);
   CloseHandle(item);
-  if (!ok) Fail("set the time of", path);
+  if (!ok) fail("set the time of", path);
 }
 
-std::vector<std::string> ListInFileSystemOrder(const std::string& folder) {
+std::vector<std::string> listInFileSystemOrder(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((SystemPath(folder) + L"\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) Fail("list", folder);
+  HANDLE find = FindFirstFileW((systemPath(folder) + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) fail("list", folder);
   do {
     std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    if (name != L"." && name != L"..") names.push_back(narrow(name));
   } while (FindNextFileW(find, &found));
   FindClose(find);
   return names;
 }
 
-std::vector<std::string> ListSorted(const std::string& folder) {
-  std::vector<std::string> names = ListInFileSystemOrder(folder);
+std::vector<std::string> listSorted(const std::string& folder) {
+  std::vector<std::string> names = listInFileSystemOrder(folder);
   std::sort(names.begin(), names.end());
   return names;
 }

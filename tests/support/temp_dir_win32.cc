@@ -6,9 +6,9 @@
 #include "platform/wide_text_win32.h"
 #include "tests/support/temp_dir.h"
 
-using platform::win32::Narrow;
-using platform::win32::SystemPath;
-using platform::win32::Widen;
+using platform::win32::narrow;
+using platform::win32::systemPath;
+using platform::win32::widen;
 
 namespace test_support {
 
@@ -20,14 +20,14 @@ TempDir::TempDir() {
     std::wstring candidate = std::wstring(base) + L"lumenfold-test-" + std::to_wstring(GetCurrentProcessId()) +
                              L"-" + std::to_wstring(counter++);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-      path_ = Narrow(candidate);
+      path_ = narrow(candidate);
       return;
     }
   }
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() { removeTree(path_); }
 
 std::string TempDir::operator/(std::string_view relative) const {
   std::string p = path_;
@@ -36,8 +36,8 @@ std::string TempDir::operator/(std::string_view relative) const {
   return p;
 }
 
-void RemoveTree(const std::string& path) {
-  std::wstring wide = SystemPath(path);
+void removeTree(const std::string& path) {
+  std::wstring wide = systemPath(path);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   // Read-only, hidden and system items can only be removed once they are plain.
@@ -54,10 +54,10 @@ void RemoveTree(const std::string& path) {
       std::vector<std::string> names;
       do {
         std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(Narrow(name));
+        if (name != L"." && name != L"..") names.push_back(narrow(name));
       } while (FindNextFileW(find, &found));
       FindClose(find);
-      for (const auto& name : names) RemoveTree(path + "\\" + name);
+      for (const auto& name : names) removeTree(path + "\\" + name);
     }
   }
   RemoveDirectoryW(wide.c_str());
