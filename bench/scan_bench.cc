@@ -1,4 +1,4 @@
-// Times one scan (GetContent, sorting included) of a folder and measures the
+// Times one scan (scanSnapshot, sorting included) of a folder and measures the
 // memory it holds: prints "key=value" pairs for bench/scan.sh.
 //
 //   lumenfold_bench_scan ROOT [--hidden] [--system] [--threads N] [--cancel-at MS] [--exclude P1;P2;...]
@@ -15,23 +15,22 @@
 #include <string>
 
 #include "snapshot/exclude_rules.h"
-#include "snapshot/get_content.h"
+#include "snapshot/scan_pipeline.h"
 #include "snapshot/worker_pool.h"
 
 namespace {
 
-class QuietWorker final : public BackgroundWorker {
+class QuietProgress final : public JobProgress {
  public:
-  void ReportProgress(int, const std::string&) override { ++reports; }
-  bool CancellationPending() const override {
-    return cancelAt && std::chrono::steady_clock::now() >= *cancelAt;
-  }
+  void reportProgress(const ProgressReport&) override { ++reports; }
+  void reportFailure(const ScanFailure&) override {}
+  bool isCancelled() const override { return cancelAt && std::chrono::steady_clock::now() >= *cancelAt; }
   long reports = 0;
   std::optional<std::chrono::steady_clock::time_point> cancelAt;
 };
 
 // A field of /proc/self/status in kB (VmRSS, VmHWM).
-long StatusKb(const char* field) {
+long statusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   std::size_t n = std::strlen(field);
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s ROOT [--hidden] [--system] [--threads N]\n", argv[0]);
     return 2;
   }
-  SnapSettings settings;
+  SnapshotSettings settings;
   settings.rootFolder = argv[1];
   long cancelAtMs = -1;
   for (int i = 2; i < argc; ++i) {
@@ -67,30 +66,30 @@ int main(int argc, char** argv) {
     }
   }
 
-  QuietWorker worker;
-  long baselineKb = StatusKb("VmRSS");
+  QuietProgress progress;
+  long baselineKb = statusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
-  if (cancelAtMs >= 0) worker.cancelAt = start + std::chrono::milliseconds(cancelAtMs);
-  ScanResult scan = GetContent(settings, worker);
-  if (worker.cancelAt) {
+  if (cancelAtMs >= 0) progress.cancelAt = start + std::chrono::milliseconds(cancelAtMs);
+  ScanResult scan = scanSnapshot(settings, progress);
+  if (progress.cancelAt) {
     auto end = std::chrono::steady_clock::now();
-    double late = std::chrono::duration<double, std::milli>(end - *worker.cancelAt).count();
+    double late = std::chrono::duration<double, std::milli>(end - *progress.cancelAt).count();
     std::printf("cancelled=%d cancel_ms=%.1f\n", scan.outcome == ScanResult::Outcome::Cancelled ? 1 : 0, late);
     return 0;
   }
   auto* folders = scan.outcome == ScanResult::Outcome::Complete ? &scan.folders : nullptr;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  long peakKb = StatusKb("VmHWM");
+  long peakKb = statusKb("VmHWM");
   if (!folders) return 1;
 
   std::size_t files = 0, nameBytes = 0;
-  for (const SnappedFolder& f : *folders) {
-    nameBytes += f.Name.size() + f.Path.size();
-    files += f.Files.size();
-    for (const SnappedFile& file : f.Files) nameBytes += file.Name.size();
+  for (const FolderRecord& f : *folders) {
+    nameBytes += f.name.size() + f.path.size();
+    files += f.files.size();
+    for (const FileRecord& file : f.files) nameBytes += file.name.size();
   }
   unsigned threads = settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads();
   std::printf("seconds=%.3f folders=%zu files=%zu name_bytes=%zu baseline_kb=%ld peak_kb=%ld reports=%ld threads=%u\n",
-              seconds, folders->size(), files, nameBytes, baselineKb, peakKb, worker.reports, threads);
+              seconds, folders->size(), files, nameBytes, baselineKb, peakKb, progress.reports, threads);
   return 0;
 }

@@ -29,16 +29,16 @@ namespace {
 class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {  // splitmix64
+  std::uint64_t next() {  // splitmix64
     std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
   }
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+  double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
   template <typename T, std::size_t N>
-  const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
+  const T& pick(const T (&items)[N]) { return items[below(N)]; }
 
  private:
   std::uint64_t state_;
@@ -59,42 +59,42 @@ const char* const kFileExtensions[] = {".txt", ".pdf", ".jpg", ".JPG", ".png", "
                                        ".zip", ".tar.gz", ".csv", ".json", ".log", "", ".bak"};
 const char* const kSeparators[] = {" ", "_", "-", "", " - ", ".", " "};
 
-std::string Word(Random& r) { return r.Pick(kWords); }
+std::string Word(Random& r) { return r.pick(kWords); }
 
-std::string FolderName(Random& r) {
-  std::size_t kind = r.Below(100);
+std::string folderName(Random& r) {
+  std::size_t kind = r.below(100);
   std::string name;
   if (kind < 2) return name.append(".").append(Word(r));  // hidden
-  if (kind < 3) return name.append("caf\xe9 ").append(std::to_string(r.Below(100)));  // Latin-1, not UTF-8
+  if (kind < 3) return name.append("caf\xe9 ").append(std::to_string(r.below(100)));  // Latin-1, not UTF-8
   name = Word(r);
-  if (r.Below(3) == 0) name.append(r.Pick(kSeparators)).append(Word(r));
-  if (r.Below(4) == 0) name.append(" ").append(std::to_string(1990 + r.Below(36)));
+  if (r.below(3) == 0) name.append(r.pick(kSeparators)).append(Word(r));
+  if (r.below(4) == 0) name.append(" ").append(std::to_string(1990 + r.below(36)));
   return name;
 }
 
-std::string FileName(Random& r) {
-  std::size_t kind = r.Below(1000);
+std::string fileName(Random& r) {
+  std::size_t kind = r.below(1000);
   std::string name;
-  if (kind < 15) return name.append(".").append(Word(r)).append(r.Below(2) ? "rc" : "");  // hidden
+  if (kind < 15) return name.append(".").append(Word(r)).append(r.below(2) ? "rc" : "");  // hidden
   if (kind < 17) return name.append("\xff\xfe").append(Word(r)).append(".dat");      // not UTF-8
   if (kind < 250) {  // camera and scanner style
     // One draw per statement: argument order is not fixed, the tree must be.
-    const char* prefix = r.Below(2) ? "IMG" : "DSC";
-    std::size_t number = r.Below(10000);
-    const char* extension = r.Below(2) ? ".JPG" : ".jpg";
+    const char* prefix = r.below(2) ? "IMG" : "DSC";
+    std::size_t number = r.below(10000);
+    const char* extension = r.below(2) ? ".JPG" : ".jpg";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s_%04zu%s", prefix, number, extension);
     return buf;
   }
   name = Word(r);
-  std::size_t parts = r.Below(3);
-  for (std::size_t i = 0; i < parts; ++i) name.append(r.Pick(kSeparators)).append(Word(r));
-  if (r.Below(3) == 0) name.append(" (").append(std::to_string(1 + r.Below(20))).append(")");
-  return name.append(r.Pick(kFileExtensions));
+  std::size_t parts = r.below(3);
+  for (std::size_t i = 0; i < parts; ++i) name.append(r.pick(kSeparators)).append(Word(r));
+  if (r.below(3) == 0) name.append(" (").append(std::to_string(1 + r.below(20))).append(")");
+  return name.append(r.pick(kFileExtensions));
 }
 
 // Makes the name unique among its siblings.
-std::string Unique(std::unordered_set<std::string>& taken, std::string name) {
+std::string unique(std::unordered_set<std::string>& taken, std::string name) {
   if (taken.insert(name).second) return name;
   for (int n = 2;; ++n) {
     std::string candidate = name;
@@ -103,7 +103,7 @@ std::string Unique(std::unordered_set<std::string>& taken, std::string name) {
   }
 }
 
-[[noreturn]] void Die(const std::string& what) {
+[[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "lumenfold_bench_tree: %s: %s\n", what.c_str(), std::strerror(errno));
   std::exit(1);
 }
@@ -128,9 +128,9 @@ int main(int argc, char** argv) {
   // early folders more often, which gives a broad tree about six levels deep.
   std::vector<std::string> paths{root};
   std::vector<std::unordered_set<std::string>> names(folders);
-  if (mkdir(root.c_str(), 0755) != 0) Die("mkdir " + root);
+  if (mkdir(root.c_str(), 0755) != 0) die("mkdir " + root);
   for (std::size_t i = 1; i < folders; ++i) {
-    double u = r.Unit();
+    double u = r.unit();
     auto parent = static_cast<std::size_t>(static_cast<double>(i) * u * u);
     if (skewed && i < heavy) {
       parent = i == 1 ? 0 : 1 + static_cast<std::size_t>(static_cast<double>(i - 1) * u * u);
@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
       auto k = static_cast<std::size_t>(static_cast<double>(i - heavy + 1) * u * u);
       parent = k == 0 ? 0 : heavy + k - 1;
     }
-    std::string path = paths[parent] + "/" + Unique(names[parent], FolderName(r));
-    if (mkdir(path.c_str(), 0755) != 0) Die("mkdir " + path);
+    std::string path = paths[parent] + "/" + unique(names[parent], folderName(r));
+    if (mkdir(path.c_str(), 0755) != 0) die("mkdir " + path);
     paths.push_back(std::move(path));
   }
 
@@ -148,20 +148,20 @@ int main(int argc, char** argv) {
   const std::int64_t span = 20LL * 365 * 24 * 3600;
   std::uint64_t totalBytes = 0;
   for (std::size_t i = 0; i < files; ++i) {
-    std::size_t folder = r.Below(10) == 0 ? r.Below((folders + 99) / 100) * 100 % folders : r.Below(folders);
+    std::size_t folder = r.below(10) == 0 ? r.below((folders + 99) / 100) * 100 % folders : r.below(folders);
     if (skewed) {
-      bool below = r.Below(10) != 0;
-      folder = below ? 1 + r.Below(heavy - 1) : (folders > heavy ? heavy + r.Below(folders - heavy) : 0);
+      bool below = r.below(10) != 0;
+      folder = below ? 1 + r.below(heavy - 1) : (folders > heavy ? heavy + r.below(folders - heavy) : 0);
     }
-    std::string path = paths[folder] + "/" + Unique(names[folder], FileName(r));
+    std::string path = paths[folder] + "/" + unique(names[folder], fileName(r));
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) Die("create " + path);
-    auto size = static_cast<std::int64_t>(std::exp(r.Unit() * std::log(4.0e9))) - 1;
-    if (size > 0 && ftruncate(fd, size) != 0) Die("truncate " + path);
+    if (fd < 0) die("create " + path);
+    auto size = static_cast<std::int64_t>(std::exp(r.unit() * std::log(4.0e9))) - 1;
+    if (size > 0 && ftruncate(fd, size) != 0) die("truncate " + path);
     timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(from + static_cast<std::int64_t>(r.Below(span)));
-    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(r.Below(1000000000));
-    if (futimens(fd, times) != 0) Die("set time of " + path);
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(from + static_cast<std::int64_t>(r.below(span)));
+    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(r.below(1000000000));
+    if (futimens(fd, times) != 0) die("set time of " + path);
     close(fd);
     totalBytes += static_cast<std::uint64_t>(size);
   }

@@ -1,23 +1,20 @@
 #include "snapshot/scan_pipeline.h"
 
-#include <cxxabi.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <typeinfo>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/collation.h"
 #include "platform/fs.h"
 #include "snapshot/exclude_rules.h"
-#include "snapshot/utils.h"
+#include "snapshot/folder_order.h"
 #include "snapshot/worker_pool.h"
 
 using platform::FolderHandle;
@@ -41,14 +38,12 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(20);
 constexpr int kOpenRetries = 100;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
 
-ModifiedTime timeOf(const ItemStat& st) { return ModifiedTime::FromSeconds(Utils::ToUnixTimestamp(st.modified)); }
+ModifiedTime timeOf(const ItemStat& st) { return ModifiedTime::fromSeconds(st.modifiedSeconds); }
 
-std::string describe(const std::exception& e) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-  std::string kind = status == 0 && name ? name : typeid(e).name();
-  std::free(name);
-  return kind + ": " + e.what();
+// What ended the scan: running out of memory, or anything else, with its message.
+FsFailure endedBy(const std::exception& e) {
+  bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+  return {memory ? platform::FsFailureKind::OutOfResources : platform::FsFailureKind::Other, e.what()};
 }
 
 // One folder met by the walk. The worker that lists it fills everything
@@ -96,9 +91,9 @@ struct FolderNode {
   bool timeRead = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  ModifiedTime modified = ModifiedTime::Empty();
+  ModifiedTime modified = ModifiedTime::readFailed();
   std::vector<std::unique_ptr<FolderNode>> subfolders;  // listing order
-  std::vector<SnappedFile> files;                       // kept files, collation order
+  std::vector<FileRecord> files;                       // kept files, collation order
   std::unique_ptr<FsFailure> failure;                   // NotOpened, NotListed
   std::unique_ptr<Rare> rare;
   std::unique_ptr<Link> link;
@@ -129,7 +124,7 @@ struct WalkedFolder {
 // Collation key makers for the workers: each is used by one thread at a time.
 class KeyMakers {
  public:
-  KeyMakers() : prototype_(platform::CollationKeyMaker::ForUser()) {}
+  KeyMakers() : prototype_(platform::CollationKeyMaker::forUser()) {}
 
   std::unique_ptr<platform::CollationKeyMaker> take() {
     {
@@ -155,12 +150,17 @@ class KeyMakers {
   std::vector<std::unique_ptr<platform::CollationKeyMaker>> free_;
 };
 
+// The failure of a folder that could not be opened, or not listed.
+FailureSite siteOf(FolderNode::Outcome outcome) {
+  return outcome == FolderNode::Outcome::NotOpened ? FailureSite::OpenFolder : FailureSite::ListFolder;
+}
+
 class Pipeline {
  public:
-  Pipeline(const SnapSettings& settings, ScanObserver& observer, Stopwatch& stopwatch, const ScanHooks& hooks)
+  Pipeline(const SnapshotSettings& settings, JobProgress& progress, ProgressPacer& pacer, const ScanHooks& hooks)
       : settings_(settings),
-        observer_(observer),
-        stopwatch_(stopwatch),
+        progress_(progress),
+        pacer_(pacer),
         hooks_(hooks),
         excludes_(settings.excludePatterns),
         pool_(settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads()) {}
@@ -215,9 +215,9 @@ class Pipeline {
   bool collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounter);
   static void destroyIteratively(std::unique_ptr<FolderNode> root);
 
-  const SnapSettings& settings_;
-  ScanObserver& observer_;
-  Stopwatch& stopwatch_;
+  const SnapshotSettings& settings_;
+  JobProgress& progress_;
+  ProgressPacer& pacer_;
   const ScanHooks& hooks_;
   const ExcludeRules excludes_;
   platform::PseudoFileSystems pseudo_;
@@ -278,7 +278,7 @@ std::string Pipeline::fullPathOf(const FolderNode* node) const {
   std::vector<const FolderNode*> chain;
   for (; node->parent; node = node->parent) chain.push_back(node);
   std::string path = settings_.rootFolder;
-  for (std::size_t i = chain.size(); i-- > 0;) path = platform::JoinPath(path, chain[i]->name);
+  for (std::size_t i = chain.size(); i-- > 0;) path = platform::joinPath(path, chain[i]->name);
   return path;
 }
 
@@ -445,7 +445,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     for (const Pending& p : pending) names.emplace_back(p.name);
     std::unique_ptr<platform::CollationKeyMaker> maker = keyMakers_.take();
     const platform::StopCheck stop = [this] { return abandoned(); };
-    order = platform::CollationOrder(names, *maker, 1, nullptr, &stop);
+    order = platform::collationOrder(names, *maker, 1, nullptr, &stop);
     keyMakers_.give(std::move(maker));
   }
   if (order.empty()) return false;  // abandoned while sorting
@@ -472,13 +472,13 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     }
     auto index = static_cast<std::uint32_t>(node->files.size());
     if (met) met->push_back(index);
-    SnappedFile& file = node->files.emplace_back(std::move(p.name));
+    FileRecord& file = node->files.emplace_back(std::move(p.name));
     if (p.folderLink) p.folderLink->link->file = index;
     FsFailure failure;
-    bool read = p.read || handle.statChild(file.Name, p.mode, &p.st, &failure);
+    bool read = p.read || handle.statChild(file.name, p.mode, &p.st, &failure);
     if (read) {
-      file.SetSize(p.st.size);
-      file.SetModified(timeOf(p.st));
+      file.setSize(p.st.size);
+      file.setModified(timeOf(p.st));
     } else {
       node->rareData().fileFailures.push_back({index, std::move(failure)});
     }
@@ -490,7 +490,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
 // --- The job thread's side ---
 
 bool Pipeline::cancelled() {
-  if (observer_.isCancelled()) abandon_ = true;
+  if (progress_.isCancelled()) abandon_ = true;
   return abandoned();
 }
 
@@ -537,17 +537,14 @@ bool Pipeline::walk() {
     }
     std::unique_ptr<FolderNode>& slot = folder->subfolders[top.next++];
     FolderNode* sub = slot.get();
-    std::string path = platform::JoinPath(folders_[parentIndex].path, sub->name);
+    std::string path = platform::joinPath(folders_[parentIndex].path, sub->name);
     if (sub->link) {
       auto first = entered_.find(Id{sub->link->device, sub->link->inode});
       if (first != entered_.end()) {
         // Entered already: the link stays what it is, a file.
         sub->link->parent.reset();
-        ScanProblem problem;
-        problem.site = ScanProblem::Site::FolderLinkNotEntered;
-        problem.path = path;
-        problem.otherPath = folders_[first->second].path;
-        observer_.walkProblem(problem);
+        progress_.reportFailure({JobPhase::FindingFolders, FailureSite::FolderLinkNotEntered,
+                                 platform::FsFailureKind::TooManyLinks, path, {}, folders_[first->second].path});
         continue;
       }
       folder->rareData().enteredLinkFiles.push_back(sub->link->file);
@@ -559,18 +556,15 @@ bool Pipeline::walk() {
     const auto index = static_cast<std::uint32_t>(folders_.size());
     folders_.push_back({sub, std::move(slot), std::move(path), parentIndex, WalkedFolder::State::Entered});
     WalkedFolder& walked = folders_.back();
-    if (stopwatch_.ReportDue()) observer_.foldersFound(folders_.size(), walked.path);
+    if (pacer_.isReportDue()) progress_.reportProgress({JobPhase::FindingFolders, folders_.size(), walked.path});
     if (cancelled()) return false;
     switch (sub->outcome) {
       case FolderNode::Outcome::NotOpened:
       case FolderNode::Outcome::NotListed: {
         walked.state = WalkedFolder::State::Unlisted;
-        ScanProblem problem;
-        problem.site = sub->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
-                                                                      : ScanProblem::Site::ListFolder;
-        problem.failure = sub->failureOrNone();
-        problem.path = walked.path;
-        observer_.walkProblem(problem);
+        const FsFailure& failure = sub->failureOrNone();
+        progress_.reportFailure({JobPhase::FindingFolders, siteOf(sub->outcome), failure.kind, walked.path,
+                                 failure.systemMessage, {}});
         continue;
       }
       case FolderNode::Outcome::OtherDevice:
@@ -584,11 +578,8 @@ bool Pipeline::walk() {
     if (!inserted) {
       // The same folder again (a bind mount, a pseudo file system): listed, not entered.
       walked.state = WalkedFolder::State::NotEntered;
-      ScanProblem problem;
-      problem.site = ScanProblem::Site::FolderLinkNotEntered;
-      problem.path = walked.path;
-      problem.otherPath = folders_[first->second].path;
-      observer_.walkProblem(problem);
+      progress_.reportFailure({JobPhase::FindingFolders, FailureSite::FolderLinkNotEntered,
+                               platform::FsFailureKind::TooManyLinks, walked.path, {}, folders_[first->second].path});
       continue;
     }
     stack.push_back({index, 0});
@@ -596,9 +587,9 @@ bool Pipeline::walk() {
   return true;
 }
 
-SnappedFolder makeRootRecord(const std::string& path) {
-  if (path == platform::RootPart(path)) return SnappedFolder(std::string(), path);
-  return SnappedFolder(platform::LastComponent(path), platform::FolderPart(path));
+FolderRecord makeRootRecord(const std::string& path) {
+  if (path == platform::rootPart(path)) return FolderRecord(std::string(), path);
+  return FolderRecord(platform::lastComponent(path), platform::folderPart(path));
 }
 
 bool Pipeline::collect(ScanResult* result) {
@@ -608,12 +599,12 @@ bool Pipeline::collect(ScanResult* result) {
     paths.reserve(folders_.size());
     for (const WalkedFolder& f : folders_) paths.emplace_back(f.path);
     const platform::StopCheck stop = [this] { return cancelled(); };
-    order = Utils::SnapshotOrder(paths, pool_.threadCount(), &stop);
+    order = snapshotOrder(paths, pool_.threadCount(), &stop);
   }
   if (cancelled()) return false;
-  stopwatch_.Restart();
+  pacer_.restart();
 
-  std::vector<SnappedFolder>& records = result->folders;
+  std::vector<FolderRecord>& records = result->folders;
   records.reserve(folders_.size());
   std::uint64_t fileCounter = 0;
   for (std::uint32_t i : order) {
@@ -625,7 +616,7 @@ bool Pipeline::collect(ScanResult* result) {
 }
 
 bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounterOut) {
-  std::vector<SnappedFolder>& records = result->folders;
+  std::vector<FolderRecord>& records = result->folders;
   std::uint64_t& fileCounter = *fileCounterOut;
   WalkedFolder& walked = folders_[i];
   FolderNode* node = walked.node;
@@ -635,20 +626,16 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   } else {
     records.emplace_back(node->name, folders_[walked.parent].path);
   }
-  SnappedFolder& record = records.back();
-  record.SetModified(node->modified);
+  FolderRecord& record = records.back();
+  record.setModified(node->modified);
   if (walked.state == WalkedFolder::State::Unlisted) {
-    ScanProblem problem;
-    problem.path = walked.path;
+    const FsFailure& failure = node->failureOrNone();
     if (!node->timeRead) {
-      problem.site = ScanProblem::Site::ReadFolderTime;
-      problem.failure = node->failureOrNone();
-      observer_.readProblem(problem);
+      progress_.reportFailure({JobPhase::ReadingFiles, FailureSite::ReadFolderTime, failure.kind, walked.path,
+                               failure.systemMessage, {}});
     }
-    problem.site = node->outcome == FolderNode::Outcome::NotOpened ? ScanProblem::Site::OpenFolder
-                                                                   : ScanProblem::Site::ListFolder;
-    problem.failure = node->failureOrNone();
-    observer_.readProblem(problem);
+    progress_.reportFailure({JobPhase::ReadingFiles, siteOf(node->outcome), failure.kind, walked.path,
+                             failure.systemMessage, {}});
     result->unlistedFolders.push_back(position);
     ++result->unreadableItems;
     return true;
@@ -676,28 +663,25 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
       continue;
     }
     ++fileCounter;
-    if (stopwatch_.ReportDue()) {
-      const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].Name;
-      observer_.filesMet(fileCounter, platform::JoinPath(walked.path, name));
+    if (pacer_.isReportDue()) {
+      const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
+      progress_.reportProgress({JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name)});
     }
     if (cancelled()) return false;
     if (!dropped && failure != rare.fileFailures.end() && failure->file == index) {
-      ScanProblem problem;
-      problem.site = ScanProblem::Site::ReadDetails;
-      problem.failure = failure->failure;
-      problem.path = platform::JoinPath(walked.path, node->files[index].Name);
-      observer_.readProblem(problem);
+      progress_.reportFailure({JobPhase::ReadingFiles, FailureSite::ReadDetails, failure->failure.kind, platform::joinPath(walked.path, node->files[index].name),
+                               failure->failure.systemMessage, {}});
       ++result->unreadableItems;
       ++failure;
     }
   }
   if (enteredLinks.empty()) {
-    record.Files = std::move(node->files);
+    record.files = std::move(node->files);
   } else {
     for (std::size_t k = 0; k < node->files.size(); ++k) {
-      if (!enteredLinks[k]) record.Files.push_back(std::move(node->files[k]));
+      if (!enteredLinks[k]) record.files.push_back(std::move(node->files[k]));
     }
-    std::vector<SnappedFile>().swap(node->files);
+    std::vector<FileRecord>().swap(node->files);
   }
   node->rare.reset();
   return true;
@@ -719,7 +703,7 @@ void Pipeline::destroyIteratively(std::unique_ptr<FolderNode> root) {
 
 ScanResult Pipeline::run() {
   ScanResult result;
-  stopwatch_.Restart();
+  pacer_.restart();
   platform::raiseOpenFileLimit();
   root_ = std::make_unique<FolderNode>();
   FolderNode* root = root_.get();
@@ -745,9 +729,9 @@ ScanResult Pipeline::run() {
       try {
         std::rethrow_exception(exception_);
       } catch (const std::exception& e) {
-        result.endedBy = describe(e);
+        result.endedBy = endedBy(e);
       } catch (...) {
-        result.endedBy = "unknown failure";
+        result.endedBy = {platform::FsFailureKind::Other, "unknown failure"};
       }
       return result;
     }
@@ -760,7 +744,7 @@ ScanResult Pipeline::run() {
   } catch (const std::exception& e) {
     result.folders.clear();
     result.outcome = ScanResult::Outcome::Ended;
-    result.endedBy = describe(e);
+    result.endedBy = endedBy(e);
     return result;
   }
   if (!collected) {
@@ -775,8 +759,13 @@ ScanResult Pipeline::run() {
 
 }  // namespace
 
-ScanResult runScan(const SnapSettings& settings, ScanObserver& observer, Stopwatch& stopwatch,
-                   const ScanHooks& hooks) {
-  Pipeline pipeline(settings, observer, stopwatch, hooks);
-  return pipeline.run();
+ScanResult scanSnapshot(const SnapshotSettings& settings, JobProgress& progress, ProgressPacer pacer,
+                        const ScanHooks& hooks) {
+  Pipeline pipeline(settings, progress, pacer, hooks);
+  ScanResult result = pipeline.run();
+  if (result.outcome == ScanResult::Outcome::Ended) {
+    progress.reportFailure({JobPhase::ReadingFiles, FailureSite::ScanEnded, result.endedBy.kind, {},
+                            result.endedBy.systemMessage, {}});
+  }
+  return result;
 }

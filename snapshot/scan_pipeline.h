@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/folder_handle.h"
-#include "snapshot/background_worker.h"
-#include "snapshot/snap_settings.h"
-#include "snapshot/snapped_records.h"
+#include "snapshot/job_progress.h"
+#include "snapshot/progress_pacer.h"
+#include "snapshot/records.h"
+#include "snapshot/snapshot_settings.h"
 
 // The scan in one pipeline. Every folder is opened once, through its
 // parent's open handle, and listed once; the details of its items are read
@@ -19,37 +20,8 @@
 // folder followed by its own subtree, siblings in listing order), where it
 // reports progress and failures in exactly the order a single thread would
 // meet them, reads the cancel flag and decides which folder links to enter.
-// It then sorts the folders and hands out the records.
-
-// An item that could not be read, as the scan meets it.
-struct ScanProblem {
-  enum class Site : std::uint8_t {
-    OpenFolder,            // a folder could not be opened: it is kept without content
-    ListFolder,            // a folder was opened but its listing failed: kept without content
-    ReadFolderTime,        // a folder that could not be opened also has no readable time
-    ReadDetails,           // a file's (or a link's) details: it is kept without size and time
-    FolderLinkNotEntered,  // a folder met again (otherPath: where it was entered first)
-  };
-  Site site = Site::OpenFolder;
-  platform::FsFailure failure;
-  std::string path;       // raw bytes
-  std::string otherPath;  // FolderLinkNotEntered only
-};
-
-// What the pipeline tells its caller. Called on the job's thread only.
-class ScanObserver {
- public:
-  virtual ~ScanObserver() = default;
-  virtual bool isCancelled() = 0;
-  // When a report is due: folders found so far (the root included) and the latest.
-  virtual void foldersFound(std::uint64_t count, const std::string& path) = 0;
-  // When a report is due: files met so far (also those the filters drop) and the latest.
-  virtual void filesMet(std::uint64_t count, const std::string& path) = 0;
-  // While the folders are found, in walk order.
-  virtual void walkProblem(const ScanProblem& problem) = 0;
-  // While the records are made, in record order.
-  virtual void readProblem(const ScanProblem& problem) = 0;
-};
+// It then sorts the folders and hands out the records. Progress and failures
+// go to the job's JobProgress, on the job's thread only.
 
 struct ScanResult {
   enum class Outcome : std::uint8_t {
@@ -59,7 +31,7 @@ struct ScanResult {
     Ended,           // an unexpected failure (memory exhausted) ended the scan: endedBy says what
   };
   Outcome outcome = Outcome::Cancelled;
-  std::vector<SnappedFolder> folders;  // in snapshot order; complete only when Complete
+  std::vector<FolderRecord> folders;  // in snapshot order; complete only when Complete
 
   // The positions in folders (its folder IDs, ascending) of the folders that
   // could not be listed, and how many items could not be read: those
@@ -72,7 +44,9 @@ struct ScanResult {
   std::vector<std::uint32_t> otherDeviceFolders;
 
   platform::FsFailure failure;  // RootUnreadable
-  std::string endedBy;          // Ended: the failure's description
+  // Ended: what ended it (OutOfResources when memory ran out) and the
+  // failure's own message; also reported as a ScanEnded failure.
+  platform::FsFailure endedBy;
 };
 
 // For tests: runs on a worker just before it opens a folder, with its path.
@@ -80,8 +54,10 @@ struct ScanHooks {
   std::function<void(const std::string& path)> beforeOpeningFolder;
 };
 
-// Scans settings.rootFolder with settings.scanThreads workers (0: the default
-// for this machine). The stopwatch paces the reports; it is restarted at
-// the start and after the sort.
-ScanResult runScan(const SnapSettings& settings, ScanObserver& observer, Stopwatch& stopwatch,
-                   const ScanHooks& hooks = {});
+// Scans settings.rootFolder (the root itself always included) with
+// settings.scanThreads workers (0: the default for this machine). The pacer
+// paces the progress reports; it is restarted at the start and after the
+// sort. Unreadable items are reported as failures and kept with what could
+// be read; the result holds records exactly when the scan was complete.
+ScanResult scanSnapshot(const SnapshotSettings& settings, JobProgress& progress,
+                        ProgressPacer pacer = ProgressPacer(), const ScanHooks& hooks = {});

@@ -17,107 +17,107 @@
 namespace test_support {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
   throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
-void MakeFolders(const std::string& path) {
+void makeFolders(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
     std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) Fail("mkdir", prefix);
+    if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) fail("mkdir", prefix);
     if (slash == std::string::npos) return;
   }
 }
 
-std::string Parent(const std::string& path) {
+std::string parentOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
 }  // namespace
 
-void MakeTree(const std::string& root, const std::vector<std::string>& items) {
+void makeTree(const std::string& root, const std::vector<std::string>& items) {
   for (const auto& item : items) {
     std::string path = root + "/" + item;
     if (!item.empty() && item.back() == '/') {
       path.pop_back();
-      MakeFolders(path);
+      makeFolders(path);
     } else {
-      std::string parent = Parent(path);
-      if (!parent.empty()) MakeFolders(parent);
-      WriteFile(path);
+      std::string parent = parentOf(path);
+      if (!parent.empty()) makeFolders(parent);
+      writeFile(path);
     }
   }
 }
 
-void WriteFile(const std::string& path, std::int64_t size) {
+void writeFile(const std::string& path, std::int64_t size) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("create", path);
+  if (fd < 0) fail("create", path);
   if (ftruncate(fd, size) != 0) {
     close(fd);
-    Fail("truncate", path);
+    fail("truncate", path);
   }
   close(fd);
 }
 
-void WriteFileContent(const std::string& path, const std::string& content) {
+void writeFileContent(const std::string& path, const std::string& content) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("create", path);
+  if (fd < 0) fail("create", path);
   std::size_t done = 0;
   while (done < content.size()) {
     ssize_t n = write(fd, content.data() + done, content.size() - done);
     if (n <= 0) {
       close(fd);
-      Fail("write", path);
+      fail("write", path);
     }
     done += static_cast<std::size_t>(n);
   }
   close(fd);
 }
 
-std::string ReadFileContent(const std::string& path) {
+std::string readFileContent(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+void setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
   timespec times[2];
   times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
   times[0].tv_nsec = times[1].tv_nsec = nanoseconds;
-  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) Fail("utimensat", path);
+  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) fail("utimensat", path);
 }
 
-void MakeSymlink(const std::string& target, const std::string& linkPath) {
-  if (symlink(target.c_str(), linkPath.c_str()) != 0) Fail("symlink", linkPath);
+void makeSymlink(const std::string& target, const std::string& linkPath) {
+  if (symlink(target.c_str(), linkPath.c_str()) != 0) fail("symlink", linkPath);
 }
 
-void MakeFifo(const std::string& path) {
-  if (mkfifo(path.c_str(), 0644) != 0) Fail("mkfifo", path);
+void makeFifo(const std::string& path) {
+  if (mkfifo(path.c_str(), 0644) != 0) fail("mkfifo", path);
 }
 
-void MakeSocket(const std::string& path) {
+void makeSocket(const std::string& path) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (path.size() >= sizeof(addr.sun_path)) {
     errno = ENAMETOOLONG;
-    Fail("socket", path);
+    fail("socket", path);
   }
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) Fail("socket", path);
+  if (fd < 0) fail("socket", path);
   if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
     close(fd);
-    Fail("bind", path);
+    fail("bind", path);
   }
   close(fd);
 }
 
-std::vector<std::string> ListInFileSystemOrder(const std::string& folder) {
+std::vector<std::string> listInFileSystemOrder(const std::string& folder) {
   std::vector<std::string> names;
   DIR* d = opendir(folder.c_str());
-  if (!d) Fail("opendir", folder);
+  if (!d) fail("opendir", folder);
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name != "." && name != "..") names.push_back(name);
@@ -126,8 +126,8 @@ std::vector<std::string> ListInFileSystemOrder(const std::string& folder) {
   return names;
 }
 
-std::vector<std::string> ListSorted(const std::string& folder) {
-  std::vector<std::string> names = ListInFileSystemOrder(folder);
+std::vector<std::string> listSorted(const std::string& folder) {
+  std::vector<std::string> names = listInFileSystemOrder(folder);
   std::sort(names.begin(), names.end());
   return names;
 }

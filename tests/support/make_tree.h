@@ -9,26 +9,26 @@ namespace test_support {
 
 // Creates the items below root in one call: "a/b.txt" is an empty file (its
 // folders made as needed), "c/" a folder. Throws on failure.
-//   MakeTree(dir.path(), {"a/b.txt", "c/", ".hidden/x"});
-void MakeTree(const std::string& root, const std::vector<std::string>& items);
+//   makeTree(dir.path(), {"a/b.txt", "c/", ".hidden/x"});
+void makeTree(const std::string& root, const std::vector<std::string>& items);
 
 // Creates or resizes a file to the given size (sparse, no data written).
-void WriteFile(const std::string& path, std::int64_t size = 0);
+void writeFile(const std::string& path, std::int64_t size = 0);
 // Writes the file's exact content.
-void WriteFileContent(const std::string& path, const std::string& content);
+void writeFileContent(const std::string& path, const std::string& content);
 // The file's whole content; empty when it cannot be read.
-std::string ReadFileContent(const std::string& path);
+std::string readFileContent(const std::string& path);
 // Sets the last-write time (and access time) of an item, not following links.
-void SetModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
+void setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
 
-void MakeSymlink(const std::string& target, const std::string& linkPath);
-void MakeFifo(const std::string& path);
+void makeSymlink(const std::string& target, const std::string& linkPath);
+void makeFifo(const std::string& path);
 // A bound Unix socket left in place (the socket itself is closed).
-void MakeSocket(const std::string& path);
+void makeSocket(const std::string& path);
 
 // The names in a folder (without "." and ".."), in the order the file system gives them.
-std::vector<std::string> ListInFileSystemOrder(const std::string& folder);
+std::vector<std::string> listInFileSystemOrder(const std::string& folder);
 // The same names in byte order.
-std::vector<std::string> ListSorted(const std::string& folder);
+std::vector<std::string> listSorted(const std::string& folder);
 
 }  // namespace test_support

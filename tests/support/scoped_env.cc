@@ -15,7 +15,7 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-void ScopedEnv::Set(const std::string& name, const char* value) {
+void ScopedEnv::set(const std::string& name, const char* value) {
   const char* old = std::getenv(name.c_str());
   saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
   if (value) {

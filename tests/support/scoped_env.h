@@ -17,7 +17,7 @@ class ScopedEnv {
   ~ScopedEnv();
 
   // nullptr clears the variable.
-  void Set(const std::string& name, const char* value);
+  void set(const std::string& name, const char* value);
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;

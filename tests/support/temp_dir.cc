@@ -21,7 +21,7 @@ TempDir::TempDir() {
   chmod(path_.c_str(), 0755);
 }
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() { removeTree(path_); }
 
 std::string TempDir::operator/(std::string_view relative) const {
   std::string p = path_;
@@ -30,7 +30,7 @@ std::string TempDir::operator/(std::string_view relative) const {
   return p;
 }
 
-void RemoveTree(const std::string& path) {
+void removeTree(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode)) {
@@ -43,7 +43,7 @@ void RemoveTree(const std::string& path) {
         if (name != "." && name != "..") names.push_back(name);
       }
       closedir(d);
-      for (const auto& name : names) RemoveTree(path + "/" + name);
+      for (const auto& name : names) removeTree(path + "/" + name);
     }
     rmdir(path.c_str());
   } else {

@@ -24,6 +24,6 @@ class TempDir {
 };
 
 // Removes a tree even where a test took away permissions inside it.
-void RemoveTree(const std::string& path);
+void removeTree(const std::string& path);
 
 }  // namespace test_support

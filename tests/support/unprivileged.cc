@@ -13,7 +13,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-void WriteAll(int fd, const std::string& text) {
+void writeAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -25,11 +25,11 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-bool CanDropPrivileges() { return geteuid() == 0; }
+bool canDropPrivileges() { return geteuid() == 0; }
 
 namespace {
 
-ChildResult RunForked(const std::function<std::string()>& fn, bool dropPrivileges) {
+ChildResult runForked(const std::function<std::string()>& fn, bool dropPrivileges) {
   ChildResult result;
   int fds[2];
   if (pipe(fds) != 0) {
@@ -48,15 +48,15 @@ ChildResult RunForked(const std::function<std::string()>& fn, bool dropPrivilege
     // First byte: 'R' result follows, 'E' error text follows.
     if (dropPrivileges && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-      WriteAll(fds[1], std::string("Edropping privileges: ") + std::strerror(errno));
+      writeAll(fds[1], std::string("Edropping privileges: ") + std::strerror(errno));
       _exit(1);
     }
     try {
       std::string message(1, 'R');
       message += fn();
-      WriteAll(fds[1], message);
+      writeAll(fds[1], message);
     } catch (const std::exception& e) {
-      WriteAll(fds[1], std::string("Eexception in child: ") + e.what());
+      writeAll(fds[1], std::string("Eexception in child: ") + e.what());
       _exit(1);
     }
     _exit(0);
@@ -85,8 +85,8 @@ ChildResult RunForked(const std::function<std::string()>& fn, bool dropPrivilege
 
 }  // namespace
 
-ChildResult RunUnprivileged(const std::function<std::string()>& fn) { return RunForked(fn, true); }
+ChildResult runUnprivileged(const std::function<std::string()>& fn) { return runForked(fn, true); }
 
-ChildResult RunInChild(const std::function<std::string()>& fn) { return RunForked(fn, false); }
+ChildResult runInChild(const std::function<std::string()>& fn) { return runForked(fn, false); }
 
 }  // namespace test_support

@@ -17,13 +17,13 @@ struct ChildResult {
 // runs as root. When not root, the child keeps the current user, who is
 // already subject to them. The child hands its result text back through a
 // pipe; run gtest assertions on it in the parent.
-ChildResult RunUnprivileged(const std::function<std::string()>& fn);
+ChildResult runUnprivileged(const std::function<std::string()>& fn);
 
 // Runs fn in a forked child with the current privileges, for work that must
 // not touch the test process (such as changing its root folder).
-ChildResult RunInChild(const std::function<std::string()>& fn);
+ChildResult runInChild(const std::function<std::string()>& fn);
 
 // True when the process can drop to another user (it runs as root).
-bool CanDropPrivileges();
+bool canDropPrivileges();
 
 }  // namespace test_support

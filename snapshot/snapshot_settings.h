@@ -5,7 +5,7 @@
 
 // The settings of one snapshot job. Filled from the window or the command
 // line, normalised by job control, then only read by the worker.
-struct SnapSettings {
+struct SnapshotSettings {
   std::string rootFolder;   // empty while unset
   std::string title;
   std::string outputFile;   // empty while unset

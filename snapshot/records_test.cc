@@ -1,0 +1,62 @@
+#include "snapshot/records.h"
+
+#include <gtest/gtest.h>
+
+#include "snapshot/snapshot_settings.h"
+
+namespace {
+
+TEST(SnapshotSettingsTest, NewRecordSkipsHiddenAndSystemItemsAndLinksNothing) {
+  SnapshotSettings s;
+  EXPECT_TRUE(s.rootFolder.empty());
+  EXPECT_TRUE(s.title.empty());
+  EXPECT_TRUE(s.outputFile.empty());
+  EXPECT_TRUE(s.skipHiddenItems);
+  EXPECT_TRUE(s.skipSystemItems);
+  EXPECT_FALSE(s.openInBrowser);
+  EXPECT_FALSE(s.linkFiles);
+  EXPECT_TRUE(s.linkRoot.empty());
+}
+
+TEST(FolderRecordTest, FullPathJoinsAndFoldsOneDoubledSeparator) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* full;
+  };
+  const Case cases[] = {
+      {"", "/", "/"},
+      {"Data", "/", "/Data"},
+      {"Pics", "/Data", "/Data/Pics"},
+      {"a b.c", "/x y/z", "/x y/z/a b.c"},
+      {"c", "/a//b", "/a/b/c"},
+      {"", "/a", "/a/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderRecord(c.name, c.path).fullPath(), c.full) << c.name << " in " << c.path;
+}
+
+TEST(RecordFieldsTest, SizeAndTimeAreAbsentUntilSet) {
+  FileRecord file("a.txt");
+  EXPECT_FALSE(file.hasSize());
+  EXPECT_EQ(file.modified().state(), ModifiedTime::State::Absent);
+  file.setSize(5000000000LL);
+  file.setModified(ModifiedTime::fromSeconds(-86400));
+  EXPECT_TRUE(file.hasSize());
+  EXPECT_EQ(file.size(), 5000000000LL);
+  EXPECT_EQ(file.modified().seconds(), -86400);
+  file.setSize(-5);  // no negative sizes
+  EXPECT_TRUE(file.hasSize());
+  EXPECT_EQ(file.size(), 0);
+
+  FolderRecord folder("d", "/");
+  EXPECT_FALSE(folder.modified().present());
+  folder.setModified(ModifiedTime::readFailed());
+  EXPECT_TRUE(folder.modified().present());
+  EXPECT_EQ(folder.modified().state(), ModifiedTime::State::ReadFailed);
+  EXPECT_EQ(folder.modified().seconds(), 0);
+  folder.setModified(ModifiedTime::fromSeconds(0));
+  EXPECT_EQ(folder.modified().state(), ModifiedTime::State::Seconds);
+  EXPECT_EQ(folder.modified().seconds(), 0);
+}
+
+}  // namespace
