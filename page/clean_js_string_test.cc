@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "page/clean_js_string.h"
 
-#include "snapshot/utils.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(MakeCleanJsStringTest, EscapesEveryHostileCharacter) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utils::MakeCleanJsString(c.name), c.cleaned) << c.name;
+    EXPECT_EQ(cleanJsString(c.name), c.cleaned) << c.name;
   }
 }
 

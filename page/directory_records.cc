@@ -18,25 +18,24 @@ namespace {
 
 constexpr std::size_t kPieceSize = 10240;
 
-void AppendNumber(std::string& out, std::int64_t value) {
+void appendNumber(std::string& out, std::int64_t value) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, end);
 }
 
-void AppendModified(std::string& out, const ModifiedTime& t) {
+void appendModified(std::string& out, const ModifiedTime& t) {
   switch (t.state()) {
     case ModifiedTime::State::Absent:
-    case ModifiedTime::State::Empty: return;
-    case ModifiedTime::State::Dash: out += '-'; return;
-    case ModifiedTime::State::Seconds: AppendNumber(out, t.seconds()); return;
+    case ModifiedTime::State::ReadFailed: return;
+    case ModifiedTime::State::Seconds: appendNumber(out, t.seconds()); return;
   }
 }
 
 // The IDs of each folder's direct subfolders, ascending: a folder is the
 // subfolder of the listed folder whose full path is its parent path. The
 // root's parent lies outside the snapshot, so the root is in no list.
-std::vector<std::vector<int>> SubfolderIds(const std::vector<SnappedFolder>& content,
+std::vector<std::vector<int>> subfolderIds(const std::vector<FolderRecord>& content,
                                            const std::vector<std::string>& fullPaths, int startIndex) {
   std::unordered_map<std::string_view, std::size_t> positionOfPath;
   positionOfPath.reserve(content.size());
@@ -44,8 +43,8 @@ std::vector<std::vector<int>> SubfolderIds(const std::vector<SnappedFolder>& con
 
   std::vector<std::vector<int>> subfolders(content.size());
   for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i].Name.empty()) continue;
-    auto parent = positionOfPath.find(content[i].Path);
+    if (content[i].name.empty()) continue;
+    auto parent = positionOfPath.find(content[i].path);
     if (parent != positionOfPath.end()) {
       subfolders[parent->second].push_back(startIndex + static_cast<int>(i));
     }
@@ -53,32 +52,32 @@ std::vector<std::vector<int>> SubfolderIds(const std::vector<SnappedFolder>& con
   return subfolders;
 }
 
-void AppendRecord(std::string& out, const SnappedFolder& folder, std::string_view fullPath,
+void appendRecord(std::string& out, const FolderRecord& folder, std::string_view fullPath,
                   const std::vector<int>& subfolders) {
   out += "D.p([\"";
-  AppendCleanJsString(out, fullPath);
+  appendCleanJsString(out, fullPath);
   out += "*0*";
-  AppendModified(out, folder.Modified());
+  appendModified(out, folder.modified());
   out += '"';
   std::int64_t folderSize = 0;
-  for (const SnappedFile& file : folder.Files) {
+  for (const FileRecord& file : folder.files) {
     out += ",\"";
-    AppendCleanJsString(out, file.Name);
+    appendCleanJsString(out, file.name);
     out += '*';
-    if (file.HasSize()) {
-      AppendNumber(out, file.Size());
-      folderSize += file.Size();
+    if (file.hasSize()) {
+      appendNumber(out, file.size());
+      folderSize += file.size();
     }
     out += '*';
-    AppendModified(out, file.Modified());
+    appendModified(out, file.modified());
     out += '"';
   }
   out += ',';
-  AppendNumber(out, folderSize);
+  appendNumber(out, folderSize);
   out += ",\"";
   for (std::size_t k = 0; k < subfolders.size(); ++k) {
     if (k > 0) out += '*';
-    AppendNumber(out, subfolders[k]);
+    appendNumber(out, subfolders[k]);
   }
   out += "\"])\n";
 }
@@ -87,7 +86,7 @@ void AppendRecord(std::string& out, const SnappedFolder& folder, std::string_vie
 // the finished chunks in order; only a few chunks ahead are held at a time.
 class ChunkedEncoder {
  public:
-  ChunkedEncoder(const std::vector<SnappedFolder>& content, const std::vector<std::string>& fullPaths,
+  ChunkedEncoder(const std::vector<FolderRecord>& content, const std::vector<std::string>& fullPaths,
                  const std::vector<std::vector<int>>& subfolders)
       : content_(content),
         fullPaths_(fullPaths),
@@ -137,7 +136,7 @@ class ChunkedEncoder {
       try {
         const std::size_t end = std::min(content_.size(), (i + 1) * kRecordsPerChunk);
         for (std::size_t k = i * kRecordsPerChunk; k < end; ++k) {
-          AppendRecord(chunk.text, content_[k], fullPaths_[k], subfolders_[k]);
+          appendRecord(chunk.text, content_[k], fullPaths_[k], subfolders_[k]);
           chunk.ends.push_back(chunk.text.size());
         }
         chunk.done = true;
@@ -153,7 +152,7 @@ class ChunkedEncoder {
     });
   }
 
-  const std::vector<SnappedFolder>& content_;
+  const std::vector<FolderRecord>& content_;
   const std::vector<std::string>& fullPaths_;
   const std::vector<std::vector<int>>& subfolders_;
   std::mutex mutex_;
@@ -166,14 +165,13 @@ class ChunkedEncoder {
 
 }  // namespace
 
-RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& content,
-                                          int startIndex, TextSink& writer,
-                                          BackgroundWorker& bgWorker) {
+RecordsOutcome writeDirectoryRecords(const std::vector<FolderRecord>& content, int startIndex,
+                                     TextSink& writer, const JobProgress& progress) {
   // Each folder's full path is built once: the subfolder lists need them all.
   std::vector<std::string> fullPaths;
   fullPaths.reserve(content.size());
-  for (const SnappedFolder& folder : content) fullPaths.push_back(folder.GetFullPath());
-  const std::vector<std::vector<int>> subfolders = SubfolderIds(content, fullPaths, startIndex);
+  for (const FolderRecord& folder : content) fullPaths.push_back(folder.fullPath());
+  const std::vector<std::vector<int>> subfolders = subfolderIds(content, fullPaths, startIndex);
   std::string pending;
   pending.reserve(2 * kPieceSize);
   ChunkedEncoder encoder(content, fullPaths, subfolders);
@@ -185,12 +183,12 @@ RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& cont
       pending.append(chunk.text, start, end - start);
       start = end;
       if (pending.size() > kPieceSize) {
-        if (!writer.Write(pending)) return RecordsResult::WriteFailed;
+        if (!writer.write(pending)) return RecordsOutcome::WriteFailed;
         pending.clear();
       }
-      if (bgWorker.CancellationPending()) return RecordsResult::Cancelled;
+      if (progress.isCancelled()) return RecordsOutcome::Cancelled;
     }
   }
-  if (!pending.empty() && !writer.Write(pending)) return RecordsResult::WriteFailed;
-  return RecordsResult::Complete;
+  if (!pending.empty() && !writer.write(pending)) return RecordsOutcome::WriteFailed;
+  return RecordsOutcome::Complete;
 }

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "page/text_sink.h"
-#include "snapshot/background_worker.h"
-#include "snapshot/snapped_records.h"
+#include "snapshot/job_progress.h"
+#include "snapshot/records.h"
 
-enum class RecordsResult { Complete, Cancelled, WriteFailed };
+enum class RecordsOutcome { Complete, Cancelled, WriteFailed };
 
 // Writes one directory data record line per folder, in list order, the
 // first numbered startIndex:
@@ -14,6 +14,5 @@ enum class RecordsResult { Complete, Cancelled, WriteFailed };
 // Records gather in a pending text that goes to writer whenever it exceeds
 // 10240 bytes, so pieces end at record boundaries and the whole block is
 // never held. Cancel is read after each record; the pending text is then dropped.
-RecordsResult BuildJavascriptContentArray(const std::vector<SnappedFolder>& content,
-                                          int startIndex, TextSink& writer,
-                                          BackgroundWorker& bgWorker);
+RecordsOutcome writeDirectoryRecords(const std::vector<FolderRecord>& content, int startIndex,
+                                     TextSink& writer, const JobProgress& progress);

@@ -3,14 +3,33 @@
 #include <cstdint>
 #include <string>
 
-// How a job shows the messages that stop it (caption "错误"). The window shows
-// a modal message box and returns when it is closed; the command line writes
-// the caption and the text to standard error.
+// What stops a job, or spoils its end, as values: the front end turns them
+// into the message a person reads.
+enum class JobErrorKind : std::uint8_t {
+  RootUnreadable,        // the root folder could not be opened or listed (path: the root); the job stops
+  ScanEnded,             // an unexpected failure (memory exhausted) ended the scan; the job stops
+  TemplateUnreadable,    // no template could be read; the job stops
+  NoDirDataPlaceholder,  // the template has no "[DIR DATA]"; the job stops
+  PageNotWritten,        // the page could not be written; the job stops, an older page stays
+  PageNotOpened,         // the page was written but could not be opened in the browser
+};
+
+struct JobError {
+  JobErrorKind kind = JobErrorKind::PageNotWritten;
+  std::string systemMessage;  // the system's own reason; empty when there is none
+  std::string path;           // RootUnreadable: the root folder, raw bytes
+};
+
+// How a job shows the errors of JobError, and what a written page lacks. The
+// window shows a modal message box and returns when it is closed; the command
+// line writes to standard error.
 class JobNotifier {
  public:
   virtual ~JobNotifier() = default;
-  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // Called on the job's thread.
+  virtual void notifyError(const JobError& error) = 0;
   // The page was written, but count items (folders that could not be listed,
-  // items whose details could not be read) are missing from it.
-  virtual void ShowReadFailures(std::uint64_t count) { (void)count; }
+  // items whose details could not be read) are missing from it. Called on
+  // the job's thread, before the job ends.
+  virtual void notifyUnreadItems(std::uint64_t count) = 0;
 };

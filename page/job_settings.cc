@@ -1,13 +1,14 @@
 #include "page/job_settings.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/fs.h"
-#include "snapshot/utils.h"
+#include "page/wildcard_match.h"
 
 namespace {
 
-bool StartsWithHttp(std::string_view s) {
+bool startsWithHttp(std::string_view s) {
   if (s.size() < 4) return false;
   for (std::size_t i = 0; i < 4; ++i) {
     char c = s[i];
@@ -17,9 +18,9 @@ bool StartsWithHttp(std::string_view s) {
   return true;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string AsciiLower(std::string_view s) {
+std::string asciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -29,32 +30,31 @@ std::string AsciiLower(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> LinkRootRefusal(std::string_view linkRoot) {
+bool isRefusedLinkRoot(std::string_view linkRoot) {
   // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
   std::size_t end = 0;
-  if (linkRoot.empty() || !IsAsciiLetter(linkRoot[0])) return std::nullopt;
-  while (end < linkRoot.size() && (IsAsciiLetter(linkRoot[end]) || (linkRoot[end] >= '0' && linkRoot[end] <= '9') ||
+  if (linkRoot.empty() || !isAsciiLetter(linkRoot[0])) return false;
+  while (end < linkRoot.size() && (isAsciiLetter(linkRoot[end]) || (linkRoot[end] >= '0' && linkRoot[end] <= '9') ||
                                    linkRoot[end] == '+' || linkRoot[end] == '-' || linkRoot[end] == '.')) {
     ++end;
   }
-  if (end >= linkRoot.size() || linkRoot[end] != ':' || end == 1) return std::nullopt;  // a name, or a drive
-  std::string scheme = AsciiLower(linkRoot.substr(0, end));
+  if (end >= linkRoot.size() || linkRoot[end] != ':' || end == 1) return false;  // a name, or a drive
+  std::string scheme = asciiLower(linkRoot.substr(0, end));
   for (const char* allowed : {"file", "http", "https", "smb", "ftp"}) {
-    if (scheme == allowed) return std::nullopt;
+    if (scheme == allowed) return false;
   }
-  return "链接根不可用: " + std::string(linkRoot) +
-         "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: or ftp:)";
+  return true;
 }
 
-void NormaliseJobSettings(SnapSettings& settings) {
+void normaliseJobSettings(SnapshotSettings& settings) {
   // FullPath already drops a trailing separator and keeps the root "/".
-  settings.rootFolder = platform::FullPath(settings.rootFolder);
+  settings.rootFolder = platform::fullPath(settings.rootFolder);
 
   if (!settings.linkFiles) return;
   std::string& link = settings.linkRoot;
-  if (!link.ends_with('/') && StartsWithHttp(link)) link += '/';
+  if (!link.ends_with('/') && startsWithHttp(link)) link += '/';
   // An absolute path: the page puts the file's path below the root after it.
   if (!link.ends_with('/') && link.starts_with('/') && !link.starts_with("//")) link += '/';
   // A drive form, for pages made here and read on a system with drives.
-  if (!link.ends_with('\\') && Utils::IsWildcardMatch("?:*", link, false)) link += '\\';
+  if (!link.ends_with('\\') && isWildcardMatch("?:*", link, false)) link += '\\';
 }

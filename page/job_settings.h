@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "snapshot/snap_settings.h"
+#include "snapshot/snapshot_settings.h"
 
 // Prepares a job's settings before the worker starts, as every start of a
 // job needs it (window and command line alike):
@@ -13,10 +11,10 @@
 // - when linkFiles is set, a link root beginning with "http" (any case) ends
 //   with "/", an absolute path (one leading "/") ends with "/", a drive form
 //   ("X:...") ends with "\"; other link roots stay as they are.
-void NormaliseJobSettings(SnapSettings& settings);
+void normaliseJobSettings(SnapshotSettings& settings);
 
-// Why a link root cannot be used, or nothing when it can. A root that begins
-// with a URL scheme (letters, then ":"; a drive letter is a path) must name
-// one that opens a file: file, http, https, smb or ftp. Any other scheme
-// (javascript:, data:) would make every file link run or show something else.
-std::optional<std::string> LinkRootRefusal(std::string_view linkRoot);
+// Whether a link root must be refused. A root that begins with a URL scheme
+// (letters, then ":"; a drive letter is a path) must name one that opens a
+// file: file, http, https, smb or ftp. Any other scheme (javascript:, data:)
+// would make every file link run or show something else.
+bool isRefusedLinkRoot(std::string_view linkRoot);

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(NormaliseJobSettingsTest, RootBecomesAFullPathWithoutTrailingSlash) {
-  std::string cwd = platform::FullPath(".");
+  std::string cwd = platform::fullPath(".");
   struct Case {
     std::string given, expected;
   };
@@ -21,9 +21,9 @@ TEST(NormaliseJobSettingsTest, RootBecomesAFullPathWithoutTrailingSlash) {
       {"rel/dir/", cwd == "/" ? "/rel/dir" : cwd + "/rel/dir"},
   };
   for (const Case& c : cases) {
-    SnapSettings s;
+    SnapshotSettings s;
     s.rootFolder = c.given;
-    NormaliseJobSettings(s);
+    normaliseJobSettings(s);
     EXPECT_EQ(s.rootFolder, c.expected) << c.given;
   }
 }
@@ -50,25 +50,23 @@ TEST(NormaliseJobSettingsTest, LinkRootTable) {
       {false, "/srv/files", "/srv/files"},
   };
   for (const Case& c : cases) {
-    SnapSettings s;
+    SnapshotSettings s;
     s.rootFolder = "/";
     s.linkFiles = c.linkFiles;
     s.linkRoot = c.given;
-    NormaliseJobSettings(s);
+    normaliseJobSettings(s);
     EXPECT_EQ(s.linkRoot, c.expected) << c.given;
   }
 }
 
-TEST(LinkRootRefusalTest, OnlySchemesThatOpenFiles) {
+TEST(RefusedLinkRootTest, OnlySchemesThatOpenFiles) {
   for (const char* accepted : {"", "./", "files/", "/srv/share/", "D:\\Archive", "d:/x", "\\\\nas\\share",
                                "//nas/share", "file:///srv/", "HTTP://x.org/", "https://x.org/", "smb://nas/x",
                                "ftp://x.org/", "a b:c/"}) {
-    EXPECT_EQ(LinkRootRefusal(accepted), std::nullopt) << accepted;
+    EXPECT_FALSE(isRefusedLinkRoot(accepted)) << accepted;
   }
   for (const char* refused : {"javascript:alert(1)//", "JavaScript:x", "data:text/html,", "vbscript:x", "x-y.z+w:1"}) {
-    std::optional<std::string> message = LinkRootRefusal(refused);
-    ASSERT_TRUE(message) << refused;
-    EXPECT_EQ(message->substr(0, message->find('\n')), std::string("链接根不可用: ") + refused);
+    EXPECT_TRUE(isRefusedLinkRoot(refused)) << refused;
   }
 }
 

@@ -4,10 +4,10 @@
 
 #include "page/utf8_text.h"
 
-std::string EscapeHtmlText(std::string_view s) {
+std::string escapeHtmlText(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (char c : utf8::Sanitize(s)) {
+  for (char c : utf8::sanitize(s)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -20,13 +20,13 @@ std::string EscapeHtmlText(std::string_view s) {
   return out;
 }
 
-std::string EscapeJsString(std::string_view s) {
+std::string escapeJsString(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t pos = 0;
   while (pos < s.size()) {
     std::size_t start = pos;
-    char32_t cp = utf8::Next(s, pos);
+    char32_t cp = utf8::next(s, pos);
     if (cp == '\\' || cp == '"') {
       out += '\\';
       out += static_cast<char>(cp);
@@ -35,7 +35,7 @@ std::string EscapeJsString(std::string_view s) {
       std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
       out += buf;
     } else if (cp == utf8::kReplacement) {
-      utf8::Append(out, cp);
+      utf8::append(out, cp);
     } else {
       out.append(s.substr(start, pos - start));
     }

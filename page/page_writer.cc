@@ -1,7 +1,6 @@
 #include "page/page_writer.h"
 
 #include "page/directory_records.h"
-#include "snapshot/snapped_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
 #include "page/template_text.h"
@@ -9,22 +8,11 @@
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"
-#include "snapshot/get_content.h"
+#include "snapshot/records.h"
+#include "snapshot/scan_pipeline.h"
 
 namespace {
 
-constexpr char kErrorCaption[] = "错误";
-constexpr char kCancelled[] = "用户已取消";
-constexpr char kGenerating[] = "正在生成 HTML 文件...";
-constexpr char kErrorOccurred[] = "发生了一个错误...";
-constexpr char kReady[] = "就绪!";
-constexpr char kItemsUnread[] = " 个项目无法读取)";
-constexpr char kCannotReadTemplate[] = "无法打开用于阅读的 Template.html";
-constexpr char kCannotWrite[] = "无法打开要写入的文件:";
-constexpr char kNoDirData[] = "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
-constexpr char kCannotOpenPage[] = "无法在浏览器中打开页面:";
-constexpr char kCannotReadRoot[] = "无法读取根文件夹: ";
-constexpr char kScanEnded[] = "扫描未能完成, 页面未写入:";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using PageOpener = std::function<std::optional<std::string>(const std::string&)>;
@@ -32,7 +20,7 @@ using PageOpener = std::function<std::optional<std::string>(const std::string&)>
 class OutputFileSink final : public TextSink {
  public:
   explicit OutputFileSink(platform::OutputFile& file) : file_(file) {}
-  bool Write(std::string_view text) override { return file_.Write(text); }
+  bool write(std::string_view text) override { return file_.write(text); }
 
  private:
   platform::OutputFile& file_;
@@ -40,98 +28,87 @@ class OutputFileSink final : public TextSink {
 
 // The template text, from the given path or the first default location that
 // holds one; nothing when none can be read.
-std::optional<std::string> LoadTemplate(const PageJobOptions& options) {
+std::optional<std::string> loadTemplate(const PageJobOptions& options) {
   std::string error;  // the message names no file, so the reason is not needed
-  if (!options.templatePath.empty()) return ReadTemplateText(options.templatePath, error);
-  for (const std::string& candidate : TemplateCandidates()) {
-    if (auto text = ReadTemplateText(candidate, error)) return text;
+  if (!options.templatePath.empty()) return readTemplateText(options.templatePath, error);
+  for (const std::string& candidate : templateCandidates()) {
+    if (auto text = readTemplateText(candidate, error)) return text;
   }
   return std::nullopt;
 }
 
-JobOutcome Fail(BackgroundWorker& worker, JobNotifier& notifier, const std::string& text) {
-  notifier.ShowError(kErrorCaption, text);
-  worker.ReportProgress(0, kErrorOccurred);
+JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMessage = {}, std::string path = {}) {
+  notifier.notifyError({kind, std::move(systemMessage), std::move(path)});
   return JobOutcome::Failed;
 }
 
 // Writes the page completely to a temporary file and puts it in place of
 // outputFile, or leaves outputFile as it was.
-JobOutcome WritePage(const SnapSettings& settings, const std::vector<SnappedFolder>& content,
-                     const FilledTemplate& page, BackgroundWorker& worker, JobNotifier& notifier) {
+JobOutcome writePage(const SnapshotSettings& settings, const std::vector<FolderRecord>& content,
+                     const FilledTemplate& page, JobProgress& progress, JobNotifier& notifier) {
   platform::OutputFile file;
-  auto writeFailed = [&] {
-    return Fail(worker, notifier, std::string(kCannotWrite) + "\n\n" + file.Error());
-  };
-  if (!file.Open(settings.outputFile) || !file.Write(kByteOrderMark) || !file.Write(page.head)) {
+  auto writeFailed = [&] { return fail(notifier, JobErrorKind::PageNotWritten, file.error()); };
+  if (!file.open(settings.outputFile) || !file.write(kByteOrderMark) || !file.write(page.head)) {
     return writeFailed();
   }
   OutputFileSink sink(file);
-  switch (BuildJavascriptContentArray(content, 0, sink, worker)) {
-    case RecordsResult::WriteFailed: return writeFailed();
-    case RecordsResult::Cancelled: break;
-    case RecordsResult::Complete:
-      if (!worker.CancellationPending()) {
-        if (!file.Write(page.tail) || !file.Commit()) return writeFailed();
+  switch (writeDirectoryRecords(content, 0, sink, progress)) {
+    case RecordsOutcome::WriteFailed: return writeFailed();
+    case RecordsOutcome::Cancelled: break;
+    case RecordsOutcome::Complete:
+      if (!progress.isCancelled()) {
+        if (!file.write(page.tail) || !file.commit()) return writeFailed();
         return JobOutcome::Written;
       }
   }
-  file.Discard();
-  worker.ReportProgress(0, kCancelled);
+  file.discard();
   return JobOutcome::Cancelled;
 }
 
 }  // namespace
 
-std::vector<std::string> TemplateCandidates() {
-  return platform::ProgramDataFileCandidates("template.html");
+std::vector<std::string> templateCandidates() {
+  return platform::programDataFileCandidates("template.html");
 }
 
-JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorker& worker,
-                                   JobNotifier& notifier, const PageJobOptions& options) {
-  ScanResult scan = GetContent(settings, worker);
+JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progress,
+                          JobNotifier& notifier, const PageJobOptions& options) {
+  ScanResult scan = scanSnapshot(settings, progress);
   // A root that cannot be read, or a scan that ended early, would give a
   // page that looks complete but is not: nothing is written.
   if (scan.outcome == ScanResult::Outcome::RootUnreadable) {
-    return Fail(worker, notifier,
-                kCannotReadRoot + platform::PrintablePath(settings.rootFolder) + "\n\n" + scan.failure.systemMessage);
+    return fail(notifier, JobErrorKind::RootUnreadable, scan.failure.systemMessage, settings.rootFolder);
   }
   if (scan.outcome == ScanResult::Outcome::Ended) {
-    return Fail(worker, notifier, std::string(kScanEnded) + "\n\n" + scan.endedBy);
+    return fail(notifier, JobErrorKind::ScanEnded, scan.endedBy.systemMessage);
   }
-  std::optional<std::vector<SnappedFolder>> content;
+  std::optional<std::vector<FolderRecord>> content;
   if (scan.outcome == ScanResult::Outcome::Complete) content = std::move(scan.folders);
-  if (!content || worker.CancellationPending()) {
-    worker.ReportProgress(0, kCancelled);
-    return JobOutcome::Cancelled;
-  }
-  const PageTotals totals = CountTotals(*content);
-  worker.ReportProgress(0, kGenerating);
+  if (!content || progress.isCancelled()) return JobOutcome::Cancelled;
+  const PageTotals totals = countTotals(*content);
+  progress.reportProgress({JobPhase::WritingPage, 0, {}});
 
   FilledTemplate page;
   {
-    std::optional<std::string> templateText = LoadTemplate(options);
-    if (!templateText) return Fail(worker, notifier, kCannotReadTemplate);
+    std::optional<std::string> templateText = loadTemplate(options);
+    if (!templateText) return fail(notifier, JobErrorKind::TemplateUnreadable);
     PlaceholderClock clock{options.now(), options.now()};
-    page = FillTemplate(*templateText, PagePlaceholders(settings, totals, clock));
+    page = fillTemplate(*templateText, pagePlaceholders(settings, totals, clock, options.program));
   }  // the template text goes; only its filled halves stay
-  if (!page.hasDirData) return Fail(worker, notifier, kNoDirData);
-  page.tail = WithScanNotes(page.tail, ScanNotesBlock(scan, settings));
+  if (!page.hasDirData) return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, settings));
 
-  JobOutcome outcome = WritePage(settings, *content, page, worker, notifier);
+  JobOutcome outcome = writePage(settings, *content, page, progress, notifier);
   if (outcome != JobOutcome::Written) return outcome;
   content.reset();
   page = {};
 
   if (settings.openInBrowser) {
-    auto open = options.openPage ? options.openPage : PageOpener(platform::OpenWithDefaultProgram);
+    auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
     if (std::optional<std::string> error = open(settings.outputFile)) {
-      notifier.ShowError(kErrorCaption, std::string(kCannotOpenPage) + "\n\n" + *error);
+      notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}});
     }
   }
-  const std::uint64_t unreadable = UnreadableItemCount(scan);
-  if (unreadable > 0) notifier.ShowReadFailures(unreadable);
-  worker.ReportProgress(100, unreadable > 0 ? kReady + std::string(" (") + std::to_string(unreadable) + kItemsUnread
-                                            : std::string(kReady));
+  if (std::uint64_t unreadable = unreadableItemCount(scan); unreadable > 0) notifier.notifyUnreadItems(unreadable);
   return JobOutcome::Written;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -7,20 +8,19 @@
 #include <vector>
 
 #include "page/job_notifier.h"
-#include "snapshot/background_worker.h"
-#include "snapshot/snap_settings.h"
-
-// How a job ended. The window ignores it (the last progress text tells the
-// user); the command line turns it into its exit status.
-enum class JobOutcome { Written, Cancelled, Failed };
+#include "page/placeholders.h"
+#include "snapshot/job_progress.h"
+#include "snapshot/snapshot_settings.h"
 
 // What a job takes from its surroundings besides the settings. The defaults
 // are those of the real program; tests replace them.
 struct PageJobOptions {
-  // The template to read; empty means the default location (TemplateCandidates).
+  // The program that writes the page, as the page names it.
+  ProgramInfo program;
+  // The template to read; empty means the default location (templateCandidates).
   std::string templatePath;
-  // The clock read for "[GEN TIME]" and "[GEN DATE]".
-  std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  // The clock read for "[GEN TIME]" and "[GEN DATE]", in Unix seconds.
+  std::function<std::int64_t()> now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
   // Opens the finished page with the desktop's default program; gives an
   // error description, or nothing on success.
   std::function<std::optional<std::string>(const std::string& file)> openPage;
@@ -28,11 +28,12 @@ struct PageJobOptions {
 
 // The body of one snapshot job: scans settings.rootFolder, writes the page to
 // settings.outputFile (complete, or not at all) and opens it when asked.
-// Reports progress and reads the cancel flag through worker; shows its error
-// messages through notifier. The settings must be normalised (NormaliseJobSettings).
-JobOutcome backgroundWorker_DoWork(const SnapSettings& settings, BackgroundWorker& worker,
-                                   JobNotifier& notifier, const PageJobOptions& options = {});
+// Reports progress and failures and reads the cancel flag through progress;
+// reports what stops it through notifier. The settings must be normalised
+// (normaliseJobSettings).
+JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progress,
+                          JobNotifier& notifier, const PageJobOptions& options = {});
 
 // Where the template is looked for, in order: beside the executable, then in
 // the installed data folder (../share/lumenfold/ from the executable).
-std::vector<std::string> TemplateCandidates();
+std::vector<std::string> templateCandidates();

@@ -2,65 +2,65 @@
 
 #include <algorithm>
 
-#include "page/app_info.h"
-#include "page/generation_time.h"
+#include "page/clean_js_string.h"
 #include "page/page_escape.h"
+#include "page/wildcard_match.h"
 #include "platform/fs.h"
-#include "snapshot/utils.h"
+#include "platform/locale.h"
 
-PageTotals CountTotals(const std::vector<SnappedFolder>& content) {
+PageTotals countTotals(const std::vector<FolderRecord>& content) {
   PageTotals totals;
   totals.folders = static_cast<std::int64_t>(content.size());
-  for (const SnappedFolder& folder : content) {
-    totals.files += static_cast<std::int64_t>(folder.Files.size());
-    for (const SnappedFile& file : folder.Files) {
-      if (file.HasSize()) totals.totalSize += file.Size();
+  for (const FolderRecord& folder : content) {
+    totals.files += static_cast<std::int64_t>(folder.files.size());
+    for (const FileRecord& file : folder.files) {
+      if (file.hasSize()) totals.totalSize += file.size();
     }
   }
   return totals;
 }
 
-std::string LinkProtocolFor(std::string_view linkRoot) {
-  bool drivePath = Utils::IsWildcardMatch("?:/*", linkRoot, false);
+std::string linkProtocolFor(std::string_view linkRoot) {
+  bool drivePath = isWildcardMatch("?:/*", linkRoot, false);
   bool absolutePath = linkRoot.starts_with("/") && !linkRoot.starts_with("//");
   return drivePath || absolutePath ? "file://" : "";
 }
 
-PlaceholderValues PagePlaceholders(const SnapSettings& settings, const PageTotals& totals,
-                                   const PlaceholderClock& clock) {
+PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageTotals& totals,
+                                   const PlaceholderClock& clock, const ProgramInfo& program) {
   std::string linkRoot;
   if (settings.linkFiles) {
     linkRoot = settings.linkRoot;
     // The Windows forms (a drive, a share) are for pages read on Windows and
     // become "/" paths; anywhere else "\" may be a name character (it is on
     // this system), and the page percent-encodes it like any other.
-    bool windowsForm = Utils::IsWildcardMatch("?:*", linkRoot, false) || linkRoot.starts_with("\\\\");
+    bool windowsForm = isWildcardMatch("?:*", linkRoot, false) || linkRoot.starts_with("\\\\");
     if (windowsForm || platform::kPathSeparator == '\\') std::replace(linkRoot.begin(), linkRoot.end(), '\\', '/');
   }
-  std::string linkProtocol = settings.linkFiles ? LinkProtocolFor(linkRoot) : "";
+  std::string linkProtocol = settings.linkFiles ? linkProtocolFor(linkRoot) : "";
   return {
-      {"[TITLE]", EscapeHtmlText(settings.title)},
-      {"[APP LINK]", app_info::HomePage()},
-      {"[APP NAME]", app_info::Name()},
-      {"[APP VER]", app_info::ShortVersion()},
-      {"[GEN TIME]", EscapeHtmlText(ShortLocalTime(clock.timeRead))},
-      {"[GEN DATE]", EscapeHtmlText(ShortLocalDate(clock.dateRead))},
+      {"[TITLE]", escapeHtmlText(settings.title)},
+      {"[APP LINK]", program.homePage},
+      {"[APP NAME]", program.name},
+      {"[APP VER]", program.version},
+      {"[GEN TIME]", escapeHtmlText(platform::shortLocalTime(clock.timeRead))},
+      {"[GEN DATE]", escapeHtmlText(platform::shortLocalDate(clock.dateRead))},
       // The same moment as Unix seconds, for pages that compare two snapshots.
-      {"[GEN STAMP]", std::to_string(static_cast<std::int64_t>(clock.timeRead))},
+      {"[GEN STAMP]", std::to_string(clock.timeRead)},
       {"[NUM FILES]", std::to_string(totals.files)},
       {"[NUM DIRS]", std::to_string(totals.folders)},
       {"[TOT SIZE]", std::to_string(totals.totalSize)},
       {"[LINK FILES]", settings.linkFiles ? "true" : "false"},
-      {"[LINK ROOT]", EscapeJsString(linkRoot)},
+      {"[LINK ROOT]", escapeJsString(linkRoot)},
       // Cleaned like the records' folder paths (on this system "/" already
       // separates and a "\" belongs to a name), so its length matches the
       // root's folder entry, which the page cuts off record paths.
-      {"[SOURCE ROOT]", Utils::MakeCleanJsString(settings.rootFolder)},
-      {"[LINK PROTOCOL]", EscapeJsString(linkProtocol)},
+      {"[SOURCE ROOT]", cleanJsString(settings.rootFolder)},
+      {"[LINK PROTOCOL]", escapeJsString(linkProtocol)},
   };
 }
 
-FilledTemplate FillTemplate(std::string_view text, const PlaceholderValues& values) {
+FilledTemplate fillTemplate(std::string_view text, const PlaceholderValues& values) {
   FilledTemplate filled;
   std::string* out = &filled.head;
   out->reserve(text.size());

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "snapshot/snap_settings.h"
-#include "snapshot/snapped_records.h"
+#include "snapshot/snapshot_settings.h"
+#include "snapshot/records.h"
 
 struct PageTotals {
   std::int64_t folders = 0;    // the root included
@@ -16,23 +15,30 @@ struct PageTotals {
   std::int64_t totalSize = 0;  // such files count 0
 };
 
-PageTotals CountTotals(const std::vector<SnappedFolder>& content);
+PageTotals countTotals(const std::vector<FolderRecord>& content);
 
 // Placeholder texts ("[TITLE]", ...) and the values they become, each value
 // escaped for where the placeholder stands in the template.
 using PlaceholderValues = std::vector<std::pair<std::string, std::string>>;
 
-struct PlaceholderClock {
-  std::time_t timeRead;  // for "[GEN TIME]" and "[GEN STAMP]"
-  std::time_t dateRead;  // for "[GEN DATE]"
+// The program that writes the page, as the page names it.
+struct ProgramInfo {
+  std::string name;
+  std::string version;  // as the page shows it (the short version)
+  std::string homePage;
 };
 
-PlaceholderValues PagePlaceholders(const SnapSettings& settings, const PageTotals& totals,
-                                   const PlaceholderClock& clock);
+struct PlaceholderClock {
+  std::int64_t timeRead;  // Unix seconds for "[GEN TIME]" and "[GEN STAMP]"
+  std::int64_t dateRead;  // Unix seconds for "[GEN DATE]"
+};
+
+PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageTotals& totals,
+                                   const PlaceholderClock& clock, const ProgramInfo& program);
 
 // The link protocol of a link root whose "\" are already "/": "file://" for a
 // drive form ("C:/...") or an absolute path ("/..."), else nothing.
-std::string LinkProtocolFor(std::string_view linkRootWithSlashes);
+std::string linkProtocolFor(std::string_view linkRootWithSlashes);
 
 inline constexpr std::string_view kDirDataPlaceholder = "[DIR DATA]";
 
@@ -45,4 +51,4 @@ struct FilledTemplate {
   std::string tail;  // after it
 };
 
-FilledTemplate FillTemplate(std::string_view text, const PlaceholderValues& values);
+FilledTemplate fillTemplate(std::string_view text, const PlaceholderValues& values);

@@ -4,13 +4,13 @@
 
 #include <map>
 
-#include "page/app_info.h"
 
 namespace {
 
-std::map<std::string, std::string> Values(const SnapSettings& s) {
+std::map<std::string, std::string> placeholderValues(const SnapshotSettings& s) {
   PageTotals totals{3, 5, 1234567890123};
-  PlaceholderValues v = PagePlaceholders(s, totals, {1589457600, 1589457600});
+  PlaceholderValues v =
+      pagePlaceholders(s, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
   return {v.begin(), v.end()};
 }
 
@@ -34,11 +34,11 @@ TEST(PlaceholdersTest, LinkRootTable) {
       {true, "/a \"b\"/</script>/", "/a \\\"b\\\"/\\u003C/script\\u003E/", "file://"},
   };
   for (const Case& c : cases) {
-    SnapSettings s;
+    SnapshotSettings s;
     s.rootFolder = "/data";
     s.linkFiles = c.linkFiles;
     s.linkRoot = c.linkRoot;
-    auto v = Values(s);
+    auto v = placeholderValues(s);
     SCOPED_TRACE(c.linkRoot);
     EXPECT_EQ(v["[LINK FILES]"], c.linkFiles ? "true" : "false");
     EXPECT_EQ(v["[LINK ROOT]"], c.expectedRoot);
@@ -48,10 +48,10 @@ TEST(PlaceholdersTest, LinkRootTable) {
 }
 
 TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
-  SnapSettings s;
+  SnapshotSettings s;
   s.rootFolder = "/home/a&b/\"x\"*\\";
   s.title = "快照 <i>A & B</i> \"q\" 'a'";
-  auto v = Values(s);
+  auto v = placeholderValues(s);
   // The source root is cleaned exactly like the records' folder paths.
   EXPECT_EQ(v["[SOURCE ROOT]"], "/home/a&amp;b/&quot;x&quot;&#42;\\\\");
   EXPECT_EQ(v["[TITLE]"], "快照 &lt;i&gt;A &amp; B&lt;/i&gt; &quot;q&quot; &#39;a&#39;");
@@ -59,42 +59,36 @@ TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
   EXPECT_EQ(v["[NUM FILES]"], "5");
   EXPECT_EQ(v["[TOT SIZE]"], "1234567890123");
   EXPECT_EQ(v["[APP NAME]"], "Lumenfold");
-  EXPECT_EQ(v["[APP VER]"], app_info::FirstTwoComponents(LUMENFOLD_VERSION));
-  EXPECT_FALSE(v["[APP LINK]"].empty());
+  EXPECT_EQ(v["[APP VER]"], "2.13");
+  EXPECT_EQ(v["[APP LINK]"], "https://example.org/");
   EXPECT_FALSE(v["[GEN TIME]"].empty());
   EXPECT_FALSE(v["[GEN DATE]"].empty());
   EXPECT_EQ(v["[GEN STAMP]"], "1589457600");
 }
 
-TEST(PlaceholdersTest, VersionTakesTwoComponents) {
-  EXPECT_EQ(app_info::FirstTwoComponents("2.13.0.0"), "2.13");
-  EXPECT_EQ(app_info::FirstTwoComponents("2.13"), "2.13");
-  EXPECT_EQ(app_info::FirstTwoComponents("7"), "7");
-}
-
 TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
   PlaceholderValues values = {{"[TITLE]", "[DIR DATA] [NUM DIRS] [TITLE]"}, {"[NUM DIRS]", "2"}};
-  FilledTemplate f = FillTemplate("<t>[TITLE]</t>[NUM DIRS][x][DIR DATA]tail [TITLE] [DIR DATA][", values);
+  FilledTemplate f = fillTemplate("<t>[TITLE]</t>[NUM DIRS][x][DIR DATA]tail [TITLE] [DIR DATA][", values);
   EXPECT_TRUE(f.hasDirData);
   EXPECT_EQ(f.head, "<t>[DIR DATA] [NUM DIRS] [TITLE]</t>2[x]");
   // A later "[DIR DATA]" stays as it is.
   EXPECT_EQ(f.tail, "tail [DIR DATA] [NUM DIRS] [TITLE] [DIR DATA][");
 
-  FilledTemplate none = FillTemplate("no marker [TITLE] [title]", values);
+  FilledTemplate none = fillTemplate("no marker [TITLE] [title]", values);
   EXPECT_FALSE(none.hasDirData);
   EXPECT_EQ(none.head, "no marker [DIR DATA] [NUM DIRS] [TITLE] [title]");
 }
 
 TEST(PlaceholdersTest, TotalsCountEveryFile) {
-  std::vector<SnappedFolder> content;
+  std::vector<FolderRecord> content;
   content.emplace_back("", "/");
   content.emplace_back("a", "/");
-  content[0].Files.emplace_back("x");
-  content[0].Files.back().SetSize(10);
-  content[1].Files.emplace_back("unread");
-  content[1].Files.emplace_back("y");
-  content[1].Files.back().SetSize(5);
-  PageTotals t = CountTotals(content);
+  content[0].files.emplace_back("x");
+  content[0].files.back().setSize(10);
+  content[1].files.emplace_back("unread");
+  content[1].files.emplace_back("y");
+  content[1].files.back().setSize(5);
+  PageTotals t = countTotals(content);
   EXPECT_EQ(t.folders, 2);
   EXPECT_EQ(t.files, 3);
   EXPECT_EQ(t.totalSize, 15);

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string IdList(const std::vector<std::uint32_t>& ids) {
+std::string idList(const std::vector<std::uint32_t>& ids) {
   std::string out = "[";
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) out += ',';
@@ -18,28 +18,28 @@ std::string IdList(const std::vector<std::uint32_t>& ids) {
 
 }  // namespace
 
-std::uint64_t UnreadableItemCount(const ScanResult& scan) {
+std::uint64_t unreadableItemCount(const ScanResult& scan) {
   return std::max<std::uint64_t>(scan.unreadableItems, scan.unlistedFolders.size());
 }
 
-std::string ScanNotesBlock(const ScanResult& scan, const SnapSettings& settings) {
+std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& settings) {
   std::string patterns = "[";
   for (std::size_t i = 0; i < settings.excludePatterns.size(); ++i) {
     // The escaped text is also a valid JSON string, and cannot close the element.
     if (i > 0) patterns += ',';
     patterns += '"';
-    patterns += EscapeJsString(settings.excludePatterns[i]);
+    patterns += escapeJsString(settings.excludePatterns[i]);
     patterns += '"';
   }
   patterns += "]";
   return "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":" +
-         IdList(scan.unlistedFolders) +
-         ",\"unreadableFiles\":" + std::to_string(UnreadableItemCount(scan) - scan.unlistedFolders.size()) +
+         idList(scan.unlistedFolders) +
+         ",\"unreadableFiles\":" + std::to_string(unreadableItemCount(scan) - scan.unlistedFolders.size()) +
          ",\"excludedItems\":" + std::to_string(scan.excludedItems) + ",\"excludePatterns\":" + patterns +
-         ",\"otherDeviceFolders\":" + IdList(scan.otherDeviceFolders) + "}</script>\n";
+         ",\"otherDeviceFolders\":" + idList(scan.otherDeviceFolders) + "}</script>\n";
 }
 
-std::string WithScanNotes(const std::string& tail, const std::string& block) {
+std::string withScanNotes(const std::string& tail, const std::string& block) {
   // Markup is matched without regard to case.
   std::size_t at = std::string::npos;
   for (std::size_t pos = tail.find('<'); pos != std::string::npos; pos = tail.find('<', pos + 1)) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "snapshot/scan_pipeline.h"
-#include "snapshot/snap_settings.h"
+#include "snapshot/snapshot_settings.h"
 
 // What a page says about the items its snapshot lacks, as one data block put
 // after the records: a script element of type application/json with the id
@@ -14,12 +14,12 @@
 //   excludedItems       items left out by the exclude patterns
 //   excludePatterns     those patterns
 //   otherDeviceFolders  IDs of the folders kept empty because they lie on another device
-std::string ScanNotesBlock(const ScanResult& scan, const SnapSettings& settings);
+std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& settings);
 
 // The block in the tail of a filled template: before its last "</body>",
 // or at its end when it has none.
-std::string WithScanNotes(const std::string& tail, const std::string& block);
+std::string withScanNotes(const std::string& tail, const std::string& block);
 
 // The items that could not be read, each once: the number the summary line
 // and the window's status give.
-std::uint64_t UnreadableItemCount(const ScanResult& scan);
+std::uint64_t unreadableItemCount(const ScanResult& scan);

@@ -11,7 +11,7 @@ namespace {
 
 enum class Encoding { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
 
-Encoding DetectBom(std::string_view b, std::size_t& bomLength) {
+Encoding detectBom(std::string_view b, std::size_t& bomLength) {
   auto starts = [&](std::string_view mark) { return b.substr(0, mark.size()) == mark; };
   using namespace std::string_view_literals;
   if (starts("\xEF\xBB\xBF"sv)) { bomLength = 3; return Encoding::Utf8; }
@@ -23,7 +23,7 @@ Encoding DetectBom(std::string_view b, std::size_t& bomLength) {
   return Encoding::Utf8;
 }
 
-std::string DecodeUtf16(std::string_view b, bool bigEndian) {
+std::string decodeUtf16(std::string_view b, bool bigEndian) {
   std::string out;
   out.reserve(b.size());
   auto unit = [&](std::size_t i) -> char32_t {
@@ -37,18 +37,18 @@ std::string DecodeUtf16(std::string_view b, bool bigEndian) {
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
       char32_t next = unit(i + 2);
       if (next >= 0xDC00 && next <= 0xDFFF) {
-        utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+        utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
         i += 2;
         continue;
       }
     }
-    utf8::Append(out, (u >= 0xD800 && u <= 0xDFFF) ? utf8::kReplacement : u);
+    utf8::append(out, (u >= 0xD800 && u <= 0xDFFF) ? utf8::kReplacement : u);
   }
-  if (i < b.size()) utf8::Append(out, utf8::kReplacement);  // a stray last byte
+  if (i < b.size()) utf8::append(out, utf8::kReplacement);  // a stray last byte
   return out;
 }
 
-std::string DecodeUtf32(std::string_view b, bool bigEndian) {
+std::string decodeUtf32(std::string_view b, bool bigEndian) {
   std::string out;
   out.reserve(b.size() / 2);
   std::size_t i = 0;
@@ -59,29 +59,29 @@ std::string DecodeUtf32(std::string_view b, bool bigEndian) {
       cp = cp << 8 | byte;
     }
     bool valid = cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    utf8::Append(out, valid ? cp : utf8::kReplacement);
+    utf8::append(out, valid ? cp : utf8::kReplacement);
   }
-  if (i < b.size()) utf8::Append(out, utf8::kReplacement);
+  if (i < b.size()) utf8::append(out, utf8::kReplacement);
   return out;
 }
 
 }  // namespace
 
-std::string DecodeTemplateBytes(std::string_view bytes) {
+std::string decodeTemplateBytes(std::string_view bytes) {
   std::size_t bomLength = 0;
-  Encoding encoding = DetectBom(bytes, bomLength);
+  Encoding encoding = detectBom(bytes, bomLength);
   std::string_view body = bytes.substr(bomLength);
   switch (encoding) {
-    case Encoding::Utf8: return utf8::Sanitize(body);
-    case Encoding::Utf16Le: return DecodeUtf16(body, false);
-    case Encoding::Utf16Be: return DecodeUtf16(body, true);
-    case Encoding::Utf32Le: return DecodeUtf32(body, false);
-    case Encoding::Utf32Be: return DecodeUtf32(body, true);
+    case Encoding::Utf8: return utf8::sanitize(body);
+    case Encoding::Utf16Le: return decodeUtf16(body, false);
+    case Encoding::Utf16Be: return decodeUtf16(body, true);
+    case Encoding::Utf32Le: return decodeUtf32(body, false);
+    case Encoding::Utf32Be: return decodeUtf32(body, true);
   }
   return {};
 }
 
-std::optional<std::string> ReadTemplateText(const std::string& path, std::string& error) {
+std::optional<std::string> readTemplateText(const std::string& path, std::string& error) {
   // A template may be a pipe that no one writes to: opening it waits, and
   // only a cancel signal can end the wait. Nothing is written yet.
   platform::EndAtOnceOnCancel waitMayBlock;
@@ -101,5 +101,5 @@ std::optional<std::string> ReadTemplateText(const std::string& path, std::string
     error = path + ": " + std::strerror(readErrno);
     return std::nullopt;
   }
-  return DecodeTemplateBytes(bytes);
+  return decodeTemplateBytes(bytes);
 }

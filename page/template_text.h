@@ -9,7 +9,7 @@
 // without one the bytes are UTF-8. Invalid sequences read as U+FFFD.
 // Gives nothing, and the failure's description in error, when the file
 // cannot be read.
-std::optional<std::string> ReadTemplateText(const std::string& path, std::string& error);
+std::optional<std::string> readTemplateText(const std::string& path, std::string& error);
 
 // The decoding alone, for text already in memory.
-std::string DecodeTemplateBytes(std::string_view bytes);
+std::string decodeTemplateBytes(std::string_view bytes);

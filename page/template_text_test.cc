@@ -24,18 +24,18 @@ TEST(TemplateTextTest, ByteOrderMarkDecidesTheEncoding) {
       {"utf-32be", "\0\0\xFE\xFF" "\0\0\0a\0\x01\xF6\x00"s, "a😀"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DecodeTemplateBytes(c.bytes), c.text) << c.name;
+    EXPECT_EQ(decodeTemplateBytes(c.bytes), c.text) << c.name;
   }
 }
 
 TEST(TemplateTextTest, ReadsFilesAndReportsFailures) {
   test_support::TempDir dir;
-  test_support::WriteFileContent(dir / "t.html", "\xEF\xBB\xBF<p>[TITLE]</p>");
+  test_support::writeFileContent(dir / "t.html", "\xEF\xBB\xBF<p>[TITLE]</p>");
   std::string error;
-  EXPECT_EQ(ReadTemplateText(dir / "t.html", error), "<p>[TITLE]</p>");
-  EXPECT_EQ(ReadTemplateText(dir / "missing.html", error), std::nullopt);
+  EXPECT_EQ(readTemplateText(dir / "t.html", error), "<p>[TITLE]</p>");
+  EXPECT_EQ(readTemplateText(dir / "missing.html", error), std::nullopt);
   EXPECT_NE(error.find("missing.html"), std::string::npos);
-  EXPECT_EQ(ReadTemplateText(dir.path(), error), std::nullopt);
+  EXPECT_EQ(readTemplateText(dir.path(), error), std::nullopt);
 }
 
 }  // namespace

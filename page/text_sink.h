@@ -7,5 +7,5 @@
 class TextSink {
  public:
   virtual ~TextSink() = default;
-  virtual bool Write(std::string_view text) = 0;
+  virtual bool write(std::string_view text) = 0;
 };

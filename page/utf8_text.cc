@@ -2,7 +2,7 @@
 
 namespace utf8 {
 
-char32_t Next(std::string_view bytes, std::size_t& pos) {
+char32_t next(std::string_view bytes, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   unsigned char lead = byte(pos);
   if (lead < 0x80) {
@@ -48,7 +48,7 @@ char32_t Next(std::string_view bytes, std::size_t& pos) {
   return cp;
 }
 
-void Append(std::string& out, char32_t cp) {
+void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -66,15 +66,15 @@ void Append(std::string& out, char32_t cp) {
   }
 }
 
-std::string Sanitize(std::string_view bytes) {
+std::string sanitize(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t start = pos;
-    char32_t cp = Next(bytes, pos);
+    char32_t cp = next(bytes, pos);
     if (cp == kReplacement) {  // the same three bytes when the text held U+FFFD itself
-      Append(out, cp);
+      append(out, cp);
     } else {
       out.append(bytes.substr(start, pos - start));
     }

@@ -13,11 +13,11 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // The code point at pos, advancing pos past it. An invalid, overlong or
 // truncated sequence, or an encoded surrogate, gives U+FFFD and advances by
 // the longest invalid prefix (at least one byte).
-char32_t Next(std::string_view bytes, std::size_t& pos);
+char32_t next(std::string_view bytes, std::size_t& pos);
 
-void Append(std::string& out, char32_t codePoint);
+void append(std::string& out, char32_t codePoint);
 
 // The text with every invalid sequence replaced by U+FFFD.
-std::string Sanitize(std::string_view bytes);
+std::string sanitize(std::string_view bytes);
 
 }  // namespace utf8

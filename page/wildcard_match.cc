@@ -1,21 +1,20 @@
-#include <unicode/uchar.h>
+#include "page/wildcard_match.h"
 
+#include <string>
 #include <vector>
 
 #include "page/utf8_text.h"
-#include "snapshot/utils.h"
+#include "platform/case_folding.h"
 
 namespace {
 
-std::vector<char32_t> CodePoints(std::string_view s, bool foldCase) {
+std::vector<char32_t> codePoints(std::string_view s, bool foldCase) {
   std::vector<char32_t> out;
   out.reserve(s.size());
   std::size_t pos = 0;
   while (pos < s.size()) {
-    char32_t cp = utf8::Next(s, pos);
-    out.push_back(foldCase ? static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp),
-                                                              U_FOLD_CASE_DEFAULT))
-                           : cp);
+    char32_t cp = utf8::next(s, pos);
+    out.push_back(foldCase ? platform::foldCase(cp) : cp);
   }
   return out;
 }
@@ -25,9 +24,9 @@ std::vector<char32_t> CodePoints(std::string_view s, bool foldCase) {
 // Matches character by character (code points); on a mismatch after a "*"
 // the star takes one more character and matching resumes, which is linear
 // in practice and never exponential.
-bool Utils::IsWildcardMatch(std::string_view wildcard, std::string_view text, bool casesensitive) {
-  const std::vector<char32_t> w = CodePoints(wildcard, !casesensitive);
-  const std::vector<char32_t> t = CodePoints(text, !casesensitive);
+bool isWildcardMatch(std::string_view wildcard, std::string_view text, bool caseSensitive) {
+  const std::vector<char32_t> w = codePoints(wildcard, !caseSensitive);
+  const std::vector<char32_t> t = codePoints(text, !caseSensitive);
   std::size_t wi = 0, ti = 0;
   std::size_t starAt = std::string::npos, starText = 0;
   while (ti < t.size()) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "snapshot/utils.h"
+#include "page/wildcard_match.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(IsWildcardMatchTest, Table) {
       {"Ä*", "äpfel", false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utils::IsWildcardMatch(c.wildcard, c.text, c.caseSensitive), c.match)
+    EXPECT_EQ(isWildcardMatch(c.wildcard, c.text, c.caseSensitive), c.match)
         << c.wildcard << " / " << c.text;
   }
 }
