@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/arguments.h"
+#include "app/cli/command_line_arguments.h"
 #include "app/cli/exit_status.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/run_mode.h"
@@ -17,33 +17,33 @@
 #endif
 
 int main(int argc, char** argv) {
-  platform::KeepRunningOnBrokenPipes();
-  platform::KeepRunningPastFileSizeLimit();
-  platform::PrepareConsoleOutput();
+  platform::keepRunningOnBrokenPipes();
+  platform::keepRunningPastFileSizeLimit();
+  platform::prepareConsoleOutput();
   // Where the system hands over the whole command line (Windows), the
   // program splits it by its own rules; elsewhere the shell has split it.
   std::vector<std::string> tokens(argv, argv + argc);
-  if (std::optional<std::string> line = platform::WholeCommandLine()) {
-    tokens = CommandLine::Utility::Arguments::SplitCommandLine(*line);
+  if (std::optional<std::string> line = platform::wholeCommandLine()) {
+    tokens = CommandLineArguments::splitCommandLine(*line);
   }
 
-  if (std::optional<InfoRequest> info = FindInfoRequest(tokens)) {
+  if (std::optional<InfoRequest> info = findInfoRequest(tokens)) {
     std::string program = tokens.empty() ? "lumenfold" : tokens.front();
-    std::cout << (*info == InfoRequest::Help ? HelpText(program) : VersionText());
+    std::cout << (*info == InfoRequest::Help ? helpText(program) : versionText());
     return kExitPageWritten;
   }
 
 #ifdef LUMENFOLD_WITH_WINDOW
-  if (RunNeedsWindow(tokens, DisplayAvailable())) return RunWindowApp(argc, argv);
+  if (runNeedsWindow(tokens, displayAvailable())) return runWindowApp(argc, argv);
 #endif
 
-  platform::InstallCancelSignals(kExitCancelled);
+  platform::installCancelSignals(kExitCancelled);
   HeadlessOptions options;
 #ifdef LUMENFOLD_WITH_WINDOW
   options.noWindowReason = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 #endif
-  options.progressToTerminal = platform::StandardErrorIsTerminal();
-  options.terminalColumns = platform::StandardErrorColumns();
-  options.cancelRequested = [] { return platform::CancelSignalled(); };
-  return RunHeadless(tokens, options);
+  options.progressToTerminal = platform::standardErrorIsTerminal();
+  options.terminalColumns = platform::standardErrorColumns();
+  options.cancelRequested = [] { return platform::cancelSignalled(); };
+  return runHeadless(tokens, options);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/page_writer.h"
+#include "snapshot/job_progress.h"
 
 // The exit statuses of the command line.
 enum ExitStatus : int {
@@ -11,7 +11,7 @@ enum ExitStatus : int {
 };
 
 // How a finished job ends the program; the window and the headless run alike.
-inline ExitStatus ExitStatusOf(JobOutcome outcome) {
+inline ExitStatus exitStatusOf(JobOutcome outcome) {
   switch (outcome) {
     case JobOutcome::Written: return kExitPageWritten;
     case JobOutcome::Cancelled: return kExitCancelled;

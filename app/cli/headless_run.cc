@@ -6,9 +6,11 @@
 
 #include "app/cli/exit_status.h"
 #include "app/cli/startup_step.h"
+#include "app/common/printable_text.h"
+#include "app/common/user_texts.h"
 #include "page/job_settings.h"
 #include "page/utf8_text.h"
-#include "snapshot/diagnostics.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -16,126 +18,106 @@ namespace {
 // which must not steer the terminal, and a line that wraps could not be
 // overwritten by the next one, so it is cut to the width (wide characters
 // take two columns).
-std::string ProgressLine(const std::string& text, int columns) {
-  std::string out;
-  out.reserve(text.size());
+std::string progressLine(const std::string& text, int columns) {
+  const std::string printable = printableText(text);
+  if (columns <= 0) return printable;
   int used = 0;
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < printable.size()) {
     std::size_t start = pos;
-    char32_t cp = utf8::Next(text, pos);
-    int width = 1;
+    char32_t cp = utf8::next(printable, pos);
     auto eaw = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
-    if (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) width = 2;
-    if (columns > 0 && used + width > columns - 1) break;  // the last column stays free
-    used += width;
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-      out += '?';
-    } else if (cp == utf8::kReplacement) {
-      utf8::Append(out, cp);
-    } else {
-      out.append(text, start, pos - start);
-    }
+    used += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
+    if (used > columns - 1) return printable.substr(0, start);  // the last column stays free
   }
-  return out;
+  return printable;
 }
 
-}  // namespace
-
-std::string ReadFailuresLine(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
-}
-
-namespace {
-
-class HeadlessHost final : public StartupHost, public BackgroundWorker, public JobNotifier {
+class HeadlessHost final : public StartupHost, public JobProgress, public JobNotifier {
  public:
-  explicit HeadlessHost(const HeadlessOptions& options)
-      : options_(options), err_(options.err ? *options.err : std::cerr) {}
+  HeadlessHost(const HeadlessOptions& options, std::string program)
+      : options_(options),
+        out_(options.out ? *options.out : std::cout),
+        err_(options.err ? *options.err : std::cerr),
+        program_(std::move(program)) {}
 
-  std::optional<JobOutcome> outcome;
+  int exitStatus = kExitFailed;
 
   // StartupHost
-  void SetRunningAutomated(bool) override {}
-  void SetRootPath(const std::string&, bool) override {}
-  void StartProcessing(const SnapSettings& requested) override {
-    SnapSettings settings = requested;
-    NormaliseJobSettings(settings);
-    // The scan's lines about unreadable items go to standard output, which
-    // on a terminal shares the screen with the progress line.
-    if (options_.progressToTerminal) SetBeforeDiagnosticLine([this] { ClearProgressLine(); });
-    outcome = backgroundWorker_DoWork(settings, *this, *this, options_.job);
-    SetBeforeDiagnosticLine({});
-    EndProgressLine();
+  void openWindow(const std::optional<std::string>&) override {
+    printMessage(program_, options_.noWindowReason +
+                               "; give -path:FOLDER and -outfile:FILE to write a page (see --help)");
+    exitStatus = kExitUsage;
   }
-  void ShowMessage(const std::string& caption, const std::string& text, bool) override {
-    PrintMessage(caption, text);
+  void runAutomatedJob(const SnapshotSettings& requested, bool) override {
+    SnapshotSettings settings = requested;
+    normaliseJobSettings(settings);
+    exitStatus = exitStatusOf(runSnapshotJob(settings, *this, *this, options_.job));
+    endProgressLine();
   }
-  void EndProgram() override {}
-  void MakeOpaque() override {}
-  void Hide() override {}
+  void reportStartupError(const StartupError& error) override {
+    // No window, so no box to spare: the text goes out even in silent runs.
+    if (isUsageError(error)) {
+      printMessage(program_, startupErrorText(error));
+      exitStatus = kExitUsage;
+      return;
+    }
+    printMessage(user_texts::kAutomationErrorCaption, startupErrorText(error));
+    exitStatus = kExitFailed;
+  }
 
-  // BackgroundWorker
-  void ReportProgress(int, const std::string& text) override {
+  // JobProgress
+  void reportProgress(const ProgressReport& report) override {
     if (!options_.progressToTerminal) return;
-    err_ << "\r\033[K" << ProgressLine(text, options_.terminalColumns) << std::flush;
+    err_ << "\r\033[K" << progressLine(user_texts::progressText(report), options_.terminalColumns)
+         << std::flush;
     progressShown_ = true;
   }
-  bool CancellationPending() const override {
-    return options_.cancelRequested && options_.cancelRequested();
+  void reportFailure(const ScanFailure& failure) override {
+    // On a terminal the progress line shares the screen with standard output.
+    clearProgressLine();
+    out_ << user_texts::failureLine(failure) << "\n" << std::flush;
   }
+  bool isCancelled() const override { return options_.cancelRequested && options_.cancelRequested(); }
 
   // JobNotifier
-  void ShowError(const std::string& caption, const std::string& text) override {
-    PrintMessage(caption, text);
+  void notifyError(const JobError& error) override {
+    printMessage(user_texts::kErrorCaption, user_texts::jobErrorText(error));
   }
-
-  void ShowReadFailures(std::uint64_t count) override {
-    EndProgressLine();
-    err_ << ReadFailuresLine(count) << "\n" << std::flush;
-  }
-
-  void PrintMessage(const std::string& caption, const std::string& text) {
-    EndProgressLine();
-    err_ << caption << ": " << text << "\n" << std::flush;
+  void notifyUnreadItems(std::uint64_t count) override {
+    endProgressLine();
+    err_ << user_texts::unreadItemsLine(count) << "\n" << std::flush;
   }
 
  private:
-  void ClearProgressLine() {
+  void printMessage(const std::string& caption, const std::string& text) {
+    endProgressLine();
+    err_ << caption << ": " << text << "\n" << std::flush;
+  }
+
+  void clearProgressLine() {
     if (!progressShown_) return;
     err_ << "\r\033[K" << std::flush;
     progressShown_ = false;
   }
 
-  void EndProgressLine() {
+  void endProgressLine() {
     if (!progressShown_) return;
     err_ << "\n";
     progressShown_ = false;
   }
 
   const HeadlessOptions& options_;
+  std::ostream& out_;
   std::ostream& err_;
+  std::string program_;
   bool progressShown_ = false;
 };
 
 }  // namespace
 
-int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options) {
-  HeadlessHost host(options);
-  StartupResult result = RunStartupStep(tokens, host);
-  std::string program = tokens.empty() ? "lumenfold" : tokens.front();
-  switch (result.outcome) {
-    case StartupOutcome::CommandLineError:
-      host.PrintMessage(program, result.error);
-      return kExitUsage;
-    case StartupOutcome::FolderMissing:
-      return kExitFailed;
-    case StartupOutcome::Interactive:
-      host.PrintMessage(program, options.noWindowReason +
-                                     "; give -path:FOLDER and -outfile:FILE to write a page (see --help)");
-      return kExitUsage;
-    case StartupOutcome::JobStarted:
-      break;
-  }
-  return ExitStatusOf(host.outcome.value_or(JobOutcome::Failed));
+int runHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options) {
+  HeadlessHost host(options, tokens.empty() ? "lumenfold" : tokens.front());
+  carryOut(decideStartup(tokens, platform::folderExists), host);
+  return host.exitStatus;
 }

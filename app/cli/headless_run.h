@@ -1,27 +1,25 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/common/app_info.h"
 #include "page/page_writer.h"
 
 struct HeadlessOptions {
+  std::ostream* out = nullptr;          // the failure lines; standard output when null
   std::ostream* err = nullptr;          // messages and progress; standard error when null
   bool progressToTerminal = false;      // show progress texts (err is a terminal)
   int terminalColumns = 0;              // cut progress lines to this width (0: no cut)
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
   // Why a run that asks for no job cannot have its window.
   std::string noWindowReason = "this build has no window";
-  PageJobOptions job;
+  PageJobOptions job = app_info::programJobOptions();
 };
 
-// Runs the start-up step and the job without a window: messages of the
-// start-up step and of the job, and progress when asked, go to err. Gives
-// the exit status (ExitStatus).
-// The line a job that wrote its page without some items ends with.
-std::string ReadFailuresLine(std::uint64_t count);
-
-int RunHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options);
+// Decides the start-up and runs the job without a window: one line on out
+// for each item that could not be read; messages, and progress when asked,
+// on err. Gives the exit status (ExitStatus).
+int runHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options);

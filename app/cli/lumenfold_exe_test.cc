@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-using test_support::ReadFileContent;
+using test_support::readFileContent;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct RunResult {
   std::string out, err;
 };
 
-std::string ReadAll(int fd) {
+std::string readAll(int fd) {
   std::string text;
   char buf[4096];
   ssize_t n;
@@ -46,7 +46,7 @@ std::string ReadAll(int fd) {
 // program is ready for it. With nobodyReadsOutput, standard output is a pipe
 // whose reading end is already closed. With signalLater, that signal is sent
 // once the program has run for a moment.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      int signalAtStart = 0, bool nobodyReadsOutput = false, int signalLater = 0) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
@@ -99,8 +99,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     r.err = std::strerror(rc);
     return r;
   }
-  if (!nobodyReadsOutput) r.out = ReadAll(outPipe[0]);  // the outputs are small: no deadlock between the two
-  r.err = ReadAll(errPipe[0]);
+  if (!nobodyReadsOutput) r.out = readAll(outPipe[0]);  // the outputs are small: no deadlock between the two
+  r.err = readAll(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   if (later.joinable()) later.join();
@@ -108,8 +108,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
-void CopyFile(const std::string& from, const std::string& to, mode_t mode) {
-  test_support::WriteFileContent(to, ReadFileContent(from));
+void copyFile(const std::string& from, const std::string& to, mode_t mode) {
+  test_support::writeFileContent(to, readFileContent(from));
   chmod(to.c_str(), mode);
 }
 
@@ -118,9 +118,9 @@ const std::string kTemplate = std::string(LUMENFOLD_TESTDATA) + "/template.html"
 class LumenfoldExeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test_support::MakeTree(dir.path(), {"bin/", "root/a.txt", "root/sub/b.txt", "out/"});
-    CopyFile(LUMENFOLD_BIN, exe, 0755);
-    CopyFile(kTemplate, dir / "bin/template.html", 0644);
+    test_support::makeTree(dir.path(), {"bin/", "root/a.txt", "root/sub/b.txt", "out/"});
+    copyFile(LUMENFOLD_BIN, exe, 0755);
+    copyFile(kTemplate, dir / "bin/template.html", 0644);
   }
 
   test_support::TempDir dir;
@@ -155,7 +155,7 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     unlink(page.c_str());
-    RunResult r = RunProgram(exe, c.args);
+    RunResult r = runProgram(exe, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.errPart.empty()) {
       EXPECT_EQ(r.err, "");
@@ -165,32 +165,32 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
     bool written = access(page.c_str(), F_OK) == 0;
     EXPECT_EQ(written, c.status == kExitPageWritten);
   }
-  RunResult written = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
-  EXPECT_NE(ReadFileContent(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+  RunResult written = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  EXPECT_NE(readFileContent(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
   unlink((dir / "bin/template.html").c_str());
-  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_EQ(r.status, kExitFailed);
   EXPECT_NE(r.err.find("错误: 无法打开用于阅读的 Template.html"), std::string::npos) << r.err;
   EXPECT_NE(access(page.c_str(), F_OK), 0);
 }
 
 TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
-  test_support::MakeTree(dir.path(), {"prefix/bin/", "prefix/share/lumenfold/"});
+  test_support::makeTree(dir.path(), {"prefix/bin/", "prefix/share/lumenfold/"});
   std::string installed = dir / "prefix/bin/lumenfold";
-  CopyFile(LUMENFOLD_BIN, installed, 0755);
-  CopyFile(kTemplate, dir / "prefix/share/lumenfold/template.html", 0644);
-  RunResult r = RunProgram(installed, {"-path:" + root, "-outfile:" + page, "-silent"});
+  copyFile(LUMENFOLD_BIN, installed, 0755);
+  copyFile(kTemplate, dir / "prefix/share/lumenfold/template.html", 0644);
+  RunResult r = runProgram(installed, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_NE(ReadFileContent(page).find("<title>快照 " + root + "</title>"), std::string::npos);
+  EXPECT_NE(readFileContent(page).find("<title>快照 " + root + "</title>"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
   chmod((dir / "out").c_str(), 0555);
-  test_support::ChildResult child = test_support::RunUnprivileged([&] {
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  test_support::ChildResult child = test_support::runUnprivileged([&] {
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
     return std::to_string(r.status) + "\n" + r.err;
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
@@ -200,73 +200,73 @@ TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
 }
 
 TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
-  test_support::WriteFileContent(page, "old page");
-  chown(page.c_str(), test_support::CanDropPrivileges() ? 65534 : getuid(), static_cast<gid_t>(-1));
+  test_support::writeFileContent(page, "old page");
+  chown(page.c_str(), test_support::canDropPrivileges() ? 65534 : getuid(), static_cast<gid_t>(-1));
   chmod((dir / "out").c_str(), 0555);
-  test_support::ChildResult child = test_support::RunUnprivileged([&] {
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  test_support::ChildResult child = test_support::runUnprivileged([&] {
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
     return std::to_string(r.status) + "\n" + r.err;
   });
   chmod((dir / "out").c_str(), 0755);
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_EQ(child.output, "0\n");
-  EXPECT_NE(ReadFileContent(page).find("</html>"), std::string::npos);
-  EXPECT_EQ(test_support::ListSorted(dir / "out"), std::vector<std::string>{"page.html"});
+  EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
+  EXPECT_EQ(test_support::listSorted(dir / "out"), std::vector<std::string>{"page.html"});
 }
 
 TEST_F(LumenfoldExeTest, ARootThatCannotBeListedFailsTheJob) {
-  test_support::WriteFileContent(page, "old page");
+  test_support::writeFileContent(page, "old page");
   chmod((dir / "out").c_str(), 0777);
   chmod(root.c_str(), 0);
-  test_support::ChildResult child = test_support::RunUnprivileged([&] {
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+  test_support::ChildResult child = test_support::runUnprivileged([&] {
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
     return std::to_string(r.status) + "\n" + r.err;
   });
   chmod(root.c_str(), 0755);
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_EQ(child.output, "1\n错误: 无法读取根文件夹: " + root + "\n\nPermission denied\n");
-  EXPECT_EQ(ReadFileContent(page), "old page");
+  EXPECT_EQ(readFileContent(page), "old page");
 }
 
 TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
-  test_support::WriteFileContent(page, "old page");
-  test_support::ChildResult child = test_support::RunInChild([&] {
+  test_support::writeFileContent(page, "old page");
+  test_support::ChildResult child = test_support::runInChild([&] {
     struct rlimit limit {256, 256};  // smaller than any page
     setrlimit(RLIMIT_FSIZE, &limit);
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
     return std::to_string(r.status) + "\n" + r.err;
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
   EXPECT_NE(child.output.find(page + ": File too large"), std::string::npos) << child.output;
-  EXPECT_EQ(ReadFileContent(page), "old page");
+  EXPECT_EQ(readFileContent(page), "old page");
 }
 
 TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
   // A page target or a template that is a pipe nobody has opened: the
   // program waits in open, and Ctrl+C or SIGTERM must end it.
   std::string pipePage = dir / "out/pipe.html";
-  test_support::MakeFifo(pipePage);
+  test_support::makeFifo(pipePage);
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
     EXPECT_EQ(r.status, kExitCancelled) << r.err;
   }
   unlink((dir / "bin/template.html").c_str());
-  test_support::MakeFifo(dir / "bin/template.html");
-  test_support::WriteFileContent(page, "old page");
-  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
+  test_support::makeFifo(dir / "bin/template.html");
+  test_support::writeFileContent(page, "old page");
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
   EXPECT_EQ(r.status, kExitCancelled) << r.err;
-  EXPECT_EQ(ReadFileContent(page), "old page");
+  EXPECT_EQ(readFileContent(page), "old page");
 }
 
 TEST_F(LumenfoldExeTest, HelpAndVersion) {
-  RunResult help = RunProgram(exe, {"--help"});
+  RunResult help = runProgram(exe, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-outfile:FILE"), std::string::npos);
-  RunResult shortHelp = RunProgram(exe, {"-path:x", "-h"});
+  RunResult shortHelp = runProgram(exe, {"-path:x", "-h"});
   EXPECT_EQ(shortHelp.out, help.out);
-  RunResult version = RunProgram(exe, {"--version"});
+  RunResult version = runProgram(exe, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "Lumenfold " LUMENFOLD_VERSION "\n");
 }
@@ -274,18 +274,31 @@ TEST_F(LumenfoldExeTest, HelpAndVersion) {
 TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
-    test_support::WriteFileContent(page, "old page");
-    RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
+    test_support::writeFileContent(page, "old page");
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
     EXPECT_EQ(r.status, kExitCancelled) << r.err;
-    EXPECT_EQ(ReadFileContent(page), "old page");
+    EXPECT_EQ(readFileContent(page), "old page");
   }
 }
 
-TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
-  test_support::MakeSymlink(dir / "missing", root + "/broken");  // gives a line on standard output
-  RunResult r = RunProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, true);
+TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
+  // Followed links: a broken one has no details, one to the root is not entered again.
+  test_support::makeSymlink(dir / "missing", root + "/broken");
+  test_support::makeSymlink("..", root + "/sub/up");
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"});
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_TRUE(ReadFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
+  EXPECT_EQ(r.out,
+            "ERROR in DirSearch():TooManyLinks: folder link not entered: '" + root + "/sub/up': already entered as '" +
+                root + "'\n"
+                "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n");
+  EXPECT_EQ(r.err, "1 item could not be read; the page holds the rest\n");
+}
+
+TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
+  test_support::makeSymlink(dir / "missing", root + "/broken");  // gives a line on standard output
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, true);
+  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  EXPECT_TRUE(readFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/cli/arguments.h"
+#include "app/cli/command_line_arguments.h"
 #include "app/cli/startup_step.h"
-#include "page/app_info.h"
+#include "app/common/app_info.h"
 
-using CommandLine::Utility::Arguments;
-
-std::optional<InfoRequest> FindInfoRequest(const std::vector<std::string>& tokens) {
+std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i] == "-h" || tokens[i] == "--help") return InfoRequest::Help;
     if (tokens[i] == "--version") return InfoRequest::Version;
@@ -17,17 +15,17 @@ std::optional<InfoRequest> FindInfoRequest(const std::vector<std::string>& token
   return std::nullopt;
 }
 
-bool RunNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable) {
+bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable) {
   if (!displayAvailable) return false;
   try {
-    Arguments arguments = ParseProgramArguments(tokens);
-    return !IsAutomatedRun(arguments) || !arguments.IsTrue("silent");
+    CommandLineArguments arguments = parseProgramArguments(tokens);
+    return !isAutomatedRun(arguments) || !arguments.isTrue("silent");
   } catch (const std::invalid_argument&) {
     return false;
   }
 }
 
-bool DisplayAvailable() {
+bool displayAvailable() {
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
@@ -35,7 +33,7 @@ bool DisplayAvailable() {
   return false;
 }
 
-std::string HelpText(const std::string& programName) {
+std::string helpText(const std::string& programName) {
   return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
          "       " + programName + " [FOLDER]\n"
          "\n"
@@ -70,4 +68,4 @@ std::string HelpText(const std::string& programName) {
          "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n";
 }
 
-std::string VersionText() { return app_info::Name() + " " + app_info::Version() + "\n"; }
+std::string versionText() { return app_info::name() + " " + app_info::version() + "\n"; }

@@ -8,15 +8,15 @@
 enum class InfoRequest { Help, Version };
 
 // -h, --help or --version anywhere after the program path.
-std::optional<InfoRequest> FindInfoRequest(const std::vector<std::string>& tokens);
+std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& tokens);
 
 // Whether the run needs the window: interactive runs, and automated runs
 // that are not silent, when a display can be opened. Everything else,
 // including a command line that cannot be read, runs headless.
-bool RunNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable);
+bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable);
 
 // DISPLAY or WAYLAND_DISPLAY is set.
-bool DisplayAvailable();
+bool displayAvailable();
 
-std::string HelpText(const std::string& programName);
-std::string VersionText();
+std::string helpText(const std::string& programName);
+std::string versionText();

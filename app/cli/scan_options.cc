@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "app/cli/arguments.h"
+#include "app/cli/command_line_arguments.h"
 #include "snapshot/exclude_rules.h"
 
 namespace {
@@ -11,32 +11,32 @@ namespace {
 constexpr unsigned kMostScanThreads = 256;
 
 // The option's value; a flag without one is an error for options that need it.
-std::string valueOf(const CommandLine::Utility::Arguments& arguments, const std::string& name,
+std::string valueOf(const CommandLineArguments& arguments, const std::string& name,
                     const char* what) {
-  std::optional<std::string> value = arguments.Single(name);
+  std::optional<std::string> value = arguments.single(name);
   if (!value || value->empty()) throw std::invalid_argument("-" + name + " needs " + what + " (-" + name + ":...)");
   return *value;
 }
 
 }  // namespace
 
-void ReadScanOptions(const CommandLine::Utility::Arguments& arguments, SnapSettings& settings) {
-  settings.followLinks = arguments.Exists("follow");
-  settings.stayOnOneDevice = arguments.Exists("xdev");
+void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& settings) {
+  settings.followLinks = arguments.exists("follow");
+  settings.stayOnOneDevice = arguments.exists("xdev");
   std::string problem;
-  if (arguments.Exists("exclude")) {
+  if (arguments.exists("exclude")) {
     std::string value = valueOf(arguments, "exclude", "patterns");
     if (!splitExcludePatterns(value, &settings.excludePatterns, &problem)) {
       throw std::invalid_argument("-exclude: " + problem);
     }
   }
-  if (arguments.Exists("exclude-from")) {
+  if (arguments.exists("exclude-from")) {
     std::string file = valueOf(arguments, "exclude-from", "a file");
     if (!readExcludeFile(file, &settings.excludePatterns, &problem)) {
       throw std::invalid_argument("-exclude-from:" + file + ": " + problem);
     }
   }
-  if (arguments.Exists("threads")) {
+  if (arguments.exists("threads")) {
     std::string value = valueOf(arguments, "threads", "a number");
     unsigned threads = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);

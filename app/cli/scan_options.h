@@ -1,10 +1,8 @@
 #pragma once
 
-#include "snapshot/snap_settings.h"
+#include "snapshot/snapshot_settings.h"
 
-namespace CommandLine::Utility {
-class Arguments;
-}
+class CommandLineArguments;
 
 // Reads the options that shape the scan of an automated run into settings:
 //   -follow                follow links (each real folder entered once)
@@ -14,4 +12,4 @@ class Arguments;
 //   -threads:N             the number of scan threads (1 to 256)
 // Throws std::invalid_argument with a message naming the option when a
 // value cannot be used (a bad pattern, an unreadable file, a bad number).
-void ReadScanOptions(const CommandLine::Utility::Arguments& arguments, SnapSettings& settings);
+void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& settings);

@@ -4,22 +4,20 @@
 
 #include <stdexcept>
 
-#include "app/cli/arguments.h"
+#include "app/cli/command_line_arguments.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using CommandLine::Utility::Arguments;
-
-SnapSettings Read(const std::vector<std::string>& tokens) {
-  SnapSettings settings;
-  ReadScanOptions(Arguments(tokens), settings);
+SnapshotSettings readOptions(const std::vector<std::string>& tokens) {
+  SnapshotSettings settings;
+  readScanOptions(CommandLineArguments(tokens), settings);
   return settings;
 }
 
 TEST(ScanOptionsTest, DefaultsFollowNoLinksAndExcludeNothing) {
-  SnapSettings s = Read({"-path:/x", "-outfile:/y.html"});
+  SnapshotSettings s = readOptions({"-path:/x", "-outfile:/y.html"});
   EXPECT_FALSE(s.followLinks);
   EXPECT_FALSE(s.stayOnOneDevice);
   EXPECT_TRUE(s.excludePatterns.empty());
@@ -28,8 +26,8 @@ TEST(ScanOptionsTest, DefaultsFollowNoLinksAndExcludeNothing) {
 
 TEST(ScanOptionsTest, FlagsPatternsAndThreads) {
   test_support::TempDir dir;
-  test_support::WriteFileContent(dir / "patterns", "# caches\n\nbuild\r\n*.o\n");
-  SnapSettings s = Read({"-follow", "--xdev", "-exclude:node_modules;;.git;*.tmp;photos/cache",
+  test_support::writeFileContent(dir / "patterns", "# caches\n\nbuild\r\n*.o\n");
+  SnapshotSettings s = readOptions({"-follow", "--xdev", "-exclude:node_modules;;.git;*.tmp;photos/cache",
                          "-exclude-from:" + dir / "patterns", "-threads=64"});
   EXPECT_TRUE(s.followLinks);
   EXPECT_TRUE(s.stayOnOneDevice);
@@ -40,7 +38,7 @@ TEST(ScanOptionsTest, FlagsPatternsAndThreads) {
 
 TEST(ScanOptionsTest, UnusableValuesAreErrorsNamingTheOption) {
   test_support::TempDir dir;
-  test_support::WriteFileContent(dir / "bad", "ok\na/../b\n");
+  test_support::writeFileContent(dir / "bad", "ok\na/../b\n");
   struct Case {
     std::vector<std::string> tokens;
     std::string messageStart;
@@ -60,7 +58,7 @@ TEST(ScanOptionsTest, UnusableValuesAreErrorsNamingTheOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tokens.front());
     try {
-      Read(c.tokens);
+      readOptions(c.tokens);
       ADD_FAILURE() << "no error";
     } catch (const std::invalid_argument& e) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.messageStart)) << e.what();

@@ -1,65 +1,82 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "snapshot/snap_settings.h"
+#include "snapshot/snapshot_settings.h"
 
-// The caption of every message about a failed automated start.
-inline constexpr char kAutomationErrorCaption[] = "自动化错误";
-// A page's default title: this, then the root folder.
-inline constexpr char kDefaultTitlePrefix[] = "快照 ";
-
-// What the start-up step needs from the program that runs it: the window and
-// the headless command line each implement it.
-class StartupHost {
- public:
-  virtual ~StartupHost() = default;
-  virtual void SetRunningAutomated(bool automated) = 0;
-  // Pre-fills the root folder of an interactive run (job control's SetRootPath).
-  virtual void SetRootPath(const std::string& path, bool pathIsValid) = 0;
-  // Starts the one job of an automated run (job control's StartProcessing,
-  // which normalises the settings first).
-  virtual void StartProcessing(const SnapSettings& settings) = 0;
-  // A failed automated start (caption kAutomationErrorCaption). silentRequested is set
-  // when the `silent` option is present: the window then shows no message
-  // box, while the command line still writes the text to standard error.
-  virtual void ShowMessage(const std::string& caption, const std::string& text,
-                           bool silentRequested) = 0;
-  virtual void EndProgram() = 0;
-  virtual void MakeOpaque() = 0;
-  virtual void Hide() = 0;
-  // Defaults use the file system; tests may replace them.
-  virtual bool FolderExists(const std::string& path);
-};
-
-namespace CommandLine::Utility {
-class Arguments;
-}
+#include "app/cli/command_line_arguments.h"
 
 // The program's own command line read with the parser, quotes treated as
 // the platform's shell leaves them.
-CommandLine::Utility::Arguments ParseProgramArguments(const std::vector<std::string>& tokens);
+CommandLineArguments parseProgramArguments(const std::vector<std::string>& tokens);
 
 // Both a folder and a page named: the run makes the page unattended.
-bool IsAutomatedRun(const CommandLine::Utility::Arguments& arguments);
+bool isAutomatedRun(const CommandLineArguments& arguments);
 
-// How the start-up step ended.
-enum class StartupOutcome {
-  Interactive,       // no job: the window serves the user (maybe pre-filled)
-  JobStarted,        // StartProcessing was called
-  FolderMissing,     // input or output folder missing; EndProgram was called
-  CommandLineError,  // the options could not be read; see StartupResult::error
+// Why the start-up cannot go on.
+enum class StartupErrorKind {
+  InputFolderMissing,   // detail: the root folder as given (maybe empty)
+  OutputFolderMissing,  // detail: the page's folder (maybe empty)
+  CommandLineError,     // detail: the option parser's message
+  UnknownOption,        // detail: the word that names no option
+  LinkRootRefused,      // detail: the link root
 };
 
-struct StartupResult {
-  StartupOutcome outcome = StartupOutcome::Interactive;
-  std::string error;  // the parser's message for CommandLineError
+struct StartupError {
+  StartupErrorKind kind = StartupErrorKind::CommandLineError;
+  std::string detail;
+  // A value given apart where it cannot stand, as it should be written
+  // ("-path:/x"); empty when that is not the cause.
+  std::string attachedForm;
+  // OutputFolderMissing: the page was named without a folder (this name).
+  std::string bareFileName;
+  // The `silent` option is present: the window shows no message box (the
+  // text still goes to standard error).
+  bool silentRequested = false;
 };
 
-// The start-up step: reads the options, pre-fills the root from a single
-// folder argument or builds and starts an automated job. tokens are the
-// process's arguments as given, the program path first. Errors of the
-// option parser end the step at the failing read and come back as
-// CommandLineError; what to do then (message, end) is the caller's choice.
-StartupResult RunStartupStep(const std::vector<std::string>& tokens, StartupHost& host);
+// The command line itself is wrong (exit status 2), rather than a folder it names.
+bool isUsageError(const StartupError& error);
+
+// The message of a startup error, for its caption user_texts::kAutomationErrorCaption.
+std::string startupErrorText(const StartupError& error);
+
+// What the program does after reading its command line.
+struct StartupDecision {
+  enum class Action {
+    OpenWindow,   // no job: the window serves the user
+    RunJob,       // an automated run: the one job, then the end
+    ReportError,  // an automated start failed, or the command line could not be read
+  };
+  Action action = Action::OpenWindow;
+  // OpenWindow: a folder named on its own, which replaces the saved root.
+  std::optional<std::string> rootFolder;
+  // RunJob: the job's settings, before job control normalises them, and
+  // whether the window stays hidden while it runs (`silent` reads true).
+  SnapshotSettings settings;
+  bool hideWindow = false;
+  // ReportError.
+  StartupError error;
+};
+
+// Reads the options and decides. tokens are the process's arguments as given,
+// the program path first; folderExists answers for the folders named. The
+// options are read in a fixed order and the first read that fails decides
+// (CommandLineError); a word that names no option is an error too.
+StartupDecision decideStartup(const std::vector<std::string>& tokens,
+                              const std::function<bool(const std::string&)>& folderExists);
+
+// What a front end does with each decision: the window and the command line
+// each implement it.
+class StartupHost {
+ public:
+  virtual ~StartupHost() = default;
+  virtual void openWindow(const std::optional<std::string>& rootFolder) = 0;
+  virtual void runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) = 0;
+  virtual void reportStartupError(const StartupError& error) = 0;
+};
+
+void carryOut(const StartupDecision& decision, StartupHost& host);

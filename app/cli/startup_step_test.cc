@@ -4,152 +4,125 @@
 
 #include <optional>
 
+#include "platform/fs.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Message {
-  std::string caption, text;
-  bool silentRequested;
-};
-
-// Records what the step asks of the program.
-class RecordingHost : public StartupHost {
- public:
-  bool automated = false;
-  std::optional<std::string> rootPath;
-  std::optional<SnapSettings> started;
-  std::vector<Message> messages;
-  bool ended = false;
-  std::string visibility;  // "opaque" or "hidden"
-
-  void SetRunningAutomated(bool a) override { automated = a; }
-  void SetRootPath(const std::string& path, bool valid) override {
-    if (valid) rootPath = path;
-  }
-  void StartProcessing(const SnapSettings& s) override { started = s; }
-  void ShowMessage(const std::string& caption, const std::string& text, bool silent) override {
-    messages.push_back({caption, text, silent});
-  }
-  void EndProgram() override { ended = true; }
-  void MakeOpaque() override { visibility = "opaque"; }
-  void Hide() override { visibility = "hidden"; }
-};
+using Action = StartupDecision::Action;
 
 class StartupStepTest : public ::testing::Test {
  protected:
-  void SetUp() override { test_support::MakeTree(dir.path(), {"in/", "out/", "file.txt"}); }
+  void SetUp() override { test_support::makeTree(dir.path(), {"in/", "out/", "file.txt"}); }
 
-  StartupResult Run(std::vector<std::string> args) {
+  StartupDecision decide(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/lumenfold");
-    return RunStartupStep(args, host);
+    return decideStartup(args, platform::folderExists);
   }
 
   test_support::TempDir dir;
   std::string in = dir / "in";
   std::string out = dir / "out/snap.html";
-  RecordingHost host;
 };
 
 TEST_F(StartupStepTest, AutomatedRunBuildsTheJob) {
-  StartupResult r = Run({"-path:" + in, "--outfile=" + out});
-  EXPECT_EQ(r.outcome, StartupOutcome::JobStarted);
-  ASSERT_TRUE(host.started);
-  EXPECT_TRUE(host.automated);
-  EXPECT_EQ(host.started->rootFolder, in);
-  EXPECT_EQ(host.started->outputFile, out);
-  EXPECT_EQ(host.started->title, "快照 " + in);
-  EXPECT_TRUE(host.started->skipHiddenItems);
-  EXPECT_TRUE(host.started->skipSystemItems);
-  EXPECT_FALSE(host.started->openInBrowser);
-  EXPECT_FALSE(host.started->linkFiles);
-  EXPECT_EQ(host.visibility, "opaque");
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_FALSE(host.rootPath);
+  StartupDecision d = decide({"-path:" + in, "--outfile=" + out});
+  ASSERT_EQ(d.action, Action::RunJob);
+  EXPECT_EQ(d.settings.rootFolder, in);
+  EXPECT_EQ(d.settings.outputFile, out);
+  EXPECT_EQ(d.settings.title, "快照 " + in);
+  EXPECT_TRUE(d.settings.skipHiddenItems);
+  EXPECT_TRUE(d.settings.skipSystemItems);
+  EXPECT_FALSE(d.settings.openInBrowser);
+  EXPECT_FALSE(d.settings.linkFiles);
+  EXPECT_FALSE(d.hideWindow);
+  EXPECT_FALSE(d.rootFolder);
 }
 
 TEST_F(StartupStepTest, OptionsOfTheJob) {
   struct Case {
     std::vector<std::string> extra;
     bool skipHidden, skipSystem, linkFiles;
-    std::string linkRoot, title, visibility;
+    std::string linkRoot, title;
+    bool hideWindow;
   };
   const std::string defaultTitle = "快照 " + in + "/";
   const std::vector<Case> cases = {
-      {{"-hidden:no"}, false, true, false, "", defaultTitle, "opaque"},
-      {{"/system", "-hidden"}, false, false, false, "", defaultTitle, "opaque"},
+      {{"-hidden:no"}, false, true, false, "", defaultTitle, false},
+      {{"/system", "-hidden"}, false, false, false, "", defaultTitle, false},
       // Without a value the link root is the root folder, as in the window.
-      {{"-link"}, true, true, true, in, defaultTitle, "opaque"},
-      {{"-link:"}, true, true, true, "", defaultTitle, "opaque"},
-      {{"-link:smb://nas/files"}, true, true, true, "smb://nas/files", defaultTitle, "opaque"},
-      {{"-link:D:\\Archive"}, true, true, true, "D:\\Archive", defaultTitle, "opaque"},
+      {{"-link"}, true, true, true, in, defaultTitle, false},
+      {{"-link:"}, true, true, true, "", defaultTitle, false},
+      {{"-link:smb://nas/files"}, true, true, true, "smb://nas/files", defaultTitle, false},
+      {{"-link:D:\\Archive"}, true, true, true, "D:\\Archive", defaultTitle, false},
       // The shell has removed its own quotes: those left belong to the value.
-      {{"-title:\"A\" \"B\""}, true, true, false, "", "\"A\" \"B\"", "opaque"},
-      {{"-link:https://x.org/files"}, true, true, true, "https://x.org/files", defaultTitle, "opaque"},
-      {{"-title:true"}, true, true, false, "", "", "opaque"},
-      {{"-title"}, true, true, false, "", "", "opaque"},
-      {{"-title:A & <b>"}, true, true, false, "", "A & <b>", "opaque"},
-      {{"-silent"}, true, true, false, "", defaultTitle, "hidden"},
-      {{"-silent:TRUE"}, true, true, false, "", defaultTitle, "hidden"},
-      {{"-silent:false"}, true, true, false, "", defaultTitle, "opaque"},
+      {{"-title:\"A\" \"B\""}, true, true, false, "", "\"A\" \"B\"", false},
+      {{"-link:https://x.org/files"}, true, true, true, "https://x.org/files", defaultTitle, false},
+      {{"-title:true"}, true, true, false, "", "", false},
+      {{"-title"}, true, true, false, "", "", false},
+      {{"-title:A & <b>"}, true, true, false, "", "A & <b>", false},
+      {{"-silent"}, true, true, false, "", defaultTitle, true},
+      {{"-silent:TRUE"}, true, true, false, "", defaultTitle, true},
+      {{"-silent:false"}, true, true, false, "", defaultTitle, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra.front());
-    host = RecordingHost();
     std::vector<std::string> args = {"-path:" + in + "/", "-outfile:" + out};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    ASSERT_EQ(Run(args).outcome, StartupOutcome::JobStarted);
+    StartupDecision d = decide(args);
+    ASSERT_EQ(d.action, Action::RunJob);
     // The root stays as given; job control normalises it.
-    EXPECT_EQ(host.started->rootFolder, in + "/");
-    EXPECT_EQ(host.started->skipHiddenItems, c.skipHidden);
-    EXPECT_EQ(host.started->skipSystemItems, c.skipSystem);
-    EXPECT_EQ(host.started->linkFiles, c.linkFiles);
-    EXPECT_EQ(host.started->linkRoot, c.linkRoot);
-    EXPECT_EQ(host.started->title, c.title);
-    EXPECT_EQ(host.visibility, c.visibility);
+    EXPECT_EQ(d.settings.rootFolder, in + "/");
+    EXPECT_EQ(d.settings.skipHiddenItems, c.skipHidden);
+    EXPECT_EQ(d.settings.skipSystemItems, c.skipSystem);
+    EXPECT_EQ(d.settings.linkFiles, c.linkFiles);
+    EXPECT_EQ(d.settings.linkRoot, c.linkRoot);
+    EXPECT_EQ(d.settings.title, c.title);
+    EXPECT_EQ(d.hideWindow, c.hideWindow);
   }
 }
 
 TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
   struct Case {
     std::vector<std::string> args;
+    StartupErrorKind kind;
     std::string text;
     bool silentRequested;
   };
   const std::vector<Case> cases = {
-      {{"-path:" + dir / "nope", "-outfile:" + out}, "输入路径不存在: " + dir / "nope", false},
+      {{"-path:" + dir / "nope", "-outfile:" + out}, StartupErrorKind::InputFolderMissing,
+       "输入路径不存在: " + dir / "nope", false},
       // Values as separate tokens: "/..." reads as another option, so
       // path and outfile are flags and read as none.
-      {{"-path", in, "-outfile", out}, "输入路径不存在: \n(attach the value with ':', as in -path:" + in + ")", false},
-      {{"-path:" + in, "--outfile", out}, "输出路径不存在: \n(attach the value with ':', as in --outfile:" + out + ")",
-       false},
-      {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, "输出路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:snap.html"}, "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
-       false},
-      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"},
+      {{"-path", in, "-outfile", out}, StartupErrorKind::InputFolderMissing,
+       "输入路径不存在: \n(attach the value with ':', as in -path:" + in + ")", false},
+      {{"-path:" + in, "--outfile", out}, StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: \n(attach the value with ':', as in --outfile:" + out + ")", false},
+      {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: " + dir / "nope", false},
+      {{"-path:" + in, "-outfile:snap.html"}, StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", false},
+      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"}, StartupErrorKind::InputFolderMissing,
        "输入路径不存在: " + dir / "file.txt", true},
-      {{"-path:" + in, "-outfile:snap.html", "-silent:false"},
+      {{"-path:" + in, "-outfile:snap.html", "-silent:false"}, StartupErrorKind::OutputFolderMissing,
        "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    host = RecordingHost();
-    EXPECT_EQ(Run(c.args).outcome, StartupOutcome::FolderMissing);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].caption, "自动化错误");
-    EXPECT_EQ(host.messages[0].text, c.text);
-    EXPECT_EQ(host.messages[0].silentRequested, c.silentRequested);
-    EXPECT_TRUE(host.ended);
-    EXPECT_TRUE(host.automated);
-    EXPECT_FALSE(host.started);
+    StartupDecision d = decide(c.args);
+    ASSERT_EQ(d.action, Action::ReportError);
+    EXPECT_EQ(d.error.kind, c.kind);
+    EXPECT_EQ(startupErrorText(d.error), c.text);
+    EXPECT_EQ(d.error.silentRequested, c.silentRequested);
+    EXPECT_FALSE(isUsageError(d.error));
   }
 }
 
 TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
   struct Case {
     std::vector<std::string> args;
-    std::optional<std::string> rootPath;
+    std::optional<std::string> rootFolder;
   };
   const std::vector<Case> cases = {
       {{}, std::nullopt},
@@ -163,52 +136,61 @@ TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
-    host = RecordingHost();
-    EXPECT_EQ(Run(c.args).outcome, StartupOutcome::Interactive);
-    EXPECT_EQ(host.rootPath, c.rootPath);
-    EXPECT_FALSE(host.automated);
-    EXPECT_FALSE(host.started);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.visibility, "opaque");
+    StartupDecision d = decide(c.args);
+    EXPECT_EQ(d.action, Action::OpenWindow);
+    EXPECT_EQ(d.rootFolder, c.rootFolder);
   }
 }
 
 TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
-  test_support::MakeTree(dir.path(), {"\"q\"/"});
+  test_support::makeTree(dir.path(), {"\"q\"/"});
   struct Case {
     std::vector<std::string> args;
+    StartupErrorKind kind;
     std::string error;
   };
   const std::string help = "\n(--help lists the options)";
   const std::vector<Case> cases = {
-      {{"-pth:/x"}, "未知选项: -pth:/x" + help},
-      {{"-Path:" + in, "-outfile:" + out}, "未知选项: -Path:" + in + help},
-      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, "未知选项: --Hidden" + help},
-      {{"-path:" + in, "-outfile:" + out, "-"}, "未知选项: -" + help},
-      {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
-      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"},
+      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
+      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
+      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
+      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
+      {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, StartupErrorKind::UnknownOption,
+       "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
+      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"}, StartupErrorKind::UnknownOption,
        "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"},
-      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
+      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"}, StartupErrorKind::LinkRootRefused,
        "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
        "file:, http:, https:, smb: or ftp:)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
-    host = RecordingHost();
-    StartupResult r = Run(c.args);
-    EXPECT_EQ(r.outcome, StartupOutcome::CommandLineError);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_FALSE(host.started);
+    StartupDecision d = decide(c.args);
+    ASSERT_EQ(d.action, Action::ReportError);
+    EXPECT_EQ(d.error.kind, c.kind);
+    EXPECT_TRUE(isUsageError(d.error));
+    EXPECT_EQ(startupErrorText(d.error), c.error);
   }
   // Paths where an option could stand, and bare words, are no options.
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{in}, {in, out}, {"in", "out"}}) {
-    host = RecordingHost();
-    EXPECT_EQ(Run(args).outcome, StartupOutcome::Interactive);
+    EXPECT_EQ(decide(args).action, Action::OpenWindow);
   }
   // A quote in a value is part of the name, as the shell handed it over.
-  host = RecordingHost();
-  ASSERT_EQ(Run({"-path:" + dir / "\"q\"", "-outfile:" + out}).outcome, StartupOutcome::JobStarted);
-  EXPECT_EQ(host.started->rootFolder, dir / "\"q\"");
+  StartupDecision quoted = decide({"-path:" + dir / "\"q\"", "-outfile:" + out});
+  ASSERT_EQ(quoted.action, Action::RunJob);
+  EXPECT_EQ(quoted.settings.rootFolder, dir / "\"q\"");
+}
+
+TEST_F(StartupStepTest, FoldersAreCheckedOnlyThroughTheGivenTest) {
+  std::vector<std::string> asked;
+  auto onlyIn = [&](const std::string& path) {
+    asked.push_back(path);
+    return path == "/srv/in" || path == "/srv/out";
+  };
+  StartupDecision d = decideStartup({"prog", "-path:/srv/in", "-outfile:/srv/out/p.html"}, onlyIn);
+  EXPECT_EQ(d.action, Action::RunJob);
+  EXPECT_EQ(asked, (std::vector<std::string>{"/srv/in", "/srv/out"}));
+  EXPECT_EQ(decideStartup({"prog", "/srv/in"}, onlyIn).rootFolder, "/srv/in");
 }
 
 TEST_F(StartupStepTest, ParserErrorsEndTheStep) {
@@ -225,11 +207,36 @@ TEST_F(StartupStepTest, ParserErrorsEndTheStep) {
       {{"-silent:a", "-silent:b"}, "silent has been specified more than once, expecting single value"},
   };
   for (const Case& c : cases) {
-    host = RecordingHost();
-    StartupResult r = Run(c.args);
-    EXPECT_EQ(r.outcome, StartupOutcome::CommandLineError);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_FALSE(host.started);
+    StartupDecision d = decide(c.args);
+    ASSERT_EQ(d.action, Action::ReportError);
+    EXPECT_EQ(d.error.kind, StartupErrorKind::CommandLineError);
+    EXPECT_TRUE(isUsageError(d.error));
+    EXPECT_EQ(startupErrorText(d.error), c.error);
+  }
+}
+
+// Records which of its three calls the decision led to.
+class RecordingHost : public StartupHost {
+ public:
+  std::string calls;
+  void openWindow(const std::optional<std::string>& root) override { calls += "open:" + root.value_or("-"); }
+  void runAutomatedJob(const SnapshotSettings& s, bool hide) override {
+    calls += "run:" + s.rootFolder + (hide ? ":hidden" : "");
+  }
+  void reportStartupError(const StartupError& e) override { calls += "error:" + e.detail; }
+};
+
+TEST_F(StartupStepTest, EachDecisionMakesOneCallOfTheHost) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "open:-"},
+      {{in}, "open:" + in},
+      {{"-path:" + in, "-outfile:" + out, "-silent"}, "run:" + in + ":hidden"},
+      {{"-path:" + in, "-outfile:x.html"}, "error:"},
+  };
+  for (const auto& [args, calls] : cases) {
+    RecordingHost host;
+    carryOut(decide(args), host);
+    EXPECT_EQ(host.calls, calls);
   }
 }
 

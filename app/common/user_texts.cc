@@ -1,0 +1,143 @@
+#include "app/common/user_texts.h"
+
+#include "app/common/printable_text.h"
+
+namespace user_texts {
+
+std::string progressText(const ProgressReport& report) {
+  switch (report.phase) {
+    case JobPhase::FindingFolders:
+      return "正在获取文件夹..." + std::to_string(report.count) + " (" + report.path + ")";
+    case JobPhase::ReadingFiles:
+      return "正在读取文件... " + std::to_string(report.count) + " (" + report.path + ")";
+    case JobPhase::WritingPage:
+      return "正在生成 HTML 文件...";
+  }
+  return {};
+}
+
+std::string outcomeText(JobOutcome outcome, std::uint64_t unreadItems) {
+  switch (outcome) {
+    case JobOutcome::Written:
+      return unreadItems == 0 ? "就绪!" : "就绪! (" + std::to_string(unreadItems) + " 个项目无法读取)";
+    case JobOutcome::Cancelled: return "用户已取消";
+    case JobOutcome::Failed: return "发生了一个错误...";
+  }
+  return {};
+}
+
+std::string unreadItemsLine(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
+}
+
+std::string jobErrorText(const JobError& error) {
+  switch (error.kind) {
+    case JobErrorKind::RootUnreadable:
+      return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + error.systemMessage;
+    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + error.systemMessage;
+    case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
+    case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
+    case JobErrorKind::PageNotWritten: return "无法打开要写入的文件:\n\n" + error.systemMessage;
+    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + error.systemMessage;
+  }
+  return {};
+}
+
+namespace {
+
+std::string attachHint(const std::string& attachedForm) {
+  return "\n(attach the value with ':', as in " + attachedForm + ")";
+}
+
+}  // namespace
+
+std::string inputFolderMissingText(const std::string& rootFolder, const std::string& attachedForm) {
+  std::string text = "输入路径不存在: " + rootFolder;
+  if (!attachedForm.empty()) text += attachHint(attachedForm);
+  return text;
+}
+
+std::string outputFolderMissingText(const std::string& outputFolder, const std::string& attachedForm,
+                                    const std::string& bareFileName) {
+  std::string text = "输出路径不存在: " + outputFolder;
+  if (!attachedForm.empty()) {
+    text += attachHint(attachedForm);
+  } else if (!bareFileName.empty()) {
+    // A bare file name has no folder part; the current folder must be named.
+    text += "\n(for a page in the current folder: -outfile:./" + bareFileName + ")";
+  }
+  return text;
+}
+
+std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
+  return "未知选项: " + word + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
+}
+
+std::string linkRootRefusedText(const std::string& linkRoot) {
+  return "链接根不可用: " + linkRoot +
+         "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: "
+         "or ftp:)";
+}
+
+namespace {
+
+const char* kindName(const ScanFailure& failure) {
+  if (failure.site == FailureSite::ScanEnded) {
+    return failure.kind == FailureKind::OutOfResources ? "OutOfMemory" : "Error";
+  }
+  switch (failure.kind) {
+    case FailureKind::PermissionDenied: return "PermissionDenied";
+    case FailureKind::NotFound: return "NotFound";
+    case FailureKind::PathTooLong: return "PathTooLong";
+    case FailureKind::NotAFolder: return "NotAFolder";
+    case FailureKind::TooManyLinks: return "TooManyLinks";
+    case FailureKind::OutOfResources: return "OutOfResources";
+    case FailureKind::Other: break;
+  }
+  return "IOError";
+}
+
+// What could not be done, before the quoted path.
+const char* actionText(FailureSite site) {
+  switch (site) {
+    case FailureSite::OpenFolder: return "cannot open folder";
+    case FailureSite::ListFolder: return "cannot list folder";
+    case FailureSite::ReadFolderTime: return "cannot read the time of folder";
+    case FailureSite::ReadDetails: return "cannot read the details of";
+    case FailureSite::FolderLinkNotEntered: return "folder link not entered:";
+    case FailureSite::ScanEnded: return "the scan ended";
+  }
+  return "cannot read";
+}
+
+// Built by appending: "'" + text would draw a false overlap warning from the compiler.
+std::string quoted(const std::string& path) {
+  std::string text(1, '\'');
+  text += printableText(path);
+  text += '\'';
+  return text;
+}
+
+// The kind, the path and the system's reason, each once.
+std::string description(const ScanFailure& failure) {
+  std::string text = std::string(kindName(failure)) + ": " + actionText(failure.site);
+  if (failure.site != FailureSite::ScanEnded) {
+    text += ' ';
+    text += quoted(failure.path);
+  }
+  if (failure.site == FailureSite::FolderLinkNotEntered) {
+    return text + ": already entered as " + quoted(failure.otherPath);
+  }
+  if (!failure.systemMessage.empty()) text += ": " + printableText(failure.systemMessage);
+  return text;
+}
+
+}  // namespace
+
+std::string failureLine(const ScanFailure& failure) {
+  if (failure.site == FailureSite::ScanEnded) return description(failure) + " Exception caught.";
+  if (failure.phase == JobPhase::FindingFolders) return "ERROR in DirSearch():" + description(failure);
+  return description(failure);
+}
+
+}  // namespace user_texts

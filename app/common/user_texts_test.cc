@@ -1,0 +1,67 @@
+#include "app/common/user_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UserTextsTest, FailureLines) {
+  struct Case {
+    ScanFailure failure;
+    std::string line;
+  };
+  constexpr JobPhase walk = JobPhase::FindingFolders;
+  constexpr JobPhase read = JobPhase::ReadingFiles;
+  const std::vector<Case> cases = {
+      {{walk, FailureSite::OpenFolder, FailureKind::PermissionDenied, "/srv/locked", "Permission denied", {}},
+       "ERROR in DirSearch():PermissionDenied: cannot open folder '/srv/locked': Permission denied"},
+      {{walk, FailureSite::ListFolder, FailureKind::Other, "/srv/bad", "Input/output error", {}},
+       "ERROR in DirSearch():IOError: cannot list folder '/srv/bad': Input/output error"},
+      {{walk, FailureSite::FolderLinkNotEntered, FailureKind::TooManyLinks, "/srv/a/loop", {}, "/srv"},
+       "ERROR in DirSearch():TooManyLinks: folder link not entered: '/srv/a/loop': already entered as '/srv'"},
+      {{read, FailureSite::OpenFolder, FailureKind::PermissionDenied, "/srv/locked", "Permission denied", {}},
+       "PermissionDenied: cannot open folder '/srv/locked': Permission denied"},
+      {{read, FailureSite::ReadFolderTime, FailureKind::PathTooLong, "/srv/x", "File name too long", {}},
+       "PathTooLong: cannot read the time of folder '/srv/x': File name too long"},
+      {{read, FailureSite::ReadDetails, FailureKind::NotFound, "/srv/broken", "No such file or directory", {}},
+       "NotFound: cannot read the details of '/srv/broken': No such file or directory"},
+      {{read, FailureSite::ReadDetails, FailureKind::NotAFolder, "/srv/f/x", "Not a directory", {}},
+       "NotAFolder: cannot read the details of '/srv/f/x': Not a directory"},
+      {{read, FailureSite::ScanEnded, FailureKind::OutOfResources, {}, "std::bad_alloc", {}},
+       "OutOfMemory: the scan ended: std::bad_alloc Exception caught."},
+      {{read, FailureSite::ScanEnded, FailureKind::Other, {}, "vector::reserve", {}},
+       "Error: the scan ended: vector::reserve Exception caught."},
+      // A name may hold anything but "/" and NUL: the line stays one line.
+      {{read, FailureSite::ReadDetails, FailureKind::NotFound, "/srv/a\nb\x1b[2J\xff", "gone", {}},
+       "NotFound: cannot read the details of '/srv/a\\x0Ab\\x1B[2J\uFFFD': gone"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(user_texts::failureLine(c.failure), c.line);
+}
+
+TEST(UserTextsTest, ProgressAndOutcomeTexts) {
+  EXPECT_EQ(user_texts::progressText({JobPhase::FindingFolders, 12, "/srv/a"}), "正在获取文件夹...12 (/srv/a)");
+  EXPECT_EQ(user_texts::progressText({JobPhase::ReadingFiles, 3, "/srv/a/f.txt"}),
+            "正在读取文件... 3 (/srv/a/f.txt)");
+  EXPECT_EQ(user_texts::progressText({JobPhase::WritingPage, 0, {}}), "正在生成 HTML 文件...");
+  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written), "就绪!");
+  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written, 1), "就绪! (1 个项目无法读取)");
+  EXPECT_EQ(user_texts::unreadItemsLine(1), "1 item could not be read; the page holds the rest");
+  EXPECT_EQ(user_texts::unreadItemsLine(12), "12 items could not be read; the page holds the rest");
+  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Cancelled), "用户已取消");
+  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Failed), "发生了一个错误...");
+}
+
+TEST(UserTextsTest, JobErrorMessages) {
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}}), "无法打开用于阅读的 Template.html");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}}),
+            "Template.html 中没有 [DIR DATA] 占位符, 页面未写入");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/out/p.html: Permission denied", {}}),
+            "无法打开要写入的文件:\n\n/out/p.html: Permission denied");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotOpened, "cannot start xdg-open", {}}),
+            "无法在浏览器中打开页面:\n\ncannot start xdg-open");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::RootUnreadable, "Permission denied", "/srv/a\nb"}),
+            "无法读取根文件夹: /srv/a\\x0Ab\n\nPermission denied");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::ScanEnded, "std::bad_alloc", {}}),
+            "扫描未能完成, 页面未写入:\n\nstd::bad_alloc");
+}
+
+}  // namespace
