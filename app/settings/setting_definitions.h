@@ -18,16 +18,17 @@ struct SettingDefinition {
 };
 
 // Indexes into kSettingDefinitions, in the same order.
+// The stored key names are kept as they are: existing settings files use them.
 enum class SettingKey : std::size_t {
-  txtRoot,
-  chkHidden,
-  chkSystem,
-  chkLinkFiles,
-  txtLinkRoot,
-  chkOpenOutput,
+  RootFolder,
+  IncludeHidden,
+  IncludeSystem,
+  LinkFiles,
+  LinkRoot,
+  OpenInBrowser,
   WindowLeft,
   WindowTop,
-  txtTitle,
+  PageTitle,
 };
 
 inline constexpr std::array<SettingDefinition, 9> kSettingDefinitions = {{
@@ -42,6 +43,6 @@ inline constexpr std::array<SettingDefinition, 9> kSettingDefinitions = {{
     {"txtTitle", SettingType::String, "", false},
 }};
 
-inline constexpr const SettingDefinition& DefinitionOf(SettingKey key) {
+inline constexpr const SettingDefinition& definitionOf(SettingKey key) {
   return kSettingDefinitions[static_cast<std::size_t>(key)];
 }

@@ -12,15 +12,15 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
-using test_support::ListSorted;
-using test_support::ReadFileContent;
+using test_support::listSorted;
+using test_support::readFileContent;
 using test_support::TempDir;
-using test_support::WriteFileContent;
+using test_support::writeFileContent;
 
 namespace {
 
-std::unique_ptr<Settings> Open(const std::string& file, const std::string& computer) {
-  return std::make_unique<Settings>(std::make_unique<PortableSettingsProvider>(file, computer));
+std::unique_ptr<Settings> open(const std::string& file, const std::string& computer) {
+  return std::make_unique<Settings>(std::make_unique<SettingsFile>(file, computer));
 }
 
 // Captures what is written to standard output while it lives.
@@ -58,29 +58,29 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   CapturedOutput output;
-  auto settings = Open(file, "alpha");
+  auto settings = open(file, "alpha");
   QCOMPARE(output.text(), std::string("加载设置...\n"));
 
-  QCOMPARE(settings->txtRoot(), std::string());
-  QCOMPARE(settings->chkHidden(), false);
-  QCOMPARE(settings->chkSystem(), false);
-  QCOMPARE(settings->chkLinkFiles(), false);
-  QCOMPARE(settings->txtLinkRoot(), std::string());
-  QCOMPARE(settings->chkOpenOutput(), false);
-  QCOMPARE(settings->WindowLeft(), -1);
-  QCOMPARE(settings->WindowTop(), -1);
-  QCOMPARE(settings->txtTitle(), std::string());
+  QCOMPARE(settings->rootFolder(), std::string());
+  QCOMPARE(settings->includeHidden(), false);
+  QCOMPARE(settings->includeSystem(), false);
+  QCOMPARE(settings->linkFiles(), false);
+  QCOMPARE(settings->linkRoot(), std::string());
+  QCOMPARE(settings->openInBrowser(), false);
+  QCOMPARE(settings->windowLeft(), -1);
+  QCOMPARE(settings->windowTop(), -1);
+  QCOMPARE(settings->pageTitle(), std::string());
   QVERIFY(!std::filesystem::exists(file));  // reading writes nothing
 
-  settings->set_txtRoot("/data/Fotos & <Bilder>");
-  settings->set_chkSystem(true);
-  settings->set_txtLinkRoot("  ");
-  settings->set_WindowLeft(120);
-  settings->set_txtTitle("快照 /data");
-  settings->Save();
+  settings->setRootFolder("/data/Fotos & <Bilder>");
+  settings->setIncludeSystem(true);
+  settings->setLinkRoot("  ");
+  settings->setWindowLeft(120);
+  settings->setPageTitle("快照 /data");
+  settings->save();
   QCOMPARE(output.text(), std::string("加载设置...\n正在保存设置...\n"));
 
-  QCOMPARE(ReadFileContent(file),
+  QCOMPARE(readFileContent(file),
            std::string("\xEF\xBB\xBF"
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                        "<Settings>\n"
@@ -97,49 +97,49 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
                        "  </alpha>\n"
                        "</Settings>\n"));
   // Written through a temporary file that is gone afterwards.
-  QCOMPARE(ListSorted(dir.path()), std::vector<std::string>{"Lumenfold.settings"});
+  QCOMPARE(listSorted(dir.path()), std::vector<std::string>{"Lumenfold.settings"});
 
-  auto again = Open(file, "alpha");
-  QCOMPARE(again->txtRoot(), std::string("/data/Fotos & <Bilder>"));
-  QCOMPARE(again->chkSystem(), true);
-  QCOMPARE(again->txtLinkRoot(), std::string("  "));  // blanks are a value too
-  QCOMPARE(again->WindowLeft(), 120);
-  QCOMPARE(again->txtTitle(), std::string("快照 /data"));
+  auto again = open(file, "alpha");
+  QCOMPARE(again->rootFolder(), std::string("/data/Fotos & <Bilder>"));
+  QCOMPARE(again->includeSystem(), true);
+  QCOMPARE(again->linkRoot(), std::string("  "));  // blanks are a value too
+  QCOMPARE(again->windowLeft(), 120);
+  QCOMPARE(again->pageTitle(), std::string("快照 /data"));
 }
 
 void SettingsTest::secondComputerSharesOnlyRoamingValues() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   {
-    auto alpha = Open(file, "alpha");
-    alpha->set_txtRoot("/srv/share");
-    alpha->set_chkHidden(true);
-    alpha->set_chkLinkFiles(true);
-    alpha->set_txtLinkRoot("https://files.example.com/");
-    alpha->set_WindowLeft(10);
-    alpha->set_WindowTop(20);
-    alpha->set_txtTitle("on alpha");
-    alpha->Save();
+    auto alpha = open(file, "alpha");
+    alpha->setRootFolder("/srv/share");
+    alpha->setIncludeHidden(true);
+    alpha->setLinkFiles(true);
+    alpha->setLinkRoot("https://files.example.com/");
+    alpha->setWindowLeft(10);
+    alpha->setWindowTop(20);
+    alpha->setPageTitle("on alpha");
+    alpha->save();
   }
-  auto beta = Open(file, "beta");
-  QCOMPARE(beta->txtRoot(), std::string("/srv/share"));
-  QCOMPARE(beta->chkHidden(), true);
-  QCOMPARE(beta->chkLinkFiles(), true);
-  QCOMPARE(beta->txtLinkRoot(), std::string("https://files.example.com/"));
-  QCOMPARE(beta->WindowLeft(), -1);
-  QCOMPARE(beta->WindowTop(), -1);
-  QCOMPARE(beta->txtTitle(), std::string());
-  beta->set_WindowTop(300);
-  beta->Save();
+  auto beta = open(file, "beta");
+  QCOMPARE(beta->rootFolder(), std::string("/srv/share"));
+  QCOMPARE(beta->includeHidden(), true);
+  QCOMPARE(beta->linkFiles(), true);
+  QCOMPARE(beta->linkRoot(), std::string("https://files.example.com/"));
+  QCOMPARE(beta->windowLeft(), -1);
+  QCOMPARE(beta->windowTop(), -1);
+  QCOMPARE(beta->pageTitle(), std::string());
+  beta->setWindowTop(300);
+  beta->save();
 
-  std::string text = ReadFileContent(file);
+  std::string text = readFileContent(file);
   QVERIFY(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
                     "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
   QVERIFY(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
                     "    <txtTitle></txtTitle>\n  </beta>\n</Settings>") != std::string::npos);
-  auto alphaAgain = Open(file, "alpha");
-  QCOMPARE(alphaAgain->WindowTop(), 20);
-  QCOMPARE(alphaAgain->txtTitle(), std::string("on alpha"));
+  auto alphaAgain = open(file, "alpha");
+  QCOMPARE(alphaAgain->windowTop(), 20);
+  QCOMPARE(alphaAgain->pageTitle(), std::string("on alpha"));
 }
 
 void SettingsTest::storedTextsConvertOrFallBack_data() {
@@ -163,35 +163,35 @@ void SettingsTest::storedTextsConvertOrFallBack() {
   QFETCH(bool, expectedHidden);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFileContent(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><chkHidden>" +
+  writeFileContent(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><chkHidden>" +
                              hidden.toStdString() + "</chkHidden><alpha><WindowLeft>" + left.toStdString() +
                              "</WindowLeft><WindowTop>250</WindowTop></alpha></Settings>");
-  auto settings = Open(file, "alpha");
-  QCOMPARE(settings->WindowLeft(), expectedLeft);
-  QCOMPARE(settings->chkHidden(), expectedHidden);
-  QCOMPARE(settings->WindowTop(), 250);
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->windowLeft(), expectedLeft);
+  QCOMPARE(settings->includeHidden(), expectedHidden);
+  QCOMPARE(settings->windowTop(), 250);
 }
 
 void SettingsTest::malformedFileGivesDefaultsAndIsReplaced() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFileContent(file, "<Settings><txtRoot>/data</txtRoot><alpha><WindowLeft>5</WindowLeft>");
-  auto settings = Open(file, "alpha");
-  QCOMPARE(settings->txtRoot(), std::string());
-  QCOMPARE(settings->WindowLeft(), -1);
-  settings->set_txtRoot("/new");
-  settings->Save();
+  writeFileContent(file, "<Settings><txtRoot>/data</txtRoot><alpha><WindowLeft>5</WindowLeft>");
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string());
+  QCOMPARE(settings->windowLeft(), -1);
+  settings->setRootFolder("/new");
+  settings->save();
 
-  auto reread = Open(file, "alpha");
-  QCOMPARE(reread->txtRoot(), std::string("/new"));
-  QCOMPARE(reread->WindowLeft(), -1);
-  QVERIFY(ReadFileContent(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n", 0) == 0);
+  auto reread = open(file, "alpha");
+  QCOMPARE(reread->rootFolder(), std::string("/new"));
+  QCOMPARE(reread->windowLeft(), -1);
+  QVERIFY(readFileContent(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n", 0) == 0);
 }
 
 void SettingsTest::unknownElementsAreKept() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  WriteFileContent(file,
+  writeFileContent(file,
             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<Settings>\n"
             "  <Theme mode=\"dark\"><Accent>blue</Accent><Note>a &amp; b</Note></Theme>\n"
@@ -199,13 +199,13 @@ void SettingsTest::unknownElementsAreKept() {
             "  <gamma>\n    <WindowLeft>5</WindowLeft>\n    <Zoom>2</Zoom>\n  </gamma>\n"
             "  <alpha>\n    <Extra>kept</Extra>\n  </alpha>\n"
             "</Settings>\n");
-  auto settings = Open(file, "alpha");
-  QCOMPARE(settings->txtRoot(), std::string("/old"));
-  QCOMPARE(settings->WindowLeft(), -1);  // gamma's value is not ours
-  settings->set_txtRoot("/new");
-  settings->Save();
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string("/old"));
+  QCOMPARE(settings->windowLeft(), -1);  // gamma's value is not ours
+  settings->setRootFolder("/new");
+  settings->save();
 
-  std::string text = ReadFileContent(file);
+  std::string text = readFileContent(file);
   QVERIFY(text.find("  <Theme mode=\"dark\">\n    <Accent>blue</Accent>\n    <Note>a &amp; b</Note>\n"
                     "  </Theme>\n") != std::string::npos);
   QVERIFY(text.find("  <txtRoot>/new</txtRoot>\n") != std::string::npos);
@@ -213,25 +213,25 @@ void SettingsTest::unknownElementsAreKept() {
           std::string::npos);
   QVERIFY(text.find("  <alpha>\n    <Extra>kept</Extra>\n    <WindowLeft>-1</WindowLeft>\n") !=
           std::string::npos);
-  QCOMPARE(Open(file, "gamma")->WindowLeft(), 5);
+  QCOMPARE(open(file, "gamma")->windowLeft(), 5);
 }
 
 void SettingsTest::foreignDocumentIsMovedAside() {
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   const std::string foreign = "<?xml version=\"1.0\"?>\n<Config><txtRoot>/theirs</txtRoot></Config>\n";
-  WriteFileContent(file, foreign);
-  auto settings = Open(file, "alpha");
-  QCOMPARE(settings->txtRoot(), std::string());
-  settings->set_txtRoot("/ours");
-  settings->Save();
+  writeFileContent(file, foreign);
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string());
+  settings->setRootFolder("/ours");
+  settings->save();
 
-  QCOMPARE(ReadFileContent(file + ".foreign"), foreign);
-  QCOMPARE(Open(file, "alpha")->txtRoot(), std::string("/ours"));
+  QCOMPARE(readFileContent(file + ".foreign"), foreign);
+  QCOMPARE(open(file, "alpha")->rootFolder(), std::string("/ours"));
   // A second foreign file later does not overwrite the first one set aside.
-  WriteFileContent(file, foreign);
-  Open(file, "alpha")->Save();
-  QCOMPARE(ReadFileContent(file + ".foreign2"), foreign);
+  writeFileContent(file, foreign);
+  open(file, "alpha")->save();
+  QCOMPARE(readFileContent(file + ".foreign2"), foreign);
 }
 
 void SettingsTest::unwritableFolderIsIgnored() {
@@ -240,41 +240,41 @@ void SettingsTest::unwritableFolderIsIgnored() {
   std::filesystem::create_directory(folder);
   std::string existing = folder + "/Lumenfold.settings";
   const std::string old = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><txtRoot>/old</txtRoot></Settings>\n";
-  WriteFileContent(existing, old);
+  writeFileContent(existing, old);
   chmod(existing.c_str(), 0444);
   chmod(folder.c_str(), 0555);
 
-  auto result = test_support::RunUnprivileged([&] {
+  auto result = test_support::runUnprivileged([&] {
     std::string report;
     for (std::string file : {existing, folder + "/Other.settings"}) {
-      auto settings = Open(file, "alpha");
-      settings->set_txtRoot("/new");
-      settings->Save();  // must neither throw nor crash
-      report += settings->txtRoot() + ";";
+      auto settings = open(file, "alpha");
+      settings->setRootFolder("/new");
+      settings->save();  // must neither throw nor crash
+      report += settings->rootFolder() + ";";
     }
     return report;
   });
   QVERIFY2(result.exitedNormally, result.error.c_str());
   QCOMPARE(result.output, std::string("/new;/new;"));
-  QCOMPARE(ReadFileContent(existing), old);
-  QCOMPARE(ListSorted(folder), std::vector<std::string>{"Lumenfold.settings"});
+  QCOMPARE(readFileContent(existing), old);
+  QCOMPARE(listSorted(folder), std::vector<std::string>{"Lumenfold.settings"});
 }
 
 void SettingsTest::saveKeepsRightsAndLinks() {
   TempDir dir;
   std::string real = dir / "elsewhere.settings";
   std::string link = dir / "Lumenfold.settings";
-  WriteFileContent(real, "<Settings><txtRoot>/old</txtRoot></Settings>");
+  writeFileContent(real, "<Settings><txtRoot>/old</txtRoot></Settings>");
   chmod(real.c_str(), 0600);
   std::filesystem::create_symlink(real, link);
 
-  auto settings = Open(link, "alpha");
-  QCOMPARE(settings->txtRoot(), std::string("/old"));
-  settings->set_txtRoot("/new");
-  settings->Save();
+  auto settings = open(link, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string("/old"));
+  settings->setRootFolder("/new");
+  settings->save();
 
   QVERIFY(std::filesystem::is_symlink(link));
-  QCOMPARE(Open(real, "alpha")->txtRoot(), std::string("/new"));
+  QCOMPARE(open(real, "alpha")->rootFolder(), std::string("/new"));
   struct stat st {};
   QCOMPARE(stat(real.c_str(), &st), 0);
   QCOMPARE(st.st_mode & 0777, mode_t(0600));
@@ -294,17 +294,17 @@ void SettingsTest::computerNamesBecomeElementNames_data() {
 void SettingsTest::computerNamesBecomeElementNames() {
   QFETCH(QString, computer);
   QFETCH(QString, element);
-  QCOMPARE(QString::fromStdString(ComputerElementNameFor(computer.toStdString())), element);
+  QCOMPARE(QString::fromStdString(computerElementNameFor(computer.toStdString())), element);
 
   // The same element serves reading and writing.
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  auto first = Open(file, computer.toStdString());
-  first->set_WindowTop(77);
-  first->Save();
+  auto first = open(file, computer.toStdString());
+  first->setWindowTop(77);
+  first->save();
   std::string tag = QStringLiteral("<%1>").arg(element).toStdString();
-  QVERIFY(ReadFileContent(file).find(tag) != std::string::npos);
-  QCOMPARE(Open(file, computer.toStdString())->WindowTop(), 77);
+  QVERIFY(readFileContent(file).find(tag) != std::string::npos);
+  QCOMPARE(open(file, computer.toStdString())->windowTop(), 77);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

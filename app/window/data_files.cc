@@ -7,19 +7,19 @@
 
 namespace {
 
-std::string FirstExisting(const std::vector<std::string>& candidates) {
+std::string firstExisting(const std::vector<std::string>& candidates) {
   for (const std::string& candidate : candidates) {
-    if (platform::IsExistingFile(candidate)) return candidate;
+    if (platform::isExistingFile(candidate)) return candidate;
   }
   return candidates.empty() ? std::string() : candidates.front();
 }
 
 }  // namespace
 
-std::string ProgramDataFile(const std::string& name) {
-  return FirstExisting(platform::ProgramDataFileCandidates(name));
+std::string programDataFile(const std::string& name) {
+  return firstExisting(platform::programDataFileCandidates(name));
 }
 
-std::string ReadMePath() { return ProgramDataFile("ReadMe.txt"); }
+std::string readMePath() { return programDataFile("ReadMe.txt"); }
 
-std::string TemplatePathForEditing() { return FirstExisting(TemplateCandidates()); }
+std::string templatePathForEditing() { return firstExisting(templateCandidates()); }

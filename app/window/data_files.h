@@ -7,8 +7,8 @@
 
 // The first of the two places that holds the file; the one beside the
 // executable when neither does.
-std::string ProgramDataFile(const std::string& name);
+std::string programDataFile(const std::string& name);
 
-std::string ReadMePath();
+std::string readMePath();
 // The template the page writer reads, for editing.
-std::string TemplatePathForEditing();
+std::string templatePathForEditing();

@@ -2,6 +2,9 @@
 
 #include <QMetaObject>
 
+#include <iostream>
+
+#include "app/common/user_texts.h"
 #include "platform/desktop.h"
 
 JobWorker::JobWorker(QObject* parent) : QObject(parent) {}
@@ -13,33 +16,36 @@ JobWorker::~JobWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool JobWorker::RunWorkerAsync(Work work) {
+bool JobWorker::start(Work work) {
   if (busy_) return false;
   if (thread_.joinable()) thread_.join();
   busy_ = true;
   cancel_ = false;
   thread_ = std::thread([this, work = std::move(work)]() mutable {
-    int result = 1;
+    JobOutcome outcome = JobOutcome::Failed;
     try {
-      result = work(*this);
+      outcome = work(*this);
     } catch (...) {
-      // An escaping error ends the job like any other end.
+      // An escaping error ends the job like any other failure.
     }
     work = nullptr;  // the job's captured data goes with the job
-    QMetaObject::invokeMethod(this, [this, result] { Complete(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, outcome] { complete(outcome); }, Qt::QueuedConnection);
   });
   return true;
 }
 
-void JobWorker::ReportProgress(int percent, const std::string& text) {
-  QString qtext = QString::fromStdString(text);
-  QMetaObject::invokeMethod(
-      this, [this, percent, qtext] { emit ProgressChanged(percent, qtext); }, Qt::QueuedConnection);
+void JobWorker::reportProgress(const ProgressReport& report) {
+  QString text = QString::fromStdString(user_texts::progressText(report));
+  QMetaObject::invokeMethod(this, [this, text] { emit progressChanged(text); }, Qt::QueuedConnection);
 }
 
-void JobWorker::Complete(int result) {
+void JobWorker::reportFailure(const ScanFailure& failure) {
+  std::cout << user_texts::failureLine(failure) << '\n' << std::flush;
+}
+
+void JobWorker::complete(JobOutcome outcome) {
   if (thread_.joinable()) thread_.join();
-  platform::ReturnFreedMemory();
+  platform::returnFreedMemory();
   busy_ = false;
-  emit RunWorkerCompleted(result);
+  emit finished(outcome);
 }

@@ -11,19 +11,19 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
   setFocusPolicy(Qt::NoFocus);
 }
 
-void LinkLabel::SetUnderline(bool on) {
+void LinkLabel::setUnderline(bool on) {
   QFont f = font();
   f.setUnderline(on);
   setFont(f);
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {
-  SetUnderline(true);
+  setUnderline(true);
   QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-  SetUnderline(false);
+  setUnderline(false);
   QLabel::leaveEvent(event);
 }
 

@@ -19,7 +19,7 @@ class LinkLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void SetUnderline(bool on);
+  void setUnderline(bool on);
 };
 
 // The colour of every link in the window.

@@ -5,26 +5,27 @@
 
 #include <iostream>
 
-#include "app/cli/headless_run.h"
+#include "app/common/user_texts.h"
 
-void ShowErrorBox(const QString& caption, const QString& text) {
+void showErrorBox(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
   box.exec();
 }
 
-void MessageBoxNotifier::ShowError(const std::string& caption, const std::string& text) {
-  QString qcaption = QString::fromStdString(caption);
-  QString qtext = QString::fromStdString(text);
+void MessageBoxNotifier::notifyError(const JobError& error) {
+  QString caption = QString::fromUtf8(user_texts::kErrorCaption);
+  QString text = QString::fromStdString(user_texts::jobErrorText(error));
   if (QThread::currentThread() == thread()) {
-    ShowErrorBox(qcaption, qtext);
+    showErrorBox(caption, text);
     return;
   }
   // Queued behind the job's earlier progress reports, so the status bar
   // shows them before the box appears.
   QMetaObject::invokeMethod(
-      this, [&] { ShowErrorBox(qcaption, qtext); }, Qt::BlockingQueuedConnection);
+      this, [&] { showErrorBox(caption, text); }, Qt::BlockingQueuedConnection);
 }
 
-void MessageBoxNotifier::ShowReadFailures(std::uint64_t count) {
-  std::cerr << ReadFailuresLine(count) << std::endl;
+void MessageBoxNotifier::notifyUnreadItems(std::uint64_t count) {
+  unreadItems_ = count;
+  std::cerr << user_texts::unreadItemsLine(count) << std::endl;
 }

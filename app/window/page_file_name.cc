@@ -10,11 +10,11 @@ namespace {
 
 // Characters no common file system accepts in a name; the page may be
 // copied anywhere, so all of them go.
-bool IsForbiddenInFileName(unsigned char c) {
+bool isForbiddenInFileName(unsigned char c) {
   return c < 32 || std::string_view("\"<>|:*?\\/").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool EndsWithHtml(const std::string& name) {
+bool endsWithHtml(const std::string& name) {
   constexpr std::string_view kExtension = ".html";
   if (name.size() < kExtension.size()) return false;
   return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
@@ -25,21 +25,21 @@ bool EndsWithHtml(const std::string& name) {
 
 }  // namespace
 
-std::string DefaultPageFileName(const std::string& rootText) {
-  std::string name = platform::LastComponent(platform::FullPath(rootText));
+std::string defaultPageFileName(const std::string& rootText) {
+  std::string name = platform::lastComponent(platform::fullPath(rootText));
   if (name.empty()) name = "root";
   name.erase(std::remove_if(name.begin(), name.end(),
-                            [](char c) { return IsForbiddenInFileName(static_cast<unsigned char>(c)); }),
+                            [](char c) { return isForbiddenInFileName(static_cast<unsigned char>(c)); }),
              name.end());
   // A name made only of forbidden characters would leave a bare extension.
   if (name.empty()) name = "snapshot";
-  return WithHtmlExtension(name);
+  return withHtmlExtension(name);
 }
 
-std::string SaveDialogStartFolder(const std::string& rootText) {
-  return platform::FolderPart(platform::FullPath(rootText));
+std::string saveDialogStartFolder(const std::string& rootText) {
+  return platform::folderPart(platform::fullPath(rootText));
 }
 
-std::string WithHtmlExtension(const std::string& fileName) {
-  return EndsWithHtml(fileName) ? fileName : fileName + ".html";
+std::string withHtmlExtension(const std::string& fileName) {
+  return endsWithHtml(fileName) ? fileName : fileName + ".html";
 }

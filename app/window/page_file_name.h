@@ -14,12 +14,12 @@ struct SaveDialogRequest {
 // The root folder's own name, made safe as a file name on any system, with
 // ".html" unless it already ends so: /data/Photos gives Photos.html, the root
 // "/" gives root.html, a folder named site.html gives site.html.
-std::string DefaultPageFileName(const std::string& rootText);
+std::string defaultPageFileName(const std::string& rootText);
 
 // The folder the save dialog starts in: the root's parent folder, or empty
 // (the dialog's own choice) for the root "/".
-std::string SaveDialogStartFolder(const std::string& rootText);
+std::string saveDialogStartFolder(const std::string& rootText);
 
 // The chosen name with ".html" appended unless it ends with it in any case:
 // list.txt becomes list.txt.html.
-std::string WithHtmlExtension(const std::string& fileName);
+std::string withHtmlExtension(const std::string& fileName);

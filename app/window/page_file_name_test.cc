@@ -15,8 +15,8 @@ class PageFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PageFileNameTest, FollowsTheRootFolder) {
   const NameCase& c = GetParam();
-  EXPECT_EQ(DefaultPageFileName(c.root), c.fileName) << c.root;
-  EXPECT_EQ(SaveDialogStartFolder(c.root), c.startFolder) << c.root;
+  EXPECT_EQ(defaultPageFileName(c.root), c.fileName) << c.root;
+  EXPECT_EQ(saveDialogStartFolder(c.root), c.startFolder) << c.root;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,11 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WithHtmlExtension, AppendsUnlessPresentInAnyCase) {
-  EXPECT_EQ(WithHtmlExtension("/out/snap"), "/out/snap.html");
-  EXPECT_EQ(WithHtmlExtension("/out/snap.htm"), "/out/snap.htm.html");
-  EXPECT_EQ(WithHtmlExtension("/out/list.txt"), "/out/list.txt.html");
-  EXPECT_EQ(WithHtmlExtension("/out/snap.html"), "/out/snap.html");
-  EXPECT_EQ(WithHtmlExtension("/out/SNAP.Html"), "/out/SNAP.Html");
+  EXPECT_EQ(withHtmlExtension("/out/snap"), "/out/snap.html");
+  EXPECT_EQ(withHtmlExtension("/out/snap.htm"), "/out/snap.htm.html");
+  EXPECT_EQ(withHtmlExtension("/out/list.txt"), "/out/list.txt.html");
+  EXPECT_EQ(withHtmlExtension("/out/snap.html"), "/out/snap.html");
+  EXPECT_EQ(withHtmlExtension("/out/SNAP.Html"), "/out/SNAP.Html");
 }
 
 }  // namespace

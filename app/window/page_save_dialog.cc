@@ -6,7 +6,7 @@
 
 PageSaveDialog::PageSaveDialog(QWidget* parent, const SaveDialogRequest& request)
     : QFileDialog(parent) {
-  setObjectName(QStringLiteral("saveFileDialog"));
+  setObjectName(QStringLiteral("pageSaveDialog"));
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   setDefaultSuffix(QStringLiteral("html"));
@@ -24,7 +24,7 @@ void PageSaveDialog::accept() {
     QFileDialog::accept();  // a folder: the dialog opens it
     return;
   }
-  QFileInfo written(QString::fromStdString(WithHtmlExtension(files.front().toStdString())));
+  QFileInfo written(QString::fromStdString(withHtmlExtension(files.front().toStdString())));
   if (!QFileInfo(written.absolutePath()).isDir()) {
     QMessageBox::warning(this, windowTitle(),
                          QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
@@ -42,7 +42,7 @@ void PageSaveDialog::accept() {
   QFileDialog::accept();
 }
 
-std::optional<std::string> AskPageFileWithDialog(QWidget* parent, const SaveDialogRequest& request) {
+std::optional<std::string> askPageFileWithDialog(QWidget* parent, const SaveDialogRequest& request) {
   PageSaveDialog dialog(parent, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();

@@ -21,4 +21,4 @@ class PageSaveDialog : public QFileDialog {
 };
 
 // Shows the dialog; gives the chosen name, or nothing when cancelled.
-std::optional<std::string> AskPageFileWithDialog(QWidget* parent, const SaveDialogRequest& request);
+std::optional<std::string> askPageFileWithDialog(QWidget* parent, const SaveDialogRequest& request);

@@ -5,7 +5,7 @@
 
 // The pictures live in a static library, whose resources are registered only
 // when asked for by name.
-static void RegisterPictures() {
+static void registerPictures() {
   static const bool registered = [] {
     Q_INIT_RESOURCE(resources);
     return true;
@@ -15,10 +15,10 @@ static void RegisterPictures() {
 
 namespace pictures {
 
-QPixmap Render(const QString& resource, QSize size, qreal devicePixelRatio) {
+QPixmap render(const QString& resource, QSize size, qreal devicePixelRatio) {
   QPixmap pixmap(size * devicePixelRatio);
   pixmap.fill(Qt::transparent);
-  RegisterPictures();
+  registerPictures();
   QSvgRenderer renderer(resource);
   QPainter painter(&pixmap);
   renderer.render(&painter);
@@ -27,9 +27,9 @@ QPixmap Render(const QString& resource, QSize size, qreal devicePixelRatio) {
   return pixmap;
 }
 
-QIcon Icon(const QString& resource) {
+QIcon icon(const QString& resource) {
   QIcon icon;
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(Render(resource, QSize(side, side)));
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(render(resource, QSize(side, side)));
   return icon;
 }
 

@@ -16,8 +16,8 @@ inline const QString kCommandLine = QStringLiteral(":/lumenfold/command_line.svg
 
 // The picture at the given size in device-independent pixels, sharp on
 // high-density screens.
-QPixmap Render(const QString& resource, QSize size, qreal devicePixelRatio = 1.0);
+QPixmap render(const QString& resource, QSize size, qreal devicePixelRatio = 1.0);
 // The picture at the usual icon sizes.
-QIcon Icon(const QString& resource);
+QIcon icon(const QString& resource);
 
 }  // namespace pictures

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/cli/exit_status.h"
-#include "app/window/frm_main.h"
+#include "app/window/main_window.h"
 #include "app/window/window_grab.h"
 #include "platform/signals.h"
 
-int RunWindowApp(int argc, char** argv) {
+int runWindowApp(int argc, char** argv) {
   std::vector<std::string> commandLine(argv, argv + argc);
   // The command line is the program's own: Qt would take -title, -style,
   // -reverse, -platform and more out of it and act on them. Qt's settings
@@ -23,21 +23,21 @@ int RunWindowApp(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral(LUMENFOLD_APP_ID));
 
   int exitStatus = 0;
-  frmMain window(commandLine);
-  QObject::connect(&window, &frmMain::programEnded, &app, [&exitStatus](int status) {
+  MainWindow window(commandLine);
+  QObject::connect(&window, &MainWindow::programEnded, &app, [&exitStatus](int status) {
     exitStatus = status;
     QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
   });
   window.show();
-  GrabTabsWhenAsked(window);
+  grabTabsWhenAsked(window);
 
   // Ctrl+C and SIGTERM end the program the orderly way; a second one ends it at once.
-  platform::InstallCancelSignals(kExitCancelled);
+  platform::installCancelSignals(kExitCancelled);
   QTimer signalWatch;
   QObject::connect(&signalWatch, &QTimer::timeout, &window, [&signalWatch, &window] {
-    if (!platform::CancelSignalled()) return;
+    if (!platform::cancelSignalled()) return;
     signalWatch.stop();
-    window.EndOnRequest();
+    window.endOnRequest();
   });
   signalWatch.start(100);
 

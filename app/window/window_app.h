@@ -2,4 +2,4 @@
 
 // Runs the program with its window until the window closes; gives the exit
 // status (that of the job in an automated run, 0 otherwise).
-int RunWindowApp(int argc, char** argv);
+int runWindowApp(int argc, char** argv);

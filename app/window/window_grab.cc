@@ -11,7 +11,7 @@
 
 namespace {
 
-void GrabTab(QWidget* window, QTabWidget* tabs, const QString& folder, int index) {
+void grabTab(QWidget* window, QTabWidget* tabs, const QString& folder, int index) {
   if (index >= tabs->count()) {
     window->close();
     return;
@@ -24,17 +24,17 @@ void GrabTab(QWidget* window, QTabWidget* tabs, const QString& folder, int index
     if (shot.isNull()) shot = window->grab();
     QString file = QDir(folder).filePath(QStringLiteral("tab-%1.png").arg(index + 1));
     std::cout << (shot.save(file) ? "saved " : "could not save ") << file.toStdString() << std::endl;
-    GrabTab(window, tabs, folder, index + 1);
+    grabTab(window, tabs, folder, index + 1);
   });
 }
 
 }  // namespace
 
-void GrabTabsWhenAsked(QWidget& window) {
+void grabTabsWhenAsked(QWidget& window) {
   QString folder = qEnvironmentVariable("LUMENFOLD_GRAB_TABS");
   if (folder.isEmpty()) return;
-  auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+  auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
   if (!tabs) return;
   QDir().mkpath(folder);
-  QTimer::singleShot(800, &window, [&window, tabs, folder] { GrabTab(&window, tabs, folder, 0); });
+  QTimer::singleShot(800, &window, [&window, tabs, folder] { grabTab(&window, tabs, folder, 0); });
 }

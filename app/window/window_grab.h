@@ -6,4 +6,4 @@ class QWidget;
 // For review: when LUMENFOLD_GRAB_TABS names a folder, shows each tab of
 // the window in turn, saves it there as tab-1.png, tab-2.png, ... and
 // closes the window. Does nothing otherwise.
-void GrabTabsWhenAsked(QWidget& window);
+void grabTabsWhenAsked(QWidget& window);

@@ -12,39 +12,39 @@
 // its first use to the end of the run. Failures are never reported: a file
 // that cannot be read gives defaults, a file that cannot be written keeps its
 // old content.
-class PortableSettingsProvider {
+class SettingsFile {
  public:
   static constexpr const char* SETTINGSROOT = "Settings";
 
   // settingsFile: the file to read and write. computerName: the name of the
   // element that holds the per-machine values (made a valid element name).
-  PortableSettingsProvider(std::string settingsFile, const std::string& computerName);
+  SettingsFile(std::string settingsFile, const std::string& computerName);
   // The program's own file (Lumenfold.settings in the settings folder) for this computer.
-  static PortableSettingsProvider ForThisComputer();
+  static SettingsFile forThisComputer();
 
-  std::string Name() const { return "PortableSettingsProvider"; }
-  static std::string ApplicationName();
+  std::string name() const { return "SettingsFile"; }
+  static std::string applicationName();
   std::string GetAppSettingsPath() const;
-  static std::string GetAppSettingsFilename();
-  const std::string& ComputerElementName() const { return computerElement_; }
+  static std::string fileName();
+  const std::string& computerElementName() const { return computerElement_; }
 
-  pugi::xml_document& SettingsXML();
+  pugi::xml_document& settingsXML();
 
   // The stored text of the setting, or its default text when it is missing.
-  std::string GetValue(const SettingDefinition& setting);
-  void SetValue(const SettingDefinition& setting, const std::string& text);
+  std::string getValue(const SettingDefinition& setting);
+  void setValue(const SettingDefinition& setting, const std::string& text);
   bool IsRoaming(const SettingDefinition& setting) const { return setting.roaming; }
 
-  std::vector<std::string> GetPropertyValues(const std::vector<SettingDefinition>& settings);
+  std::vector<std::string> getPropertyValues(const std::vector<SettingDefinition>& settings);
   // Stores every value in the order given, then writes the file.
-  void SetPropertyValues(const std::vector<std::pair<SettingDefinition, std::string>>& values);
+  void setPropertyValues(const std::vector<std::pair<SettingDefinition, std::string>>& values);
 
  private:
-  void Load();
-  void StartFreshDocument();
-  void WriteFile();
+  void load();
+  void startFreshDocument();
+  void writeFile();
   // Moves a settings file whose root is not ours aside, so saving does not destroy it.
-  void MoveForeignFileAside();
+  void moveForeignFileAside();
 
   std::string settingsFile_;
   std::string computerElement_;
@@ -57,4 +57,4 @@ class PortableSettingsProvider {
 // and writing: every character other than an ASCII letter, digit, "_", "-"
 // or "." becomes "_", and a name that does not start with a letter or "_"
 // gets a leading "_".
-std::string ComputerElementNameFor(const std::string& computerName);
+std::string computerElementNameFor(const std::string& computerName);

@@ -24,14 +24,14 @@
 #include "app/settings/settings.h"
 #include "app/window/about_links.h"
 #include "app/window/data_files.h"
-#include "app/window/frm_main.h"
+#include "app/window/main_window.h"
 #include "app/window/link_label.h"
 #include "app/window/page_save_dialog.h"
-#include "page/app_info.h"
+#include "app/common/app_info.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
-using test_support::ReadFileContent;
+using test_support::readFileContent;
 using test_support::TempDir;
 
 namespace {
@@ -46,7 +46,7 @@ struct JobGate {
   std::atomic<bool> entered = false;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  void Open() { release.set_value(); }
+  void open() { release.set_value(); }
 };
 
 // Closes every modal message box as it appears and notes what it said.
@@ -110,21 +110,21 @@ class WindowTest : public QObject {
   void linksOpenTheirTargets();
 
  private:
-  std::unique_ptr<frmMain> MakeWindow(std::vector<std::string> commandLine = {"lumenfold"});
-  void Show(frmMain& window);
+  std::unique_ptr<MainWindow> makeWindow(std::vector<std::string> commandLine = {"lumenfold"});
+  void showWindow(MainWindow& window);
   template <typename T>
-  T* Control(frmMain& window, const char* name) {
+  T* findControl(MainWindow& window, const char* name) {
     T* control = window.findChild<T*>(QString::fromLatin1(name));
     if (!control) qFatal("no control %s", name);
     return control;
   }
-  void WriteSettings(const std::string& body);
+  void writeSettings(const std::string& body);
   // Starts a job on root/ that stays inside the page writer until the gate opens.
-  void StartHeldJob(frmMain& window, JobGate& gate);
-  void PressKey(frmMain& window, Qt::Key key);
+  void startHeldJob(MainWindow& window, JobGate& gate);
+  void pressKey(MainWindow& window, Qt::Key key);
   // Drags the data over the widget and drops it there; gives whether the
   // drag was welcome.
-  bool Drop(QWidget* widget, QMimeData& data);
+  bool drop(QWidget* widget, QMimeData& data);
 
   std::unique_ptr<TempDir> dir_;
   std::string settingsFile_;
@@ -138,9 +138,9 @@ void WindowTest::init() {
   dir_ = std::make_unique<TempDir>();
   settingsFile_ = *dir_ / "Lumenfold.settings";
   templateFile_ = *dir_ / "template.html";
-  test_support::WriteFileContent(templateFile_,
+  test_support::writeFileContent(templateFile_,
                                  "<html><head><title>[TITLE]</title><script>\n[DIR DATA]</script></head></html>\n");
-  Settings::ReplaceDefault(std::make_unique<PortableSettingsProvider>(settingsFile_, kComputer));
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
   opened_.clear();
   saveRequests_.clear();
   saveAnswer_.reset();
@@ -148,13 +148,13 @@ void WindowTest::init() {
 
 void WindowTest::cleanup() {
   // Nothing may point at the removed folder in the next test.
-  Settings::ReplaceDefault(std::make_unique<PortableSettingsProvider>(*dir_ / "unused", kComputer));
+  Settings::replaceDefault(std::make_unique<SettingsFile>(*dir_ / "unused", kComputer));
   dir_.reset();
 }
 
-std::unique_ptr<frmMain> WindowTest::MakeWindow(std::vector<std::string> commandLine) {
-  auto window = std::make_unique<frmMain>(std::move(commandLine));
-  frmMain::Services& services = window->services();
+std::unique_ptr<MainWindow> WindowTest::makeWindow(std::vector<std::string> commandLine) {
+  auto window = std::make_unique<MainWindow>(std::move(commandLine));
+  MainWindow::Services& services = window->services();
   services.openWithDefaultProgram = [this](const std::string& target) -> std::optional<std::string> {
     opened_.push_back(target);
     return std::nullopt;
@@ -172,38 +172,38 @@ std::unique_ptr<frmMain> WindowTest::MakeWindow(std::vector<std::string> command
   return window;
 }
 
-void WindowTest::Show(frmMain& window) {
+void WindowTest::showWindow(MainWindow& window) {
   window.show();
   // The start-up step runs from the event loop right after the first showing.
   QTRY_COMPARE(window.windowOpacity(), 1.0);
 }
 
-void WindowTest::WriteSettings(const std::string& body) {
-  test_support::WriteFileContent(settingsFile_,
+void WindowTest::writeSettings(const std::string& body) {
+  test_support::writeFileContent(settingsFile_,
                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>" + body + "</Settings>");
-  Settings::ReplaceDefault(std::make_unique<PortableSettingsProvider>(settingsFile_, kComputer));
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
 }
 
-void WindowTest::StartHeldJob(frmMain& window, JobGate& gate) {
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
+void WindowTest::startHeldJob(MainWindow& window, JobGate& gate) {
+  test_support::makeTree(dir_->path(), {"root/x.txt"});
   window.services().jobOptions.now = [&gate] {
     gate.entered = true;
     gate.released.wait();
     return std::time_t(0);
   };
-  SnapSettings job;
+  SnapshotSettings job;
   job.rootFolder = *dir_ / "root";
   job.outputFile = *dir_ / "out.html";
-  window.StartProcessing(job);
+  window.startJob(job);
   QTRY_VERIFY(gate.entered);
 }
 
-void WindowTest::PressKey(frmMain& window, Qt::Key key) {
+void WindowTest::pressKey(MainWindow& window, Qt::Key key) {
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus && focus->window() == &window ? focus : &window, key);
 }
 
-bool WindowTest::Drop(QWidget* widget, QMimeData& data) {
+bool WindowTest::drop(QWidget* widget, QMimeData& data) {
   QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &enter);
   if (!enter.isAccepted() || enter.dropAction() != Qt::CopyAction) return false;
@@ -213,10 +213,10 @@ bool WindowTest::Drop(QWidget* widget, QMimeData& data) {
 }
 
 void WindowTest::firstStartShowsTheEmptyWindow() {
-  auto window = MakeWindow();
-  QVERIFY(!window->initDone());
-  Show(*window);
-  QVERIFY(window->initDone());
+  auto window = makeWindow();
+  QVERIFY(!window->isInitialised());
+  showWindow(*window);
+  QVERIFY(window->isInitialised());
 
   QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(window->x(), area.x() + (area.width() - window->frameGeometry().width()) / 2);
@@ -225,22 +225,22 @@ void WindowTest::firstStartShowsTheEmptyWindow() {
   QCOMPARE(window->windowTitle(), kIdleTitle);
   QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
-  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), QString());
-  QVERIFY(!Control<QPushButton>(*window, "cmdCreate")->isEnabled());
-  for (const char* box : {"chkHidden", "chkSystem", "chkLinkFiles", "chkOpenOutput"}) {
-    QVERIFY2(!Control<QCheckBox>(*window, box)->isChecked(), box);
+  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->text(), QString());
+  QVERIFY(!findControl<QPushButton>(*window, "createButton")->isEnabled());
+  for (const char* box : {"includeHiddenCheck", "includeSystemCheck", "linkFilesCheck", "openInBrowserCheck"}) {
+    QVERIFY2(!findControl<QCheckBox>(*window, box)->isChecked(), box);
   }
-  QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QString());
-  QCOMPARE(Control<QLineEdit>(*window, "txtLinkRoot")->text(), QString());
-  QVERIFY(!Control<QLineEdit>(*window, "txtLinkRoot")->isEnabled());
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QString());
-  QCOMPARE(Control<QLabel>(*window, "labelAboutVersion")->text(),
-           QStringLiteral("版本 ") + QString::fromStdString(app_info::FirstTwoComponents(app_info::Version())));
+  QCOMPARE(findControl<QLineEdit>(*window, "titleEdit")->text(), QString());
+  QCOMPARE(findControl<QLineEdit>(*window, "linkRootEdit")->text(), QString());
+  QVERIFY(!findControl<QLineEdit>(*window, "linkRootEdit")->isEnabled());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QString());
+  QCOMPARE(findControl<QLabel>(*window, "versionLabel")->text(),
+           QStringLiteral("版本 ") + QString::fromStdString(app_info::firstTwoComponents(app_info::version())));
 
   // Closing an interactive run creates the file with the window's place.
   QVERIFY(!std::filesystem::exists(settingsFile_));
   QVERIFY(window->close());
-  std::string saved = ReadFileContent(settingsFile_);
+  std::string saved = readFileContent(settingsFile_);
   QVERIFY(saved.find("<WindowLeft>" + std::to_string(window->x()) + "</WindowLeft>") != std::string::npos);
 }
 
@@ -252,31 +252,31 @@ void WindowTest::controlsCarryTheirTexts_data() {
     QTest::newRow(name) << QString::fromLatin1(name) << text << tip;
   };
   const QString items = QStringLiteral("这适用于文件和文件夹");
-  row("labelRootFolder", QStringLiteral("根文件夹:"));
-  row("cmdBrowse", QString(), QStringLiteral("浏览根文件夹"));
-  row("chkHidden", QStringLiteral("包含隐藏项目"), items);
-  row("chkSystem", QStringLiteral("包含系统项目"), items);
-  row("label2", QStringLiteral("页面标题:"));
-  row("txtTitle", QString(), QStringLiteral("设置 HTML 页面标题"));
-  row("label6", QStringLiteral("链接文件:"));
-  row("chkLinkFiles", QStringLiteral("启用"), QStringLiteral("可以链接文件, 以便您可以从 html 文档中打开它们"));
-  row("txtLinkRoot", QString(), QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
-  row("cmdCreate", QStringLiteral(" 创建快照"));
-  row("chkOpenOutput", QStringLiteral("就绪后在浏览器中打开"));
-  row("label4", QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
+  row("rootFolderLabel", QStringLiteral("根文件夹:"));
+  row("browseButton", QString(), QStringLiteral("浏览根文件夹"));
+  row("includeHiddenCheck", QStringLiteral("包含隐藏项目"), items);
+  row("includeSystemCheck", QStringLiteral("包含系统项目"), items);
+  row("titleLabel", QStringLiteral("页面标题:"));
+  row("titleEdit", QString(), QStringLiteral("设置 HTML 页面标题"));
+  row("linkFilesLabel", QStringLiteral("链接文件:"));
+  row("linkFilesCheck", QStringLiteral("启用"), QStringLiteral("可以链接文件, 以便您可以从 html 文档中打开它们"));
+  row("linkRootEdit", QString(), QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
+  row("createButton", QStringLiteral(" 创建快照"));
+  row("openInBrowserCheck", QStringLiteral("就绪后在浏览器中打开"));
+  row("customDesignIntroLabel", QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
                                "您可能需要更改徽标和颜色以符合您公司的要求."));
-  row("label8", QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"));
-  row("linkLabel4", QStringLiteral("在记事本中打开 template.html 模板文件"));
-  row("label7", QStringLiteral("如有问题请联系我:"));
-  row("linkLabel5", QStringLiteral("打开联系页面"));
-  row("labelAboutTitle", QStringLiteral("Lumenfold"));
+  row("customDesignTemplateLabel", QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"));
+  row("editTemplateLink", QStringLiteral("在记事本中打开 template.html 模板文件"));
+  row("contactLabel", QStringLiteral("如有问题请联系我:"));
+  row("contactLink", QStringLiteral("打开联系页面"));
+  row("productNameLabel", QStringLiteral("Lumenfold"));
 }
 
 void WindowTest::controlsCarryTheirTexts() {
   QFETCH(QString, name);
   QFETCH(QString, text);
   QFETCH(QString, toolTip);
-  auto window = MakeWindow();
+  auto window = makeWindow();
   QWidget* control = window->findChild<QWidget*>(name);
   QVERIFY(control);
   QString shown;
@@ -286,32 +286,32 @@ void WindowTest::controlsCarryTheirTexts() {
   QCOMPARE(shown, text);
   QCOMPARE(control->toolTip(), toolTip);
 
-  auto* tabs = Control<QTabWidget>(*window, "tabControl1");
+  auto* tabs = findControl<QTabWidget>(*window, "tabs");
   QCOMPARE(tabs->count(), 3);
   QCOMPARE(tabs->tabText(0), QStringLiteral("快照"));
   QCOMPARE(tabs->tabText(1), QStringLiteral("自定义设计"));
   QCOMPARE(tabs->tabText(2), QStringLiteral("关于"));
-  QCOMPARE(Control<QGroupBox>(*window, "groupBoxMoreApps")->title(), QStringLiteral("更多实用程序"));
-  QCOMPARE(Control<QPushButton>(*window, "cmdCreate")->size(), QSize(160, 37));
-  QCOMPARE(Control<QPushButton>(*window, "cmdBrowse")->size(), QSize(28, 26));
-  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->width(), 266);
-  QVERIFY(Control<QLineEdit>(*window, "txtRoot")->isReadOnly());
+  QCOMPARE(findControl<QGroupBox>(*window, "moreUtilitiesBox")->title(), QStringLiteral("更多实用程序"));
+  QCOMPARE(findControl<QPushButton>(*window, "createButton")->size(), QSize(160, 37));
+  QCOMPARE(findControl<QPushButton>(*window, "browseButton")->size(), QSize(28, 26));
+  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->width(), 266);
+  QVERIFY(findControl<QLineEdit>(*window, "rootFolderEdit")->isReadOnly());
   QVERIFY(!window->statusBar()->isSizeGripEnabled());
 }
 
 void WindowTest::savedPositionKeepsUnsetCoordinateCentred() {
-  WriteSettings("<testhost><WindowLeft>-1</WindowLeft><WindowTop>250</WindowTop></testhost>");
-  auto window = MakeWindow();
-  Show(*window);
+  writeSettings("<testhost><WindowLeft>-1</WindowLeft><WindowTop>250</WindowTop></testhost>");
+  auto window = makeWindow();
+  showWindow(*window);
   QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(window->x(), area.x() + (area.width() - window->frameGeometry().width()) / 2);
   QCOMPARE(window->y(), 250);
 
   // A left edge that is not a number counts as unset too.
   window.reset();
-  WriteSettings("<testhost><WindowLeft>left</WindowLeft><WindowTop>-1</WindowTop></testhost>");
-  window = MakeWindow();
-  Show(*window);
+  writeSettings("<testhost><WindowLeft>left</WindowLeft><WindowTop>-1</WindowTop></testhost>");
+  window = makeWindow();
+  showWindow(*window);
   QCOMPARE(window->x(), area.x() + (area.width() - window->frameGeometry().width()) / 2);
   QCOMPARE(window->y(), area.y() + (area.height() - window->frameGeometry().height()) / 2);
 }
@@ -319,23 +319,23 @@ void WindowTest::savedPositionKeepsUnsetCoordinateCentred() {
 void WindowTest::rootPathBeforeAndAfterLoad() {
   std::string saved = *dir_ / "saved";
   std::string other = *dir_ / "other";
-  test_support::MakeTree(dir_->path(), {"saved/", "other/"});
-  WriteSettings("<txtRoot>" + saved + "</txtRoot><txtLinkRoot>kept link</txtLinkRoot>"
+  test_support::makeTree(dir_->path(), {"saved/", "other/"});
+  writeSettings("<txtRoot>" + saved + "</txtRoot><txtLinkRoot>kept link</txtLinkRoot>"
                 "<testhost><txtTitle>kept title</txtTitle></testhost>");
-  auto window = MakeWindow();
-  auto* root = Control<QLineEdit>(*window, "txtRoot");
-  auto* title = Control<QLineEdit>(*window, "txtTitle");
-  auto* link = Control<QLineEdit>(*window, "txtLinkRoot");
-  auto* create = Control<QPushButton>(*window, "cmdCreate");
+  auto window = makeWindow();
+  auto* root = findControl<QLineEdit>(*window, "rootFolderEdit");
+  auto* title = findControl<QLineEdit>(*window, "titleEdit");
+  auto* link = findControl<QLineEdit>(*window, "linkRootEdit");
+  auto* create = findControl<QPushButton>(*window, "createButton");
 
   // Before loading ends, a root leaves the link root and the title alone.
-  window->SetRootPath(other, true);
+  window->setRootFolder(other, true);
   QCOMPARE(root->text(), QString::fromStdString(other));
   QCOMPARE(title->text(), QStringLiteral("kept title"));
   QCOMPARE(link->text(), QStringLiteral("kept link"));
 
   root->setText(QString::fromStdString(saved));
-  Show(*window);
+  showWindow(*window);
   QCOMPARE(root->text(), QString::fromStdString(saved));
   QVERIFY(create->isEnabled());
   QCOMPARE(title->text(), QStringLiteral("kept title"));
@@ -343,49 +343,49 @@ void WindowTest::rootPathBeforeAndAfterLoad() {
 
   // After loading, choosing a root (even the same one) replaces both.
   title->setText("edited");
-  window->SetRootPath(saved, true);
+  window->setRootFolder(saved, true);
   QCOMPARE(title->text(), QStringLiteral("快照 ") + QString::fromStdString(saved));
   QCOMPARE(link->text(), QString::fromStdString(saved));
 
-  Control<QLabel>(*window, "toolStripStatusLabel1")->setText("old status");
-  window->SetRootPath("", false);
+  findControl<QLabel>(*window, "statusLabel")->setText("old status");
+  window->setRootFolder("", false);
   QCOMPARE(root->text(), QString());
   QCOMPARE(title->text(), QString());
   QCOMPARE(link->text(), QString());
   QVERIFY(!create->isEnabled());
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QString());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QString());
 
   // A saved root that is gone is dropped at load; one folder named on the
   // command line is taken as the root.
   window.reset();
   std::filesystem::remove(saved);
-  WriteSettings("<txtRoot>" + saved + "</txtRoot>");
-  window = MakeWindow({"lumenfold", other});
-  Show(*window);
-  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), QString::fromStdString(other));
-  QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("快照 ") + QString::fromStdString(other));
+  writeSettings("<txtRoot>" + saved + "</txtRoot>");
+  window = makeWindow({"lumenfold", other});
+  showWindow(*window);
+  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->text(), QString::fromStdString(other));
+  QCOMPARE(findControl<QLineEdit>(*window, "titleEdit")->text(), QStringLiteral("快照 ") + QString::fromStdString(other));
 }
 
 void WindowTest::dropsSetTheRootOnlyForOneFolder_data() {
   QTest::addColumn<QStringList>("items");
   QTest::addColumn<QString>("target");
   QTest::addColumn<bool>("taken");
-  QTest::newRow("one folder on the title box") << QStringList{"a"} << "txtTitle" << true;
-  QTest::newRow("one folder on the tab") << QStringList{"a"} << "tabPage1" << true;
-  QTest::newRow("one folder on a check box") << QStringList{"a"} << "chkHidden" << true;
-  QTest::newRow("two folders") << QStringList{"a", "b"} << "txtTitle" << false;
-  QTest::newRow("one file") << QStringList{"f.txt"} << "txtRoot" << false;
-  QTest::newRow("a missing folder") << QStringList{"gone"} << "txtRoot" << false;
+  QTest::newRow("one folder on the title box") << QStringList{"a"} << "titleEdit" << true;
+  QTest::newRow("one folder on the tab") << QStringList{"a"} << "snapshotTab" << true;
+  QTest::newRow("one folder on a check box") << QStringList{"a"} << "includeHiddenCheck" << true;
+  QTest::newRow("two folders") << QStringList{"a", "b"} << "titleEdit" << false;
+  QTest::newRow("one file") << QStringList{"f.txt"} << "rootFolderEdit" << false;
+  QTest::newRow("a missing folder") << QStringList{"gone"} << "rootFolderEdit" << false;
 }
 
 void WindowTest::dropsSetTheRootOnlyForOneFolder() {
   QFETCH(QStringList, items);
   QFETCH(QString, target);
   QFETCH(bool, taken);
-  test_support::MakeTree(dir_->path(), {"a/", "b/", "f.txt"});
-  auto window = MakeWindow();
-  Show(*window);
-  auto* title = Control<QLineEdit>(*window, "txtTitle");
+  test_support::makeTree(dir_->path(), {"a/", "b/", "f.txt"});
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* title = findControl<QLineEdit>(*window, "titleEdit");
   title->setText("before");
 
   QMimeData data;
@@ -394,127 +394,127 @@ void WindowTest::dropsSetTheRootOnlyForOneFolder() {
   data.setUrls(urls);
   QWidget* widget = window->findChild<QWidget*>(target);
   QVERIFY(widget);
-  QVERIFY(Drop(widget, data));  // any list of files is welcome while dragging
+  QVERIFY(drop(widget, data));  // any list of files is welcome while dragging
 
   QString a = QString::fromStdString(*dir_ / "a");
-  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), taken ? a : QString());
+  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->text(), taken ? a : QString());
   QCOMPARE(title->text(), taken ? QStringLiteral("快照 ") + a : QStringLiteral("before"));
-  QCOMPARE(Control<QLineEdit>(*window, "txtLinkRoot")->text(), taken ? a : QString());
+  QCOMPARE(findControl<QLineEdit>(*window, "linkRootEdit")->text(), taken ? a : QString());
 
   // Plain text and web addresses are not a list of files: no drop.
   QMimeData text;
   text.setText("/tmp");
-  QVERIFY(!Drop(widget, text));
+  QVERIFY(!drop(widget, text));
   QMimeData web;
   web.setUrls({QUrl("https://files.example.com/a/")});
-  QVERIFY(!Drop(widget, web));
+  QVERIFY(!drop(widget, web));
 }
 
 void WindowTest::keysWhileIdleAndBusy() {
-  auto window = MakeWindow();
-  Show(*window);
-  auto* status = Control<QLabel>(*window, "toolStripStatusLabel1");
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* status = findControl<QLabel>(*window, "statusLabel");
 
   // Idle: Esc does nothing, F1 opens the read-me.
-  PressKey(*window, Qt::Key_Escape);
+  pressKey(*window, Qt::Key_Escape);
   QVERIFY(opened_.empty());
-  PressKey(*window, Qt::Key_F1);
-  QCOMPARE(opened_, std::vector<std::string>{ReadMePath()});
+  pressKey(*window, Qt::Key_F1);
+  QCOMPARE(opened_, std::vector<std::string>{readMePath()});
 
   // Busy: F1 does nothing, Esc cancels the job.
   JobGate gate;
-  StartHeldJob(*window, gate);
-  QVERIFY(window->IsBusy());
+  startHeldJob(*window, gate);
+  QVERIFY(window->isBusy());
   QCOMPARE(window->windowTitle(), kBusyTitle);
-  QVERIFY(!Control<QTabWidget>(*window, "tabControl1")->isEnabled());
+  QVERIFY(!findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-  PressKey(*window, Qt::Key_F1);
+  pressKey(*window, Qt::Key_F1);
   QCOMPARE(opened_.size(), size_t(1));
   // The locked tab takes no drop either.
-  test_support::MakeTree(dir_->path(), {"other/"});
+  test_support::makeTree(dir_->path(), {"other/"});
   QMimeData folder;
   folder.setUrls({QUrl::fromLocalFile(QString::fromStdString(*dir_ / "other"))});
-  QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
-  QVERIFY(!Drop(Control<QLineEdit>(*window, "txtTitle"), folder));
-  QApplication::sendEvent(Control<QLineEdit>(*window, "txtTitle"), &drop);
-  QCOMPARE(Control<QLineEdit>(*window, "txtRoot")->text(), QString());
-  PressKey(*window, Qt::Key_Escape);
-  gate.Open();
+  QDropEvent directDrop(QPointF(2, 2), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+  QVERIFY(!drop(findControl<QLineEdit>(*window, "titleEdit"), folder));
+  QApplication::sendEvent(findControl<QLineEdit>(*window, "titleEdit"), &directDrop);
+  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->text(), QString());
+  pressKey(*window, Qt::Key_Escape);
+  gate.open();
 
-  QTRY_VERIFY(!window->IsBusy());
+  QTRY_VERIFY(!window->isBusy());
   QCOMPARE(status->text(), QStringLiteral("用户已取消"));
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
-  QVERIFY(Control<QTabWidget>(*window, "tabControl1")->isEnabled());
+  QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QVERIFY(!QApplication::overrideCursor());
   QCOMPARE(opened_.size(), size_t(1));
 }
 
 void WindowTest::closeDuringJobIsRefusedButSaves() {
-  auto window = MakeWindow();
-  Show(*window);
+  auto window = makeWindow();
+  showWindow(*window);
   window->move(40, 60);
   JobGate gate;
-  StartHeldJob(*window, gate);
+  startHeldJob(*window, gate);
 
   QVERIFY(!window->close());
   QVERIFY(window->isVisible());
-  std::string saved = ReadFileContent(settingsFile_);
+  std::string saved = readFileContent(settingsFile_);
   QVERIFY(saved.find("<WindowLeft>40</WindowLeft>") != std::string::npos);
   QVERIFY(saved.find("<WindowTop>60</WindowTop>") != std::string::npos);
 
-  gate.Open();
-  QTRY_VERIFY(!window->IsBusy());
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
+  gate.open();
+  QTRY_VERIFY(!window->isBusy());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("就绪!"));
   QVERIFY(window->close());
 }
 
 void WindowTest::endRequestCancelsTheJobFirst() {
-  auto window = MakeWindow();
-  Show(*window);
-  QSignalSpy ended(window.get(), &frmMain::programEnded);
+  auto window = makeWindow();
+  showWindow(*window);
+  QSignalSpy ended(window.get(), &MainWindow::programEnded);
   JobGate gate;
-  StartHeldJob(*window, gate);
-  window->EndOnRequest();
+  startHeldJob(*window, gate);
+  window->endOnRequest();
   QVERIFY(window->isVisible());
-  gate.Open();
+  gate.open();
   QTRY_COMPARE(ended.count(), 1);
   QCOMPARE(ended.front().front().toInt(), 130);
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("用户已取消"));
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("用户已取消"));
   QVERIFY(!window->isVisible());
   QVERIFY(std::filesystem::exists(settingsFile_));  // an interactive run saves as it closes
 
   // Idle, it ends at once.
-  window = MakeWindow();
-  Show(*window);
-  QSignalSpy endedIdle(window.get(), &frmMain::programEnded);
-  window->EndOnRequest();
+  window = makeWindow();
+  showWindow(*window);
+  QSignalSpy endedIdle(window.get(), &MainWindow::programEnded);
+  window->endOnRequest();
   QVERIFY(!window->isVisible());
   QTRY_COMPARE(endedIdle.count(), 1);
   QCOMPARE(endedIdle.front().front().toInt(), 130);
 }
 
 void WindowTest::createAsksForTheFileAndWritesThePage() {
-  test_support::MakeTree(dir_->path(), {"Photos/a.jpg", "out/"});
+  test_support::makeTree(dir_->path(), {"Photos/a.jpg", "out/"});
   std::string photos = *dir_ / "Photos";
-  auto window = MakeWindow();
-  Show(*window);
-  window->SetRootPath(photos, true);
-  Control<QCheckBox>(*window, "chkHidden")->setChecked(true);
+  auto window = makeWindow();
+  showWindow(*window);
+  window->setRootFolder(photos, true);
+  findControl<QCheckBox>(*window, "includeHiddenCheck")->setChecked(true);
 
   // Enter outside any other button is the create button; cancelling the
   // dialog starts nothing.
-  Control<QLineEdit>(*window, "txtTitle")->setFocus();
-  QTest::keyClick(Control<QLineEdit>(*window, "txtTitle"), Qt::Key_Return);
+  findControl<QLineEdit>(*window, "titleEdit")->setFocus();
+  QTest::keyClick(findControl<QLineEdit>(*window, "titleEdit"), Qt::Key_Return);
   QCOMPARE(saveRequests_.size(), size_t(1));
   QCOMPARE(saveRequests_[0].fileName, std::string("Photos.html"));
   QCOMPARE(saveRequests_[0].startFolder, dir_->path());
-  QVERIFY(!window->IsBusy());
+  QVERIFY(!window->isBusy());
 
   saveAnswer_ = *dir_ / "out/list.txt";
-  Control<QPushButton>(*window, "cmdCreate")->click();
-  QTRY_VERIFY(!window->IsBusy());
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
-  std::string page = ReadFileContent(*dir_ / "out/list.txt.html");
+  findControl<QPushButton>(*window, "createButton")->click();
+  QTRY_VERIFY(!window->isBusy());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("就绪!"));
+  std::string page = readFileContent(*dir_ / "out/list.txt.html");
   QVERIFY(page.rfind("\xEF\xBB\xBF<html><head><title>快照 " + photos + "</title>", 0) == 0);
   QVERIFY(page.find("a.jpg") != std::string::npos);
   QVERIFY(!std::filesystem::exists(*dir_ / "out/list.txt"));
@@ -546,7 +546,7 @@ void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
   QFETCH(bool, asked);
   QFETCH(bool, accepted);
   QFETCH(QString, mentioned);
-  if (!existing.isEmpty()) test_support::WriteFileContent(*dir_ / existing.toStdString(), "old");
+  if (!existing.isEmpty()) test_support::writeFileContent(*dir_ / existing.toStdString(), "old");
 
   PageSaveDialog dialog(nullptr, SaveDialogRequest{dir_->path(), typed.toStdString()});
   dialog.show();
@@ -562,39 +562,39 @@ void WindowTest::saveDialogAsksBeforeReplacingTheWrittenFile() {
 void WindowTest::rootWithNonUtf8NameKeepsItsBytes() {
   // "caf" and a Latin-1 e acute: not UTF-8, still a valid folder name.
   const std::string name = "caf\xE9";
-  test_support::MakeTree(dir_->path(), {name + "/inside.txt"});
-  auto window = MakeWindow();
-  Show(*window);
+  test_support::makeTree(dir_->path(), {name + "/inside.txt"});
+  auto window = makeWindow();
+  showWindow(*window);
   QMimeData data;
   data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(*dir_ / name).toPercentEncoding("/"))});
-  QVERIFY(Drop(Control<QWidget>(*window, "tabPage1"), data));
-  QVERIFY(Control<QPushButton>(*window, "cmdCreate")->isEnabled());
+  QVERIFY(drop(findControl<QWidget>(*window, "snapshotTab"), data));
+  QVERIFY(findControl<QPushButton>(*window, "createButton")->isEnabled());
 
   saveAnswer_ = *dir_ / "page.html";
-  Control<QPushButton>(*window, "cmdCreate")->click();
-  QTRY_VERIFY(!window->IsBusy());
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("就绪!"));
-  QVERIFY(ReadFileContent(*dir_ / "page.html").find("inside.txt") != std::string::npos);
+  findControl<QPushButton>(*window, "createButton")->click();
+  QTRY_VERIFY(!window->isBusy());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("就绪!"));
+  QVERIFY(readFileContent(*dir_ / "page.html").find("inside.txt") != std::string::npos);
 }
 
 void WindowTest::automatedRunWritesThePageAndEnds() {
-  test_support::MakeTree(dir_->path(), {"root/sub/x.txt"});
+  test_support::makeTree(dir_->path(), {"root/sub/x.txt"});
   std::string out = *dir_ / "auto.html";
-  auto window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + out});
-  QSignalSpy ended(window.get(), &frmMain::programEnded);
+  auto window = makeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + out});
+  QSignalSpy ended(window.get(), &MainWindow::programEnded);
   window->show();
   QTRY_COMPARE(ended.count(), 1);
   QCOMPARE(ended.front().front().toInt(), 0);
-  QVERIFY(window->runningAutomated());
+  QVERIFY(window->isRunningAutomated());
   QCOMPARE(window->windowOpacity(), 1.0);  // shown during the job
   QVERIFY(!window->isVisible());           // and closed at its end
-  QVERIFY(ReadFileContent(out).find("<title>快照 " + (*dir_ / "root") + "</title>") != std::string::npos);
+  QVERIFY(readFileContent(out).find("<title>快照 " + (*dir_ / "root") + "</title>") != std::string::npos);
   QVERIFY(!std::filesystem::exists(settingsFile_));
 
   // A silent run keeps the window hidden all along.
   std::string quiet = *dir_ / "quiet.html";
-  window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + quiet, "-silent"});
-  QSignalSpy silentEnded(window.get(), &frmMain::programEnded);
+  window = makeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + quiet, "-silent"});
+  QSignalSpy silentEnded(window.get(), &MainWindow::programEnded);
   window->show();
   QTRY_COMPARE(silentEnded.count(), 1);
   QCOMPARE(window->windowOpacity(), 0.0);
@@ -602,8 +602,8 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
 
   // A missing input folder ends the run after its message, again without settings.
   MessageBoxWatcher boxes;
-  window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "nowhere"), "-outfile:" + out});
-  QSignalSpy failed(window.get(), &frmMain::programEnded);
+  window = makeWindow({"lumenfold", "-path:" + (*dir_ / "nowhere"), "-outfile:" + out});
+  QSignalSpy failed(window.get(), &MainWindow::programEnded);
   window->show();
   QTRY_COMPARE(failed.count(), 1);
   QCOMPARE(failed.front().front().toInt(), 1);
@@ -615,9 +615,9 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
   // With -silent in any form the message goes to standard error instead.
   std::stringstream errors;
   std::streambuf* oldErrors = std::cerr.rdbuf(errors.rdbuf());
-  window = MakeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + (*dir_ / "nowhere/o.html"),
+  window = makeWindow({"lumenfold", "-path:" + (*dir_ / "root"), "-outfile:" + (*dir_ / "nowhere/o.html"),
                        "-silent:false"});
-  QSignalSpy quietFailure(window.get(), &frmMain::programEnded);
+  QSignalSpy quietFailure(window.get(), &MainWindow::programEnded);
   window->show();
   QTRY_COMPARE(quietFailure.count(), 1);
   std::cerr.rdbuf(oldErrors);
@@ -629,7 +629,7 @@ void WindowTest::automatedRunWritesThePageAndEnds() {
 void WindowTest::commandLineIsTheProgramsAlone() {
   // Words that Qt would read as its own options reach the program unchanged,
   // and Qt does not act on them (an unknown platform would end the run).
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
+  test_support::makeTree(dir_->path(), {"root/x.txt"});
   std::string out = *dir_ / "out.html";
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -642,7 +642,7 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   QVERIFY(program.waitForFinished(60000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);
-  QVERIFY(ReadFileContent(out).find("<title>Holiday</title>") != std::string::npos);
+  QVERIFY(readFileContent(out).find("<title>Holiday</title>") != std::string::npos);
 
   // Qt's own words are options this program does not know: it says so
   // (before its message box waits for a click) and writes nothing, which
@@ -659,22 +659,22 @@ void WindowTest::commandLineIsTheProgramsAlone() {
 }
 
 void WindowTest::missingTemplateShowsErrorAndUnlocks() {
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
-  auto window = MakeWindow();
+  test_support::makeTree(dir_->path(), {"root/x.txt"});
+  auto window = makeWindow();
   window->services().jobOptions.templatePath = *dir_ / "no-template.html";
-  Show(*window);
-  window->SetRootPath(*dir_ / "root", true);
+  showWindow(*window);
+  window->setRootFolder(*dir_ / "root", true);
   saveAnswer_ = *dir_ / "page.html";
   MessageBoxWatcher boxes;
-  Control<QPushButton>(*window, "cmdCreate")->click();
-  QTRY_VERIFY(!window->IsBusy());
+  findControl<QPushButton>(*window, "createButton")->click();
+  QTRY_VERIFY(!window->isBusy());
 
   QCOMPARE(boxes.seen.size(), size_t(1));
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("错误"));
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法打开用于阅读的 Template.html")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-  QCOMPARE(Control<QLabel>(*window, "toolStripStatusLabel1")->text(), QStringLiteral("发生了一个错误..."));
-  QVERIFY(Control<QTabWidget>(*window, "tabControl1")->isEnabled());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("发生了一个错误..."));
+  QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
   QVERIFY(!QApplication::overrideCursor());
   QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
@@ -682,72 +682,72 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
 }
 
 void WindowTest::scriptLinkRootIsRefused() {
-  test_support::MakeTree(dir_->path(), {"root/x.txt"});
-  auto window = MakeWindow();
-  Show(*window);
-  window->SetRootPath(*dir_ / "root", true);
-  Control<QCheckBox>(*window, "chkLinkFiles")->setChecked(true);
-  Control<QLineEdit>(*window, "txtLinkRoot")->setText(QStringLiteral("javascript:alert(1)//"));
+  test_support::makeTree(dir_->path(), {"root/x.txt"});
+  auto window = makeWindow();
+  showWindow(*window);
+  window->setRootFolder(*dir_ / "root", true);
+  findControl<QCheckBox>(*window, "linkFilesCheck")->setChecked(true);
+  findControl<QLineEdit>(*window, "linkRootEdit")->setText(QStringLiteral("javascript:alert(1)//"));
   saveAnswer_ = *dir_ / "page.html";
   MessageBoxWatcher boxes;
-  Control<QPushButton>(*window, "cmdCreate")->click();
+  findControl<QPushButton>(*window, "createButton")->click();
 
   QCOMPARE(boxes.seen.size(), size_t(1));
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用: javascript:alert(1)//")));
   QVERIFY(saveRequests_.empty());  // refused before the save dialog
-  QVERIFY(!window->IsBusy());
+  QVERIFY(!window->isBusy());
   QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
 }
 
 void WindowTest::bindingsFollowTheControls() {
-  auto window = MakeWindow();
-  Show(*window);
-  auto* linkFiles = Control<QCheckBox>(*window, "chkLinkFiles");
-  auto* linkRoot = Control<QLineEdit>(*window, "txtLinkRoot");
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* linkFiles = findControl<QCheckBox>(*window, "linkFilesCheck");
+  auto* linkRoot = findControl<QLineEdit>(*window, "linkRootEdit");
   linkFiles->setChecked(true);
   QVERIFY(linkRoot->isEnabled());
   linkRoot->setText("https://files.example.com/share");
   linkFiles->setChecked(false);
   QVERIFY(!linkRoot->isEnabled());
   QCOMPARE(linkRoot->text(), QStringLiteral("https://files.example.com/share"));
-  Control<QCheckBox>(*window, "chkSystem")->setChecked(true);
-  Control<QCheckBox>(*window, "chkOpenOutput")->setChecked(true);
-  Control<QLineEdit>(*window, "txtTitle")->setText("标题 & <b>");
+  findControl<QCheckBox>(*window, "includeSystemCheck")->setChecked(true);
+  findControl<QCheckBox>(*window, "openInBrowserCheck")->setChecked(true);
+  findControl<QLineEdit>(*window, "titleEdit")->setText("标题 & <b>");
 
-  Settings& s = Settings::Default();
-  QCOMPARE(s.txtLinkRoot(), std::string("https://files.example.com/share"));
-  QCOMPARE(s.chkLinkFiles(), false);
-  QCOMPARE(s.chkSystem(), true);
-  QCOMPARE(s.chkOpenOutput(), true);
-  QCOMPARE(s.txtTitle(), std::string("标题 & <b>"));
+  Settings& s = Settings::instance();
+  QCOMPARE(s.linkRoot(), std::string("https://files.example.com/share"));
+  QCOMPARE(s.linkFiles(), false);
+  QCOMPARE(s.includeSystem(), true);
+  QCOMPARE(s.openInBrowser(), true);
+  QCOMPARE(s.pageTitle(), std::string("标题 & <b>"));
 
   // The next start finds them again.
   QVERIFY(window->close());
   window.reset();
-  Settings::ReplaceDefault(std::make_unique<PortableSettingsProvider>(settingsFile_, kComputer));
-  window = MakeWindow();
-  Show(*window);
-  QVERIFY(Control<QCheckBox>(*window, "chkSystem")->isChecked());
-  QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("标题 & <b>"));
-  QVERIFY(!Control<QLineEdit>(*window, "txtLinkRoot")->isEnabled());
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
+  window = makeWindow();
+  showWindow(*window);
+  QVERIFY(findControl<QCheckBox>(*window, "includeSystemCheck")->isChecked());
+  QCOMPARE(findControl<QLineEdit>(*window, "titleEdit")->text(), QStringLiteral("标题 & <b>"));
+  QVERIFY(!findControl<QLineEdit>(*window, "linkRootEdit")->isEnabled());
 }
 
 void WindowTest::folderPickerSetsOrClearsTheRoot() {
-  test_support::MakeTree(dir_->path(), {"picked/"});
-  auto window = MakeWindow();
-  Show(*window);
+  test_support::makeTree(dir_->path(), {"picked/"});
+  auto window = makeWindow();
+  showWindow(*window);
   std::optional<std::string> answer = *dir_ / "picked";
   std::vector<std::string> asked;
   window->services().askFolder = [&](const std::string& current) {
     asked.push_back(current);
     return answer;
   };
-  auto* root = Control<QLineEdit>(*window, "txtRoot");
-  auto* browse = Control<QPushButton>(*window, "cmdBrowse");
+  auto* root = findControl<QLineEdit>(*window, "rootFolderEdit");
+  auto* browse = findControl<QPushButton>(*window, "browseButton");
 
   browse->click();
   QCOMPARE(root->text(), QString::fromStdString(*dir_ / "picked"));
-  QCOMPARE(Control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("快照 ") + root->text());
+  QCOMPARE(findControl<QLineEdit>(*window, "titleEdit")->text(), QStringLiteral("快照 ") + root->text());
 
   // Cancelling changes nothing; the picker starts from the current root.
   answer.reset();
@@ -764,24 +764,24 @@ void WindowTest::folderPickerSetsOrClearsTheRoot() {
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法选择文件夹: ")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
   QCOMPARE(root->text(), QString());
-  QVERIFY(!Control<QPushButton>(*window, "cmdCreate")->isEnabled());
+  QVERIFY(!findControl<QPushButton>(*window, "createButton")->isEnabled());
 }
 
 void WindowTest::linksOpenTheirTargets() {
-  auto window = MakeWindow();
-  Show(*window);
+  auto window = makeWindow();
+  showWindow(*window);
   struct Link {
     const char* name;
     std::string target;
   } links[] = {
-      {"linkLabel1", about_links::kTranslatorPage},
-      {"linkLabel4", "editor:" + TemplatePathForEditing()},
-      {"linkLabel5", about_links::kContactPage},
-      {"linkLabelMoreCommandLine", ReadMePath()},
-      {"linkLabelMoreViewer", about_links::kMoreUtilitiesPage},
+      {"translatorLink", about_links::kTranslatorPage},
+      {"editTemplateLink", "editor:" + templatePathForEditing()},
+      {"contactLink", about_links::kContactPage},
+      {"moreInfoLinkCommandLine", readMePath()},
+      {"moreInfoLinkViewer", about_links::kMoreUtilitiesPage},
   };
   for (const Link& link : links) {
-    auto* label = Control<LinkLabel>(*window, link.name);
+    auto* label = findControl<LinkLabel>(*window, link.name);
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     QVERIFY(!label->font().underline());
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -796,9 +796,9 @@ void WindowTest::linksOpenTheirTargets() {
     QCOMPARE(opened_, std::vector<std::string>{link.target});
   }
   opened_.clear();
-  Control<QToolButton>(*window, "pictureBoxDonate")->click();
+  findControl<QToolButton>(*window, "donateButton")->click();
   QCOMPARE(opened_, std::vector<std::string>{about_links::kDonationPage});
 }
 
 QTEST_MAIN(WindowTest)
-#include "frm_main_test.moc"
+#include "main_window_test.moc"

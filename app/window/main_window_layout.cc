@@ -1,0 +1,230 @@
+// The window's controls: texts, tool tips, sizes and places.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/window/about_links.h"
+#include "app/window/data_files.h"
+#include "app/window/main_window.h"
+#include "app/window/link_label.h"
+#include "app/window/pictures.h"
+#include "app/common/app_info.h"
+
+namespace {
+
+// Sizes and places below are for a system font 12 pixels high (9 points at
+// 96 dots per inch); a larger font or a denser screen setting scales the
+// whole layout, so that every text keeps its room.
+double layoutScale() {
+  static const double scale = std::max(1.0, QFontInfo(QApplication::font()).pixelSize() / 12.0);
+  return scale;
+}
+
+int scaled(int designUnits) { return qRound(designUnits * layoutScale()); }
+
+QSize scaled(int width, int height) { return QSize(scaled(width), scaled(height)); }
+
+// The design size of the client area; the tab control and the status bar fill it.
+constexpr int kClientWidth = 354;
+constexpr int kClientHeight = 344;
+constexpr int kStatusBarHeight = 22;
+
+template <typename W>
+W* place(W* widget, const char* name, int x, int y, int width = -1, int height = -1) {
+  widget->setObjectName(QString::fromLatin1(name));
+  if (width < 0) {
+    widget->adjustSize();
+    width = widget->width();
+  } else {
+    width = scaled(width);
+  }
+  height = height < 0 ? widget->sizeHint().height() : scaled(height);
+  widget->setGeometry(scaled(x), scaled(y), width, height);
+  return widget;
+}
+
+QLabel* text(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  return place(new QLabel(text, parent), name, x, y);
+}
+
+QLabel* wrappingText(QWidget* parent, const char* name, const QString& text, int x, int y,
+                     int width) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setObjectName(QString::fromLatin1(name));
+  width = scaled(width);
+  label->setGeometry(scaled(x), scaled(y), width, label->heightForWidth(width));
+  return label;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QString& resource, int x, int y, int side) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(pictures::render(resource, scaled(side, side), parent->devicePixelRatioF()));
+  return place(label, name, x, y, side, side);
+}
+
+}  // namespace
+
+void MainWindow::createControls() {
+  setObjectName("MainWindow");
+  // A fixed dialog-style border: a close button, nothing to minimise,
+  // maximise or drag to another size. A normal window all the same, so the
+  // desktop lists it among the running programs.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowIcon(pictures::icon(pictures::kLogo));
+  setWindowTitle(QString::fromStdString(app_info::name()));
+
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  setCentralWidget(client);
+
+  tabs = place(new QTabWidget(client), "tabs", 8, 7, 338, 310);
+  tabs->addTab(createSnapshotTab(), QStringLiteral("快照"));
+  tabs->addTab(createCustomDesignTab(), QStringLiteral("自定义设计"));
+  tabs->addTab(createAboutTab(), QStringLiteral("关于"));
+
+  QStatusBar* statusBar = new QStatusBar(this);
+  statusBar->setObjectName("statusBar");
+  statusBar->setSizeGripEnabled(false);
+  statusBar->setFixedHeight(scaled(kStatusBarHeight));
+  statusLabel = new QLabel(statusBar);
+  statusLabel->setObjectName("statusLabel");
+  statusBar->addWidget(statusLabel, 1);
+  setStatusBar(statusBar);
+
+  setFixedSize(scaled(kClientWidth, kClientHeight));
+}
+
+QWidget* MainWindow::createSnapshotTab() {
+  snapshotTab = new QWidget;
+  snapshotTab->setObjectName("snapshotTab");
+  QFont font = snapshotTab->font();
+  font.setPointSizeF(8.25 * layoutScale());
+  snapshotTab->setFont(font);
+
+  text(snapshotTab, "rootFolderLabel", QStringLiteral("根文件夹:"), 8, 10);
+  rootFolderEdit = place(new QLineEdit(snapshotTab), "rootFolderEdit", 10, 28, 266, 24);
+  rootFolderEdit->setReadOnly(true);
+  browseButton = place(new QPushButton(snapshotTab), "browseButton", 282, 27, 28, 26);
+  browseButton->setIcon(pictures::icon(pictures::kOpenFolder));
+  browseButton->setIconSize(scaled(18, 18));
+  browseButton->setToolTip(QStringLiteral("浏览根文件夹"));
+
+  includeHiddenCheck = place(new QCheckBox(QStringLiteral("包含隐藏项目"), snapshotTab), "includeHiddenCheck", 10, 60);
+  includeHiddenCheck->setToolTip(QStringLiteral("这适用于文件和文件夹"));
+  includeSystemCheck = place(new QCheckBox(QStringLiteral("包含系统项目"), snapshotTab), "includeSystemCheck", 10, 82);
+  includeSystemCheck->setToolTip(QStringLiteral("这适用于文件和文件夹"));
+
+  text(snapshotTab, "titleLabel", QStringLiteral("页面标题:"), 8, 110);
+  titleEdit = place(new QLineEdit(snapshotTab), "titleEdit", 10, 128, 300, 24);
+  titleEdit->setToolTip(QStringLiteral("设置 HTML 页面标题"));
+
+  text(snapshotTab, "linkFilesLabel", QStringLiteral("链接文件:"), 8, 160);
+  linkFilesCheck = place(new QCheckBox(QStringLiteral("启用"), snapshotTab), "linkFilesCheck", 80, 158);
+  linkFilesCheck->setToolTip(QStringLiteral("可以链接文件, 以便您可以从 html 文档中打开它们"));
+  linkRootEdit = place(new QLineEdit(snapshotTab), "linkRootEdit", 10, 180, 300, 24);
+  linkRootEdit->setToolTip(
+      QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
+
+  createButton = place(new QPushButton(QStringLiteral(" 创建快照"), snapshotTab), "createButton", 150, 212,
+                    160, 37);
+  createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
+  createButton->setIconSize(scaled(24, 24));
+  createButton->setStyleSheet(QStringLiteral("text-align: right; padding-right: 12px;"));
+  createButton->setDefault(true);
+  createButton->setEnabled(false);
+
+  openInBrowserCheck = place(new QCheckBox(QStringLiteral("就绪后在浏览器中打开"), snapshotTab),
+                        "openInBrowserCheck", 150, 253);
+  return snapshotTab;
+}
+
+QWidget* MainWindow::createCustomDesignTab() {
+  auto* page = new QWidget;
+  page->setObjectName("customDesignTab");
+  wrappingText(page, "customDesignIntroLabel",
+               QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
+                              "您可能需要更改徽标和颜色以符合您公司的要求."),
+               8, 10, 314);
+  wrappingText(page, "customDesignTemplateLabel",
+               QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"),
+               8, 66, 314);
+  editTemplateLink = place(new LinkLabel(QStringLiteral("在记事本中打开 template.html 模板文件"), page),
+                     "editTemplateLink", 8, 108);
+  text(page, "contactLabel", QStringLiteral("如有问题请联系我:"), 8, 144);
+  contactLink = place(new LinkLabel(QStringLiteral("打开联系页面"), page), "contactLink", 8, 164);
+  picture(page, "paletteImage", pictures::kPalette, 194, 146, 128);
+  return page;
+}
+
+QWidget* MainWindow::createAboutTab() {
+  auto* page = new QWidget;
+  page->setObjectName("aboutTab");
+  picture(page, "logoImage", pictures::kLogo, 8, 8, 128);
+
+  QLabel* title = text(page, "productNameLabel", QString::fromStdString(app_info::name()), 146, 18);
+  QFont titleFont = title->font();
+  titleFont.setPointSize(18);
+  title->setFont(titleFont);
+  title->adjustSize();
+
+  versionLabel = text(page, "versionLabel", QStringLiteral("版本 "), 148, 56);
+  versionLabel->setMinimumWidth(160);
+  translatorLink = place(new LinkLabel(QStringLiteral("界面翻译: %1")
+                                       .arg(QString::fromUtf8(about_links::kTranslatorName)),
+                                   page),
+                     "translatorLink", 148, 80);
+
+  donateButton = place(new QToolButton(page), "donateButton", 148, 106, 74, 21);
+  donateButton->setIcon(QIcon(pictures::render(pictures::kDonate, scaled(74, 21),
+                                                   page->devicePixelRatioF())));
+  donateButton->setIconSize(scaled(74, 21));
+  donateButton->setAutoRaise(true);
+  donateButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+  donateButton->setCursor(Qt::PointingHandCursor);
+
+  // What else this project offers: the unattended command-line mode and the
+  // page itself, each with a link to more information.
+  auto* more = place(new QGroupBox(QStringLiteral("更多实用程序"), page), "moreUtilitiesBox", 6,
+                     140, 318, 136);
+  struct Entry {
+    const char* name;
+    QString picture;
+    QString title;
+    QString description;
+    std::string moreInformation;  // the read-me describes the command line
+  };
+  const Entry entries[] = {
+      {"CommandLine", pictures::kCommandLine, QStringLiteral("命令行模式"),
+       QStringLiteral("无需窗口, 从脚本或计划任务中生成快照页面."), readMePath()},
+      {"Viewer", pictures::kLogo, QStringLiteral("快照页面"),
+       QStringLiteral("在任何浏览器中浏览, 搜索和导出快照, 无需服务器."),
+       about_links::kMoreUtilitiesPage},
+  };
+  int y = 22;
+  for (const Entry& entry : entries) {
+    QString suffix = QString::fromLatin1(entry.name);
+    picture(more, ("moreImage" + suffix).toLatin1().constData(), entry.picture, 10, y, 40);
+    QLabel* name = text(more, ("moreNameLabel" + suffix).toLatin1().constData(), entry.title, 58, y);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    name->adjustSize();
+    wrappingText(more, ("moreTextLabel" + suffix).toLatin1().constData(), entry.description, 58,
+                 y + 18, 250);
+    auto* link = place(new LinkLabel(QStringLiteral("更多信息"), more),
+                       ("moreInfoLink" + suffix).toLatin1().constData(), 250, y);
+    connect(link, &LinkLabel::linkClicked, this,
+            [this, target = entry.moreInformation] { openTarget(target); });
+    y += 56;
+  }
+  return page;
+}
