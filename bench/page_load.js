@@ -2,11 +2,14 @@
 'use strict';
 // Page-load benchmark of the viewer: synthetic snapshots of 10,000 / 100,000 /
 // 1,000,000 files (one folder per ten files, ten subfolders per folder, plus
-// one folder of 10,000 files) written with the built template, opened in
+// one folder of 100,000 files) written with the built template, opened in
 // headless Chromium. Prints, per size: the time from navigation to the first
 // listing drawn, the same for a reference page that only runs the records
-// (the ratio is the viewer's own start-up cost), the time to show the folder
-// of 10,000 files, the slowest ordinary click, and the JS heap.
+// (the ratio is the viewer's own start-up cost); the time from a click until
+// the first rows are painted for opening the folder of 100,000 files and for
+// sorting it by each column; the frames a second while scrolling it; the
+// slowest ordinary click and the JS heap. The references of the same page
+// and run: building one table of 100 rows, and sorting 100,000 numbers.
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [FILES | PAGE.html ...]
 //   (default 10000 100000 1000000; the template must be built). A PAGE.html
@@ -16,10 +19,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('../tests/browser/support/browser');
+const { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs } = require('./page_browser');
 const { readTemplate, placeholderValues, fillPlaceholders, splitTemplate } = require('../tests/browser/support/handmade-page');
 
-const bigFolderFiles = 10000;
+const bigFolderFiles = 100000;
 
 // Folders numbered breadth first (parent of k is (k-1)/10), written depth
 // first as the snapshot orders them.
@@ -79,8 +82,8 @@ function writeSnapshot(file, fileCount, before, after) {
 
 // A page that only runs the records and then writes one line.
 function referencePage(records) {
-  return '<!DOCTYPE HTML><html><head><script>"use strict";var dirs=[];var D=dirs;Array.prototype.p=Array.prototype.push;\n' +
-    records + 'delete Array.prototype.p;document.addEventListener("DOMContentLoaded",function(){' +
+  return '<!DOCTYPE HTML><html><head><script>"use strict";var dirs=[];var D=dirs;D.p=D.push;\n' +
+    records + 'delete D.p;document.addEventListener("DOMContentLoaded",function(){' +
     'document.body.textContent=dirs.length+" folders";});</script></head><body></body></html>';
 }
 
@@ -126,16 +129,27 @@ async function timed(page, action, arg) {
   }, [action, arg]);
 }
 
-async function heapMB(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
-  return usedSize / (1024 * 1024);
-}
-
 const clickSelector = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
 const clickTitle = `const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
   link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+
+const headingSorted = (column, cls) => `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`;
+
+// The folder of 100,000 files: shown, sorted by each column (the first click
+// sorts descending; Name is clicked twice), scrolled.
+async function bigFolder(page) {
+  const result = {};
+  result['show the folder'] = await timeUntilPainted(page, clickTitle,
+      "document.getElementById('list_header').textContent.endsWith('big') && document.querySelector('#files tbody tr') !== null", 'big');
+  const sorts = [['Name', 1, 'headerSortUp'], ['Name again (ascending)', 1, 'headerSortDown'],
+    ['Size', 2, 'headerSortUp'], ['Modified', 3, 'headerSortUp']];
+  for (const [label, column, cls] of sorts) {
+    result[`sort it by ${label}`] = await timeUntilPainted(page, clickSelector, headingSorted(column, cls),
+        `#files thead th:nth-child(${column})`);
+  }
+  const scrolled = await scrollFrames(page, 2000);
+  return { times: result, scrolled, heap: await heapMB(page) };
+}
 
 // Clicks that every page has: the first branch of the tree opened, its
 // folder shown, sorted, and the root shown again.
@@ -155,17 +169,13 @@ async function measure(browser, made) {
   const viewer = await timeToFirstFrame(browser, made.viewer);
   const page = viewer.page;
   const clicks = await ordinaryClicks(page);
-  let bigFolder = null;
-  let bigSort = null;
-  if (made.counts.bigId !== undefined) {
-    bigFolder = await timed(page, clickTitle, 'big');
-    bigSort = await timed(page, clickSelector, '#files thead th:nth-child(1)');
-  }
+  const big = made.counts.bigId === undefined ? null : await bigFolder(page);
+  const refs = await references(page);
   const heap = await heapMB(page);
   const counts = await page.evaluate(() => ({ folders: dirs.length,
     files: dirs.reduce((n, record) => n + record.length - 3, 0) }));
   await viewer.context.close();
-  return { made, counts, reference: reference.shown, shown: viewer.shown, clicks, bigFolder, bigSort, heap };
+  return { made, counts, reference: reference.shown, shown: viewer.shown, clicks, big, refs, heap };
 }
 
 // A page written elsewhere (lumenfold on a generated tree) and its reference,
@@ -181,7 +191,12 @@ function report(r) {
   console.log(`${r.counts.files} files, ${r.counts.folders} folders, page ${(r.made.bytes / 1048576).toFixed(1)} MB` +
     (r.made.counts.bigId === undefined ? ` (${r.made.viewer})` : ' (synthetic)'));
   console.log(`  first listing drawn   ${r.shown.toFixed(0)} ms  (records alone ${r.reference.toFixed(0)} ms, ratio ${(r.shown / r.reference).toFixed(2)})`);
-  if (r.bigFolder !== null) console.log(`  folder of ${bigFolderFiles} files ${r.bigFolder.toFixed(0)} ms, sorting it by name ${r.bigSort.toFixed(0)} ms`);
+  if (r.big !== null) {
+    console.log(`  folder of ${bigFolderFiles} files, from the click to its first rows painted (goal <= 300 ms):`);
+    for (const [what, ms] of Object.entries(r.big.times)) console.log(`    ${what.padEnd(30)} ${formatMs(ms)}`);
+    console.log(`    scrolling it: ${r.big.scrolled.fps.toFixed(0)} frames a second (goal >= 30), longest frame ${r.big.scrolled.longest.toFixed(0)} ms, ${r.big.scrolled.rowsDrawn} rows in the document; JS heap ${r.big.heap.toFixed(0)} MB`);
+  }
+  console.log(`  references: one 100-row table built and painted ${r.refs.table100.toFixed(1)} ms; 100,000 numbers sorted ${r.refs.sort100k.toFixed(1)} ms`);
   for (const [what, ms] of Object.entries(r.clicks)) console.log(`  ${what.padEnd(30)} ${ms.toFixed(0)} ms`);
   const slowest = Object.entries(r.clicks).sort((a, b) => b[1] - a[1])[0];
   console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${r.heap.toFixed(0)} MB`);
@@ -190,7 +205,7 @@ function report(r) {
 async function main() {
   const args = process.argv.slice(2);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-load-'));
-  const browser = await launchBrowser();
+  const browser = await launchChromium();
   try {
     for (const arg of args.length ? args : ['10000', '100000', '1000000']) {
       const made = arg.endsWith('.html') ? givenPage(dir, arg) : pages(dir, Number(arg));

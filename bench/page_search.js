@@ -7,11 +7,16 @@
 //
 // Prints, from the page's own timing marks: building the search index, the
 // match step of a substring query, of "*.jpg", of a "?" pattern and of a query
-// with no match (each over every name), drawing the result table; opening the
-// export of the 10,000-file folder; and the export text of 100,000 items in
-// each format. Each figure also comes as a ratio against a reference measured
-// in the same page and run: a bare indexOf loop over as many lower-case names,
-// and JSON.stringify of as many plain objects.
+// with no match (each over every name). Each comes as a ratio against a bare
+// indexOf loop over as many lower-case names in the same page and run.
+//
+// Then, from the action until the first rows are painted: searches of about
+// 10,000, 100,000 and 200,000 results ("tom & jerry", "report ", ".jpg"),
+// sorting the 200,000 results by each column, opening their export, and
+// going back to the folder; the frames a second while scrolling the results;
+// the export text of 100,000 items in each format (against JSON.stringify of
+// as many objects); and the JS heap. References of the same page and run:
+// one 100-row table built and painted, 100,000 numbers sorted.
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_search.js [FILES]
 //   (the template must be built: cmake --build build --target lumenfold_template)
@@ -19,19 +24,22 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('../tests/browser/support/browser');
+const { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
 const fileCount = Number(process.argv[2] || 1000000);
 const bigFolderFiles = 10000;
 
+// Ten kinds, a tenth of the files each: ".jpg" finds a fifth of them,
+// "report " a tenth, and "tom & jerry" one in a hundred.
 const kinds = [
   (n) => `IMG_${n}.jpg`, (n) => `report ${n}.pdf`, (n) => `notes-${n}.txt`, (n) => `track ${n % 977}.mp3`,
   (n) => `scan_${n}.PNG`, (n) => `data_${n}.csv`, (n) => `Document (${n % 13}).docx`, (n) => `backup-${n}.tar.gz`,
+  (n) => `holiday ${n}.jpg`, (n) => `clip ${n}.mov`,
 ];
 
 function fileName(n) {
-  if (n % 97 === 0) return `Tom & Jerry ${n}.mkv`;
+  if (n % 100 === 99) return `Tom & Jerry ${n}.mkv`;
   return kinds[n % kinds.length](n);
 }
 
@@ -68,16 +76,12 @@ function syntheticTree(count) {
   return root;
 }
 
-function ms(value) {
-  return `${value.toFixed(1).padStart(8)} ms`;
-}
-
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-bench-search-'));
   const file = writePage(path.join(dir, 'search.html'), syntheticTree(fileCount));
   console.log(`page: ${fileCount} files, ${(fs.statSync(file).size / 1048576).toFixed(0)} MiB`);
 
-  const browser = await launchBrowser();
+  const browser = await launchChromium();
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
     const page = await context.newPage();
@@ -89,21 +93,27 @@ async function main() {
       const all = performance.getEntriesByName(n);
       return all.length ? all[all.length - 1].duration : NaN;
     }, name);
-    const measureCount = (name) => page.evaluate((n) => performance.getEntriesByName(n).length, name);
 
-    // A search through the box, as the user runs it; resolves when its table is drawn.
+    // A search through the box as the user runs it with Enter: the action
+    // until its first rows are painted.
+    const renders = () => page.evaluate(() => performance.getEntriesByName('lumenfold:search-render').length);
     async function runQuery(query) {
-      const before = await measureCount('lumenfold:search-render');
-      await page.fill('#search_text', query);
-      await page.press('#search_text', 'Enter');
-      await page.waitForFunction(([n, c]) => performance.getEntriesByName(n).length > c,
-          ['lumenfold:search-render', before], { polling: 50 });
+      const ms = await timeUntilPainted(page, `
+        const box = document.getElementById('search_text');
+        box.value = arg.query;
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+        const enter = new KeyboardEvent('keypress', { key: 'Enter', bubbles: true, cancelable: true });
+        Object.defineProperty(enter, 'keyCode', { get: () => 13 });
+        box.dispatchEvent(enter);`,
+      "performance.getEntriesByName('lumenfold:search-render').length > arg.renders", { query, renders: await renders() });
       return {
+        ms,
         match: await lastMeasure('lumenfold:search-match'),
-        render: await lastMeasure('lumenfold:search-render'),
-        rows: await page.evaluate(() => document.querySelectorAll('#files tbody tr').length),
+        rows: await page.evaluate(() => Number(/(\d+) file/.exec(document.getElementById('list_footer_info_label').textContent)[1]) +
+            Number(/(\d+) folder/.exec(document.getElementById('list_footer_info_label').textContent)[1])),
       };
     }
+    const click = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
 
     // The references: the least any search or export over as many items costs.
     const names = fileCount + 11101;  // every folder but the root, and every file
@@ -122,60 +132,81 @@ async function main() {
       const stringify = performance.now() - t;
       return { scan, stringify, hits, length: text.length };
     }, names);
+    const refs = await references(page);
 
     const rows = [];
     const report = (label, value, ref, goal) => {
-      rows.push(`${label.padEnd(46)}${ms(value)}${ref ? `   ×${(value / ref).toFixed(1)} of reference` : ''}${goal ? `   (goal ≤ ${goal} ms)` : ''}`);
+      rows.push(`${label.padEnd(50)}${formatMs(value)}${ref ? `   ×${(value / ref).toFixed(1)} of reference` : ''}${goal ? `   (goal ≤ ${goal} ms)` : ''}`);
     };
 
     const first = await runQuery('qqqq none');
     report('search index, built on the first search', await lastMeasure('lumenfold:search-index'), reference.scan, 1000);
-    report('  first query, no match (match step)', first.match, reference.scan, 300);
+    report('  first query, no match (match step)', first.match, reference.scan, 100);
     const substring = await runQuery('report 12');
-    report(`substring "report 12" (${substring.rows} rows, match)`, substring.match, reference.scan, 300);
-    report('  drawing its result table', substring.render);
+    report(`substring "report 12" (${substring.rows} rows, match)`, substring.match, reference.scan, 100);
     const pattern = await runQuery('img_?2?4*');
-    report(`"img_?2?4*" (${pattern.rows} rows, match)`, pattern.match, reference.scan, 300);
-    report('  drawing its result table', pattern.render);
+    report(`"img_?2?4*" (${pattern.rows} rows, match)`, pattern.match, reference.scan, 100);
     const mode = await runQuery('>>album 9');
-    report(`">>album 9" from the root (${mode.rows} rows, match)`, mode.match, reference.scan, 300);
+    report(`">>album 9" from the root (${mode.rows} rows, match)`, mode.match, reference.scan, 100);
     const none = await runQuery('zzz no such name');
-    report('no match (match)', none.match, reference.scan, 300);
-    const jpg = await runQuery('*.jpg');
-    report(`"*.jpg" (${jpg.rows} rows, match)`, jpg.match, reference.scan, 300);
-    report('  drawing its result table', jpg.render);
+    report('no match (match)', none.match, reference.scan, 100);
+    const star = await runQuery('*.jpg');
+    report(`"*.jpg" (${star.rows} rows, match)`, star.match, reference.scan, 100);
 
-    // Export of the 10,000-file folder: click to the next frame drawn.
-    await page.click('#treeview a.dynatree-title >> text="big"');
-    await page.waitForFunction(() => document.getElementById('list_header').textContent.endsWith('big'));
-    const openTime = await page.evaluate(async () => {
-      const start = performance.now();
-      document.getElementById('list_footer_open_export').click();
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-      return performance.now() - start;
-    });
-    report('opening the export of 10,000 files', openTime);
-    report('  its text (plain)', await lastMeasure('lumenfold:export-text'));
+    rows.push('from the action until the first rows are painted:');
+    for (const query of ['tom & jerry', 'report ', '.jpg']) {
+      const r = await runQuery(query);
+      report(`  search "${query}": ${r.rows} results`, r.ms, null, 300);
+    }
+    for (const [label, column, cls] of [['Name', 1, 'headerSortUp'], ['Name again', 1, 'headerSortDown'],
+      ['Folder', 2, 'headerSortUp'], ['Size', 3, 'headerSortUp'], ['Modified', 4, 'headerSortUp']]) {
+      report(`  sorting them by ${label}`, await timeUntilPainted(page, click,
+          `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`,
+          `#files thead th:nth-child(${column})`), null, 300);
+    }
+    const scrolled = await scrollFrames(page, 2000);
+    rows.push(`  scrolling them: ${scrolled.fps.toFixed(0)} frames a second (goal ≥ 30), longest frame ${scrolled.longest.toFixed(0)} ms, ${scrolled.rowsDrawn} rows in the document`);
+    report('  opening their export', await timeUntilPainted(page, click,
+        "getComputedStyle(document.getElementById('export_lightbox')).display !== 'none' && document.getElementById('export_text').value.length > 0",
+        '#list_footer_open_export'), null, 300);
+    // Pages with the short text box fill it with the beginning only.
+    const preview = await lastMeasure('lumenfold:export-preview');
+    if (Number.isNaN(preview)) report('    its text (plain, all of it)', await lastMeasure('lumenfold:export-text'));
+    else report('    its text box (the beginning of the text)', preview);
+    const resultsHeap = await heapMB(page);
+    rows.push(`  JS heap with them shown and exported: ${resultsHeap.toFixed(0)} MB (goal ≤ 1024)`);
     await page.keyboard.press('Escape');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('export_lightbox')).display === 'none');
+    report('  back to the folder (emptying the box)', await timeUntilPainted(page, `
+        const box = document.getElementById('search_text');
+        box.value = '';
+        const enter = new KeyboardEvent('keypress', { key: 'Enter', bubbles: true, cancelable: true });
+        Object.defineProperty(enter, 'keyCode', { get: () => 13 });
+        box.dispatchEvent(enter);`, "!document.getElementById('list_header').textContent.startsWith('Search')"), null, 300);
 
-    // Export text of the "*.jpg" results, in each format, scaled to 100,000 items.
+    // The whole export text of the ".jpg" results, in each format, as Save
+    // makes it (where the page builds it for the text box already, as pages
+    // before the short text box do, that is the figure), scaled to 100,000 items.
     await runQuery('*.jpg');
     await page.click('#list_footer_open_export');
     const exportOf = async (selector) => {
       await page.click(selector);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export_save')]);
+      await download.delete();
       return lastMeasure('lumenfold:export-text');
     };
     await page.click('#export_checkbox_dirs');
     await page.click('#export_checkbox_json');
     for (const c of ['path', 'type', 'size', 'date']) await page.click(`#export_checkbox_col_${c}`);
-    const scale = 100000 / jpg.rows;
+    const scale = 100000 / star.rows;
     const plain = await exportOf('#export_checkbox_plain');
     const json = await exportOf('#export_checkbox_json');
     const csv = await exportOf('#export_checkbox_csv');
-    report(`export text of ${jpg.rows} items, per 100,000: plain`, plain * scale, reference.stringify, 1000);
+    report(`export text of ${star.rows} items, per 100,000: plain`, plain * scale, reference.stringify, 1000);
     report('  JSON, all fields', json * scale, reference.stringify, 1000);
     report('  CSV, all fields', csv * scale, reference.stringify, 1000);
-    console.log(`references: indexOf over ${names} names ${ms(reference.scan)}; JSON.stringify of 100,000 objects ${ms(reference.stringify)}`);
+    console.log(`references: indexOf over ${names} names ${formatMs(reference.scan)}; JSON.stringify of 100,000 objects ${formatMs(reference.stringify)}`);
+    console.log(`            one 100-row table built and painted ${formatMs(refs.table100)}; 100,000 numbers sorted ${formatMs(refs.sort100k)}`);
     console.log(rows.join('\n'));
   } finally {
     await browser.close();

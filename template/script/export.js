@@ -153,7 +153,7 @@ function downloadToFile(content, fileName, mimeType) {
 const { setUpExport } = (function () {
   // The text box holds at most this many lines: a box holding tens of
   // megabytes takes seconds to fill. Save always writes the whole text.
-  const previewLines = 5000;
+  const previewLines = 1000;
 
   function exportEnv() {
     return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator };

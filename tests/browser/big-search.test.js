@@ -51,7 +51,7 @@ test('100,000 search results: scrolled through sorted by two keys, each column s
   await p.waitForFunction(() => document.getElementById('export_text').value !== '');
   const shownText = await p.inputValue('#export_text');
   const wholeText = files.map((f) => `${f.name}\n`).join('');
-  assert.equal(shownText.split('\n').length - 1, 5000);
+  assert.equal(shownText.split('\n').length - 1, 1000);
   assert.ok(wholeText.startsWith(shownText), 'the box shows the beginning of the text');
   assert.match(await p.textContent('#export_more'), /100000/);
   const [download] = await Promise.all([p.waitForEvent('download'), p.click('#export_save')]);

@@ -80,7 +80,11 @@ async function walkRows(page) {
       const before = area.scrollTop;
       area.scrollTop += Math.floor(view.bottom - viewTop - 2 * pitch);
       if (area.scrollTop === before) break;
-      await frame();
+      // The list draws on its scroll event; sent at once, the walk need not
+      // wait for a painted frame at every step (which makes it slow in some
+      // engines). Every 25th step waits for the browser's own event and paint.
+      if (step % 25 === 24) await frame();
+      else area.dispatchEvent(new Event('scroll'));
     }
     const missing = [];
     for (let i = 0; i < seen.length && missing.length < 5; i++) if (seen[i] === undefined) missing.push(i);

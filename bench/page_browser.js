@@ -1,0 +1,119 @@
+'use strict';
+// What the page benchmarks share: headless Chromium through playwright-core
+// (the benchmarks read the JS heap through Chromium's debugging protocol, so
+// they stay on Chromium whatever engines the tests use), the timing of an
+// action until its first rows are painted, and the references measured in
+// the same page and run.
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { chromium } = require(require.resolve('playwright-core',
+  { paths: [path.resolve(__dirname, '../tests/browser')] }));
+
+function chromiumPath() {
+  if (process.env.LUMENFOLD_CHROMIUM) return process.env.LUMENFOLD_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      const found = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (found && fs.existsSync(found)) return found;
+    } catch { /* try the next name */ }
+  }
+  throw new Error('No Chromium found on PATH (set LUMENFOLD_CHROMIUM)');
+}
+
+function launchChromium() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
+  });
+}
+
+// Runs action (function body source, given arg) in the page, then waits frame
+// by frame until done (an expression's source) holds, and one frame more for
+// the paint. Returns the milliseconds from the action to that paint.
+async function timeUntilPainted(page, action, done, arg) {
+  return page.evaluate(async ([actionSource, doneSource, a]) => {
+    const act = new Function('arg', actionSource);  // eslint-disable-line no-new-func
+    const isDone = new Function('arg', `return (${doneSource});`);  // eslint-disable-line no-new-func
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const start = performance.now();
+    act(a);
+    for (let waited = 0; !isDone(a); waited++) {
+      if (waited > 20000) throw new Error(`never done: ${doneSource}`);
+      await frame();
+    }
+    await frame();
+    return performance.now() - start;
+  }, [action, done, arg]);
+}
+
+// Scrolls the list area through its whole height in steps of one view for
+// the given time; returns the frames a second and the longest frame.
+async function scrollFrames(page, ms) {
+  return page.evaluate(async (duration) => {
+    const area = document.getElementById('list_files');
+    const frames = [];
+    const start = performance.now();
+    let last = start;
+    area.scrollTop = 0;
+    while (performance.now() - start < duration) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const now = performance.now();
+      frames.push(now - last);
+      last = now;
+      area.scrollTop = (area.scrollTop + area.clientHeight * 3) % Math.max(1, area.scrollHeight - area.clientHeight);
+    }
+    const total = frames.reduce((a, b) => a + b, 0);
+    return { fps: frames.length / (total / 1000), longest: Math.max(...frames), rowsDrawn: document.querySelectorAll('#files tbody tr').length };
+  }, ms);
+}
+
+async function heapMB(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return usedSize / (1024 * 1024);
+}
+
+// The references: building and painting one table of 100 rows like a
+// listing's, and sorting 100,000 numbers, in the page under test.
+async function references(page) {
+  return page.evaluate(async () => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const holder = document.createElement('div');
+    holder.style.cssText = 'position:absolute;left:0;top:0;width:800px;height:600px;overflow:auto';
+    document.body.appendChild(holder);
+    let best = Infinity;
+    for (let run = 0; run < 5; run++) {
+      await frame();
+      const start = performance.now();
+      let html = '<table class="tablesorter"><thead><tr><th>Name</th><th>Size</th><th>Modified</th></tr></thead><tbody>';
+      for (let i = 0; i < 100; i++) {
+        html += `<tr><td><span class="file">file_${i}_${run}.dat</span></td><td class="size" data-sort="${i * 977}">${i} KB</td>` +
+            `<td class="date" data-sort="${1600000000 + i}">${new Date((1600000000 + i) * 1000).toLocaleString()}</td></tr>\n`;
+      }
+      holder.innerHTML = html + '</tbody></table>';
+      await frame();
+      best = Math.min(best, performance.now() - start);
+    }
+    holder.remove();
+    const numbers = Array.from({ length: 100000 }, (_, i) => (i * 7919) % 100003);
+    let sortBest = Infinity;
+    for (let run = 0; run < 5; run++) {
+      const copy = numbers.slice();
+      const start = performance.now();
+      copy.sort((a, b) => a - b);
+      sortBest = Math.min(sortBest, performance.now() - start);
+    }
+    return { table100: best, sort100k: sortBest };
+  });
+}
+
+function formatMs(value) {
+  return `${value.toFixed(0).padStart(6)} ms`;
+}
+
+module.exports = { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs };
