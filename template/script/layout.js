@@ -21,9 +21,22 @@ function setContentAreaHeight() {
       outerHeightWithMargins($('#wrapper')) - outerHeightWithMargins($('#app_header')) - 1);
 }
 
+// The list area takes what its pane leaves after the lines above and below
+// it (the breadcrumb, the footer, and any line another view puts there).
+function listPaneLines() {
+  const files = $('#list_files');
+  return Array.from(files.parentElement.children).filter(function (el) {
+    if (el === files) return false;
+    const style = getComputedStyle(el);
+    return style.display !== 'none' && style.float === 'none' && style.position !== 'absolute' &&
+        style.position !== 'fixed';
+  });
+}
+
 function setListFilesHeight() {
-  setContentHeight($('#list_files'), contentHeight($('#content')) -
-      outerHeightWithMargins($('#list_header')) - outerHeightWithMargins($('#list_footer')) - 1);
+  let used = 0;
+  for (const line of listPaneLines()) used += outerHeightWithMargins(line);
+  setContentHeight($('#list_files'), contentHeight($('#content')) - used - 1);
 }
 
 function startUpLayout() {
@@ -33,11 +46,35 @@ function startUpLayout() {
   const content = $('#content');
   content.style.display = 'block';
   setContentAreaHeight();
-  // Measured after the first listing has put in its breadcrumb and counts line.
-  setTimeout(setListFilesHeight, 1);
+  // Measured after the first listing has put in its breadcrumb and counts
+  // line, and every view its own lines.
+  setTimeout(function () {
+    setListFilesHeight();
+    watchLayoutSizes();
+  }, 1);
   makeVerticalSplitter(content, { sizeLeft: 200, collapsed: isNarrowLayout });
   setUpTreePanel();
   setUpSearchShortcut();
+}
+
+// The heights above follow the page header and the list pane's other lines,
+// whose heights change without the window changing (a title or a line of
+// view buttons that wraps on a phone, the comparison bar, the view shown):
+// each change lays the page out again.
+function watchLayoutSizes() {
+  if (typeof ResizeObserver !== 'function') return;
+  const heights = new Map();
+  const observer = new ResizeObserver(function (entries) {
+    let changed = false;
+    for (const entry of entries) {
+      const height = entry.target.getBoundingClientRect().height;
+      if (heights.get(entry.target) !== height) changed = true;
+      heights.set(entry.target, height);
+    }
+    if (changed) relayoutAfterResize();
+  });
+  observer.observe($('#app_header'));
+  for (const el of $('#list_files').parentElement.children) if (el.id !== 'list_files') observer.observe(el);
 }
 
 function relayoutAfterResize() {

@@ -64,7 +64,9 @@ function measureFit(p) {
       inView(tr.cells[0]), inView(tr.cells[tr.cells.length - 2])]);
     const fonts = Array.from(document.querySelectorAll('#files tbody td, #files tbody td a'),
       (el) => parseFloat(getComputedStyle(el).fontSize));
+    const footer = document.getElementById('list_footer').getBoundingClientRect();
     return { pageScrolls: document.documentElement.scrollWidth > width, overflowing, headings, rows,
+      footerInside: footer.bottom <= innerHeight + 1,
       smallestRowText: Math.min(...fonts) };
   });
 }
@@ -79,6 +81,7 @@ async function checkFit(p, what) {
   assert.ok(fit.rows.length > 0, `${what}: rows`);
   assert.deepStrictEqual(fit.rows, fit.rows.map(() => [true, true]), `${what}: each row's name and size in view`);
   assert.ok(fit.smallestRowText >= 12, `${what}: row text ${fit.smallestRowText} px`);
+  assert.ok(fit.footerInside, `${what}: the footer is inside the window`);
 }
 
 async function search(p, text) {
