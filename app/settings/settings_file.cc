@@ -13,6 +13,9 @@
 
 namespace {
 
+// The root element of the settings file.
+constexpr char kRootElement[] = "Settings";
+
 bool isNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -77,30 +80,18 @@ SettingsFile SettingsFile::forThisComputer() {
   return SettingsFile(platform::joinPath(platform::settingsFolder(file), file), platform::hostName());
 }
 
-std::string SettingsFile::applicationName() {
-  std::string product = app_info::name();
-  if (product.find_first_not_of(" \t") != std::string::npos) return product;
-  return std::filesystem::path(platform::executablePath()).stem().string();
-}
+std::string SettingsFile::fileName() { return app_info::name() + ".settings"; }
 
-std::string SettingsFile::GetAppSettingsPath() const {
-  return std::filesystem::path(settingsFile_).parent_path().string();
-}
-
-std::string SettingsFile::fileName() {
-  return applicationName() + ".settings";
-}
-
-pugi::xml_document& SettingsFile::settingsXML() {
+pugi::xml_document& SettingsFile::document() {
   if (!loaded_) load();
-  return _settingsXML;
+  return document_;
 }
 
 void SettingsFile::load() {
   loaded_ = true;
   // A value of blanks alone is still the value; the blanks that only indent
   // the elements have siblings and are dropped.
-  pugi::xml_parse_result result = _settingsXML.load_file(
+  pugi::xml_parse_result result = document_.load_file(
       settingsFile_.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
   if (!result) {
     startFreshDocument();
@@ -108,23 +99,23 @@ void SettingsFile::load() {
   }
   // Well-formed, but somebody else's document: read defaults, and keep the
   // file out of harm's way when the time comes to save.
-  pugi::xml_node root = _settingsXML.document_element();
-  if (std::string(root.name()) != SETTINGSROOT) {
+  pugi::xml_node root = document_.document_element();
+  if (std::string(root.name()) != kRootElement) {
     foreignFile_ = true;
     startFreshDocument();
   }
 }
 
 void SettingsFile::startFreshDocument() {
-  _settingsXML.reset();
-  pugi::xml_node declaration = _settingsXML.append_child(pugi::node_declaration);
+  document_.reset();
+  pugi::xml_node declaration = document_.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "utf-8";
-  _settingsXML.append_child(SETTINGSROOT);
+  document_.append_child(kRootElement);
 }
 
 std::string SettingsFile::getValue(const SettingDefinition& setting) {
-  pugi::xml_node node = settingsXML().child(SETTINGSROOT);
+  pugi::xml_node node = document().child(kRootElement);
   if (!setting.roaming) node = node.child(computerElement_.c_str());
   node = node.child(setting.key);
   if (!node) return setting.defaultText ? setting.defaultText : "";
@@ -132,7 +123,7 @@ std::string SettingsFile::getValue(const SettingDefinition& setting) {
 }
 
 void SettingsFile::setValue(const SettingDefinition& setting, const std::string& text) {
-  pugi::xml_node parent = settingsXML().child(SETTINGSROOT);
+  pugi::xml_node parent = document().child(kRootElement);
   if (!setting.roaming) {
     pugi::xml_node computer = parent.child(computerElement_.c_str());
     if (!computer) computer = parent.append_child(computerElement_.c_str());
@@ -165,11 +156,11 @@ void SettingsFile::moveForeignFileAside() {
 }
 
 void SettingsFile::writeFile() {
-  pugi::xml_document& document = settingsXML();
+  pugi::xml_document& doc = document();
   // The file is always written as UTF-8, so the declaration must say so.
-  pugi::xml_node declaration = document.first_child();
+  pugi::xml_node declaration = doc.first_child();
   if (declaration.type() != pugi::node_declaration) {
-    declaration = document.prepend_child(pugi::node_declaration);
+    declaration = doc.prepend_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
   }
   pugi::xml_attribute encoding = declaration.attribute("encoding");
@@ -177,7 +168,7 @@ void SettingsFile::writeFile() {
   encoding = "utf-8";
 
   StringWriter writer;
-  document.save(writer, "  ",
+  doc.save(writer, "  ",
                 pugi::format_indent | pugi::format_write_bom | pugi::format_no_empty_element_tags,
                 pugi::encoding_utf8);
   if (foreignFile_) {

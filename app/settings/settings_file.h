@@ -14,32 +14,26 @@
 // old content.
 class SettingsFile {
  public:
-  static constexpr const char* SETTINGSROOT = "Settings";
-
   // settingsFile: the file to read and write. computerName: the name of the
   // element that holds the per-machine values (made a valid element name).
   SettingsFile(std::string settingsFile, const std::string& computerName);
   // The program's own file (Lumenfold.settings in the settings folder) for this computer.
   static SettingsFile forThisComputer();
 
-  std::string name() const { return "SettingsFile"; }
-  static std::string applicationName();
-  std::string GetAppSettingsPath() const;
+  // "Lumenfold.settings".
   static std::string fileName();
-  const std::string& computerElementName() const { return computerElement_; }
-
-  pugi::xml_document& settingsXML();
 
   // The stored text of the setting, or its default text when it is missing.
   std::string getValue(const SettingDefinition& setting);
   void setValue(const SettingDefinition& setting, const std::string& text);
-  bool IsRoaming(const SettingDefinition& setting) const { return setting.roaming; }
 
   std::vector<std::string> getPropertyValues(const std::vector<SettingDefinition>& settings);
   // Stores every value in the order given, then writes the file.
   void setPropertyValues(const std::vector<std::pair<SettingDefinition, std::string>>& values);
 
  private:
+  // The document, read from the file on first use.
+  pugi::xml_document& document();
   void load();
   void startFreshDocument();
   void writeFile();
@@ -48,7 +42,7 @@ class SettingsFile {
 
   std::string settingsFile_;
   std::string computerElement_;
-  pugi::xml_document _settingsXML;
+  pugi::xml_document document_;
   bool loaded_ = false;
   bool foreignFile_ = false;
 };
