@@ -1,12 +1,16 @@
-# lumenfold_test_suite(NAME LIBRARY FOLDER [POSIX_ONLY file...])
-# One GoogleTest program per library, made of every *_test.cc in FOLDER, so a
-# new test file needs no build edit. name_win32_test.cc files test the
-# Windows build only; the files named after POSIX_ONLY test what only the
-# POSIX build has and are left out of a Windows build. Sets NAME_defined in
-# the caller's scope when there was a test file, so the caller can add
-# definitions to NAME.
+# lumenfold_test_suite(NAME LIBRARY FOLDER [POSIX_ONLY file...] [DEFINITIONS def...])
+# The test programs of one library, so that a new test file needs no build
+# edit:
+# - NAME: one GoogleTest program made of every *_test.cc in FOLDER.
+#   name_win32_test.cc files test the Windows build only; the files named
+#   after POSIX_ONLY test what only the POSIX build has and are left out of a
+#   Windows build.
+# - one Qt Test program for each *_qtest.cc in FOLDER (Qt Test runs one test
+#   class per program), named after the file, run on Qt's offscreen platform.
+# DEFINITIONS are compile definitions of every program. Sets NAME_defined in
+# the caller's scope when there was a GoogleTest file.
 function(lumenfold_test_suite name library folder)
-  cmake_parse_arguments(PARSE_ARGV 3 suite "" "" "POSIX_ONLY")
+  cmake_parse_arguments(PARSE_ARGV 3 suite "" "" "POSIX_ONLY;DEFINITIONS")
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cc)
   if(WIN32)
     foreach(file IN LISTS suite_POSIX_ONLY)
@@ -15,12 +19,25 @@ function(lumenfold_test_suite name library folder)
   else()
     list(FILTER sources EXCLUDE REGEX "_win32_test\\.cc$")
   endif()
+
+  file(GLOB qt_sources CONFIGURE_DEPENDS ${folder}/*_qtest.cc)
+  foreach(source IN LISTS qt_sources)
+    get_filename_component(program ${source} NAME_WE)
+    add_executable(${program} ${source})
+    set_target_properties(${program} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${program} PRIVATE ${library} lumenfold_test_support Qt6::Test)
+    target_compile_definitions(${program} PRIVATE ${suite_DEFINITIONS})
+    add_test(NAME ${program} COMMAND ${program})
+    set_tests_properties(${program} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+
   if(NOT sources)
     set(${name}_defined FALSE PARENT_SCOPE)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${library} lumenfold_test_support GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ${suite_DEFINITIONS})
   if(CMAKE_CROSSCOMPILING)
     # One test per program: listing the tests would start the emulator at
     # build time, and each start of it costs more than a whole suite's run.

@@ -308,4 +308,4 @@ void SettingsTest::computerNamesBecomeElementNames() {
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
-#include "settings_test.moc"
+#include "settings_qtest.moc"

@@ -801,4 +801,4 @@ void WindowTest::linksOpenTheirTargets() {
 }
 
 QTEST_MAIN(WindowTest)
-#include "main_window_test.moc"
+#include "main_window_qtest.moc"
