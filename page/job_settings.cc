@@ -3,30 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fs.h"
+#include "page/ascii_case.h"
 #include "page/wildcard_match.h"
+#include "platform/fs.h"
 
 namespace {
 
-bool startsWithHttp(std::string_view s) {
-  if (s.size() < 4) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != "http"[i]) return false;
-  }
-  return true;
-}
-
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string asciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -39,9 +22,8 @@ bool isRefusedLinkRoot(std::string_view linkRoot) {
     ++end;
   }
   if (end >= linkRoot.size() || linkRoot[end] != ':' || end == 1) return false;  // a name, or a drive
-  std::string scheme = asciiLower(linkRoot.substr(0, end));
   for (const char* allowed : {"file", "http", "https", "smb", "ftp"}) {
-    if (scheme == allowed) return false;
+    if (equalsIgnoringAsciiCase(linkRoot.substr(0, end), allowed)) return false;
   }
   return true;
 }
@@ -52,7 +34,7 @@ void normaliseJobSettings(SnapshotSettings& settings) {
 
   if (!settings.linkFiles) return;
   std::string& link = settings.linkRoot;
-  if (!link.ends_with('/') && startsWithHttp(link)) link += '/';
+  if (!link.ends_with('/') && startsWithIgnoringAsciiCase(link, "http")) link += '/';
   // An absolute path: the page puts the file's path below the root after it.
   if (!link.ends_with('/') && link.starts_with('/') && !link.starts_with("//")) link += '/';
   // A drive form, for pages made here and read on a system with drives.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "page/ascii_case.h"
 #include "page/page_escape.h"
 
 namespace {
@@ -43,10 +44,7 @@ std::string withScanNotes(const std::string& tail, const std::string& block) {
   // Markup is matched without regard to case.
   std::size_t at = std::string::npos;
   for (std::size_t pos = tail.find('<'); pos != std::string::npos; pos = tail.find('<', pos + 1)) {
-    std::string_view rest(tail.data() + pos, std::min<std::size_t>(7, tail.size() - pos));
-    std::string lower(rest);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "</body>") at = pos;
+    if (startsWithIgnoringAsciiCase(std::string_view(tail).substr(pos), "</body>")) at = pos;
   }
   if (at == std::string::npos) return tail + block;
   return tail.substr(0, at) + block + tail.substr(at);

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace platform {
 namespace {
 
@@ -184,7 +186,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
       auto* e = reinterpret_cast<LinuxDirent64*>(buffer + offset);
       offset += e->d_reclen;
       const char* name = e->d_name;
-      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (isSelfOrParentEntry(name)) continue;
       if (!add(context, name, typeOfEntry(e->d_type))) return true;
     }
   }
@@ -205,7 +207,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
       return err == 0 ? true : fail(failure, err);
     }
     const char* name = e->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (isSelfOrParentEntry(name)) continue;
     if (!add(context, name, typeOfEntry(e->d_type))) {
       closedir(dir);
       return true;

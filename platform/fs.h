@@ -44,6 +44,10 @@ std::string joinPath(std::string_view folder, std::string_view name);
 
 bool folderExists(const std::string& path);
 
+// "." or "..": the entries for the folder itself and its parent, which every
+// listing passes over.
+inline bool isSelfOrParentEntry(std::string_view name) { return name == "." || name == ".."; }
+
 // The path for a line of text: control characters, which would break the
 // line or steer a terminal, shown as \xNN.
 std::string printablePath(std::string_view path);

@@ -283,7 +283,7 @@ bool forEachEntry(int fd, Add add) {
       auto* e = reinterpret_cast<LinuxDirent64*>(buffer + offset);
       offset += e->d_reclen;
       const char* name = e->d_name;
-      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (isSelfOrParentEntry(name)) continue;
       add(name, e->d_type);
     }
   }
@@ -304,7 +304,7 @@ bool forEachEntry(int fd, Add add) {
       return err == 0;
     }
     const char* name = e->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (isSelfOrParentEntry(name)) continue;
     add(name, e->d_type);
   }
 #endif

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "page/ascii_case.h"
+
 namespace {
 
 // The separators of one token: "--", "-" or "/" at its very start, and any
@@ -30,16 +32,6 @@ std::vector<std::string> splitToken(const std::string& token) {
   return pieces;
 }
 
-bool equalsTrueIgnoringCase(const std::string& value) {
-  static constexpr std::string_view kTrue = "true";
-  if (value.size() != kTrue.size()) return false;
-  for (std::size_t i = 0; i < kTrue.size(); ++i) {
-    char c = value[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kTrue[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -96,7 +88,7 @@ bool CommandLineArguments::exists(const std::string& name) const { return values
 bool CommandLineArguments::isTrue(const std::string& name) const {
   assertSingle(name);
   auto it = values_.find(name);
-  return it != values_.end() && equalsTrueIgnoringCase(it->second.front());
+  return it != values_.end() && equalsIgnoringAsciiCase(it->second.front(), "true");
 }
 
 std::optional<std::string> CommandLineArguments::single(const std::string& name) const {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "page/ascii_case.h"
+
 namespace {
 
 std::mutex defaultMutex;
@@ -15,9 +17,7 @@ std::string trimmedLower(const std::string& text) {
   auto begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return {};
   auto end = text.find_last_not_of(" \t\r\n");
-  std::string out = text.substr(begin, end - begin + 1);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return asciiLower(std::string_view(text).substr(begin, end - begin + 1));
 }
 
 std::optional<bool> parseBool(const std::string& text) {

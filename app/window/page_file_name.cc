@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "page/ascii_case.h"
 #include "platform/fs.h"
 
 namespace {
@@ -14,14 +15,7 @@ bool isForbiddenInFileName(unsigned char c) {
   return c < 32 || std::string_view("\"<>|:*?\\/").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool endsWithHtml(const std::string& name) {
-  constexpr std::string_view kExtension = ".html";
-  if (name.size() < kExtension.size()) return false;
-  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
-                    [](char a, char b) {
-                      return a == std::tolower(static_cast<unsigned char>(b));
-                    });
-}
+bool endsWithHtml(const std::string& name) { return endsWithIgnoringAsciiCase(name, ".html"); }
 
 }  // namespace
 
