@@ -228,14 +228,19 @@ TEST(SnapshotScanTest, ProgressForFoldersAndFiles) {
                      }));
 }
 
-TEST(SnapshotScanTest, LinksAreRecordedAsThemselvesByDefault) {
-  TempDir dir;
+// files/: a file, a link to it, a broken link and a link to the folder other/.
+void makeLinks(const TempDir& dir) {
   makeTree(dir.path(), {"files/target.bin", "other/"});
   test_support::writeFile(dir / "files/target.bin", 777);
   test_support::setModifiedTime(dir / "files/target.bin", 1111111111);
   test_support::makeSymlink("target.bin", dir / "files/link.bin");
   test_support::makeSymlink("nowhere", dir / "files/broken");
   test_support::makeSymlink("../other", dir / "files/folder-link");
+}
+
+TEST(SnapshotScanTest, LinksAreRecordedAsThemselvesByDefault) {
+  TempDir dir;
+  makeLinks(dir);
   test_support::setModifiedTime(dir / "files/link.bin", 5);
   test_support::setModifiedTime(dir / "files/broken", 6);
 
@@ -255,12 +260,7 @@ TEST(SnapshotScanTest, LinksAreRecordedAsThemselvesByDefault) {
 
 TEST(SnapshotScanTest, FollowedFileLinksCarryTheTargetsDetailsAndBrokenLinksStayEmpty) {
   TempDir dir;
-  makeTree(dir.path(), {"files/target.bin", "other/"});
-  test_support::writeFile(dir / "files/target.bin", 777);
-  test_support::setModifiedTime(dir / "files/target.bin", 1111111111);
-  test_support::makeSymlink("target.bin", dir / "files/link.bin");
-  test_support::makeSymlink("nowhere", dir / "files/broken");
-  test_support::makeSymlink("../other", dir / "files/folder-link");
+  makeLinks(dir);
   test_support::setModifiedTime(dir / "files/link.bin", 5);  // the link's own time is not used
 
   Scan scan = scanTree(settingsFor(dir.path(), true, true, true));
