@@ -96,6 +96,14 @@ for (const [name, device] of [['phone', phone], ['laptop', laptop]]) {
     await checkFit(p, 'root listing');
     await p.click('#list_files a.folder_link >> text=Pictures');
     await checkFit(p, 'folder listing');
+    const band = await p.evaluate(() => {
+      const box = (el) => el.getBoundingClientRect();
+      const parent = box(document.getElementById('parent_folder'));
+      return { headings: box(document.querySelector('#files thead tr')).bottom, top: parent.top, bottom: parent.bottom,
+        firstRow: box(document.querySelector('#files tbody tr:not(.vt_gap)')).top };
+    });
+    assert.ok(band.top >= band.headings - 0.5 && band.bottom <= band.firstRow + 0.5,
+      `the parent entry sits between the headings and the first row: ${JSON.stringify(band)}`);
     await search(p, 'a');
     await checkFit(p, 'search results');
     assert.deepStrictEqual(p.pageErrors, []);
