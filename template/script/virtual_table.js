@@ -354,8 +354,9 @@ function createVirtualTable(container, spec) {
     setBusy(container, true);
     afterNextPaint(function () {
       sorting = false;
-      if (!container.contains(table)) return;
-      applySort();
+      // A view shown meanwhile has replaced this table: nothing to sort, but
+      // the busy sign goes all the same.
+      if (container.contains(table)) applySort();
       setBusy(container, false);
     });
   }

@@ -40,6 +40,18 @@ test('a folder of 100,000 files: listed, scrolled through, sorted by each column
   assert.deepEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.className)),
       ['header', 'header headerSortUp', 'header headerSortUp']);
   assert.deepEqual(await ends(p), namesIn(twoKeys), 'two keys');
+
+  // A big sort shows the busy sign until it is done, also when another folder is shown before it is.
+  const busy = () => p.evaluate(() => [document.getElementById('list_files').classList.contains('busy'),
+    document.documentElement.classList.contains('busy')]);
+  await p.evaluate(() => {
+    document.querySelector('#files thead th').click();
+    window.busyAtOnce = document.getElementById('list_files').classList.contains('busy');
+    document.querySelector('#list_header a.folder_link').click();
+  });
+  assert.equal(await p.evaluate(() => window.busyAtOnce), true);
+  await p.waitForFunction(() => !document.documentElement.classList.contains('busy'));
+  assert.deepEqual(await busy(), [false, false]);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });
