@@ -8,6 +8,7 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/run_mode.h"
+#include "app/common/user_texts.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
 
   if (std::optional<InfoRequest> info = findInfoRequest(tokens)) {
     std::string program = tokens.empty() ? "lumenfold" : tokens.front();
-    std::cout << (*info == InfoRequest::Help ? helpText(program) : versionText());
+    std::cout << (*info == InfoRequest::Help ? user_texts::helpText(program) : user_texts::versionText());
     return kExitPageWritten;
   }
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   platform::installCancelSignals(kExitCancelled);
   HeadlessOptions options;
 #ifdef LUMENFOLD_WITH_WINDOW
-  options.noWindowReason = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+  options.noWindowReason = user_texts::kNoDisplay;
 #endif
   options.progressToTerminal = platform::standardErrorIsTerminal();
   options.terminalColumns = platform::standardErrorColumns();

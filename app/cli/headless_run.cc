@@ -45,8 +45,7 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
 
   // StartupHost
   void openWindow(const std::optional<std::string>&) override {
-    printMessage(program_, options_.noWindowReason +
-                               "; give -path:FOLDER and -outfile:FILE to write a page (see --help)");
+    printMessage(program_, user_texts::noWindowText(options_.noWindowReason));
     exitStatus = kExitUsage;
   }
   void runAutomatedJob(const SnapshotSettings& requested, bool) override {

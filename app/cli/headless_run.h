@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/app_info.h"
+#include "app/common/user_texts.h"
 #include "page/page_writer.h"
 
 struct HeadlessOptions {
@@ -15,7 +16,7 @@ struct HeadlessOptions {
   int terminalColumns = 0;              // cut progress lines to this width (0: no cut)
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
   // Why a run that asks for no job cannot have its window.
-  std::string noWindowReason = "this build has no window";
+  std::string noWindowReason = user_texts::kNoWindowInThisBuild;
   PageJobOptions job = app_info::programJobOptions();
 };
 

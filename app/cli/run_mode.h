@@ -17,6 +17,3 @@ bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailabl
 
 // DISPLAY or WAYLAND_DISPLAY is set.
 bool displayAvailable();
-
-std::string helpText(const std::string& programName);
-std::string versionText();

@@ -6,9 +6,9 @@
 #include "page/job_notifier.h"
 #include "snapshot/job_progress.h"
 
-// Every text that the window and the command line show a person, made from
-// the values the core reports. A translation replaces this file (and the
-// labels in the window's layout).
+// Every text that the window and the command line show a person: the
+// window's labels, the messages, and the texts made from the values the core
+// reports. A translation replaces this file (and user_texts.cc).
 namespace user_texts {
 
 // Captions of message boxes (and of the same messages on standard error).
@@ -23,6 +23,46 @@ inline constexpr char kIdleTitleSuffix[] = " (帮助按 F1)";
 inline constexpr char kBusyTitleSuffix[] = " (正在工作... 按 Esc 键取消)";
 inline constexpr char kVersionPrefix[] = "版本 ";
 inline constexpr char kCannotChooseFolder[] = "无法选择文件夹: ";
+// After kCannotChooseFolder: the folder that is not one (%1).
+inline constexpr char kNotAFolder[] = "'%1' is not an existing folder";
+
+// The window's tabs, labels, buttons and tool tips.
+inline constexpr char kSnapshotTab[] = "快照";
+inline constexpr char kCustomDesignTab[] = "自定义设计";
+inline constexpr char kAboutTab[] = "关于";
+inline constexpr char kRootFolderLabel[] = "根文件夹:";
+inline constexpr char kBrowseTip[] = "浏览根文件夹";
+inline constexpr char kIncludeHidden[] = "包含隐藏项目";
+inline constexpr char kIncludeSystem[] = "包含系统项目";
+inline constexpr char kFilesAndFoldersTip[] = "这适用于文件和文件夹";
+inline constexpr char kTitleLabel[] = "页面标题:";
+inline constexpr char kTitleTip[] = "设置 HTML 页面标题";
+inline constexpr char kLinkFilesLabel[] = "链接文件:";
+inline constexpr char kLinkFilesCheck[] = "启用";
+inline constexpr char kLinkFilesTip[] = "可以链接文件, 以便您可以从 html 文档中打开它们";
+inline constexpr char kLinkRootTip[] = "这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt";
+inline constexpr char kCreateButton[] = " 创建快照";
+inline constexpr char kOpenInBrowser[] = "就绪后在浏览器中打开";
+inline constexpr char kCustomDesignIntro[] = "您可以根据需要更改生成的 html 文件的外观. 例如, 您可能需要更改徽标和颜色以符合您公司的要求.";
+inline constexpr char kCustomDesignTemplate[] = "如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:";
+inline constexpr char kEditTemplateLink[] = "在记事本中打开 template.html 模板文件";
+inline constexpr char kContactLabel[] = "如有问题请联系我:";
+inline constexpr char kContactLink[] = "打开联系页面";
+inline constexpr char kTranslatorLink[] = "界面翻译: %1";
+inline constexpr char kMoreUtilities[] = "更多实用程序";
+inline constexpr char kCommandLineTitle[] = "命令行模式";
+inline constexpr char kCommandLineText[] = "无需窗口, 从脚本或计划任务中生成快照页面.";
+inline constexpr char kViewerTitle[] = "快照页面";
+inline constexpr char kViewerText[] = "在任何浏览器中浏览, 搜索和导出快照, 无需服务器.";
+inline constexpr char kMoreInformation[] = "更多信息";
+// The save dialog's file type filters.
+inline constexpr char kHtmlFilesFilter[] = "HTML files (*.html)";
+inline constexpr char kAllFilesFilter[] = "All files (*.*)";
+
+// What the settings store says on standard output when it reads and writes its file.
+inline constexpr char kLoadingSettings[] = "加载设置...";
+inline constexpr char kSavingSettings[] = "正在保存设置...";
+
 
 // The status text of a running job; paths as they are (the caller makes
 // them printable where it must).
@@ -54,5 +94,15 @@ std::string linkRootRefusedText(const std::string& linkRoot);
 // scan ends with " Exception caught.", and every other one starts with the
 // failure's kind.
 std::string failureLine(const ScanFailure& failure);
+
+// The command line's --help and --version texts.
+std::string helpText(const std::string& programName);
+std::string versionText();
+
+// Why a run that asks for no job cannot have its window, for the command line.
+inline constexpr char kNoWindowInThisBuild[] = "this build has no window";
+inline constexpr char kNoDisplay[] = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+// The message then: the reason and what to give instead.
+std::string noWindowText(const std::string& reason);
 
 }  // namespace user_texts

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/user_texts.h"
 #include "page/ascii_case.h"
 
 namespace {
@@ -59,7 +60,7 @@ Settings::Settings(std::unique_ptr<SettingsFile> provider)
   std::vector<SettingDefinition> all(kSettingDefinitions.begin(), kSettingDefinitions.end());
   std::vector<std::string> texts = provider_->getPropertyValues(all);
   for (size_t i = 0; i < all.size(); ++i) values_[i] = fromText(all[i], texts[i]);
-  std::cout << "加载设置..." << std::endl;
+  std::cout << user_texts::kLoadingSettings << std::endl;
 }
 
 std::string Settings::toText(const Value& value) {
@@ -104,7 +105,7 @@ void Settings::set(SettingKey key, Value value) {
 
 void Settings::save() {
   std::lock_guard lock(mutex_);
-  std::cout << "正在保存设置..." << std::endl;
+  std::cout << user_texts::kSavingSettings << std::endl;
   std::vector<std::pair<SettingDefinition, std::string>> all;
   for (size_t i = 0; i < kSettingDefinitions.size(); ++i) {
     all.emplace_back(kSettingDefinitions[i], toText(values_[i]));

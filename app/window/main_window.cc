@@ -262,7 +262,7 @@ void MainWindow::onBrowseClicked() {
   if (!platform::folderExists(*chosen)) {
     showErrorBox(QString::fromUtf8(user_texts::kErrorCaption),
                  QString::fromUtf8(user_texts::kCannotChooseFolder) +
-                     QStringLiteral("'%1' is not an existing folder").arg(QString::fromStdString(*chosen)));
+                     QString::fromUtf8(user_texts::kNotAFolder).arg(QString::fromStdString(*chosen)));
     setRootFolder("", false);
     return;
   }

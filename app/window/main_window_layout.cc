@@ -16,8 +16,12 @@
 #include "app/window/link_label.h"
 #include "app/window/pictures.h"
 #include "app/common/app_info.h"
+#include "app/common/user_texts.h"
 
 namespace {
+
+// A text of user_texts as Qt takes it.
+QString label(const char* text) { return QString::fromUtf8(text); }
 
 // Sizes and places below are for a system font 12 pixels high (9 points at
 // 96 dots per inch); a larger font or a denser screen setting scales the
@@ -87,9 +91,9 @@ void MainWindow::createControls() {
   setCentralWidget(client);
 
   tabs = place(new QTabWidget(client), "tabs", 8, 7, 338, 310);
-  tabs->addTab(createSnapshotTab(), QStringLiteral("快照"));
-  tabs->addTab(createCustomDesignTab(), QStringLiteral("自定义设计"));
-  tabs->addTab(createAboutTab(), QStringLiteral("关于"));
+  tabs->addTab(createSnapshotTab(), label(user_texts::kSnapshotTab));
+  tabs->addTab(createCustomDesignTab(), label(user_texts::kCustomDesignTab));
+  tabs->addTab(createAboutTab(), label(user_texts::kAboutTab));
 
   QStatusBar* statusBar = new QStatusBar(this);
   statusBar->setObjectName("statusBar");
@@ -110,31 +114,31 @@ QWidget* MainWindow::createSnapshotTab() {
   font.setPointSizeF(8.25 * layoutScale());
   snapshotTab->setFont(font);
 
-  text(snapshotTab, "rootFolderLabel", QStringLiteral("根文件夹:"), 8, 10);
+  text(snapshotTab, "rootFolderLabel", label(user_texts::kRootFolderLabel), 8, 10);
   rootFolderEdit = place(new QLineEdit(snapshotTab), "rootFolderEdit", 10, 28, 266, 24);
   rootFolderEdit->setReadOnly(true);
   browseButton = place(new QPushButton(snapshotTab), "browseButton", 282, 27, 28, 26);
   browseButton->setIcon(pictures::icon(pictures::kOpenFolder));
   browseButton->setIconSize(scaled(18, 18));
-  browseButton->setToolTip(QStringLiteral("浏览根文件夹"));
+  browseButton->setToolTip(label(user_texts::kBrowseTip));
 
-  includeHiddenCheck = place(new QCheckBox(QStringLiteral("包含隐藏项目"), snapshotTab), "includeHiddenCheck", 10, 60);
-  includeHiddenCheck->setToolTip(QStringLiteral("这适用于文件和文件夹"));
-  includeSystemCheck = place(new QCheckBox(QStringLiteral("包含系统项目"), snapshotTab), "includeSystemCheck", 10, 82);
-  includeSystemCheck->setToolTip(QStringLiteral("这适用于文件和文件夹"));
+  includeHiddenCheck = place(new QCheckBox(label(user_texts::kIncludeHidden), snapshotTab), "includeHiddenCheck", 10, 60);
+  includeHiddenCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
+  includeSystemCheck = place(new QCheckBox(label(user_texts::kIncludeSystem), snapshotTab), "includeSystemCheck", 10, 82);
+  includeSystemCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
 
-  text(snapshotTab, "titleLabel", QStringLiteral("页面标题:"), 8, 110);
+  text(snapshotTab, "titleLabel", label(user_texts::kTitleLabel), 8, 110);
   titleEdit = place(new QLineEdit(snapshotTab), "titleEdit", 10, 128, 300, 24);
-  titleEdit->setToolTip(QStringLiteral("设置 HTML 页面标题"));
+  titleEdit->setToolTip(label(user_texts::kTitleTip));
 
-  text(snapshotTab, "linkFilesLabel", QStringLiteral("链接文件:"), 8, 160);
-  linkFilesCheck = place(new QCheckBox(QStringLiteral("启用"), snapshotTab), "linkFilesCheck", 80, 158);
-  linkFilesCheck->setToolTip(QStringLiteral("可以链接文件, 以便您可以从 html 文档中打开它们"));
+  text(snapshotTab, "linkFilesLabel", label(user_texts::kLinkFilesLabel), 8, 160);
+  linkFilesCheck = place(new QCheckBox(label(user_texts::kLinkFilesCheck), snapshotTab), "linkFilesCheck", 80, 158);
+  linkFilesCheck->setToolTip(label(user_texts::kLinkFilesTip));
   linkRootEdit = place(new QLineEdit(snapshotTab), "linkRootEdit", 10, 180, 300, 24);
   linkRootEdit->setToolTip(
-      QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
+      label(user_texts::kLinkRootTip));
 
-  createButton = place(new QPushButton(QStringLiteral(" 创建快照"), snapshotTab), "createButton", 150, 212,
+  createButton = place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 212,
                     160, 37);
   createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
   createButton->setIconSize(scaled(24, 24));
@@ -142,7 +146,7 @@ QWidget* MainWindow::createSnapshotTab() {
   createButton->setDefault(true);
   createButton->setEnabled(false);
 
-  openInBrowserCheck = place(new QCheckBox(QStringLiteral("就绪后在浏览器中打开"), snapshotTab),
+  openInBrowserCheck = place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab),
                         "openInBrowserCheck", 150, 253);
   return snapshotTab;
 }
@@ -151,16 +155,15 @@ QWidget* MainWindow::createCustomDesignTab() {
   auto* page = new QWidget;
   page->setObjectName("customDesignTab");
   wrappingText(page, "customDesignIntroLabel",
-               QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
-                              "您可能需要更改徽标和颜色以符合您公司的要求."),
+               label(user_texts::kCustomDesignIntro),
                8, 10, 314);
   wrappingText(page, "customDesignTemplateLabel",
-               QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"),
+               label(user_texts::kCustomDesignTemplate),
                8, 66, 314);
-  editTemplateLink = place(new LinkLabel(QStringLiteral("在记事本中打开 template.html 模板文件"), page),
+  editTemplateLink = place(new LinkLabel(label(user_texts::kEditTemplateLink), page),
                      "editTemplateLink", 8, 108);
-  text(page, "contactLabel", QStringLiteral("如有问题请联系我:"), 8, 144);
-  contactLink = place(new LinkLabel(QStringLiteral("打开联系页面"), page), "contactLink", 8, 164);
+  text(page, "contactLabel", label(user_texts::kContactLabel), 8, 144);
+  contactLink = place(new LinkLabel(label(user_texts::kContactLink), page), "contactLink", 8, 164);
   picture(page, "paletteImage", pictures::kPalette, 194, 146, 128);
   return page;
 }
@@ -176,9 +179,9 @@ QWidget* MainWindow::createAboutTab() {
   title->setFont(titleFont);
   title->adjustSize();
 
-  versionLabel = text(page, "versionLabel", QStringLiteral("版本 "), 148, 56);
+  versionLabel = text(page, "versionLabel", label(user_texts::kVersionPrefix), 148, 56);
   versionLabel->setMinimumWidth(160);
-  translatorLink = place(new LinkLabel(QStringLiteral("界面翻译: %1")
+  translatorLink = place(new LinkLabel(label(user_texts::kTranslatorLink)
                                        .arg(QString::fromUtf8(about_links::kTranslatorName)),
                                    page),
                      "translatorLink", 148, 80);
@@ -193,7 +196,7 @@ QWidget* MainWindow::createAboutTab() {
 
   // What else this project offers: the unattended command-line mode and the
   // page itself, each with a link to more information.
-  auto* more = place(new QGroupBox(QStringLiteral("更多实用程序"), page), "moreUtilitiesBox", 6,
+  auto* more = place(new QGroupBox(label(user_texts::kMoreUtilities), page), "moreUtilitiesBox", 6,
                      140, 318, 136);
   struct Entry {
     const char* name;
@@ -203,10 +206,10 @@ QWidget* MainWindow::createAboutTab() {
     std::string moreInformation;  // the read-me describes the command line
   };
   const Entry entries[] = {
-      {"CommandLine", pictures::kCommandLine, QStringLiteral("命令行模式"),
-       QStringLiteral("无需窗口, 从脚本或计划任务中生成快照页面."), readMePath()},
-      {"Viewer", pictures::kLogo, QStringLiteral("快照页面"),
-       QStringLiteral("在任何浏览器中浏览, 搜索和导出快照, 无需服务器."),
+      {"CommandLine", pictures::kCommandLine, label(user_texts::kCommandLineTitle),
+       label(user_texts::kCommandLineText), readMePath()},
+      {"Viewer", pictures::kLogo, label(user_texts::kViewerTitle),
+       label(user_texts::kViewerText),
        about_links::kMoreUtilitiesPage},
   };
   int y = 22;
@@ -220,7 +223,7 @@ QWidget* MainWindow::createAboutTab() {
     name->adjustSize();
     wrappingText(more, ("moreTextLabel" + suffix).toLatin1().constData(), entry.description, 58,
                  y + 18, 250);
-    auto* link = place(new LinkLabel(QStringLiteral("更多信息"), more),
+    auto* link = place(new LinkLabel(label(user_texts::kMoreInformation), more),
                        ("moreInfoLink" + suffix).toLatin1().constData(), 250, y);
     connect(link, &LinkLabel::linkClicked, this,
             [this, target = entry.moreInformation] { openTarget(target); });

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/common/user_texts.h"
 
 PageSaveDialog::PageSaveDialog(QWidget* parent, const SaveDialogRequest& request)
     : QFileDialog(parent) {
@@ -10,7 +11,8 @@ PageSaveDialog::PageSaveDialog(QWidget* parent, const SaveDialogRequest& request
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   setDefaultSuffix(QStringLiteral("html"));
-  setNameFilters({QStringLiteral("HTML files (*.html)"), QStringLiteral("All files (*.*)")});
+  setNameFilters(
+      {QString::fromUtf8(user_texts::kHtmlFilesFilter), QString::fromUtf8(user_texts::kAllFilesFilter)});
   // Asked below, about the name that will be written.
   // The desktop's own dialog would skip that question.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
