@@ -1,8 +1,9 @@
 "use strict";
 // The table of every view that lists rows (global): the folder listing,
 // search results and any later view. It keeps only the rows in view, plus a
-// margin, in the document and draws the others as the list scrolls; gaps
-// above and below the drawn rows keep the scroll bar true to the whole list.
+// margin of half a view, in the document and draws the others as the list
+// scrolls; gaps above and below the drawn rows keep the scroll bar true to
+// the whole list.
 // Rows have one fixed height per layout (cells do not wrap), measured from
 // the drawn rows, so the place of any row is known without drawing it.
 // Sorting sorts the data: each column's keys are worked out once per table.
@@ -251,7 +252,9 @@ function createVirtualTable(container, spec) {
     if (!pitch) measure();
     const g = geometry();
     const topRow = Math.max(0, Math.floor(g.exact));
-    const margin = Math.max(20, g.visible);
+    // Half a view above and below: a jump of a view or more draws fewer new
+    // rows in its frame, and a small scroll still redraws only now and then.
+    const margin = Math.max(10, Math.ceil(g.visible / 2));
     if (!g.scaled) {
       const needFirst = Math.max(0, topRow - 2);
       const needLast = Math.min(rowCount - 1, topRow + g.visible + 2);
