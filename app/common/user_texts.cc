@@ -74,6 +74,19 @@ std::string unknownOptionText(const std::string& word, const std::string& attach
   return "未知选项: " + word + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
 }
 
+std::string settingsFileMovedText(const std::string& reason, const std::string& aside) {
+  return "设置文件无法读取 (" + reason + "), 已移到 " + aside + "; 能读出的设置已沿用";
+}
+
+std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
+                                  const std::string& moveError) {
+  return "设置文件无法读取 (" + reason + "): " + file + "; 无法移到 " + aside + ": " + moveError;
+}
+
+std::string excludeSettingRefusedText(const std::string& problem) {
+  return "设置文件中的 Exclude 不可用: " + problem;
+}
+
 std::string linkRootRefusedText(const std::string& linkRoot) {
   return "链接根不可用: " + linkRoot +
          "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: "

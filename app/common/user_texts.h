@@ -88,6 +88,14 @@ std::string unknownOptionText(const std::string& word, const std::string& attach
 // Also shown by the window when its link root is refused (caption kErrorCaption).
 std::string linkRootRefusedText(const std::string& linkRoot);
 
+// Told once when the settings file could not be read (reason) and was moved
+// to aside, or could not be moved there (moveError).
+std::string settingsFileMovedText(const std::string& reason, const std::string& aside);
+std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
+                                  const std::string& moveError);
+// The window's patterns from the settings file cannot be used (caption kErrorCaption).
+std::string excludeSettingRefusedText(const std::string& problem);
+
 // The line standard output gets for an item that could not be read, without
 // its line break. Scripts read these lines: failures met while the folders
 // are found start with "ERROR in DirSearch():", the failure that ended a

@@ -26,18 +26,20 @@ enum class SettingKey : std::size_t {
   LinkFiles,
   LinkRoot,
   OpenInBrowser,
+  Exclude,
   WindowLeft,
   WindowTop,
   PageTitle,
 };
 
-inline constexpr std::array<SettingDefinition, 9> kSettingDefinitions = {{
+inline constexpr std::array<SettingDefinition, 10> kSettingDefinitions = {{
     {"txtRoot", SettingType::String, "", true},
     {"chkHidden", SettingType::Bool, "False", true},
     {"chkSystem", SettingType::Bool, "False", true},
     {"chkLinkFiles", SettingType::Bool, "False", true},
     {"txtLinkRoot", SettingType::String, "", true},
     {"chkOpenOutput", SettingType::Bool, "False", true},
+    {"Exclude", SettingType::String, "", true},
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},

@@ -103,6 +103,11 @@ void Settings::set(SettingKey key, Value value) {
   values_[static_cast<size_t>(key)] = std::move(value);
 }
 
+std::string Settings::fileNotice() const {
+  std::lock_guard lock(mutex_);
+  return provider_->fileNotice();
+}
+
 void Settings::save() {
   std::lock_guard lock(mutex_);
   std::cout << user_texts::kSavingSettings << std::endl;

@@ -41,6 +41,15 @@ class Settings {
   std::string pageTitle() const { return text(SettingKey::PageTitle); }
   void setPageTitle(const std::string& v) { set(SettingKey::PageTitle, v); }
 
+  // Patterns for the window's jobs to leave out, separated by ";" as in
+  // -exclude; set in the file by hand (the window has no control for them).
+  std::string exclude() const { return text(SettingKey::Exclude); }
+  void setExclude(const std::string& v) { set(SettingKey::Exclude, v); }
+
+  // What the user must be told once about the settings file (it could not
+  // be read and was moved aside), or empty.
+  std::string fileNotice() const;
+
   // Stores all values into the document and writes the file.
   void save();
 

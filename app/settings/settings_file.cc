@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "app/settings/settings_xml.h"
 #include "app/common/app_info.h"
+#include "app/common/user_texts.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/output_file.h"
@@ -24,30 +29,34 @@ bool isNameChar(char c) {
   return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The concatenated text of everything inside the element.
-std::string innerText(pugi::xml_node node) {
-  std::string text;
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += child.value();
-    } else if (child.type() == pugi::node_element) {
-      text += innerText(child);
-    }
+// The whole file, or nothing with the reason.
+std::optional<std::string> readWholeFile(const std::string& file, std::string* reason) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (!stream) {
+    *reason = std::strerror(errno);
+    return std::nullopt;
   }
-  return text;
+  std::string bytes;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
+  bool failed = std::ferror(stream);
+  int error = errno;
+  std::fclose(stream);
+  if (failed) {
+    *reason = std::strerror(error);
+    return std::nullopt;
+  }
+  return bytes;
 }
 
-void setInnerText(pugi::xml_node node, const std::string& text) {
-  while (node.first_child()) node.remove_child(node.first_child());
-  if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(text.c_str());
+// Where the value of a setting sits in the document, or a null node.
+pugi::xml_node elementOf(const pugi::xml_document& document, const SettingDefinition& setting,
+                         const std::string& computerElement) {
+  pugi::xml_node node = document.child(kRootElement);
+  if (!setting.roaming) node = node.child(computerElement.c_str());
+  return node.child(setting.key);
 }
-
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override {
-    text.append(static_cast<const char*>(data), size);
-  }
-};
 
 // Replaces the file in one step: a crash midway leaves the old file or the
 // new one, never half of either. The new file keeps the old one's access
@@ -87,14 +96,32 @@ pugi::xml_document& SettingsFile::document() {
   return document_;
 }
 
+const std::string& SettingsFile::fileNotice() {
+  if (!loaded_) load();
+  return notice_;
+}
+
 void SettingsFile::load() {
   loaded_ = true;
-  // A value of blanks alone is still the value; the blanks that only indent
-  // the elements have siblings and are dropped.
-  pugi::xml_parse_result result = document_.load_file(
-      settingsFile_.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
-  if (!result) {
+  std::error_code ec;
+  if (!std::filesystem::exists(settingsFile_, ec)) {
     startFreshDocument();
+    return;
+  }
+  std::string reason;
+  std::optional<std::string> bytes = readWholeFile(settingsFile_, &reason);
+  if (!bytes) {
+    recoverFromBrokenFile(reason, false);
+    return;
+  }
+  std::optional<DecodedFile> decoded = decodeStoredFile(*bytes);
+  if (!decoded) {
+    recoverFromBrokenFile("not valid text in the encoding it names", false);
+    return;
+  }
+  ParsedSettings parsed = parseSettingsXml(decoded->text, document_);
+  if (parsed.broken) {
+    recoverFromBrokenFile(parsed.reason, parsed.cutShort);
     return;
   }
   // Well-formed, but somebody else's document: read defaults, and keep the
@@ -103,7 +130,35 @@ void SettingsFile::load() {
   if (std::string(root.name()) != kRootElement) {
     foreignFile_ = true;
     startFreshDocument();
+    return;
   }
+  encoding_ = decoded->encoding;
+}
+
+void SettingsFile::recoverFromBrokenFile(const std::string& reason, bool cutShort) {
+  // A value whose element was still open where the file broke off may be cut
+  // short, and one nested too deeply cannot be a value: both are left out.
+  std::vector<std::pair<SettingDefinition, std::string>> readable;
+  for (const SettingDefinition& setting : kSettingDefinitions) {
+    pugi::xml_node element = elementOf(document_, setting, computerElement_);
+    if (!element || (cutShort && isOpenAtBreak(element))) continue;
+    if (std::optional<std::string> text = innerTextOf(element)) readable.emplace_back(setting, *text);
+  }
+  startFreshDocument();
+  for (const auto& [setting, text] : readable) setValue(setting, text);
+
+  std::string aside = settingsFile_ + ".corrupt";
+  if (moveBrokenFileAside()) {
+    notice_ = user_texts::settingsFileMovedText(reason, aside);
+  } else {
+    notice_ = user_texts::settingsFileStuckText(reason, settingsFile_, aside, std::strerror(errno));
+  }
+}
+
+bool SettingsFile::moveBrokenFileAside() {
+  std::string aside = settingsFile_ + ".corrupt";
+  brokenFileInPlace_ = std::rename(settingsFile_.c_str(), aside.c_str()) != 0;
+  return !brokenFileInPlace_;
 }
 
 void SettingsFile::startFreshDocument() {
@@ -115,23 +170,23 @@ void SettingsFile::startFreshDocument() {
 }
 
 std::string SettingsFile::getValue(const SettingDefinition& setting) {
-  pugi::xml_node node = document().child(kRootElement);
-  if (!setting.roaming) node = node.child(computerElement_.c_str());
-  node = node.child(setting.key);
-  if (!node) return setting.defaultText ? setting.defaultText : "";
-  return innerText(node);
+  pugi::xml_node node = elementOf(document(), setting, computerElement_);
+  std::optional<std::string> text = node ? innerTextOf(node) : std::nullopt;
+  if (!text) return setting.defaultText ? setting.defaultText : "";
+  return *text;
 }
 
 void SettingsFile::setValue(const SettingDefinition& setting, const std::string& text) {
   pugi::xml_node parent = document().child(kRootElement);
   if (!setting.roaming) {
     pugi::xml_node computer = parent.child(computerElement_.c_str());
-    if (!computer) computer = parent.append_child(computerElement_.c_str());
+    if (!computer) computer = appendIndentedChild(parent, computerElement_.c_str());
     parent = computer;
   }
   pugi::xml_node node = parent.child(setting.key);
-  if (!node) node = parent.append_child(setting.key);
-  setInnerText(node, text);
+  if (!node) node = appendIndentedChild(parent, setting.key);
+  // What XML cannot hold would make the whole file unreadable.
+  setTextContent(node, withoutNonXmlCharacters(text));
 }
 
 std::vector<std::string> SettingsFile::getPropertyValues(
@@ -157,23 +212,26 @@ void SettingsFile::moveForeignFileAside() {
 
 void SettingsFile::writeFile() {
   pugi::xml_document& doc = document();
-  // The file is always written as UTF-8, so the declaration must say so.
   pugi::xml_node declaration = doc.first_child();
   if (declaration.type() != pugi::node_declaration) {
     declaration = doc.prepend_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
   }
+  // A file read as UTF-8 is written as UTF-8, so its declaration must say
+  // so; one in another encoding keeps it and the declaration naming it.
   pugi::xml_attribute encoding = declaration.attribute("encoding");
-  if (!encoding) encoding = declaration.append_attribute("encoding");
-  encoding = "utf-8";
-
-  StringWriter writer;
-  doc.save(writer, "  ",
-                pugi::format_indent | pugi::format_write_bom | pugi::format_no_empty_element_tags,
-                pugi::encoding_utf8);
+  if (encoding_.converter.empty()) {
+    if (!encoding) encoding = declaration.append_attribute("encoding");
+    encoding = "utf-8";
+  } else if (!encoding) {
+    declaration.append_attribute("encoding") = encoding_.converter.c_str();
+  }
+  std::optional<std::string> bytes = encodeStoredFile(writeSettingsXml(doc), encoding_);
+  if (!bytes) return;
   if (foreignFile_) {
     moveForeignFileAside();
     if (foreignFile_) return;  // could not move it: leave it alone rather than overwrite it
   }
-  replaceFileAtomically(settingsFile_, writer.text);
+  if (brokenFileInPlace_ && !moveBrokenFileAside()) return;
+  replaceFileAtomically(settingsFile_, *bytes);
 }

@@ -7,11 +7,13 @@
 #include <pugixml.hpp>
 
 #include "app/settings/setting_definitions.h"
+#include "app/settings/settings_encoding.h"
 
 // Reads and writes the settings file, an XML document kept in memory from
-// its first use to the end of the run. Failures are never reported: a file
-// that cannot be read gives defaults, a file that cannot be written keeps its
-// old content.
+// its first use to the end of the run, written back in the encoding it was
+// read in. A file that cannot be read or is malformed is moved aside (see
+// fileNotice) and the values that could still be read are kept; a file that
+// cannot be written keeps its old content, without a word.
 class SettingsFile {
  public:
   // settingsFile: the file to read and write. computerName: the name of the
@@ -22,6 +24,10 @@ class SettingsFile {
 
   // "Lumenfold.settings".
   static std::string fileName();
+
+  // What the user must be told about the file, once: why it could not be
+  // read and where it went. Empty when it read well (or was not there).
+  const std::string& fileNotice();
 
   // The stored text of the setting, or its default text when it is missing.
   std::string getValue(const SettingDefinition& setting);
@@ -39,12 +45,19 @@ class SettingsFile {
   void writeFile();
   // Moves a settings file whose root is not ours aside, so saving does not destroy it.
   void moveForeignFileAside();
+  // Keeps the values a broken document still holds in a fresh one and moves
+  // the file aside as <file>.corrupt, replacing an older one.
+  void recoverFromBrokenFile(const std::string& reason, bool cutShort);
+  bool moveBrokenFileAside();
 
   std::string settingsFile_;
   std::string computerElement_;
   pugi::xml_document document_;
   bool loaded_ = false;
   bool foreignFile_ = false;
+  bool brokenFileInPlace_ = false;  // could not be moved aside yet: never overwrite it
+  StoredEncoding encoding_;
+  std::string notice_;
 };
 
 // A computer name made into a valid XML element name, the same for reading

@@ -45,8 +45,15 @@ class SettingsTest : public QObject {
   void secondComputerSharesOnlyRoamingValues();
   void storedTextsConvertOrFallBack_data();
   void storedTextsConvertOrFallBack();
-  void malformedFileGivesDefaultsAndIsReplaced();
+  void brokenFileIsMovedAsideKeepingWhatReads_data();
+  void brokenFileIsMovedAsideKeepingWhatReads();
+  void unreadableFileIsMovedAside();
+  void textValuesAreWrittenSoTheyReadBack_data();
+  void textValuesAreWrittenSoTheyReadBack();
   void unknownElementsAreKept();
+  void unknownContentIsWrittenAsRead();
+  void fileKeepsTheEncodingItDeclares_data();
+  void fileKeepsTheEncodingItDeclares();
   void foreignDocumentIsMovedAside();
   void unwritableFolderIsIgnored();
   void saveKeepsRightsAndLinks();
@@ -90,6 +97,7 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
                        "  <chkLinkFiles>False</chkLinkFiles>\n"
                        "  <txtLinkRoot>  </txtLinkRoot>\n"
                        "  <chkOpenOutput>False</chkOpenOutput>\n"
+                       "  <Exclude></Exclude>\n"
                        "  <alpha>\n"
                        "    <WindowLeft>120</WindowLeft>\n"
                        "    <WindowTop>-1</WindowTop>\n"
@@ -172,20 +180,129 @@ void SettingsTest::storedTextsConvertOrFallBack() {
   QCOMPARE(settings->windowTop(), 250);
 }
 
-void SettingsTest::malformedFileGivesDefaultsAndIsReplaced() {
+namespace {
+
+// A file with txtRoot, chkHidden, WindowLeft and txtTitle set, in the layout
+// the program writes; the rows break it in different ways.
+const std::string kWholeFile =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<Settings>\n"
+    "  <txtRoot>/data</txtRoot>\n"
+    "  <chkHidden>True</chkHidden>\n"
+    "  <alpha>\n"
+    "    <WindowLeft>5</WindowLeft>\n"
+    "    <txtTitle>Fotos</txtTitle>\n"
+    "  </alpha>\n"
+    "</Settings>\n";
+
+std::string NestedRoot(int depth) {
+  std::string text = "<?xml version=\"1.0\"?>\n<Settings>\n  <chkHidden>True</chkHidden>\n  <txtRoot>";
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  text += "/deep";
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  return text + "</txtRoot>\n  <alpha><WindowLeft>5</WindowLeft><txtTitle>Fotos</txtTitle></alpha>\n</Settings>\n";
+}
+
+}  // namespace
+
+void SettingsTest::brokenFileIsMovedAsideKeepingWhatReads_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("root");
+  QTest::addColumn<bool>("hidden");
+  QTest::addColumn<int>("left");
+  QTest::addColumn<QString>("title");
+  auto cut = [](const std::string& marker) {
+    return QByteArray::fromStdString(kWholeFile.substr(0, kWholeFile.find(marker) + marker.size()));
+  };
+  QTest::newRow("cut inside a value") << cut("<txtTitle>Fo") << "/data" << true << 5 << "";
+  QTest::newRow("cut after an end tag") << cut("</WindowLeft>") << "/data" << true << 5 << "";
+  QTest::newRow("cut inside an end tag") << cut("</WindowLe") << "/data" << true << -1 << "";
+  QTest::newRow("cut inside the first value") << cut("<txtRoot>/da") << "" << false << -1 << "";
+  QTest::newRow("empty file") << QByteArray() << "" << false << -1 << "";
+  QTest::newRow("stray markup midway")
+      << QByteArray::fromStdString(kWholeFile).replace("<alpha>", "<alpha><<") << "/data" << true << -1 << "";
+  QTest::newRow("60,000 levels deep") << QByteArray::fromStdString(NestedRoot(60000)) << "" << true << 5
+                                       << "Fotos";
+  QTest::newRow("not valid UTF-16")
+      << QByteArray("\xFF\xFE<\0S\0>\0\xD8", 7) << "" << false << -1 << "";
+}
+
+void SettingsTest::brokenFileIsMovedAsideKeepingWhatReads() {
+  QFETCH(QByteArray, content);
+  QFETCH(QString, root);
+  QFETCH(bool, hidden);
+  QFETCH(int, left);
+  QFETCH(QString, title);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
-  writeFileContent(file, "<Settings><txtRoot>/data</txtRoot><alpha><WindowLeft>5</WindowLeft>");
+  writeFileContent(file, content.toStdString());
+  writeFileContent(file + ".corrupt", "an older broken file");
+
   auto settings = open(file, "alpha");
-  QCOMPARE(settings->rootFolder(), std::string());
-  QCOMPARE(settings->windowLeft(), -1);
-  settings->setRootFolder("/new");
+  QCOMPARE(QString::fromStdString(settings->rootFolder()), root);
+  QCOMPARE(settings->includeHidden(), hidden);
+  QCOMPARE(settings->windowLeft(), left);
+  QCOMPARE(QString::fromStdString(settings->pageTitle()), title);
+  // Set aside at once, in place of the older one, and the user told where.
+  QCOMPARE(listSorted(dir.path()), std::vector<std::string>{"Lumenfold.settings.corrupt"});
+  QCOMPARE(readFileContent(file + ".corrupt"), content.toStdString());
+  QVERIFY2(settings->fileNotice().find("已移到 " + file + ".corrupt") != std::string::npos,
+           settings->fileNotice().c_str());
+
+  settings->save();
+  auto reread = open(file, "alpha");
+  QCOMPARE(reread->fileNotice(), std::string());
+  QCOMPARE(QString::fromStdString(reread->rootFolder()), root);
+  QCOMPARE(reread->windowLeft(), left);
+}
+
+void SettingsTest::unreadableFileIsMovedAside() {
+  TempDir dir;
+  std::string file = dir / "Lumenfold.settings";
+  writeFileContent(file, kWholeFile);
+  chmod(file.c_str(), 0);
+  chmod(dir.path().c_str(), 0777);
+  auto result = test_support::runUnprivileged([&] {
+    auto settings = open(file, "alpha");
+    return settings->rootFolder() + ";" + settings->fileNotice();
+  });
+  QVERIFY2(result.exitedNormally, result.error.c_str());
+  QVERIFY2(result.output.rfind(";设置文件无法读取 (Permission denied), 已移到 " + file + ".corrupt", 0) == 0,
+           result.output.c_str());
+  QCOMPARE(readFileContent(file + ".corrupt"), kWholeFile);
+}
+
+void SettingsTest::textValuesAreWrittenSoTheyReadBack_data() {
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QByteArray>("readBack");
+  QTest::newRow("control characters in a title")
+      << QByteArray("Fotos\x01\x08\x0B\x0C\x1F\x7F end") << QByteArray("Fotos\x7F end");
+  QTest::newRow("a NUL-free name with tab and line breaks")
+      << QByteArray("a\tb\nc\r\nd\re") << QByteArray("a\tb\nc\r\nd\re");
+  QTest::newRow("non-characters and bad UTF-8")
+      << QByteArray("x\xEF\xBF\xBEy\xEF\xBF\xBFz\xC3(\xED\xA0\x80w") << QByteArray("xyz(w");
+  QTest::newRow("markup and entities") << QByteArray("<b>&amp;\"'</b>]]>") << QByteArray("<b>&amp;\"'</b>]]>");
+  QTest::newRow("Chinese and astral") << QByteArray("快照 \xF0\x9F\x93\x81") << QByteArray("快照 \xF0\x9F\x93\x81");
+}
+
+void SettingsTest::textValuesAreWrittenSoTheyReadBack() {
+  QFETCH(QByteArray, value);
+  QFETCH(QByteArray, readBack);
+  TempDir dir;
+  std::string file = dir / "Lumenfold.settings";
+  auto settings = open(file, "alpha");
+  settings->setPageTitle(value.toStdString());
+  settings->setRootFolder(value.toStdString());
   settings->save();
 
   auto reread = open(file, "alpha");
-  QCOMPARE(reread->rootFolder(), std::string("/new"));
-  QCOMPARE(reread->windowLeft(), -1);
-  QVERIFY(readFileContent(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n", 0) == 0);
+  QCOMPARE(reread->fileNotice(), std::string());
+  QCOMPARE(QByteArray::fromStdString(reread->pageTitle()), readBack);
+  QCOMPARE(QByteArray::fromStdString(reread->rootFolder()), readBack);
+  // Nothing XML 1.0 forbids is in the file, not even as a reference.
+  std::string text = readFileContent(file);
+  for (char c : text) QVERIFY(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t');
+  for (const char* reference : {"&#1;", "&#8;", "&#31;", "&#x"}) QVERIFY(text.find(reference) == std::string::npos);
 }
 
 void SettingsTest::unknownElementsAreKept() {
@@ -206,14 +323,81 @@ void SettingsTest::unknownElementsAreKept() {
   settings->save();
 
   std::string text = readFileContent(file);
-  QVERIFY(text.find("  <Theme mode=\"dark\">\n    <Accent>blue</Accent>\n    <Note>a &amp; b</Note>\n"
-                    "  </Theme>\n") != std::string::npos);
+  QVERIFY(text.find("  <Theme mode=\"dark\"><Accent>blue</Accent><Note>a &amp; b</Note></Theme>\n") !=
+          std::string::npos);
   QVERIFY(text.find("  <txtRoot>/new</txtRoot>\n") != std::string::npos);
   QVERIFY(text.find("  <gamma>\n    <WindowLeft>5</WindowLeft>\n    <Zoom>2</Zoom>\n  </gamma>\n") !=
           std::string::npos);
   QVERIFY(text.find("  <alpha>\n    <Extra>kept</Extra>\n    <WindowLeft>-1</WindowLeft>\n") !=
           std::string::npos);
   QCOMPARE(open(file, "gamma")->windowLeft(), 5);
+}
+
+void SettingsTest::unknownContentIsWrittenAsRead() {
+  TempDir dir;
+  std::string file = dir / "Lumenfold.settings";
+  const std::string unknown =
+      "<!-- kept by hand -->\n"
+      "  <Notes lang=\"de\">Text <b>fett</b> und\n     <i>kursiv</i>  &amp; <![CDATA[<roh>]]> Ende</Notes>\n"
+      "  <?tool option=\"1\"?>\n"
+      "  <Empty/><Spaced>   </Spaced>\n";
+  writeFileContent(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n  " + unknown +
+                             "  <txtRoot>/old</txtRoot>\n</Settings>\n");
+  auto settings = open(file, "alpha");
+  settings->setRootFolder("/new");
+  settings->save();
+  std::string text = readFileContent(file);
+  QVERIFY2(text.find("<Settings>\n  " + unknown + "  <txtRoot>/new</txtRoot>\n  <chkHidden>") != std::string::npos,
+           text.c_str());
+  // And again, unchanged, after a second save.
+  open(file, "alpha")->save();
+  QCOMPARE(readFileContent(file), text);
+}
+
+void SettingsTest::fileKeepsTheEncodingItDeclares_data() {
+  QTest::addColumn<QByteArray>("before");  // the file, in its encoding
+  QTest::addColumn<QByteArray>("kept");    // a part of it written back as it was
+  QTest::addColumn<QByteArray>("title");   // the title set, as the file holds it
+  QTest::addColumn<QString>("oldRoot");
+  QTest::newRow("ISO-8859-1")
+      << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Settings>\n  <Note>Caf\xE9</Note>\n"
+                    "  <txtRoot>/M\xFCnchen</txtRoot>\n</Settings>\n")
+      << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Settings>\n  <Note>Caf\xE9</Note>\n")
+      << QByteArray("<txtTitle>&#x5FEB;&#x7167; \xC6r\xF8 &#x451;</txtTitle>") << QStringLiteral("/München");
+  QTest::newRow("windows-1251")
+      << QByteArray("<?xml version='1.0' encoding='windows-1251'?>\n<Settings>\n"
+                    "  <txtRoot>/\xC4\xE0\xED\xED\xFB\xE5</txtRoot>\n</Settings>\n")
+      << QByteArray("encoding=\"windows-1251\"?>\n<Settings>\n  <txtRoot>/\xC4\xE0\xED\xED\xFB\xE5</txtRoot>\n")
+      << QByteArray("<txtTitle>&#x5FEB;&#x7167; &#xC6;r&#xF8; \xB8</txtTitle>") << QStringLiteral("/Данные");
+  auto utf16 = [](const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Settings>\n  <txtRoot>/数据</txtRoot>\n");
+  QTest::newRow("UTF-16 with its mark")
+      << QByteArray("\xFF\xFE", 2) + utf16(head + QStringLiteral("</Settings>\n")) << QByteArray("\xFF\xFE", 2) + utf16(head)
+      << utf16(QStringLiteral("<txtTitle>快照 Ærø ё</txtTitle>")) << QStringLiteral("/数据");
+}
+
+void SettingsTest::fileKeepsTheEncodingItDeclares() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, kept);
+  QFETCH(QByteArray, title);
+  QFETCH(QString, oldRoot);
+  const std::string newTitle = QStringLiteral("快照 Ærø ё").toStdString();
+  TempDir dir;
+  std::string file = dir / "Lumenfold.settings";
+  writeFileContent(file, before.toStdString());
+  auto settings = open(file, "alpha");
+  QCOMPARE(QString::fromStdString(settings->rootFolder()), oldRoot);
+  settings->setPageTitle(newTitle);
+  settings->save();
+
+  QByteArray text = QByteArray::fromStdString(readFileContent(file));
+  QVERIFY2(text.contains(kept), text.toHex(' ').data());
+  QVERIFY2(text.contains(title), text.toHex(' ').data());
+  auto reread = open(file, "alpha");
+  QCOMPARE(reread->pageTitle(), newTitle);
+  QCOMPARE(QString::fromStdString(reread->rootFolder()), oldRoot);
 }
 
 void SettingsTest::foreignDocumentIsMovedAside() {
@@ -232,6 +416,13 @@ void SettingsTest::foreignDocumentIsMovedAside() {
   writeFileContent(file, foreign);
   open(file, "alpha")->save();
   QCOMPARE(readFileContent(file + ".foreign2"), foreign);
+  // Our new file is our own UTF-8, whatever the foreign one was in.
+  writeFileContent(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Config/>\n");
+  auto latin = open(file, "alpha");
+  latin->setPageTitle("快照");
+  latin->save();
+  QVERIFY(readFileContent(file).rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0) == 0);
+  QCOMPARE(open(file, "alpha")->pageTitle(), std::string("快照"));
 }
 
 void SettingsTest::unwritableFolderIsIgnored() {
