@@ -144,6 +144,12 @@ void MainWindow::prepareFirstShow() {
   }
   updateLinkRootEnabled();
 
+  // The settings file could not be read and was moved aside: said once, here.
+  if (std::string notice = s.fileNotice(); !notice.empty()) {
+    statusLabel->setText(QString::fromStdString(notice));
+    std::cerr << notice << std::endl;
+  }
+
   // Drops are taken on the Snapshot tab and on every control on it.
   snapshotTab->setAcceptDrops(true);
   snapshotTab->installEventFilter(this);

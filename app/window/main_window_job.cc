@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/cli/exit_status.h"
+#include "app/settings/settings.h"
 #include "app/window/main_window.h"
 #include "app/window/job_worker.h"
 #include "app/window/message_box_notifier.h"
@@ -19,6 +20,7 @@
 #include "app/common/user_texts.h"
 #include "page/job_settings.h"
 #include "platform/fs.h"
+#include "snapshot/exclude_rules.h"
 
 void MainWindow::setRootFolder(const std::string& path, bool pathIsValid) {
   rootPath_ = pathIsValid ? path : std::string();
@@ -45,6 +47,14 @@ void MainWindow::onCreateClicked() {
                  QString::fromStdString(user_texts::linkRootRefusedText(linkRootEdit->text().toStdString())));
     return;
   }
+  // The window has no control for excludes: the settings file holds them.
+  std::vector<std::string> excludePatterns;
+  std::string problem;
+  if (!splitExcludePatterns(Settings::instance().exclude(), &excludePatterns, &problem)) {
+    showErrorBox(QString::fromUtf8(user_texts::kErrorCaption),
+                 QString::fromStdString(user_texts::excludeSettingRefusedText(problem)));
+    return;
+  }
   std::string root = currentRootPath();
   SaveDialogRequest request{saveDialogStartFolder(root), defaultPageFileName(root)};
   std::optional<std::string> chosen = services_.askSaveFile(request);
@@ -62,6 +72,7 @@ void MainWindow::onCreateClicked() {
   settings.openInBrowser = openInBrowserCheck->isChecked();
   settings.linkFiles = linkFilesCheck->isChecked();
   settings.linkRoot = linkRootEdit->text().toStdString();
+  settings.excludePatterns = excludePatterns;
   startJob(settings);
 }
 
