@@ -26,6 +26,8 @@ std::string settingsFolderFor(const std::string& executableFolder, const std::st
 // runs in x-terminal-emulator. Gives an error description, or nothing when
 // the editor was started.
 std::optional<std::string> openInTextEditor(const std::string& file);
+// What the window calls the editor openInTextEditor starts.
+std::string textEditorName();
 
 // Hands memory that the program has freed back to the system, so a finished
 // job does not leave the process at its peak size.

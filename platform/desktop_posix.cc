@@ -99,6 +99,8 @@ std::string settingsFolder(const std::string& fileName) {
   return settingsFolderFor(executableFolder(), fileName);
 }
 
+std::string textEditorName() { return "文本编辑器"; }
+
 std::optional<std::string> openInTextEditor(const std::string& file) {
   auto id = captureOutput({"xdg-mime", "query", "default", "text/plain"});
   if (!id) return "No default text editor is known (xdg-mime gave no answer)";

@@ -30,6 +30,8 @@ std::string settingsFolder(const std::string& fileName) {
   return settingsFolderFor(executableFolder(), fileName);
 }
 
+std::string textEditorName() { return "记事本"; }
+
 std::optional<std::string> openInTextEditor(const std::string& file) {
   return startDetached("notepad.exe", {file});
 }

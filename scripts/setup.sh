@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake make pkg-config
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   chromium fonts-noto-cjk xvfb xauth xdg-utils
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian man-db

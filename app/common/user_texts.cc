@@ -83,6 +83,10 @@ std::string settingsFileStuckText(const std::string& reason, const std::string& 
   return "设置文件无法读取 (" + reason + "): " + file + "; 无法移到 " + aside + ": " + moveError;
 }
 
+std::string editTemplateLinkText(const std::string& editorName) {
+  return "在" + editorName + "中打开 template.html 模板文件";
+}
+
 std::string excludeSettingRefusedText(const std::string& problem) {
   return "设置文件中的 Exclude 不可用: " + problem;
 }

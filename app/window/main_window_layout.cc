@@ -17,6 +17,7 @@
 #include "app/window/pictures.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ QWidget* MainWindow::createCustomDesignTab() {
   wrappingText(page, "customDesignTemplateLabel",
                label(user_texts::kCustomDesignTemplate),
                8, 66, 314);
-  editTemplateLink = place(new LinkLabel(label(user_texts::kEditTemplateLink), page),
+  editTemplateLink =
+      place(new LinkLabel(QString::fromStdString(user_texts::editTemplateLinkText(platform::textEditorName())), page),
                      "editTemplateLink", 8, 108);
   text(page, "contactLabel", label(user_texts::kContactLabel), 8, 144);
   contactLink = place(new LinkLabel(label(user_texts::kContactLink), page), "contactLink", 8, 164);

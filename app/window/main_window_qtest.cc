@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QToolButton>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "app/window/main_window.h"
 #include "app/window/link_label.h"
 #include "app/window/page_save_dialog.h"
+#include "app/window/qt_translations.h"
 #include "app/common/app_info.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -108,6 +110,9 @@ class WindowTest : public QObject {
   void bindingsFollowTheControls();
   void folderPickerSetsOrClearsTheRoot();
   void linksOpenTheirTargets();
+  void brokenSettingsFileIsToldOnce();
+  void excludeSettingShapesTheJob();
+  void qtDialogsSpeakTheWindowsLanguage();
 
  private:
   std::unique_ptr<MainWindow> makeWindow(std::vector<std::string> commandLine = {"lumenfold"});
@@ -266,7 +271,7 @@ void WindowTest::controlsCarryTheirTexts_data() {
   row("customDesignIntroLabel", QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
                                "您可能需要更改徽标和颜色以符合您公司的要求."));
   row("customDesignTemplateLabel", QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"));
-  row("editTemplateLink", QStringLiteral("在记事本中打开 template.html 模板文件"));
+  row("editTemplateLink", QStringLiteral("在文本编辑器中打开 template.html 模板文件"));
   row("contactLabel", QStringLiteral("如有问题请联系我:"));
   row("contactLink", QStringLiteral("打开联系页面"));
   row("productNameLabel", QStringLiteral("Lumenfold"));
@@ -798,6 +803,63 @@ void WindowTest::linksOpenTheirTargets() {
   opened_.clear();
   findControl<QToolButton>(*window, "donateButton")->click();
   QCOMPARE(opened_, std::vector<std::string>{about_links::kDonationPage});
+}
+
+void WindowTest::brokenSettingsFileIsToldOnce() {
+  test_support::writeFileContent(settingsFile_, "<?xml version=\"1.0\"?>\n<Settings><chkHidden>True</chkHidden><txtTi");
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
+  const QString told = QStringLiteral("已移到 ") + QString::fromStdString(settingsFile_) + QStringLiteral(".corrupt");
+  std::stringstream errors;
+  std::streambuf* old = std::cerr.rdbuf(errors.rdbuf());
+  auto window = makeWindow();
+  showWindow(*window);
+  std::cerr.rdbuf(old);
+  QVERIFY(findControl<QLabel>(*window, "statusLabel")->text().contains(told));
+  QVERIFY(QString::fromStdString(errors.str()).contains(told));
+  QVERIFY(findControl<QCheckBox>(*window, "includeHiddenCheck")->isChecked());
+  window->close();
+
+  // The next start reads the file saved at close, and says nothing.
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
+  auto next = makeWindow();
+  showWindow(*next);
+  QCOMPARE(findControl<QLabel>(*next, "statusLabel")->text(), QString());
+  QVERIFY(findControl<QCheckBox>(*next, "includeHiddenCheck")->isChecked());
+}
+
+void WindowTest::excludeSettingShapesTheJob() {
+  test_support::makeTree(dir_->path(), {"root/a.txt", "root/b.tmp", "root/cache/c.txt", "root/keep/cache.txt"});
+  writeSettings("<Exclude>cache;*.tmp</Exclude>");
+  auto window = makeWindow();
+  showWindow(*window);
+  window->setRootFolder(*dir_ / "root", true);
+  saveAnswer_ = *dir_ / "page.html";
+  findControl<QPushButton>(*window, "createButton")->click();
+  QTRY_VERIFY(!window->isBusy());
+  std::string page = readFileContent(*dir_ / "page.html");
+  QVERIFY(page.find("a.txt") != std::string::npos);
+  QVERIFY(page.find("cache.txt") != std::string::npos);
+  QVERIFY(page.find("b.tmp") == std::string::npos);
+  QVERIFY(page.find("c.txt") == std::string::npos);
+  window->close();
+
+  // A pattern that can never match is refused before anything is asked.
+  writeSettings("<Exclude>a/../b</Exclude>");
+  saveRequests_.clear();
+  auto refused = makeWindow();
+  showWindow(*refused);
+  refused->setRootFolder(*dir_ / "root", true);
+  MessageBoxWatcher boxes;
+  findControl<QPushButton>(*refused, "createButton")->click();
+  QCOMPARE(boxes.seen.size(), size_t(1));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("设置文件中的 Exclude 不可用: ")));
+  QVERIFY(saveRequests_.empty());
+}
+
+void WindowTest::qtDialogsSpeakTheWindowsLanguage() {
+  QVERIFY(installQtTranslations());
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
 }
 
 QTEST_MAIN(WindowTest)

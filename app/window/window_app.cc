@@ -8,6 +8,7 @@
 
 #include "app/cli/exit_status.h"
 #include "app/window/main_window.h"
+#include "app/window/qt_translations.h"
 #include "app/window/window_grab.h"
 #include "platform/signals.h"
 
@@ -21,6 +22,7 @@ int runWindowApp(int argc, char** argv) {
   QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("Lumenfold"));
   QApplication::setDesktopFileName(QStringLiteral(LUMENFOLD_APP_ID));
+  installQtTranslations();
 
   int exitStatus = 0;
   MainWindow window(commandLine);
