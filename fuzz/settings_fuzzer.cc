@@ -80,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!second.fileNotice().empty()) std::abort();
   std::vector<std::string> readBack = second.getPropertyValues(all);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (readBack[i] != withoutNonXmlCharacters(values[i].second)) std::abort();
+    if (readBack[i] != withoutNonXmlCharacters(values[i].second)) {
+      std::fprintf(stderr, "%s read back as \"%s\"\n", all[i].key, readBack[i].c_str());
+      std::abort();
+    }
   }
   second.setPropertyValues(values);
   if (readAll(file) != written) std::abort();

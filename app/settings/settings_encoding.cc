@@ -46,20 +46,39 @@ std::optional<std::string> toUtf8(UConverter* converter, std::string_view bytes)
   return text;
 }
 
-// The encoding name a declaration at the start of the text gives, or empty.
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The encoding name a declaration at the start of the text gives, or empty:
+// the value of its attribute named exactly "encoding", when it is a valid
+// encoding name (a letter, then letters, digits, ".", "_" or "-").
 std::string declaredEncoding(std::string_view text) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   // Only a declaration proper: "<?xml-stylesheet" and the like are not one.
-  bool declaration = text.size() > 5 && text.substr(0, 5) == "<?xml" &&
-                     std::string_view(" \t\r\n").find(text[5]) != std::string_view::npos;
-  if (!declaration) return {};
-  std::string_view head = text.substr(0, text.find("?>"));
-  size_t at = head.find("encoding");
-  if (at == std::string_view::npos) return {};
-  at = head.find_first_of("\"'", at);
-  if (at == std::string_view::npos) return {};
-  size_t end = head.find(head[at], at + 1);
-  if (end == std::string_view::npos) return {};
-  return std::string(head.substr(at + 1, end - at - 1));
+  if (text.size() < 6 || text.substr(0, 5) != "<?xml" || !isBlank(text[5])) return {};
+  std::string_view rest = text.substr(5, text.find("?>") == std::string_view::npos ? std::string_view::npos
+                                                                                  : text.find("?>") - 5);
+  while (true) {
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    size_t nameEnd = rest.find_first_of(" \t\r\n=");
+    if (rest.empty() || nameEnd == std::string_view::npos) return {};
+    std::string_view name = rest.substr(0, nameEnd);
+    rest.remove_prefix(nameEnd);
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != '=') return {};
+    rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return {};
+    size_t valueEnd = rest.find(rest.front(), 1);
+    if (valueEnd == std::string_view::npos) return {};
+    std::string_view value = rest.substr(1, valueEnd - 1);
+    rest.remove_prefix(valueEnd + 1);
+    if (name != "encoding") continue;
+    if (value.empty() || !isAsciiLetter(value.front())) return {};
+    for (char c : value) {
+      if (!isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return {};
+    }
+    return std::string(value);
+  }
 }
 
 }  // namespace

@@ -369,6 +369,11 @@ void SettingsTest::fileKeepsTheEncodingItDeclares_data() {
                     "  <txtRoot>/\xC4\xE0\xED\xED\xFB\xE5</txtRoot>\n</Settings>\n")
       << QByteArray("encoding=\"windows-1251\"?>\n<Settings>\n  <txtRoot>/\xC4\xE0\xED\xED\xFB\xE5</txtRoot>\n")
       << QByteArray("<txtTitle>&#x5FEB;&#x7167; &#xC6;r&#xF8; \xB8</txtTitle>") << QStringLiteral("/Данные");
+  // Only the attribute named "encoding" names it: this file is UTF-8.
+  QTest::newRow("a look-alike attribute")
+      << QByteArray("<?xml version=\"1.0\" encoding.=\"ISO-8859-1\"?>\n<Settings>\n  <txtRoot>/x</txtRoot>\n</Settings>\n")
+      << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding.=\"ISO-8859-1\" encoding=\"utf-8\"?>\n")
+      << QStringLiteral("<txtTitle>快照 Ærø ё</txtTitle>").toUtf8() << QStringLiteral("/x");
   auto utf16 = [](const QString& text) {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
   };
