@@ -42,8 +42,10 @@ struct FsFailure {
 
 // What an item is. The listing gives Unknown when the file system does not
 // tell (a query then does); Special is a device, pipe or socket; Link is a
-// symbolic link (on Windows also a junction or other reparse point that
-// leads elsewhere) as itself, never what it leads to.
+// symbolic link as itself, never what it leads to. On Windows a junction or
+// folder link is a Folder, entered as Windows enters it (the scan's guard
+// against entering an ancestor again ends its cycles), and a link to a file
+// is a File.
 enum class ListedType : std::uint8_t { Folder, File, Special, Link, Unknown };
 
 // One query's answer about an item. device and inode identify a folder
@@ -56,6 +58,20 @@ struct ItemStat {
   // zero; the full 64-bit range.
   std::int64_t modifiedSeconds = 0;
   ListedType type = ListedType::Unknown;  // Folder, File, Special or Link; never Unknown
+};
+
+// One item as the listing gives it.
+struct ListedItem {
+  const char* name = nullptr;
+  ListedType type = ListedType::Unknown;
+  // The attributes the scan's filters read. POSIX: hidden is a name that
+  // begins with ".", system a special file. Windows: the attributes the file
+  // system keeps.
+  bool hidden = false;
+  bool system = false;
+  // The item's details when the listing gave them with its name (Windows,
+  // for files); null when they cost a query (statChild).
+  const ItemStat* stat = nullptr;
 };
 
 // Whether a query or an open follows a link that the name itself is.
@@ -87,19 +103,19 @@ class FolderHandle {
   // One item inside this folder.
   bool statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const;
 
-  // Calls add(name, type) for every item but "." and "..", in the order the
-  // file system gives them; add returns false to stop early (the listing
-  // then counts as complete).
+  // Calls add(item), a ListedItem, for every item but "." and "..", in the
+  // order the file system gives them; add returns false to stop early (the
+  // listing then counts as complete).
   template <typename Add>
   bool list(Add add, FsFailure* failure) const {
     return listImpl(&callAdd<Add>, &add, failure);
   }
 
  private:
-  using AddFunction = bool (*)(void* context, const char* name, ListedType type);
+  using AddFunction = bool (*)(void* context, const ListedItem& item);
   template <typename Add>
-  static bool callAdd(void* context, const char* name, ListedType type) {
-    return (*static_cast<Add*>(context))(name, type);
+  static bool callAdd(void* context, const ListedItem& item) {
+    return (*static_cast<Add*>(context))(item);
   }
   bool listImpl(AddFunction add, void* context, FsFailure* failure) const;
 

@@ -94,6 +94,15 @@ ListedType typeOfEntry(unsigned char type) {
   }
 }
 
+ListedItem listedItem(const char* name, ListedType type) {
+  ListedItem item;
+  item.name = name;
+  item.type = type;
+  item.hidden = name[0] == '.';
+  item.system = type == ListedType::Special;
+  return item;
+}
+
 // open and openat retried when a signal interrupts them.
 template <typename Call>
 int retrying(Call call) {
@@ -187,7 +196,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
       offset += e->d_reclen;
       const char* name = e->d_name;
       if (isSelfOrParentEntry(name)) continue;
-      if (!add(context, name, typeOfEntry(e->d_type))) return true;
+      if (!add(context, listedItem(name, typeOfEntry(e->d_type)))) return true;
     }
   }
 #else
@@ -208,7 +217,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
     }
     const char* name = e->d_name;
     if (isSelfOrParentEntry(name)) continue;
-    if (!add(context, name, typeOfEntry(e->d_type))) {
+    if (!add(context, listedItem(name, typeOfEntry(e->d_type)))) {
       closedir(dir);
       return true;
     }

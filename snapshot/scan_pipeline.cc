@@ -187,7 +187,8 @@ class Pipeline {
     std::string name;
     ListedType type;
     bool hidden;
-    bool read;  // st holds its details already
+    bool system;  // as the listing says; special files are system items too
+    bool read;    // st holds its details already
     ItemStat st;
     LinkMode mode = LinkMode::Own;   // how its details are read
     FolderNode* folderLink = nullptr;  // a link to a folder, entered or not by the walk
@@ -373,12 +374,12 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
   std::size_t seen = 0;
   bool stopped = false;
   bool listed = handle.list(
-      [&](const char* rawName, ListedType type) {
+      [&](const platform::ListedItem& listed) {
         if (++seen % kItemsBetweenCancelChecks == 0 && abandoned()) {
           stopped = true;
           return false;
         }
-        std::string_view name(rawName);
+        std::string_view name(listed.name);
         if (!excludes_.empty()) {
           bool excluded = excludes_.matchesName(name) ||
                           (excludes_.hasPathPatterns() && excludes_.matchesPath(relativeFolder, name));
@@ -387,9 +388,10 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
             return true;
           }
         }
-        const bool hidden = name.front() == '.';
-        Pending item{std::string(name), type, hidden, false, {}, LinkMode::Own, nullptr};
-        if (type == ListedType::Unknown) {
+        const bool hidden = listed.hidden;
+        Pending item{std::string(name), listed.type, hidden, listed.system, listed.stat != nullptr,
+                     listed.stat ? *listed.stat : ItemStat{}, LinkMode::Own, nullptr};
+        if (item.type == ListedType::Unknown) {
           // A file system that gives no types: one query tells. When it
           // fails the item is a file whose details cannot be read.
           if (handle.statChild(item.name, LinkMode::Own, &item.st, nullptr)) {
@@ -400,7 +402,9 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           }
         }
         if (item.type == ListedType::Folder) {
-          if (!(hidden && skipHidden)) plain->push_back(addSubfolder(node, name));
+          if (!(hidden && skipHidden) && !(item.system && settings_.skipSystemItems)) {
+            plain->push_back(addSubfolder(node, name));
+          }
           return true;
         }
         if (item.type == ListedType::Link && follow) {
@@ -452,7 +456,8 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
   std::size_t kept = 0;
   for (std::uint32_t i : order) {
     const Pending& p = pending[i];
-    kept += !((p.hidden && settings_.skipHiddenItems) || (p.type == ListedType::Special && settings_.skipSystemItems));
+    const bool system = (p.system || p.type == ListedType::Special) && !p.folderLink;
+    kept += !((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems));
   }
   node->files.reserve(kept);
   // The order of the files met is kept only when it is not the kept files' own.
@@ -463,7 +468,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
   }
   for (std::uint32_t i : order) {
     Pending& p = pending[i];
-    const bool system = p.type == ListedType::Special && !p.folderLink;
+    const bool system = (p.system || p.type == ListedType::Special) && !p.folderLink;
     if ((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems)) {
       FolderNode::Rare& rare = node->rareData();
       met->push_back(FolderNode::kDropped | static_cast<std::uint32_t>(rare.droppedNames.size()));
