@@ -43,4 +43,26 @@ FolderEntry entryFromFindData(const WIN32_FIND_DATAW& found) {
   return entry;
 }
 
+void fillStat(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemStat* out) {
+  bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  out->type = folder ? ListedType::Folder : ListedType::File;
+  out->size = folder ? 0 : static_cast<std::int64_t>(size);
+  out->modifiedSeconds = unixSeconds(modified);
+}
+
+ListedItem listedItemOf(const FILE_FULL_DIR_INFO& record, std::string* name, ItemStat* st) {
+  *name = narrow(std::wstring_view(record.FileName, record.FileNameLength / sizeof(wchar_t)));
+  DWORD attributes = record.FileAttributes;
+  FILETIME modified{static_cast<DWORD>(record.LastWriteTime.LowPart),
+                    static_cast<DWORD>(record.LastWriteTime.HighPart)};
+  fillStat(attributes, static_cast<std::uint64_t>(record.EndOfFile.QuadPart), modified, st);
+  ListedItem item;
+  item.name = name->c_str();
+  item.type = st->type;
+  item.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+  item.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  item.stat = st->type == ListedType::Folder ? nullptr : st;
+  return item;
+}
+
 }  // namespace platform::win32

@@ -1,0 +1,164 @@
+// Folder handles on Windows: relative opens and listings through the
+// folder's own handle, with the attributes, sizes and times the listing
+// gives; records the test machine cannot make are read as they are.
+#include "platform/folder_handle.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/find_data_win32.h"
+#include "platform/wide_text_win32.h"
+#include "tests/support/make_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using test_support::makeTree;
+using test_support::TempDir;
+
+struct Listed {
+  ListedType type;
+  bool hidden, system, hasStat;
+  ItemStat stat;
+};
+
+std::map<std::string, Listed> listAll(const FolderHandle& folder) {
+  std::map<std::string, Listed> items;
+  FsFailure failure;
+  EXPECT_TRUE(folder.list(
+      [&](const ListedItem& item) {
+        items[item.name] = {item.type, item.hidden, item.system, item.stat != nullptr,
+                            item.stat ? *item.stat : ItemStat{}};
+        return true;
+      },
+      &failure))
+      << failure.systemMessage;
+  return items;
+}
+
+TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
+  TempDir dir;
+  makeTree(dir.path(), {"Hidden/", "System/", ".dot/", "Bücher 照片/x.txt", "plain.txt", "system.sys"});
+  test_support::writeFile(dir / "plain.txt", 5);
+  test_support::setModifiedTime(dir / "plain.txt", 1589457000, 900'000'000);
+  ASSERT_TRUE(SetFileAttributesW(win32::systemPath(dir / "Hidden").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesW(win32::systemPath(dir / "System").c_str(), FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_TRUE(SetFileAttributesW(win32::systemPath(dir / "system.sys").c_str(),
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN));
+
+  FolderHandle root;
+  FsFailure failure;
+  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  std::map<std::string, Listed> items = listAll(root);
+  struct Expected {
+    const char* name;
+    ListedType type;
+    bool hidden, system;
+  };
+  // A leading "." means nothing on Windows: only the attribute hides.
+  const Expected expected[] = {
+      {"Hidden", ListedType::Folder, true, false},  {"System", ListedType::Folder, false, true},
+      {".dot", ListedType::Folder, false, false},   {"Bücher 照片", ListedType::Folder, false, false},
+      {"plain.txt", ListedType::File, false, false}, {"system.sys", ListedType::File, true, true},
+  };
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (const Expected& x : expected) {
+    ASSERT_TRUE(items.count(x.name)) << x.name;
+    const Listed& item = items[x.name];
+    EXPECT_EQ(item.type, x.type) << x.name;
+    EXPECT_EQ(item.hidden, x.hidden) << x.name;
+    EXPECT_EQ(item.system, x.system) << x.name;
+    // Files come with their details; a folder is opened for its own.
+    EXPECT_EQ(item.hasStat, x.type == ListedType::File) << x.name;
+  }
+  EXPECT_EQ(items["plain.txt"].stat.size, 5);
+  EXPECT_EQ(items["plain.txt"].stat.modifiedSeconds, 1589457000);
+
+  ItemStat st;
+  ASSERT_TRUE(root.statChild("plain.txt", LinkMode::Own, &st, &failure)) << failure.systemMessage;
+  EXPECT_EQ(st.type, ListedType::File);
+  EXPECT_EQ(st.size, 5);
+  EXPECT_FALSE(root.statChild("missing", LinkMode::Own, &st, &failure));
+  EXPECT_EQ(failure.kind, FsFailureKind::NotFound);
+  FolderHandle notAFolder;
+  EXPECT_FALSE(root.openChild("plain.txt", LinkMode::Own, &notAFolder, &failure));
+  EXPECT_FALSE(notAFolder.isOpen());
+}
+
+TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
+  TempDir dir;
+  std::string deep;
+  for (char c = 'a'; c < 'f'; ++c) deep += std::string(60, c) + "/";
+  makeTree(dir.path(), {deep + "file.txt"});
+
+  FolderHandle folder;
+  FsFailure failure;
+  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &folder, &failure)) << failure.systemMessage;
+  for (char c = 'a'; c < 'f'; ++c) {
+    FolderHandle child;
+    ASSERT_TRUE(folder.openChild(std::string(60, c), LinkMode::Own, &child, &failure)) << failure.systemMessage;
+    folder = std::move(child);
+  }
+  std::map<std::string, Listed> items = listAll(folder);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items.count("file.txt"));
+
+  // The same folder by its whole path, past 260 characters: the same id.
+  std::string whole = dir / deep.substr(0, deep.size() - 1);
+  ASSERT_GT(whole.size(), 260u);
+  FolderHandle byPath;
+  ASSERT_TRUE(FolderHandle::openPath(whole, &byPath, &failure)) << failure.systemMessage;
+  ItemStat a, b;
+  ASSERT_TRUE(folder.stat(&a, &failure));
+  ASSERT_TRUE(byPath.stat(&b, &failure));
+  EXPECT_EQ(a.type, ListedType::Folder);
+  EXPECT_EQ(a.device, b.device);
+  EXPECT_EQ(a.inode, b.inode);
+}
+
+FILE_FULL_DIR_INFO recordOf(const wchar_t* name, DWORD attributes) {
+  FILE_FULL_DIR_INFO record{};
+  record.FileAttributes = attributes;
+  record.EndOfFile.QuadPart = (std::int64_t{1} << 32) + 2;
+  record.LastWriteTime.QuadPart = 116'444'736'000'000'000 + 15'000'000;  // 1.5 s after 1970
+  record.FileNameLength = 2;  // the first character only: the record holds one
+  record.FileName[0] = name[0];
+  return record;
+}
+
+TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFiles) {
+  struct Case {
+    DWORD attributes;
+    ListedType type;
+    bool hidden, system;
+  };
+  const Case cases[] = {
+      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, ListedType::Folder, false, false},
+      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+       ListedType::Folder, true, true},  // like "Documents and Settings"
+      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, ListedType::File, false, false},
+      {FILE_ATTRIBUTE_NORMAL, ListedType::File, false, false},
+  };
+  for (const Case& c : cases) {
+    FILE_FULL_DIR_INFO record = recordOf(L"j", c.attributes);
+    std::string name;
+    ItemStat st;
+    ListedItem item = win32::listedItemOf(record, &name, &st);
+    EXPECT_EQ(name, "j");
+    EXPECT_EQ(item.type, c.type) << c.attributes;
+    EXPECT_EQ(item.hidden, c.hidden) << c.attributes;
+    EXPECT_EQ(item.system, c.system) << c.attributes;
+    EXPECT_EQ(item.stat != nullptr, c.type == ListedType::File) << c.attributes;
+    if (item.stat) {
+      EXPECT_EQ(item.stat->size, (std::int64_t{1} << 32) + 2);
+      EXPECT_EQ(item.stat->modifiedSeconds, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
