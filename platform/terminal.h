@@ -11,4 +11,8 @@ int standardErrorColumns();
 // sequences of the progress line. Terminals on POSIX do both already.
 void prepareConsoleOutput();
 
+// How many columns a terminal gives the character: 2 for wide and full-width
+// characters (Chinese, Japanese, Korean), else 1.
+int terminalColumnsOf(char32_t codePoint);
+
 }  // namespace platform

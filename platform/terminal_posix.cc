@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <sys/ioctl.h>
+#include <unicode/uchar.h>
 #include <unistd.h>
 
 namespace platform {
@@ -14,5 +15,10 @@ int standardErrorColumns() {
 }
 
 void prepareConsoleOutput() {}
+
+int terminalColumnsOf(char32_t codePoint) {
+  auto width = u_getIntPropertyValue(static_cast<UChar32>(codePoint), UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "app/cli/headless_run.h"
 
-#include <unicode/uchar.h>
 
 #include <iostream>
 
@@ -11,6 +10,7 @@
 #include "page/job_settings.h"
 #include "page/utf8_text.h"
 #include "platform/fs.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ std::string progressLine(const std::string& text, int columns) {
   while (pos < printable.size()) {
     std::size_t start = pos;
     char32_t cp = utf8::next(printable, pos);
-    auto eaw = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
-    used += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
+    used += platform::terminalColumnsOf(cp);
     if (used > columns - 1) return printable.substr(0, start);  // the last column stays free
   }
   return printable;
