@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "page/clean_js_string.h"
+#include "platform/fs.h"
 #include "snapshot/worker_pool.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::vector<int>> subfolderIds(const std::vector<FolderRecord>& cont
 void appendRecord(std::string& out, const FolderRecord& folder, std::string_view fullPath,
                   const std::vector<int>& subfolders) {
   out += "D.p([\"";
-  appendCleanJsString(out, fullPath);
+  appendCleanJsString(out, platform::slashSeparated(fullPath));
   out += "*0*";
   appendModified(out, folder.modified());
   out += '"';

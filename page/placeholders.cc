@@ -52,10 +52,9 @@ PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageT
       {"[TOT SIZE]", std::to_string(totals.totalSize)},
       {"[LINK FILES]", settings.linkFiles ? "true" : "false"},
       {"[LINK ROOT]", escapeJsString(linkRoot)},
-      // Cleaned like the records' folder paths (on this system "/" already
-      // separates and a "\" belongs to a name), so its length matches the
-      // root's folder entry, which the page cuts off record paths.
-      {"[SOURCE ROOT]", cleanJsString(settings.rootFolder)},
+      // With "/" and cleaned like the records' folder paths, so its length
+      // matches the root's folder entry, which the page cuts off record paths.
+      {"[SOURCE ROOT]", cleanJsString(platform::slashSeparated(settings.rootFolder))},
       {"[LINK PROTOCOL]", escapeJsString(linkProtocol)},
   };
 }

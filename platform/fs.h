@@ -48,6 +48,11 @@ bool folderExists(const std::string& path);
 // listing passes over.
 inline bool isSelfOrParentEntry(std::string_view name) { return name == "." || name == ".."; }
 
+// The path as the page writes paths, with "/" between its parts: the
+// system's separator replaced ("C:\Data\A b" gives "C:/Data/A b"). A POSIX
+// path is that already, and a "\" there belongs to a name.
+std::string slashSeparated(std::string_view path);
+
 // The path for a line of text: control characters, which would break the
 // line or steer a terminal, shown as \xNN.
 std::string printablePath(std::string_view path);

@@ -85,6 +85,8 @@ std::string joinPath(std::string_view folder, std::string_view name) {
   return joined;
 }
 
+std::string slashSeparated(std::string_view path) { return std::string(path); }
+
 bool folderExists(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

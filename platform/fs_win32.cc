@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/find_data_win32.h"
 #include "platform/wide_text_win32.h"
 
@@ -96,6 +98,12 @@ std::string joinPath(std::string_view folder, std::string_view name) {
   if (joined.empty() || !IsSeparator(joined.back())) joined.push_back('\\');
   joined.append(name);
   return joined;
+}
+
+std::string slashSeparated(std::string_view path) {
+  std::string slashed(path);
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return slashed;
 }
 
 bool folderExists(const std::string& path) {
