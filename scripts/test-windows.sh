@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds for Windows and runs the C++ tests under Wine, without a
-# display. WINDOWS_BUILD_DIR (default build-windows) and JOBS as for
-# scripts/build-windows.sh.
+# Cross-builds the Windows command-line program and tests it under Wine,
+# without a display: the C++ suites of the platform, snapshot, page and
+# command-line libraries, then an end-to-end job on a fixture drive whose
+# page the browser checks open. WINDOWS_BUILD_DIR (default build-windows)
+# and JOBS as for scripts/build-windows.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -30,11 +32,13 @@ fi
 # services start with the first program and live as long as the server:
 # started here, away from the test programs' output, whose pipes they would
 # otherwise hold open (and ctest wait for them).
-wineserver -p
+wineserver -p 2>/dev/null || true  # one may be running already (an earlier run cut off)
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot </dev/null >/dev/null 2>&1
 prepared=$SECONDS
 
 (cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
+tested=$SECONDS
+LUMENFOLD_WINDOWS_BUILD_DIR="$build_dir" scripts/node.sh --test tests/browser/windows-page.test.js
 echo "test-windows: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
-  "C++ tests $((SECONDS - prepared)) s"
+  "C++ tests $((tested - prepared)) s, end-to-end $((SECONDS - tested)) s"
