@@ -166,8 +166,9 @@ class Pipeline {
         pool_(settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads()) {}
 
   ~Pipeline() {
+    // Every task queued must finish (it only marks its folder done, now):
+    // the count of outstanding ones goes down only then.
     abandon_ = true;
-    pool_.stop();
     waitForTasks();
     for (WalkedFolder& f : folders_) destroyIteratively(std::move(f.owned));
     destroyIteratively(std::move(root_));
@@ -720,9 +721,16 @@ ScanResult Pipeline::run() {
     return result;
   }
   if (walked) {
-    folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
-    entered_.emplace(Id{root->device, root->inode}, 0);
-    walked = !cancelled() && walk();
+    try {
+      folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
+      entered_.emplace(Id{root->device, root->inode}, 0);
+      walked = !cancelled() && walk();
+    } catch (...) {
+      // Like a failure in a task: it ends the scan.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!exception_) exception_ = std::current_exception();
+      walked = false;
+    }
   }
   // Tasks below folders that were not entered may still run: they are of no use now.
   abandon_ = true;

@@ -349,6 +349,15 @@ TEST(ScanPipelineTest, AFailureThatEndsTheScanGivesNoRecords) {
   ASSERT_FALSE(job.failures.empty());
   EXPECT_EQ(job.failures.back().site, FailureSite::ScanEnded);
   EXPECT_EQ(job.failures.back().kind, FailureKind::OutOfResources);
+
+  // The same on the job's own thread, while the folders are found.
+  RecordingJob failing;
+  failing.onReport = [](const ProgressReport& report) {
+    if (report.phase == JobPhase::FindingFolders) throw std::bad_alloc();
+  };
+  r = scan(settingsFor(dir.path()), failing);
+  EXPECT_EQ(r.outcome, ScanResult::Outcome::Ended);
+  EXPECT_TRUE(r.folders.empty());
 }
 
 TEST(ScanPipelineTest, CancelInEachPhaseGivesNoRecords) {
