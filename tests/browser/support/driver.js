@@ -37,7 +37,7 @@
 //   mouse:    move(x, y, {steps}), down({button, clickCount}), up(...), click(x, y, options),
 //             dblclick(x, y), wheel(dx, dy)
 //   clock:    install({time}), pauseAt(time), runFor(ms)  (install before goto)
-//   download: suggestedFilename(), path(), url() (null where the engine does not tell)
+//   download: suggestedFilename(), path(), url() (null where the engine does not tell), saveAs(to), delete()
 //   dialog:   type(), message(), defaultValue(), accept(text), dismiss()
 // Selectors: CSS, with ":text-is("...")" and ":has-text("...")", and Playwright's
 // chains "a >> b", "text=part", "text="whole"", "nth=i", "css=...".

@@ -58,6 +58,7 @@ class DownloadFolder {
       path: async () => file,
       url: () => url,
       saveAs: async (to) => fs.copyFileSync(file, to),
+      delete: async () => fs.rmSync(dir, { recursive: true, force: true }),
     };
   }
 }
