@@ -1,34 +1,9 @@
 'use strict';
-// What the page benchmarks share: headless Chromium through playwright-core
-// (the benchmarks read the JS heap through Chromium's debugging protocol, so
-// they stay on Chromium whatever engines the tests use), the timing of an
+// What the page benchmarks share: the browser engines they run in (through
+// the tests' driver; the JS heap is told by Chromium only), the timing of an
 // action until its first rows are painted, and the references measured in
 // the same page and run.
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
-
-const { chromium } = require(require.resolve('playwright-core',
-  { paths: [path.resolve(__dirname, '../tests/browser')] }));
-
-function chromiumPath() {
-  if (process.env.LUMENFOLD_CHROMIUM) return process.env.LUMENFOLD_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      const found = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-      if (found && fs.existsSync(found)) return found;
-    } catch { /* try the next name */ }
-  }
-  throw new Error('No Chromium found on PATH (set LUMENFOLD_CHROMIUM)');
-}
-
-function launchChromium() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
-  });
-}
+const { benchEngines, inEachEngine, SideBySide } = require('./engines');
 
 // Runs action (function body source, given arg) in the page, then waits frame
 // by frame until done (an expression's source) holds, and one frame more for
@@ -70,12 +45,14 @@ async function scrollFrames(page, ms) {
   }, ms);
 }
 
+// The JS heap after a garbage collection, or null where the engine does not tell it.
 async function heapMB(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
-  await cdp.detach();
-  return usedSize / (1024 * 1024);
+  const bytes = await page.heapSize();
+  return bytes === null ? null : bytes / (1024 * 1024);
+}
+
+function formatMB(value) {
+  return value === null ? 'not told by this engine' : `${value.toFixed(0)} MB`;
 }
 
 // The references: building and painting one table of 100 rows like a
@@ -116,4 +93,4 @@ function formatMs(value) {
   return `${value.toFixed(0).padStart(6)} ms`;
 }
 
-module.exports = { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs };
+module.exports = { benchEngines, inEachEngine, SideBySide, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB };

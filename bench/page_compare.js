@@ -3,20 +3,21 @@
 // Comparison benchmark of the viewer: two synthetic snapshots of the same
 // shape (one folder per ten files, ten subfolders per folder), the later one
 // with 1% of the files changed, 1% removed and 1% added, written with the
-// built template and opened in headless Chromium. The later page is opened
-// and the earlier file chosen in its Compare control. Prints, per size: the
+// built template and opened in each browser engine in turn. The later page is
+// opened and the earlier file chosen in its Compare control. Prints, per size
+// and engine side by side: the
 // page's own start-up time (navigation to the first listing drawn) as the
 // reference, the time from choosing the file to the summary drawn and its
 // ratio to the start-up, the longest stretch the page did not answer during
-// the comparison, and the JS heap before and after.
+// the comparison, and the JS heap before and after (Chromium only).
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_compare.js [FILES ...]
+//   LUMENFOLD_BUILD_DIR=build node bench/page_compare.js [--engine=NAME,...] [FILES ...]
 //   (default 1000000; the template must be built)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('../tests/browser/support/browser');
+const { benchEngines, inEachEngine, SideBySide } = require('./engines');
 const { readTemplate, placeholderValues, fillPlaceholders, splitTemplate } = require('../tests/browser/support/handmade-page');
 
 // What happens to file number n in the later snapshot.
@@ -83,15 +84,11 @@ function writePage(file, fileCount, later) {
 }
 
 async function heapMB(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
-  return usedSize / (1024 * 1024);
+  const bytes = await page.heapSize();
+  return bytes === null ? null : bytes / (1024 * 1024);
 }
 
-async function measure(browser, dir, fileCount) {
-  const earlier = writePage(path.join(dir, `earlier-${fileCount}.html`), fileCount, false);
-  const later = writePage(path.join(dir, `later-${fileCount}.html`), fileCount, true);
+async function measure(browser, fileCount, earlier, later) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
   await page.addInitScript(() => {
@@ -135,23 +132,32 @@ async function measure(browser, dir, fileCount) {
   return { fileCount, bytes: fs.statSync(earlier).size + fs.statSync(later).size, startUp, run, heapBefore, heapAfter };
 }
 
-function report(r) {
-  console.log(`${r.fileCount} files in each snapshot, both pages ${(r.bytes / 1048576).toFixed(1)} MB`);
-  console.log(`  page start-up (reference)   ${r.startUp.toFixed(0)} ms`);
-  console.log(`  choice to summary drawn     ${r.run.ms.toFixed(0)} ms (ratio to start-up ${(r.run.ms / r.startUp).toFixed(2)}; goal <= 3000 ms)`);
-  console.log(`  longest unanswered stretch  ${r.run.gap.toFixed(0)} ms`);
-  console.log(`  JS heap                     ${r.heapBefore.toFixed(0)} MB before, ${r.heapAfter.toFixed(0)} MB with the comparison (goal <= 1536 MB)`);
-  console.log(`  summary: ${r.run.summary.split(' — ')[0]}`);
+function report(results) {
+  const first = Object.values(results)[0].value;
+  const table = new SideBySide(results);
+  const ms = (v) => `${v.toFixed(0)} ms`;
+  const mb = (v) => (v === null ? null : `${v.toFixed(0)} MB`);
+  table.row('page start-up (reference)', (r) => ms(r.startUp));
+  table.row('choice to summary drawn (goal <= 3000 ms)', (r) => ms(r.run.ms));
+  table.row('  ratio to start-up', (r) => (r.run.ms / r.startUp).toFixed(2));
+  table.row('longest unanswered stretch', (r) => ms(r.run.gap));
+  table.row('JS heap before', (r) => mb(r.heapBefore));
+  table.row('  with the comparison (goal <= 1536 MB)', (r) => mb(r.heapAfter));
+  table.print(`${first.fileCount} files in each snapshot, both pages ${(first.bytes / 1048576).toFixed(1)} MB; ` +
+    `summary: ${first.run.summary.split(' — ')[0]}`);
 }
 
 async function main() {
-  const args = process.argv.slice(2);
+  const { engines, rest: args } = benchEngines(process.argv.slice(2));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-compare-'));
-  const browser = await launchBrowser();
   try {
-    for (const arg of args.length ? args : ['1000000']) report(await measure(browser, dir, Number(arg)));
+    for (const arg of args.length ? args : ['1000000']) {
+      const fileCount = Number(arg);
+      const earlier = writePage(path.join(dir, `earlier-${fileCount}.html`), fileCount, false);
+      const later = writePage(path.join(dir, `later-${fileCount}.html`), fileCount, true);
+      report(await inEachEngine(engines, (browser) => measure(browser, fileCount, earlier, later)));
+    }
   } finally {
-    await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

@@ -3,7 +3,7 @@
 // Page-load benchmark of the viewer: synthetic snapshots of 10,000 / 100,000 /
 // 1,000,000 files (one folder per ten files, ten subfolders per folder, plus
 // one folder of 100,000 files) written with the built template, opened in
-// headless Chromium. Prints, per size: the time from navigation to the first
+// each browser engine in turn (--engine=NAME,... picks some). Prints, per size and engine: the time from navigation to the first
 // listing drawn, the same for a reference page that only runs the records
 // (the ratio is the viewer's own start-up cost); the time from a click until
 // the first rows are painted for opening the folder of 100,000 files and for
@@ -11,7 +11,7 @@
 // slowest ordinary click and the JS heap. The references of the same page
 // and run: building one table of 100 rows, and sorting 100,000 numbers.
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [FILES | PAGE.html ...]
+//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [--engine=NAME,...] [FILES | PAGE.html ...]
 //   (default 10000 100000 1000000; the template must be built). A PAGE.html
 //   argument, such as lumenfold's page of a tree made by lumenfold_bench_tree,
 //   is measured as it is, without the folder of 10,000 files.
@@ -19,7 +19,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs } = require('./page_browser');
+const { benchEngines, inEachEngine, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB } = require('./page_browser');
 const { readTemplate, placeholderValues, fillPlaceholders, splitTemplate } = require('../tests/browser/support/handmade-page');
 
 const bigFolderFiles = 100000;
@@ -194,25 +194,27 @@ function report(r) {
   if (r.big !== null) {
     console.log(`  folder of ${bigFolderFiles} files, from the click to its first rows painted (goal <= 300 ms):`);
     for (const [what, ms] of Object.entries(r.big.times)) console.log(`    ${what.padEnd(30)} ${formatMs(ms)}`);
-    console.log(`    scrolling it: ${r.big.scrolled.fps.toFixed(0)} frames a second (goal >= 30), longest frame ${r.big.scrolled.longest.toFixed(0)} ms, ${r.big.scrolled.rowsDrawn} rows in the document; JS heap ${r.big.heap.toFixed(0)} MB`);
+    console.log(`    scrolling it: ${r.big.scrolled.fps.toFixed(0)} frames a second (goal >= 30), longest frame ${r.big.scrolled.longest.toFixed(0)} ms, ${r.big.scrolled.rowsDrawn} rows in the document; JS heap ${formatMB(r.big.heap)}`);
   }
   console.log(`  references: one 100-row table built and painted ${r.refs.table100.toFixed(1)} ms; 100,000 numbers sorted ${r.refs.sort100k.toFixed(1)} ms`);
   for (const [what, ms] of Object.entries(r.clicks)) console.log(`  ${what.padEnd(30)} ${ms.toFixed(0)} ms`);
   const slowest = Object.entries(r.clicks).sort((a, b) => b[1] - a[1])[0];
-  console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${r.heap.toFixed(0)} MB`);
+  console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${formatMB(r.heap)}`);
 }
 
 async function main() {
-  const args = process.argv.slice(2);
+  const { engines, rest: args } = benchEngines(process.argv.slice(2));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-load-'));
-  const browser = await launchChromium();
   try {
     for (const arg of args.length ? args : ['10000', '100000', '1000000']) {
       const made = arg.endsWith('.html') ? givenPage(dir, arg) : pages(dir, Number(arg));
-      report(await measure(browser, made));
+      const results = await inEachEngine(engines, (browser) => measure(browser, made));
+      for (const [engine, r] of Object.entries(results)) {
+        console.log(`== ${engine} ${r.version}`);
+        report(r.value);
+      }
     }
   } finally {
-    await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

@@ -3,7 +3,7 @@
 // Search and export benchmark of the viewer, on a synthetic snapshot of
 // 1,000,000 files (default) in 11,102 folders with realistic names (photos,
 // documents, music, archives, some with "&"), plus one folder of 10,000 files,
-// written with the built template and opened in headless Chromium.
+// written with the built template and opened in each browser engine in turn.
 //
 // Prints, from the page's own timing marks: building the search index, the
 // match step of a substring query, of "*.jpg", of a "?" pattern and of a query
@@ -18,16 +18,18 @@
 // as many objects); and the JS heap. References of the same page and run:
 // one 100-row table built and painted, 100,000 numbers sorted.
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_search.js [FILES]
+//   LUMENFOLD_BUILD_DIR=build node bench/page_search.js [--engine=NAME,...] [FILES]
+//   (each browser engine in turn, default every one installed)
 //   (the template must be built: cmake --build build --target lumenfold_template)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchChromium, timeUntilPainted, scrollFrames, heapMB, references, formatMs } = require('./page_browser');
+const { benchEngines, inEachEngine, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
-const fileCount = Number(process.argv[2] || 1000000);
+const { engines, rest } = benchEngines(process.argv.slice(2));
+const fileCount = Number(rest[0] || 1000000);
 const bigFolderFiles = 10000;
 
 // Ten kinds, a tenth of the files each: ".jpg" finds a fifth of them,
@@ -76,13 +78,9 @@ function syntheticTree(count) {
   return root;
 }
 
-async function main() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-bench-search-'));
-  const file = writePage(path.join(dir, 'search.html'), syntheticTree(fileCount));
-  console.log(`page: ${fileCount} files, ${(fs.statSync(file).size / 1048576).toFixed(0)} MiB`);
-
-  const browser = await launchChromium();
-  try {
+// Measures one engine and prints its figures.
+async function measure(browser, file) {
+  {
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
     const page = await context.newPage();
     page.setDefaultTimeout(300000);
@@ -174,7 +172,7 @@ async function main() {
     if (Number.isNaN(preview)) report('    its text (plain, all of it)', await lastMeasure('lumenfold:export-text'));
     else report('    its text box (the beginning of the text)', preview);
     const resultsHeap = await heapMB(page);
-    rows.push(`  JS heap with them shown and exported: ${resultsHeap.toFixed(0)} MB (goal ≤ 1024)`);
+    rows.push(`  JS heap with them shown and exported: ${formatMB(resultsHeap)} (goal ≤ 1024 MB)`);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => getComputedStyle(document.getElementById('export_lightbox')).display === 'none');
     report('  back to the folder (emptying the box)', await timeUntilPainted(page, `
@@ -208,8 +206,20 @@ async function main() {
     console.log(`references: indexOf over ${names} names ${formatMs(reference.scan)}; JSON.stringify of 100,000 objects ${formatMs(reference.stringify)}`);
     console.log(`            one 100-row table built and painted ${formatMs(refs.table100)}; 100,000 numbers sorted ${formatMs(refs.sort100k)}`);
     console.log(rows.join('\n'));
+    await context.close();
+  }
+}
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-bench-search-'));
+  try {
+    const file = writePage(path.join(dir, 'search.html'), syntheticTree(fileCount));
+    console.log(`page: ${fileCount} files, ${(fs.statSync(file).size / 1048576).toFixed(0)} MiB`);
+    await inEachEngine(engines, async (browser, engine) => {
+      console.log(`== ${engine} ${browser.version}`);
+      await measure(browser, file);
+    });
   } finally {
-    await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

@@ -4,15 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Debian packages: build tools and libraries, the browser for page tests,
-# a virtual display and a font that draws the window's Chinese texts; the
-# Windows cross compiler, GoogleTest's sources to build for it, and Wine to
-# run what it makes.
+# Debian packages: build tools and libraries, the three browser engines the
+# page is tested in (WebKitGTK through its WebDriver server, on a virtual
+# display), and a font that draws the window's Chinese texts; the Windows
+# cross compiler, GoogleTest's sources to build for it, and Wine to run what
+# it makes.
 packages=(
   g++ cmake make pkg-config
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  chromium fonts-noto-cjk xvfb xauth xdg-utils
+  chromium firefox-esr webkit2gtk-driver fonts-noto-cjk xvfb xauth xdg-utils
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian man-db
   # the Windows build and its tests
@@ -48,7 +49,7 @@ if [ "$(scripts/node.sh -p 'process.versions.node.split(".")[0]' 2>/dev/null || 
   npm install --prefix .tools/node --no-audit --no-fund --no-save --loglevel=error "$node_package"
 fi
 
-# npm packages for the browser tests (playwright-core drives Debian's chromium).
+# npm packages for the browser tests (puppeteer-core drives Chromium and Firefox).
 if [ -f tests/browser/package-lock.json ]; then
   lock_sum=$(sha256sum tests/browser/package-lock.json | cut -d' ' -f1)
   if [ "$(cat tests/browser/node_modules/.lock-sum 2>/dev/null)" != "$lock_sum" ]; then

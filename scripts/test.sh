@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the C++ suites
-# under ctest, the Debian package's checks, the page tests in headless
-# Chromium, then the Windows build's tests under Wine (scripts/test-windows.sh).
+# under ctest, the Debian package's checks, the page tests once in each
+# browser engine, one engine after the other, with its time, then the Windows
+# build's tests under Wine (scripts/test-windows.sh).
+# LUMENFOLD_BROWSERS picks engines (comma-separated: chromium,firefox,webkit;
+# default every one installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,5 +16,17 @@ package=$(BUILD_DIR="$build_dir" scripts/package.sh)
 packaging/test-package.sh "$package"
 concurrency=()
 scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="${JOBS:-$(nproc)}")
-LUMENFOLD_BUILD_DIR="$build_dir" scripts/node.sh --test "${concurrency[@]}" tests/browser/
+engines=$(scripts/node.sh tests/browser/support/engines.js)
+[ -n "$engines" ] || { echo "test: no browser engine installed" >&2; exit 1; }
+failed=()
+times=()
+for engine in $engines; do
+  echo "== page tests in $engine"
+  start=$SECONDS
+  LUMENFOLD_BROWSER=$engine LUMENFOLD_BUILD_DIR="$build_dir" scripts/node.sh --test "${concurrency[@]}" tests/browser/ ||
+    failed+=("$engine")
+  times+=("$engine $((SECONDS - start)) s")
+done
+echo "page tests: ${times[*]}"
+[ ${#failed[@]} -eq 0 ] || { echo "page tests failed in: ${failed[*]}" >&2; exit 1; }
 scripts/test-windows.sh

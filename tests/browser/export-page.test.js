@@ -1,5 +1,5 @@
 'use strict';
-// The export lightbox on real pages in Chromium: options, the text of each
+// The export lightbox on real pages: options, the text of each
 // format for listings and search results, full paths, saving, closing.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -9,6 +9,7 @@ const { makeTree, snapshot } = require('./support/lumenfold');
 const { workedExample } = require('./support/handmade-page');
 const { usePageTestFolder } = require('./support/viewer');
 const { openClockedPage, search } = require('./support/search-page');
+const { cannot } = require('./support/engine-exceptions');
 
 const shared = usePageTestFolder('lumenfold-export-');
 
@@ -227,11 +228,13 @@ test('saving takes the old save-blob way first, and a data address where links c
     name: 'lumenfold_export.csv', type: 'text/csv;encoding:utf-8', text: '"Name"\n"中文.txt"\n',
   });
 
+  if (cannot('dataAddressDownload')) return;
   const withoutDownload = await openClockedPage(shared.browser, file);
   await withoutDownload.evaluate(() => { delete HTMLAnchorElement.prototype.download; });
   await openExport(withoutDownload);
   const [download] = await Promise.all([withoutDownload.waitForEvent('download'), withoutDownload.click('#export_save', { noWaitAfter: true })]);
-  assert.equal(download.url(), `data:application/octet-stream,${encodeURIComponent('中文.txt\n')}`);
+  if (!cannot('downloadAddress')) assert.equal(download.url(), `data:application/octet-stream,${encodeURIComponent('中文.txt\n')}`);
+  assert.notEqual(download.suggestedFilename(), 'lumenfold_export.txt', 'not saved through a link');
   assert.deepEqual(fs.readFileSync(await download.path()), Buffer.from('中文.txt\n', 'utf8'));
 });
 

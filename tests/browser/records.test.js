@@ -1,6 +1,6 @@
 'use strict';
 // The records of a generated page, with the minimal test template, run in
-// real Chromium: every folder lands in the folder array and hostile names
+// a real browser: every folder lands in the folder array and hostile names
 // decode back to themselves.
 const { test } = require('node:test');
 const assert = require('node:assert');

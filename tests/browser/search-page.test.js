@@ -1,5 +1,5 @@
 'use strict';
-// The search box on real pages in Chromium: when a search runs, the three
+// The search box on real pages: when a search runs, the three
 // modes, matching, results and counts, and the way back to the folder shown.
 const test = require('node:test');
 const assert = require('node:assert/strict');

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
 const { usePageTestFolder, openPage, breadcrumb, hash } = require('./support/viewer');
+const { cannot } = require('./support/engine-exceptions');
 
 const frame = usePageTestFolder('lumenfold-treemap-');
 
@@ -125,6 +126,15 @@ test('a file opens its link when file links are on', async () => {
     files: [{ name: 'report.pdf', size: 4000, modified: 1589457000 }, { name: 'notes.txt', size: 1000, modified: 1589457000 }],
   }, { linkFiles: true, linkRoot: '/srv/data/', linkProtocol: 'file://', sourceRoot: '/srv/data' }));
   await openTreemap(p);
+  if (cannot('fileNavigationRequest')) {
+    // The link the page follows, read as it is clicked (and not followed, so the page stays to be read).
+    await p.evaluate(() => {
+      HTMLAnchorElement.prototype.click = function () { window.followedLink = this.href; };
+    });
+    await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+    assert.strictEqual(await p.evaluate(() => window.followedLink), 'file:///srv/data/report.pdf');
+    return;
+  }
   const opened = p.waitForRequest((r) => r.url().endsWith('/srv/data/report.pdf'));
   await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
   await opened;

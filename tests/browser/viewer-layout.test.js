@@ -104,3 +104,26 @@ test('rows are striped around the parent band, and the row under the pointer lig
     }
   }
 });
+
+// A font list without a generic family ends in the engine's own default,
+// which is a serif face in some engines and a sans-serif face in others.
+// Form controls are left out: they take the system's control font.
+test('every text of the page names a generic font family last, so each engine draws the same kind of face', async () => {
+  const p = await openPage(frame.browser, file);
+  await p.click('#list_footer_open_export');
+  const lastFamilies = await p.evaluate(() => {
+    const found = {};
+    for (const el of document.body.querySelectorAll('*')) {
+      const ownText = Array.from(el.childNodes).some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== '');
+      if (!ownText || el.closest('button, input, select, textarea')) continue;
+      const families = getComputedStyle(el).fontFamily.split(',').map((f) => f.trim().replace(/^["']|["']$/g, ''));
+      const last = families[families.length - 1];
+      (found[last] ??= []).push(el.id || el.className || el.tagName);
+    }
+    return found;
+  });
+  const generic = ['sans-serif', 'serif', 'monospace', 'system-ui', 'cursive', 'fantasy'];
+  for (const [family, elements] of Object.entries(lastFamilies)) {
+    assert.ok(generic.includes(family), `"${family}" is last for ${elements.slice(0, 5).join(', ')}`);
+  }
+});

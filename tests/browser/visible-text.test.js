@@ -33,11 +33,17 @@ function fixturePage() {
 }
 
 // What an element shows: its own text, its placeholder, and whether it has room to click.
+// Firefox reports a generated content of attr() as written, the others the text it gives.
 const shown = (p, selector) => p.$$eval(selector, (els) => els.map((el) => {
   const holder = el.querySelector('.name_placeholder');
+  const generated = (h) => {
+    const content = getComputedStyle(h, '::after').content;
+    const attr = /^attr\(([\w-]+)\)$/.exec(content);
+    return attr ? JSON.stringify(h.getAttribute(attr[1]) ?? '') : content;
+  };
   return {
     text: el.textContent.trim() === '' ? el.textContent : el.textContent.trim(),
-    placeholder: holder ? getComputedStyle(holder, '::after').content : null,
+    placeholder: holder ? generated(holder) : null,
     width: (holder || el).getBoundingClientRect().width,
     href: el.querySelector('a[href]')?.getAttribute('href') ?? null,
   };

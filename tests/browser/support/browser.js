@@ -1,30 +1,16 @@
 'use strict';
-// Starts Debian's Chromium headless through playwright-core, the way every
-// page test needs it: no network, no first-run work, a fresh profile.
-const { chromium } = require('playwright-core');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
+// Starts a browser engine for the page tests, behind the one driver API of
+// driver.js: Chromium and Firefox through puppeteer-core, WebKitGTK through
+// its WebDriver server. No network, no first-run work, a fresh profile.
+const { Browser } = require('./driver');
+const { currentEngine, executableOf } = require('./engines');
 
-function findChromium() {
-  if (process.env.LUMENFOLD_CHROMIUM) return process.env.LUMENFOLD_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      const found = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-      if (found && fs.existsSync(found)) return found;
-    } catch { /* try the next name */ }
-  }
-  throw new Error('No Chromium found on PATH (set LUMENFOLD_CHROMIUM)');
+// engine: "chromium", "firefox" or "webkit"; default the one of this test run.
+async function launchBrowser({ engine = currentEngine() } = {}) {
+  const executable = executableOf(engine);
+  if (!executable) throw new Error(`${engine} is not installed (scripts/setup.sh installs it)`);
+  const launch = engine === 'webkit' ? require('./engine-webkit').launchWebKit : require('./engine-puppeteer').launchPuppeteer;
+  return new Browser(await launch(engine, executable));
 }
 
-async function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: [
-      '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ],
-  });
-}
-
-module.exports = { launchBrowser, findChromium };
+module.exports = { launchBrowser };

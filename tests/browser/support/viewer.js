@@ -1,5 +1,6 @@
 'use strict';
-// Opening generated pages in Chromium and reading what the viewer shows.
+// Opening generated pages in the browser engine of the run and reading what
+// the viewer shows.
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
@@ -38,13 +39,13 @@ function usePageTestFolder(prefix) {
 
 // Opens a page file (with an optional hash, without "#") and waits until the
 // first listing is shown. A phone is viewport with touch (taps), scale (device
-// pixels per CSS pixel) and mobile (the page's viewport setting applies, where
-// the engine emulates it); colorScheme is what the page is told the user prefers.
+// pixels per CSS pixel) and mobile (the page's viewport setting applies); where
+// an engine lacks one, engine-exceptions.js says so; colorScheme is what the page is told the user prefers.
 async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, touch, scale, mobile, colorScheme } = {}) {
   const device = {};
   if (touch) device.hasTouch = true;
   if (scale) device.deviceScaleFactor = scale;
-  if (mobile && browser.browserType().name() === 'chromium') device.isMobile = true;
+  if (mobile) device.isMobile = true;
   if (colorScheme) device.colorScheme = colorScheme;
   const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 }, ...device });
   const page = await context.newPage();
