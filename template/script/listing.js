@@ -3,7 +3,7 @@
 // search results, folder links, and the keys of the list.
 //
 // Interface: showFolder(folderId), showListTable(spec), folderLinkMarkup(id, text),
-// sizeAndDateCells(size, modified), sizeAndDateColumns(items), countsLine(...),
+// sizeAndDateCells(size, modified, bar), sizeAndDateColumns(items), countsLine(...),
 // nameSortText(...), setUpListPane(), focusList(position).
 
 const {
