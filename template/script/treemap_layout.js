@@ -41,13 +41,18 @@ function treemapWorstRatio(total, largest, smallest, side) {
   return Math.max(sideSquared * largest / totalSquared, totalSquared / (sideSquared * smallest));
 }
 
+// A rectangle mirrored across its diagonal: x and y, w and h swapped.
+function treemapTransposed(r) {
+  return { x: r.y, y: r.x, w: r.h, h: r.w };
+}
+
 // Lays areas (largest first, summing to w × h) out in the bounds.
 function squarify(areas, bounds) {
   const rects = new Array(areas.length);
-  let { x, y, w, h } = bounds;
+  let space = { x: bounds.x, y: bounds.y, w: bounds.w, h: bounds.h };
   let i = 0;
   while (i < areas.length) {
-    const side = Math.min(w, h);
+    const side = Math.min(space.w, space.h);
     let total = areas[i];
     let worst = treemapWorstRatio(total, areas[i], areas[i], side);
     let end = i + 1;
@@ -59,29 +64,21 @@ function squarify(areas, bounds) {
       worst = grownWorst;
       end++;
     }
+    // The row is a column down the left side of a wide space; a tall space
+    // is laid out transposed, so its row runs along the top.
+    const wide = space.w >= space.h;
+    const frame = wide ? space : treemapTransposed(space);
     // The last row takes what is left, so rounding never leaves a gap.
-    const last = end === areas.length;
-    if (w >= h) {
-      const thickness = last ? w : Math.min(w, total / h);
-      let at = y;
-      for (let k = i; k < end; k++) {
-        const length = k === end - 1 ? y + h - at : areas[k] / thickness;
-        rects[k] = { x: x, y: at, w: thickness, h: length };
-        at += length;
-      }
-      x += thickness;
-      w -= thickness;
-    } else {
-      const thickness = last ? h : Math.min(h, total / w);
-      let at = x;
-      for (let k = i; k < end; k++) {
-        const length = k === end - 1 ? x + w - at : areas[k] / thickness;
-        rects[k] = { x: at, y: y, w: length, h: thickness };
-        at += length;
-      }
-      y += thickness;
-      h -= thickness;
+    const thickness = end === areas.length ? frame.w : Math.min(frame.w, total / frame.h);
+    let at = frame.y;
+    for (let k = i; k < end; k++) {
+      const length = k === end - 1 ? frame.y + frame.h - at : areas[k] / thickness;
+      const r = { x: frame.x, y: at, w: thickness, h: length };
+      rects[k] = wide ? r : treemapTransposed(r);
+      at += length;
     }
+    const rest = { x: frame.x + thickness, y: frame.y, w: frame.w - thickness, h: frame.h };
+    space = wide ? rest : treemapTransposed(rest);
     i = end;
   }
   return rects;
