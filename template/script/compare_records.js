@@ -40,8 +40,9 @@ const recordReference = /^&(?:amp|lt|gt|quot|apos|#\d{1,7}|#[xX][0-9a-fA-F]{1,6}
 const fileEntryPattern = /^[^*]+\*\d*\*(?:-?\d+|-)?$/;
 const folderEntryPattern = /^[^*]+\*0\*(?:-?\d+|-)?$/;
 
-function refuseRecord(line, what) {
-  throw new SnapshotFileError('The folder record on line ' + line + ' of the data is not valid (' + what + ').');
+// fault: one of pageTexts.recordFaults.
+function refuseRecord(line, fault) {
+  throw new SnapshotFileError(pageTexts.snapshotFile.badRecord(line, fault));
 }
 
 // The string's content with its script escapes read; only "\\" and "\uXXXX"
@@ -59,20 +60,20 @@ function checkedRecordString(raw, line) {
         continue;
       }
       const hex = next === 'u' ? raw.substring(i + 2, i + 6) : '';
-      if (!/^[0-9a-fA-F]{4}$/.test(hex)) refuseRecord(line, 'an unknown escape');
+      if (!/^[0-9a-fA-F]{4}$/.test(hex)) refuseRecord(line, pageTexts.recordFaults.unknownEscape);
       const code = parseInt(hex, 16);
       if (code < 0x20 || code === 0x7f || (code >= 0xd800 && code <= 0xdfff) || '"<>&\\*'.indexOf(String.fromCharCode(code)) >= 0) {
-        refuseRecord(line, 'an escape for a character that must not appear');
+        refuseRecord(line, pageTexts.recordFaults.forbiddenEscape);
       }
       out += String.fromCharCode(code);
       i += 5;
     } else if (c === 38) {  // "&"
       const ref = recordReference.exec(raw.substring(i, i + 12));
-      if (!ref) refuseRecord(line, 'an "&" that starts no character reference');
+      if (!ref) refuseRecord(line, pageTexts.recordFaults.strayAmpersand);
       out += ref[0];
       i += ref[0].length - 1;
     } else if (c < 0x20 || c === 0x7f || c === 34 || c === 60 || c === 62 || c === 0x2028 || c === 0x2029) {
-      refuseRecord(line, 'a character that the format escapes');
+      refuseRecord(line, pageTexts.recordFaults.escapedCharacter);
     } else {
       out += raw.charAt(i);
     }
@@ -83,7 +84,7 @@ function checkedRecordString(raw, line) {
 // One record line at pos: D.p(["path*0*time","name*size*time",...,bytes,"ids"])
 // followed by a line feed. Returns the position after the line.
 function readRecordLine(text, pos, line, into) {
-  if (!text.startsWith('D.p([', pos)) refuseRecord(line, 'it does not start with D.p([');
+  if (!text.startsWith('D.p([', pos)) refuseRecord(line, pageTexts.recordFaults.badStart);
   pos += 5;
   const strings = [];
   let bytes = null;
@@ -99,21 +100,21 @@ function readRecordLine(text, pos, line, into) {
         pos = plainRecordString.lastIndex;
       } else {
         const close = text.indexOf('"', pos + 1);
-        if (close < 0) refuseRecord(line, 'a string without its end');
+        if (close < 0) refuseRecord(line, pageTexts.recordFaults.unendedString);
         value = checkedRecordString(text.substring(pos + 1, close), line);
         pos = close + 1;
       }
       if (bytes === null) strings.push(value);
       else if (subfolders === null) subfolders = value;
-      else refuseRecord(line, 'an element after the subfolder list');
+      else refuseRecord(line, pageTexts.recordFaults.elementAfterList);
     } else if (c >= 48 && c <= 57 && bytes === null && strings.length > 0) {
       let end = pos;
       while (end < text.length && text.charCodeAt(end) >= 48 && text.charCodeAt(end) <= 57) end++;
-      if (end - pos > 17) refuseRecord(line, 'a folder size out of range');
+      if (end - pos > 17) refuseRecord(line, pageTexts.recordFaults.sizeOutOfRange);
       bytes = Number(text.substring(pos, end));
       pos = end;
     } else {
-      refuseRecord(line, 'an element that is neither a string nor a size');
+      refuseRecord(line, pageTexts.recordFaults.unknownElement);
     }
     const after = text.charCodeAt(pos);
     if (after === 44) {  // ","
@@ -121,14 +122,14 @@ function readRecordLine(text, pos, line, into) {
       continue;
     }
     if (after === 93 && subfolders !== null) break;  // "]"
-    refuseRecord(line, 'a missing element or separator');
+    refuseRecord(line, pageTexts.recordFaults.missingSeparator);
   }
-  if (!text.startsWith('])\n', pos)) refuseRecord(line, 'it does not end with ]) and a line feed');
-  if (!folderEntryPattern.test(strings[0])) refuseRecord(line, 'a folder entry without path, 0 and time');
+  if (!text.startsWith('])\n', pos)) refuseRecord(line, pageTexts.recordFaults.badEnd);
+  if (!folderEntryPattern.test(strings[0])) refuseRecord(line, pageTexts.recordFaults.badFolderEntry);
   for (let i = 1; i < strings.length; i++) {
-    if (!fileEntryPattern.test(strings[i])) refuseRecord(line, 'a file entry without name, size and time');
+    if (!fileEntryPattern.test(strings[i])) refuseRecord(line, pageTexts.recordFaults.badFileEntry);
   }
-  if (subfolders !== '' && !/^\d{1,9}(?:\*\d{1,9})*$/.test(subfolders)) refuseRecord(line, 'a subfolder list that is not IDs joined by *');
+  if (subfolders !== '' && !/^\d{1,9}(?:\*\d{1,9})*$/.test(subfolders)) refuseRecord(line, pageTexts.recordFaults.badSubfolderList);
   into.push(strings, bytes, subfolders);
   return pos + 3;
 }
@@ -145,16 +146,12 @@ function* readSnapshotRecords(text) {
       snapshotDataEnd = marker.end;
     }
   }
-  if (first < 0) {
-    throw new SnapshotFileError('This file holds no Lumenfold snapshot: its folder records were not found.');
-  }
+  if (first < 0) throw new SnapshotFileError(pageTexts.snapshotFile.noSnapshot);
   let pos = first + snapshotDataStart.length;
   if (text.charCodeAt(pos) === 13) pos++;
-  if (text.charCodeAt(pos) !== 10) throw new SnapshotFileError('This file holds no Lumenfold snapshot: its folder records were not found.');
+  if (text.charCodeAt(pos) !== 10) throw new SnapshotFileError(pageTexts.snapshotFile.noSnapshot);
   pos++;
-  if (text.indexOf(snapshotDataEnd, pos) < 0) {
-    throw new SnapshotFileError('This snapshot ends inside its folder records: the page was not written completely.');
-  }
+  if (text.indexOf(snapshotDataEnd, pos) < 0) throw new SnapshotFileError(pageTexts.snapshotFile.cutShort);
   const parts = [];
   let line = 0;
   // The records stand in place of a line of their own, so the end of that
@@ -168,7 +165,7 @@ function* readSnapshotRecords(text) {
     pos = readRecordLine(text, pos, line, parts);
     if ((line & 4095) === 0) yield pos / text.length;
   }
-  if (line === 0) throw new SnapshotFileError('This snapshot holds no folder records.');
+  if (line === 0) throw new SnapshotFileError(pageTexts.snapshotFile.noRecords);
   return { parts: parts, dataStart: first };
 }
 
@@ -184,7 +181,7 @@ function snapshotParents(subfolderLists) {
     for (const text of list.split('*')) {
       const sub = Number(text);
       if (sub <= previous || sub >= count || parents[sub] !== -1) {
-        throw new SnapshotFileError('The subfolder list of folder ' + id + ' names a folder that cannot be its subfolder.');
+        throw new SnapshotFileError(pageTexts.snapshotFile.badSubfolder(id));
       }
       parents[sub] = id;
       previous = sub;
@@ -236,7 +233,7 @@ function* parseSnapshotPageSteps(text) {
   const rootPrefix = snapshotRootPrefix(folderPaths[0]);
   for (let id = 1; id < count; id++) {
     if (!folderPaths[id].startsWith(rootPrefix) || folderPaths[id].length === rootPrefix.length) {
-      throw new SnapshotFileError('Folder ' + id + ' of this snapshot lies outside its root folder.');
+      throw new SnapshotFileError(pageTexts.snapshotFile.outsideRoot(id));
     }
   }
 

@@ -64,7 +64,7 @@ function runInSlices(steps, run, label, done) {
       done(step.value);
       return;
     }
-    showCompareStatus(label + ' ' + Math.floor(step.value * 100) + '%');
+    showCompareStatus(pageTexts.compare.progress(label, Math.floor(step.value * 100)));
     setTimeout(slice, 0);
   }
   setTimeout(slice, 0);
@@ -76,7 +76,7 @@ function withOwnSnapshot(run, done) {
     done(ownSnapshotModel);
     return;
   }
-  runInSlices(snapshotFromRecordsSteps(dirs), run, 'Preparing this page\'s records…', function (own) {
+  runInSlices(snapshotFromRecordsSteps(dirs), run, pageTexts.compare.preparingOwn, function (own) {
     ownSnapshotModel = own;
     done(own);
   });
@@ -85,19 +85,19 @@ function withOwnSnapshot(run, done) {
 function compareWithFile(file) {
   const run = ++comparisonRun;
   if (!comparison) setCompareBar('busy');
-  showCompareStatus('Reading ' + file.name + '…');
+  showCompareStatus(pageTexts.compare.reading(file.name));
   const reader = new FileReader();
   reader.onerror = function () {
-    if (run === comparisonRun) failComparison(new SnapshotFileError('The file could not be read.'));
+    if (run === comparisonRun) failComparison(new SnapshotFileError(pageTexts.snapshotFile.unreadable));
   };
   reader.onload = function () {
     if (run !== comparisonRun) return;
-    runInSlices(parseSnapshotPageSteps(reader.result), run, 'Reading its records…', function (other) {
+    runInSlices(parseSnapshotPageSteps(reader.result), run, pageTexts.compare.readingRecords, function (other) {
       withOwnSnapshot(run, function (own) {
         const ownStamp = ownGenerationStamp();
         const ownIsAfter = ownStamp !== null && other.generatedAt !== null
           ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
-        runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, 'Comparing…', function (result) {
+        runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, pageTexts.compare.comparing, function (result) {
           showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: file.name });
         });
       });
@@ -109,8 +109,8 @@ function compareWithFile(file) {
 // A file that is no snapshot changes nothing: a loaded comparison stays.
 function failComparison(error) {
   comparisonRun++;
-  const message = error instanceof SnapshotFileError ? error.message : 'The file could not be compared: ' + error;
-  showCompareStatus('Not compared. ' + message);
+  const message = error instanceof SnapshotFileError ? error.message : pageTexts.compare.failed(error);
+  showCompareStatus(pageTexts.compare.notCompared(message));
   if (!comparison) {
     $('#compare_summary').textContent = '';
     $('#compare_changes_only_label').hidden = true;
@@ -144,22 +144,20 @@ function closeComparison() {
 }
 
 function signedSize(bytes) {
-  if (bytes === 0) return '±0 bytes';
-  return (bytes > 0 ? '+' : '−') + bytesToSize(Math.abs(bytes));
+  return (bytes === 0 ? '±' : bytes > 0 ? '+' : '−') + bytesToSize(Math.abs(bytes));
 }
 
 function stampText(stamp, fallback) {
-  return stamp !== null ? timestampToDate(stamp) : fallback || 'unknown time';
+  return stamp !== null ? timestampToDate(stamp) : fallback || pageTexts.compare.unknownTime;
 }
 
 function comparisonSummaryText(c) {
   const t = c.result.totals;
-  const otherSide = '“' + (c.other.title || c.fileName) + '” (' + c.fileName + ', generated ' +
-      stampText(c.other.generatedAt, c.other.generatedText) + ')';
-  const ownSide = 'this page (generated ' + stampText(c.ownStamp, '') + ')';
+  const otherSide = pageTexts.compare.otherPage(c.other.title || c.fileName, c.fileName,
+      stampText(c.other.generatedAt, c.other.generatedText));
+  const ownSide = pageTexts.compare.thisPage(stampText(c.ownStamp, ''));
   const [before, after] = c.result.ownIsAfter ? [otherSide, ownSide] : [ownSide, otherSide];
-  return t.added + ' added, ' + t.removed + ' removed, ' + t.changed + ' changed (' + signedSize(t.sizeChange) +
-      ') — before: ' + before + '; after: ' + after;
+  return pageTexts.compare.summary(t.added, t.removed, t.changed, signedSize(t.sizeChange), before, after);
 }
 
 function childrenLists(parents) {
@@ -185,15 +183,13 @@ function relistCurrentFolder() {
 
 function treeMarkFor(id) {
   const counts = comparison.result.subtreeCounts;
-  const parts = [];
-  if (counts.added[id]) parts.push(counts.added[id] + ' added');
-  if (counts.removed[id]) parts.push(counts.removed[id] + ' removed');
-  if (counts.changed[id]) parts.push(counts.changed[id] + ' changed');
   const onlyHere = id > 0 && comparison.result.otherMatch[id] < 0;
-  const own = onlyHere ? (comparison.result.ownIsAfter ? 'compare-added' : 'compare-removed') : '';
-  const text = (onlyHere ? (comparison.result.ownIsAfter ? 'New folder' : 'Removed folder') : '') +
-      (parts.length ? (onlyHere ? '; inside: ' : 'Changes inside: ') + parts.join(', ') : '');
-  return { changed: parts.length > 0, own: own, text: text };
+  const folderChange = onlyHere ? directionOf(comparison.result, true) : '';
+  return {
+    changed: counts.added[id] + counts.removed[id] + counts.changed[id] > 0,
+    own: folderChange ? 'compare-' + folderChange : '',
+    text: pageTexts.compare.treeMark(folderChange, counts.added[id], counts.removed[id], counts.changed[id]),
+  };
 }
 
 // The tree draws its entries as they come into view and redraws them as they
@@ -245,21 +241,26 @@ function watchTreeForComparison() {
 // own: change, tooltip, other (only in the other snapshot), nameCell and
 // folderCell (the markup inside those cells).
 
+// The Change column's text of an item's change ('' for none).
+function changeText(change) {
+  return change ? pageTexts.compare.changes[change] : '';
+}
+
 function comparedRow(item, withFolder) {
   const marks = item.change ? ' class="compare-' + item.change + (item.other ? ' compare-other' : '') + '"' : '';
   const tooltip = item.tooltip ? ' title="' + escapeHtml(item.tooltip) + '"' : '';
   return '<tr' + marks + tooltip + '><td>' + item.nameCell + '</td>' +
       (withFolder ? '<td>' + item.folderCell + '</td>' : '') + sizeAndDateCells(item.size, item.date) +
-      '<td class="compare_change">' + item.change + '</td></tr>\n';
+      '<td class="compare_change">' + escapeHtml(changeText(item.change)) + '</td></tr>\n';
 }
 
 function comparedColumns(items, withFolder) {
-  const columns = [{ heading: 'Name', text: function (i) {
+  const columns = [{ heading: pageTexts.headings.name, text: function (i) {
     return (items[i].type === 'dir' ? ' ' : '') + decodeHtmlText(items[i].name);
   } }];
-  if (withFolder) columns.push({ heading: 'Folder', text: function (i) { return decodeHtmlText(items[i].location); } });
+  if (withFolder) columns.push({ heading: pageTexts.headings.folder, text: function (i) { return decodeHtmlText(items[i].location); } });
   return columns.concat(sizeAndDateColumns(items), [
-    { heading: 'Change', widthClass: 'col_change', text: function (i) { return items[i].change; } },
+    { heading: pageTexts.headings.change, widthClass: 'col_change', text: function (i) { return changeText(items[i].change); } },
   ]);
 }
 
@@ -276,13 +277,13 @@ function drawComparedTable(items, withFolder, before, className) {
   });
 }
 
-// "Before: size, time" and "After: size, time" of a changed file.
+// The size and time of a changed file before and after.
 function changedFileTooltip(ownEntry, otherEntry) {
   const own = splitRecordEntry(ownEntry);
   const other = splitRecordEntry(otherEntry);
-  const describe = function (fields) { return bytesToSize(fields[1]) + ', ' + timestampToDate(fields[2]); };
   const [before, after] = comparison.result.ownIsAfter ? [other, own] : [own, other];
-  return 'Before: ' + describe(before) + '\nAfter: ' + describe(after);
+  return pageTexts.compare.changedFile(bytesToSize(before[1]), timestampToDate(before[2]),
+      bytesToSize(after[1]), timestampToDate(after[2]));
 }
 
 function getNameOfPath(path) {
@@ -376,7 +377,8 @@ function comparedChangeItems(id) {
     } else {
       item = isOwn ? ownFileItem(change.entry, change.folder, path) : otherFileItem(change.entry, path, change.change);
     }
-    const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath) || '[.]';
+    const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath) ||
+        escapeHtml(pageTexts.listing.rootLocation);
     item.location = location;
     item.folderCell = '<span class="file_folder">' +
         (holderHere >= 0 ? folderLinkMarkup(holderHere, ' ' + location) : ' ' + location) + '</span>';
@@ -410,14 +412,15 @@ function showComparedFolder(folderId, before, className) {
   const id = Number(folderId);
   if ($('#compare_changes_only').checked) {
     const items = comparedChangeItems(id);
-    $('#list_header').insertAdjacentHTML('beforeend', '<span class="compare_caption">Changes only</span>');
+    $('#list_header').insertAdjacentHTML('beforeend',
+        '<span class="compare_caption">' + escapeHtml(pageTexts.compare.changesOnly) + '</span>');
     drawComparedTable(items, true, '', 'tablesorter');
-    $('#list_footer_info_label').innerHTML = countsOfItems(items);
+    $('#list_footer_info_label').textContent = countsOfItems(items);
   } else {
     const items = comparedFolderItems(id);
     drawComparedTable(items, false, before, className);
     // The counts are this page's, as without a comparison.
-    $('#list_footer_info_label').innerHTML = countsOfItems(items.filter(function (item) { return !item.other; }));
+    $('#list_footer_info_label').textContent = countsOfItems(items.filter(function (item) { return !item.other; }));
   }
   return true;
 }

@@ -197,7 +197,7 @@ const { setUpExport } = (function () {
       more.textContent = '';
     } else {
       const total = countExportedItems(pageState.currentView, options);
-      more.textContent = ' (文本框只显示 ' + total + ' 行中的前 ' + previewLines + ' 行; 保存会保存全部内容)';
+      more.textContent = pageTexts.exportBox.partShown(previewLines, total);
     }
     selectExportText();
   }

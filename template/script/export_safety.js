@@ -73,7 +73,7 @@ function showExportExactNote(shown) {
     note = document.createElement('span');
     note.id = 'export_exact_note';
     note.className = 'export_exact_note';
-    note.textContent = '此处以 ␍ 等符号显示控制字符; 保存的文件与原名完全一致。';
+    note.textContent = pageTexts.exportBox.exactNote;
     $('#export_save').parentNode.appendChild(note);
   }
   if (note) note.hidden = !shown;

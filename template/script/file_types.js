@@ -3,7 +3,7 @@
 //
 //   fileExtension(name)       the plain name's extension, lower-cased: the text
 //                             after the last "." when that dot is neither the
-//                             first nor the last character, else "(none)"
+//                             first nor the last character, else pageTexts.noExtension
 //   fileKindOf(extension)     the kind the extension belongs to (fileKinds[i])
 //   fileKinds[]               { id, label, light, dark }: the kinds in legend
 //                             order, each with its colour in the light and in
@@ -11,33 +11,31 @@
 //                             every extension not listed
 //   folderColours, smallItemsColours   { light, dark } of the other shapes
 
-const noExtension = '(none)';
-
 function fileExtension(name) {
   const text = String(name);
   const dot = text.lastIndexOf('.');
-  return dot > 0 && dot < text.length - 1 ? text.substring(dot + 1).toLowerCase() : noExtension;
+  return dot > 0 && dot < text.length - 1 ? text.substring(dot + 1).toLowerCase() : pageTexts.noExtension;
 }
 
 const fileKinds = [
-  { id: 'image', label: 'Images', light: '#e8a33d', dark: '#b97a1f',
+  { id: 'image', label: pageTexts.fileKinds.image, light: '#e8a33d', dark: '#b97a1f',
     extensions: 'jpg jpeg png gif bmp tif tiff webp svg ico heic heif raw cr2 nef dng psd xcf avif' },
-  { id: 'video', label: 'Video', light: '#d9634c', dark: '#a8442f',
+  { id: 'video', label: pageTexts.fileKinds.video, light: '#d9634c', dark: '#a8442f',
     extensions: 'mp4 mkv avi mov wmv flv webm m4v mpg mpeg vob 3gp mts m2ts' },
-  { id: 'audio', label: 'Audio', light: '#c767a8', dark: '#93427b',
+  { id: 'audio', label: pageTexts.fileKinds.audio, light: '#c767a8', dark: '#93427b',
     extensions: 'mp3 wav flac aac ogg oga m4a wma opus mid midi aiff ape' },
-  { id: 'archive', label: 'Archives', light: '#8c6fd1', dark: '#6449a3',
+  { id: 'archive', label: pageTexts.fileKinds.archive, light: '#8c6fd1', dark: '#6449a3',
     extensions: 'zip rar 7z tar gz tgz bz2 xz zst lz lzma cab iso img dmg deb rpm apk jar whl' },
-  { id: 'document', label: 'Documents', light: '#4f8fd6', dark: '#2e66a6',
+  { id: 'document', label: pageTexts.fileKinds.document, light: '#4f8fd6', dark: '#2e66a6',
     extensions: 'pdf doc docx xls xlsx ppt pptx odt ods odp rtf txt md tex epub csv tsv mobi djvu' },
-  { id: 'code', label: 'Code', light: '#3fae8c', dark: '#237e63',
+  { id: 'code', label: pageTexts.fileKinds.code, light: '#3fae8c', dark: '#237e63',
     extensions: 'c h cc cpp cxx hpp hh js mjs ts py rb go rs java kt cs php sh bash pl pm lua swift ' +
       'html htm css scss json xml yml yaml toml ini cfg conf cmake mk in m4 el vim sql' },
-  { id: 'program', label: 'Programs, libraries', light: '#6d8f3a', dark: '#4c6a22',
+  { id: 'program', label: pageTexts.fileKinds.program, light: '#6d8f3a', dark: '#4c6a22',
     extensions: 'exe dll so a o lib bin msi app dylib class pyc pyo wasm ko sys elf out' },
-  { id: 'data', label: 'Data', light: '#b08a5a', dark: '#81613a',
+  { id: 'data', label: pageTexts.fileKinds.data, light: '#b08a5a', dark: '#81613a',
     extensions: 'db sqlite sqlite3 mdb dat log bak tmp cache idx pack gmo mo po ttf ttc otf woff woff2 pfb' },
-  { id: 'other', label: 'Other', light: '#9aa3ab', dark: '#5f676e', extensions: '' },
+  { id: 'other', label: pageTexts.fileKinds.other, light: '#9aa3ab', dark: '#5f676e', extensions: '' },
 ];
 
 const folderColours = { light: '#f4efe0', dark: '#2b3033' };

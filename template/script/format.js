@@ -1,18 +1,19 @@
 // Display forms shared by every view: sizes with their unit and times as dates.
 
 // Sizes compare numerically whether they come as numbers or as decimal text;
-// anything that is not a size in range is shown as it came, with "bytes".
+// anything that is not a size in range is shown as it came, with the unit of bytes.
 function bytesToSize(bytes) {
+  const units = pageTexts.sizeUnits;
   const kilobyte = 1024;
   const megabyte = kilobyte * 1024;
   const gigabyte = megabyte * 1024;
   const terabyte = gigabyte * 1024;
-  if (bytes >= 0 && bytes < kilobyte) return bytes + ' bytes';
-  if (bytes >= kilobyte && bytes < megabyte) return (bytes / kilobyte).toFixed(0) + ' KB';
-  if (bytes >= megabyte && bytes < gigabyte) return (bytes / megabyte).toFixed(1) + ' MB';
-  if (bytes >= gigabyte && bytes < terabyte) return (bytes / gigabyte).toFixed(2) + ' GB';
-  if (bytes >= terabyte) return (bytes / terabyte).toFixed(2) + ' TB';
-  return bytes + ' bytes';
+  if (bytes >= 0 && bytes < kilobyte) return bytes + ' ' + units[0];
+  if (bytes >= kilobyte && bytes < megabyte) return (bytes / kilobyte).toFixed(0) + ' ' + units[1];
+  if (bytes >= megabyte && bytes < gigabyte) return (bytes / megabyte).toFixed(1) + ' ' + units[2];
+  if (bytes >= gigabyte && bytes < terabyte) return (bytes / gigabyte).toFixed(2) + ' ' + units[3];
+  if (bytes >= terabyte) return (bytes / terabyte).toFixed(2) + ' ' + units[4];
+  return bytes + ' ' + units[0];
 }
 
 // The date object's locale text without arguments; one formatter with the

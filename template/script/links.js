@@ -49,7 +49,7 @@ function fileLinkTarget(name, folderPath, settings) {
   const encodedRoot = linkRootIsPath ? percentEncodeLinkPart(settings.linkRoot, settings.posix) : settings.linkRoot;
   if ((settings.userAgent || '').toLowerCase().indexOf('msie') >= 0 &&
       settings.linkProtocol.indexOf('file:') >= 0) {
-    return "javascript:alert('Internet Explorer does not allow linking to local files...')";
+    return "javascript:alert('" + pageTexts.localLinksRefused.replace(/[\\']/g, '\\$&') + "')";
   }
   let target = settings.linkProtocol + encodedRoot + encodedFolder + encodedName;
   if (target.charAt(0) === '/') target = target.substring(1);

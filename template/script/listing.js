@@ -24,13 +24,9 @@ const {
         '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(date) + '">' + date + '</td>';
   }
 
-  function countText(count, singular) {
-    return count + ' ' + singular + (count === 1 ? '' : 's');
-  }
-
+  // The counts line below a view (text).
   function countsLine(folders, folderBytes, files, fileBytes) {
-    return countText(folders, 'folder') + ' (' + bytesToSize(folderBytes) + '), ' +
-        countText(files, 'file') + ' (' + bytesToSize(fileBytes) + ')';
+    return pageTexts.listing.counts(folders, bytesToSize(folderBytes), files, bytesToSize(fileBytes));
   }
 
   // The text of a name cell as the reader sees it (markup text decoded),
@@ -42,10 +38,10 @@ const {
   // The Size and Modified columns of a view whose rows are current view items.
   function sizeAndDateColumns(items) {
     return [
-      { heading: 'Size', widthClass: 'col_size', sorter: 'datasort',
+      { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort',
         sortValue: function (i) { return String(items[i].size); },
         text: function (i) { return bytesToSize(items[i].size); } },
-      { heading: 'Modified', widthClass: 'col_date', sorter: 'datasort',
+      { heading: pageTexts.headings.modified, widthClass: 'col_date', sorter: 'datasort',
         sortValue: function (i) { return String(items[i].date); },
         text: function (i) { return timestampToDate(items[i].date); } },
     ];
@@ -95,7 +91,7 @@ const {
     let tableClass = 'tablesorter';
     if (Number(folderId) !== 0) {
       before = '<span id="parent_folder" class="file_folder">' +
-          folderLinkMarkup(parentFolderId(folderId), ' [..]') + '</span>\n' +
+          folderLinkMarkup(parentFolderId(folderId), ' ' + escapeHtml(pageTexts.listing.parentFolder)) + '</span>\n' +
           '<div id="parent_folder_border"></div>';
       tableClass += ' has-parent-folder';
     }
@@ -127,7 +123,7 @@ const {
         ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
         : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>';
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, 'this folder')) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfFolder)) + '</tr>\n';
     }
 
     showListTable({
@@ -136,10 +132,10 @@ const {
       bandHeight: before ? 20 : 0,
       rowCount: items.length,
       renderRow: renderRow,
-      columns: [{ heading: 'Name', text: function (i) { return nameSortText(items[i].name, i < folders); } }]
+      columns: [{ heading: pageTexts.headings.name, text: function (i) { return nameSortText(items[i].name, i < folders); } }]
           .concat(sizeAndDateColumns(items)),
     });
-    $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
+    $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
     return false;
   }
 
@@ -167,7 +163,7 @@ const {
   function setUpListPane() {
     const area = $('#list_files');
     area.tabIndex = 0;
-    area.setAttribute('aria-label', 'Files');
+    area.setAttribute('aria-label', pageTexts.labels.fileList);
     $('#list_footer_info_label').setAttribute('aria-live', 'polite');
     on(area, 'click', function (event) {
       const link = event.target instanceof Element ? event.target.closest('a.folder_link') : null;

@@ -89,7 +89,7 @@ function buildFolderTree() {
     clickFolderMode: 1,
     minExpandLevel: 2,
     fx: { height: 'toggle', duration: 100 },
-    label: '文件夹',
+    label: pageTexts.labels.folderTree,
     // Long enough that holding an arrow key does not list every folder passed.
     focusActivationDelay: 250,
     onActivate: function (node) { showFolder(node.key); },

@@ -33,10 +33,6 @@ function readScanNotes() {
   };
 }
 
-function itemCountText(count, what) {
-  return count + (count === 1 ? ' item ' : ' items ') + what;
-}
-
 function folderPathText(id) {
   return decodeHtmlText(toDisplayPath(getDirNameAndPath(id)));
 }
@@ -44,21 +40,20 @@ function folderPathText(id) {
 function readFailuresTooltip(notes) {
   const lines = [];
   if (notes.unlistedFolders.length > 0) {
-    lines.push('Folders that could not be listed:');
+    lines.push(pageTexts.scanNotes.unlistedFolders);
     for (const id of notes.unlistedFolders) lines.push('  ' + folderPathText(id));
   }
   if (notes.unreadableFiles > 0) {
-    lines.push(notes.unreadableFiles + (notes.unreadableFiles === 1 ? ' item' : ' items') +
-        ' whose size and time could not be read');
+    lines.push(pageTexts.scanNotes.unreadableDetails(notes.unreadableFiles));
   }
   return lines.join('\n');
 }
 
 function excludedTooltip(notes) {
   const lines = [];
-  if (notes.excludePatterns.length > 0) lines.push('Left out: ' + notes.excludePatterns.join('; '));
+  if (notes.excludePatterns.length > 0) lines.push(pageTexts.scanNotes.leftOut(notes.excludePatterns));
   if (notes.otherDeviceFolders.length > 0) {
-    lines.push('Kept empty, on another file system:');
+    lines.push(pageTexts.scanNotes.otherFileSystem);
     for (const id of notes.otherDeviceFolders) lines.push('  ' + folderPathText(id));
   }
   return lines.join('\n');
@@ -139,11 +134,11 @@ function setUpReadFailures() {
   if (!scanNotes) return;
   const unreadable = scanNotes.unlistedFolders.length + scanNotes.unreadableFiles;
   if (unreadable > 0) {
-    addHeaderNote('read_failures', itemCountText(unreadable, 'could not be read'), readFailuresTooltip(scanNotes),
+    addHeaderNote('read_failures', pageTexts.scanNotes.unreadable(unreadable), readFailuresTooltip(scanNotes),
         scanNotes.unlistedFolders);
   }
   const excluded = scanNotes.excludedItems + scanNotes.otherDeviceFolders.length;
-  if (excluded > 0) addHeaderNote('excluded_items', itemCountText(excluded, 'excluded'), excludedTooltip(scanNotes), []);
+  if (excluded > 0) addHeaderNote('excluded_items', pageTexts.scanNotes.excluded(excluded), excludedTooltip(scanNotes), []);
 
   unlistedFolderSet = new Set(scanNotes.unlistedFolders);
   if (unlistedFolderSet.size === 0 || typeof MutationObserver === 'undefined') return;

@@ -88,7 +88,7 @@ function searchParentLocation(displayLocation, separator) {
 // ---- The index, the search job and the results ----
 
 const { setUpSearch } = (function () {
-  // Snapshots of more files than this show "Searching..." first.
+  // Snapshots of more files than this say that a search runs first.
   const searchingNoticeFiles = 5000;
   // Entries matched (or indexed) in one go before the page gives way to the
   // keyboard; a key pressed meanwhile cancels the rest.
@@ -258,7 +258,7 @@ const { setUpSearch } = (function () {
     const job = { cancelled: false, headerBefore: $('#list_header').innerHTML };
     runningSearch = job;
     setBusy($('#search_text'), true);
-    if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = 'Searching...';
+    if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = pageTexts.search.running;
     location.hash = '';
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
@@ -272,7 +272,7 @@ const { setUpSearch } = (function () {
     runningSearch = null;
     pageState.previousSearchFor = null;
     setBusy($('#search_text'), false);
-    if ($('#list_header').textContent === 'Searching...') $('#list_header').innerHTML = job.headerBefore;
+    if ($('#list_header').textContent === pageTexts.search.running) $('#list_header').innerHTML = job.headerBefore;
   }
 
   // Runs the steps of a search one after the other, each in its own task, so
@@ -397,7 +397,7 @@ const { setUpSearch } = (function () {
         return { id: parentFolderId(folderId), text: searchParentLocation(index.folderLocations[folderId], displaySeparator) };
       }
       const location = index.folderLocations[folderId];
-      return { id: folderId, text: location === '' ? '[.]' : location };
+      return { id: folderId, text: location === '' ? escapeHtml(pageTexts.listing.rootLocation) : location };
     }
 
     function renderRow(k) {
@@ -410,20 +410,20 @@ const { setUpSearch } = (function () {
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
           folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, 'the searched folders')) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfSearched)) + '</tr>\n';
     }
 
-    $('#list_header').innerHTML = 'Search Results <span class="path_divider"></span>';
+    $('#list_header').innerHTML = escapeHtml(pageTexts.search.results) + ' <span class="path_divider"></span>';
     showListTable({
       className: 'tablesorter',
       rowCount: found.length,
       renderRow: renderRow,
       columns: [
-        { heading: 'Name', text: function (k) { return nameSortText(view[k].name, view[k].type === 'dir'); } },
-        { heading: 'Folder', text: function (k) { return ' ' + decodeHtmlText(folderCell(k).text); } },
+        { heading: pageTexts.headings.name, text: function (k) { return nameSortText(view[k].name, view[k].type === 'dir'); } },
+        { heading: pageTexts.headings.folder, text: function (k) { return ' ' + decodeHtmlText(folderCell(k).text); } },
       ].concat(sizeAndDateColumns(view)),
     });
-    $('#list_footer_info_label').innerHTML = countsLine(folders, folderBytes, files, fileBytes);
+    $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, files, fileBytes);
   }
 
   return { setUpSearch };

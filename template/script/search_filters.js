@@ -53,22 +53,22 @@ function parseFilterWord(word, key) {
   const name = key.substring(0, key.length - 1);
   if (name === 'size') {
     const bytes = parseSizeValue(value);
-    if (isNaN(bytes)) return { error: '"' + word + '": a size is a number with an optional unit B, KB, MB, GB or TB (for example size>100MB).' };
+    if (isNaN(bytes)) return { error: pageTexts.search.badSize(word) };
     return { key: name, op: op, value: bytes, word: word };
   }
   if (name === 'modified') {
     const start = parseDateStart(value);
-    if (isNaN(start)) return { error: '"' + word + '": a date is written YYYY, YYYY-MM or YYYY-MM-DD (for example modified>2024-01-01).' };
+    if (isNaN(start)) return { error: pageTexts.search.badDate(word) };
     return { key: name, op: op, value: start, word: word };
   }
   if (name === 'ext') {
     const extensions = value.toLowerCase().split(',').filter(function (e) { return e !== ''; })
         .map(function (e) { return e.charAt(0) === '.' ? e.substring(1) : e; });
-    if (extensions.length === 0) return { error: '"' + word + '": name one or more extensions (for example ext:jpg,png).' };
+    if (extensions.length === 0) return { error: pageTexts.search.noExtensions(word) };
     return { key: name, op: op, value: extensions, word: word };
   }
   const type = value.toLowerCase();
-  if (type !== 'file' && type !== 'folder') return { error: '"' + word + '": the type is file or folder.' };
+  if (type !== 'file' && type !== 'folder') return { error: pageTexts.search.badType(word) };
   return { key: name, op: op, value: type, word: word };
 }
 

@@ -4,18 +4,19 @@
 // files), and the size bars of the listing and of search results.
 //
 // Interface: setUpSpaceViews(), called once by the start-up code;
-// sizeBar(size, largest, whole, ofWhat) -> { style, title } for a Size cell.
+// sizeBar(size, largest, whole, shareText) -> { width, title } for a Size cell,
+// shareText one of pageTexts.listing's share texts (percent -> tooltip).
 
 const { setUpSpaceViews, sizeBar } = (function () {
   const largestCount = 1000;
 
   // The bar of a Size cell: its width is the item's share of the largest item
   // in view, its tooltip the share of the whole (a folder, a search's scope).
-  function sizeBar(size, largest, whole, ofWhat) {
+  function sizeBar(size, largest, whole, shareText) {
     const width = sizeShare(size, largest);
     const share = sizeShare(size, whole);
     const percent = share === 0 ? '0%' : share < 0.001 ? '<0.1%' : (100 * share).toFixed(1) + '%';
-    return { width: width, title: percent + ' of ' + ofWhat };
+    return { width: width, title: shareText(percent) };
   }
 
   // The folders of a subtree, the folder first, each before its subfolders,
@@ -75,7 +76,8 @@ const { setUpSpaceViews, sizeBar } = (function () {
   }
 
   function folderLocation(folderId) {
-    return searchDisplayLocation(getDirNameAndPath(folderId), sourceRoot, sourceParent, toDisplayPath) || '[.]';
+    return searchDisplayLocation(getDirNameAndPath(folderId), sourceRoot, sourceParent, toDisplayPath) ||
+        escapeHtml(pageTexts.listing.rootLocation);
   }
 
   // The list header of a view: the folder's breadcrumb (its links lead back
@@ -105,7 +107,7 @@ const { setUpSpaceViews, sizeBar } = (function () {
   }
 
   // A table of files with a Folder column, as search results have it.
-  function showFileTable(items, ofWhat, whole) {
+  function showFileTable(items, shareText, whole) {
     pageState.currentView = items;
     let largest = 0;
     let bytes = 0;
@@ -121,18 +123,18 @@ const { setUpSpaceViews, sizeBar } = (function () {
           buildFileLinkMarkup(item.name, getDirNameAndPath(item.folderId)) + '</span></td>' +
           '<td title="' + escapeHtml(decodeHtmlText(location)) + '"><span class="file_folder">' +
           folderLinkMarkup(item.folderId, ' ' + location) + '</span></td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, ofWhat)) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, shareText)) + '</tr>\n';
     }
     showListTable({
       className: 'tablesorter',
       rowCount: items.length,
       renderRow: renderRow,
       columns: [
-        { heading: 'Name', text: function (k) { return nameSortText(items[k].name, false); } },
-        { heading: 'Folder', text: function (k) { return ' ' + decodeHtmlText(folderLocation(items[k].folderId)); } },
+        { heading: pageTexts.headings.name, text: function (k) { return nameSortText(items[k].name, false); } },
+        { heading: pageTexts.headings.folder, text: function (k) { return ' ' + decodeHtmlText(folderLocation(items[k].folderId)); } },
       ].concat(sizeAndDateColumns(items)),
     });
-    $('#list_footer_info_label').innerHTML = countsLine(0, 0, items.length, bytes);
+    $('#list_footer_info_label').textContent = countsLine(0, 0, items.length, bytes);
   }
 
   function showLargestFiles(folderId) {
@@ -142,8 +144,8 @@ const { setUpSpaceViews, sizeBar } = (function () {
       forEachSubtreeFile(folderId, function (id, entry, size) { selection.offer(size, [id, entry]); });
       return selection.items().map(function (at) { return fileItem(at[0], at[1]); });
     });
-    viewHeader(folderId, 'Largest files');
-    showFileTable(items, 'this folder', getDirTreeSize(folderId));
+    viewHeader(folderId, pageTexts.spaceViews.largestFiles);
+    showFileTable(items, pageTexts.listing.shareOfFolder, getDirTreeSize(folderId));
   }
 
   // The files of one type in a subtree, largest first.
@@ -153,8 +155,8 @@ const { setUpSpaceViews, sizeBar } = (function () {
     forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
       if (entryExtension(entry, nameEnd) === extension) selection.offer(size, [id, i]);
     });
-    viewHeader(folderId, 'File types: ' + extension);
-    showFileTable(selection.items().map(function (at) { return fileItem(at[0], at[1]); }), 'this folder',
+    viewHeader(folderId, pageTexts.spaceViews.filesOfType(extension));
+    showFileTable(selection.items().map(function (at) { return fileItem(at[0], at[1]); }), pageTexts.listing.shareOfFolder,
         getDirTreeSize(folderId));
   }
 
@@ -184,7 +186,7 @@ const { setUpSpaceViews, sizeBar } = (function () {
     function renderRow(k) {
       const row = rows[k];
       const biggest = largestFiles[k];
-      const bar = sizeBar(row.bytes, largestType, whole, 'this folder');
+      const bar = sizeBar(row.bytes, largestType, whole, pageTexts.listing.shareOfFolder);
       return '<tr><td><a href="#" class="space_type_link" data-extension="' + escapeHtml(row.extension) + '">' +
           escapeHtml(row.extension) + '</a></td>' +
           '<td class="count" data-sort="' + row.count + '">' + row.count + '</td>' +
@@ -193,22 +195,21 @@ const { setUpSpaceViews, sizeBar } = (function () {
           '<td title="' + (biggest ? escapeHtml(decodeHtmlText(biggest.name)) : '') + '"><span class="file">' +
           (biggest ? buildFileLinkMarkup(biggest.name, getDirNameAndPath(biggest.folderId)) : '') + '</span></td></tr>\n';
     }
-    viewHeader(folderId, 'File types');
+    viewHeader(folderId, pageTexts.spaceViews.fileTypes);
     showListTable({
       className: 'tablesorter space_types',
       rowCount: rows.length,
       renderRow: renderRow,
       columns: [
-        { heading: 'Type', text: function (k) { return rows[k].extension; } },
-        { heading: 'Files', width: '6em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].count); },
+        { heading: pageTexts.headings.type, text: function (k) { return rows[k].extension; } },
+        { heading: pageTexts.headings.files, width: '6em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].count); },
           text: function (k) { return String(rows[k].count); } },
-        { heading: 'Size', width: '7em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].bytes); },
+        { heading: pageTexts.headings.size, width: '7em', sorter: 'datasort', sortValue: function (k) { return String(rows[k].bytes); },
           text: function (k) { return bytesToSize(rows[k].bytes); } },
-        { heading: 'Largest file', text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
+        { heading: pageTexts.headings.largestFile, text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
       ],
     });
-    $('#list_footer_info_label').innerHTML = rows.length + (rows.length === 1 ? ' type, ' : ' types, ') +
-        countsLine(0, 0, files, whole).replace(/^0 folders \([^)]*\), /, '');
+    $('#list_footer_info_label').textContent = pageTexts.spaceViews.typeCounts(rows.length, files, bytesToSize(whole));
   }
 
   // The folder the views start from: the one listed last.

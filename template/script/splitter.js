@@ -16,7 +16,7 @@ function makeVerticalSplitter(container, options) {
   bar.className = 'vsplitbar';
   const handle = document.createElement('a');
   handle.href = '#';
-  handle.setAttribute('aria-label', 'Splitter');
+  handle.setAttribute('aria-label', pageTexts.labels.splitter);
   bar.appendChild(handle);
   container.insertBefore(bar, right);
 

@@ -107,16 +107,16 @@ function treemapMarkup(folderId, width, height) {
     if (child === null) {
       smallShown = true;
       const fill = smallItemsColours[scheme];
-      const text = cell.count + ' small items';
+      const text = pageTexts.treemap.smallItems(cell.count);
       parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-folder="' + cell.parent + '"',
-        text + '\n' + bytesToSize(cell.size) + ' (' + treemapShare(cell.size, total) + ' of this folder)'));
+        pageTexts.treemap.shapeTooltip(text, bytesToSize(cell.size), treemapShare(cell.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
     } else if (child.node !== null) {
       const name = getDirName(child.node);
       const fill = folderColours[scheme];
       parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
         '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
-        decodeHtmlText(name) + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
+        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(child.size), treemapShare(child.size, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
       }
@@ -128,18 +128,18 @@ function treemapMarkup(folderId, width, height) {
       const fill = kind[scheme];
       parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
         '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
-        plain + '\n' + bytesToSize(child.size) + ' (' + treemapShare(child.size, total) + ' of this folder)'));
+        pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.size), treemapShare(child.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
   }
   if (cells.length === 0) {
     parts.push('<text x="' + (width / 2).toFixed(1) + '" y="' + (mapHeight / 2).toFixed(1) +
-      '" text-anchor="middle" fill="' + ink + '">Nothing here takes any space</text>');
+      '" text-anchor="middle" fill="' + ink + '">' + escapeHtml(pageTexts.treemap.empty) + '</text>');
   }
   const legend = [...kindBytes.entries()].sort(function (a, b) { return b[1] - a[1]; })
     .map(function (pair) { return { label: pair[0].label, fill: pair[0][scheme] }; });
-  legend.push({ label: 'Folders', fill: folderColours[scheme] });
-  if (smallShown) legend.push({ label: 'Small items', fill: smallItemsColours[scheme] });
+  legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme] });
+  if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme] });
   let x = 6;
   const y = mapHeight + 6;
   parts.push('<g class="treemap_legend">');
@@ -174,7 +174,7 @@ function drawTreemap() {
     holder = document.createElement('div');
     holder.id = 'treemap';
     holder.className = 'treemap';
-    holder.innerHTML = '<div class="treemap_area"></div><div class="treemap_save">Save picture: ' +
+    holder.innerHTML = '<div class="treemap_area"></div><div class="treemap_save">' + escapeHtml(pageTexts.treemap.savePicture) +
         '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>';
     list.appendChild(holder);
   }

@@ -13,7 +13,7 @@
 //     spec.before                markup put before the table (scrolls with it)
 //     spec.bandHeight            pixels kept free between the headings and the
 //                                first row (room for `before`)
-//     spec.columns[]             { heading, widthClass (a class of its col element, which
+//     spec.columns[]             { heading (text), widthClass (a class of its col element, which
 //                                  the style sheet gives a width; columns without one
 //                                  share the rest),
 //                                  sorter: 'datasort' or null, text(i), sortValue(i) }
@@ -52,13 +52,19 @@ const virtualTableLimits = {
   busySortRows: 20000,
 };
 
-const sizeUnitFactors = { bytes: 1, kb: 1024, mb: 1024 * 1024, gb: 1024 * 1024 * 1024,
-  tb: 1024 * 1024 * 1024 * 1024 };
-const sizeWithUnitPattern = /^[-+]?\d*\.?\d+\s*(bytes|KB|MB|GB|TB)$/i;
+// Sizes are read back by the units the page shows them in (its texts).
+const sizeUnitFactors = new Map(pageTexts.sizeUnits.map(function (unit, i) {
+  return [unit.toLowerCase(), Math.pow(1024, i)];
+}));
+const sizeUnitChoice = '(' + pageTexts.sizeUnits.map(function (unit) {
+  return unit.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
+}).join('|') + ')';
+const sizeWithUnitPattern = new RegExp('^[-+]?\\d*\\.?\\d+\\s*' + sizeUnitChoice + '$', 'i');
+const sizeUnitAtEnd = new RegExp(sizeUnitChoice + '\\s*$', 'i');
 
 function sizeWithUnitValue(text) {
-  const match = /(bytes|KB|MB|GB|TB)\s*$/i.exec(text);
-  const factor = match ? sizeUnitFactors[match[1].toLowerCase()] : 1;
+  const match = sizeUnitAtEnd.exec(text);
+  const factor = match ? sizeUnitFactors.get(match[1].toLowerCase()) : 1;
   return parseFloat(text) * factor;
 }
 
@@ -129,7 +135,7 @@ function createVirtualTable(container, spec) {
   let sorting = false;
   let marked = null;  // { row (build index), className }
 
-  const headingCells = columns.map(function (column) { return '<th>' + column.heading + '</th>'; }).join('');
+  const headingCells = columns.map(function (column) { return '<th>' + escapeHtml(column.heading) + '</th>'; }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');

@@ -1,0 +1,200 @@
+"use strict";
+// Every text the page's script shows a person (global): headings, counts,
+// status lines, messages, tooltips and accessible names. The markup keeps
+// its own texts; a translation of the script's replaces this one file.
+// Texts that hold numbers or names are functions; sizes and times come to
+// them already formatted, as text.
+//
+//   pageTexts.sizeUnits        the units sizes are shown in, each 1024 times
+//                              the one before (the tables' sort reads them back)
+//   pageTexts.labels           accessible names of the page's parts
+//   pageTexts.headings         column headings of the tables
+//   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
+//     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes
+//                              the texts of each view
+//   pageTexts.localLinksRefused  the alert of a local file link in Internet Explorer
+
+const pageTexts = (function () {
+  function counted(count, singular, plural) {
+    return count + ' ' + (count === 1 ? singular : plural);
+  }
+
+  function shareOf(percent, whole) {
+    return percent + ' of ' + whole;
+  }
+
+  return {
+    sizeUnits: ['bytes', 'KB', 'MB', 'GB', 'TB'],
+
+    labels: {
+      folderTree: '文件夹',
+      fileList: 'Files',
+      splitter: 'Splitter',
+    },
+
+    headings: {
+      name: 'Name',
+      folder: 'Folder',
+      size: 'Size',
+      modified: 'Modified',
+      change: 'Change',
+      type: 'Type',
+      files: 'Files',
+      largestFile: 'Largest file',
+    },
+
+    listing: {
+      // The parent folder's entry above a listing, and the Folder column of
+      // an item in the root folder.
+      parentFolder: '[..]',
+      rootLocation: '[.]',
+      counts: function (folders, folderSize, files, fileSize) {
+        return counted(folders, 'folder', 'folders') + ' (' + folderSize + '), ' +
+            counted(files, 'file', 'files') + ' (' + fileSize + ')';
+      },
+      // A size bar's tooltip: the item's share (percent text) of a whole.
+      shareOfFolder: function (percent) { return shareOf(percent, 'this folder'); },
+      shareOfSearched: function (percent) { return shareOf(percent, 'the searched folders'); },
+    },
+
+    search: {
+      running: 'Searching...',
+      results: 'Search Results',
+      // What is wrong with a filter word as typed.
+      badSize: function (word) {
+        return '"' + word + '": a size is a number with an optional unit B, KB, MB, GB or TB (for example size>100MB).';
+      },
+      badDate: function (word) {
+        return '"' + word + '": a date is written YYYY, YYYY-MM or YYYY-MM-DD (for example modified>2024-01-01).';
+      },
+      noExtensions: function (word) { return '"' + word + '": name one or more extensions (for example ext:jpg,png).'; },
+      badType: function (word) { return '"' + word + '": the type is file or folder.'; },
+    },
+
+    spaceViews: {
+      largestFiles: 'Largest files',
+      fileTypes: 'File types',
+      filesOfType: function (extension) { return 'File types: ' + extension; },
+      typeCounts: function (types, files, size) {
+        return counted(types, 'type', 'types') + ', ' + counted(files, 'file', 'files') + ' (' + size + ')';
+      },
+    },
+
+    // The legend's name of each kind of file, by the kind's id.
+    fileKinds: {
+      image: 'Images',
+      video: 'Video',
+      audio: 'Audio',
+      archive: 'Archives',
+      document: 'Documents',
+      code: 'Code',
+      program: 'Programs, libraries',
+      data: 'Data',
+      other: 'Other',
+    },
+    // The type of a file whose name has no extension.
+    noExtension: '(none)',
+
+    treemap: {
+      smallItems: function (count) { return count + ' small items'; },
+      // A shape's tooltip: its name (or what it holds), size and share of the folder.
+      shapeTooltip: function (what, size, percent) { return what + '\n' + size + ' (' + shareOf(percent, 'this folder') + ')'; },
+      empty: 'Nothing here takes any space',
+      foldersLegend: 'Folders',
+      smallItemsLegend: 'Small items',
+      savePicture: 'Save picture: ',
+    },
+
+    exportBox: {
+      // Beside the save link while the box draws control characters as pictures.
+      exactNote: '此处以 ␍ 等符号显示控制字符; 保存的文件与原名完全一致。',
+      // After the box when it holds only the first lines of the export.
+      partShown: function (shown, total) {
+        return ' (文本框只显示 ' + total + ' 行中的前 ' + shown + ' 行; 保存会保存全部内容)';
+      },
+    },
+
+    compare: {
+      reading: function (fileName) { return 'Reading ' + fileName + '…'; },
+      readingRecords: 'Reading its records…',
+      preparingOwn: 'Preparing this page\'s records…',
+      comparing: 'Comparing…',
+      progress: function (step, percent) { return step + ' ' + percent + '%'; },
+      notCompared: function (reason) { return 'Not compared. ' + reason; },
+      failed: function (error) { return 'The file could not be compared: ' + error; },
+      unknownTime: 'unknown time',
+      otherPage: function (title, fileName, generated) {
+        return '“' + title + '” (' + fileName + ', generated ' + generated + ')';
+      },
+      thisPage: function (generated) { return 'this page (generated ' + generated + ')'; },
+      summary: function (added, removed, changed, sizeChange, before, after) {
+        return added + ' added, ' + removed + ' removed, ' + changed + ' changed (' + sizeChange + ') — before: ' +
+            before + '; after: ' + after;
+      },
+      // The Change column's text of each kind of change.
+      changes: { added: 'added', removed: 'removed', changed: 'changed' },
+      // A tree entry's tooltip line: folder is 'added' or 'removed' for a folder
+      // only one snapshot has, else ''; the counts are of the changes inside it.
+      treeMark: function (folder, added, removed, changed) {
+        const inside = [];
+        if (added) inside.push(added + ' added');
+        if (removed) inside.push(removed + ' removed');
+        if (changed) inside.push(changed + ' changed');
+        const own = folder === 'added' ? 'New folder' : folder === 'removed' ? 'Removed folder' : '';
+        if (inside.length === 0) return own;
+        return own + (own ? '; inside: ' : 'Changes inside: ') + inside.join(', ');
+      },
+      changedFile: function (beforeSize, beforeTime, afterSize, afterTime) {
+        return 'Before: ' + beforeSize + ', ' + beforeTime + '\nAfter: ' + afterSize + ', ' + afterTime;
+      },
+      changesOnly: 'Changes only',
+    },
+
+    // Why a chosen file is not compared.
+    snapshotFile: {
+      unreadable: 'The file could not be read.',
+      noSnapshot: 'This file holds no Lumenfold snapshot: its folder records were not found.',
+      cutShort: 'This snapshot ends inside its folder records: the page was not written completely.',
+      noRecords: 'This snapshot holds no folder records.',
+      badRecord: function (line, fault) {
+        return 'The folder record on line ' + line + ' of the data is not valid (' + fault + ').';
+      },
+      badSubfolder: function (id) {
+        return 'The subfolder list of folder ' + id + ' names a folder that cannot be its subfolder.';
+      },
+      outsideRoot: function (id) { return 'Folder ' + id + ' of this snapshot lies outside its root folder.'; },
+    },
+
+    // What is wrong with a folder record line (in snapshotFile.badRecord).
+    recordFaults: {
+      unknownEscape: 'an unknown escape',
+      forbiddenEscape: 'an escape for a character that must not appear',
+      strayAmpersand: 'an "&" that starts no character reference',
+      escapedCharacter: 'a character that the format escapes',
+      badStart: 'it does not start with D.p([',
+      unendedString: 'a string without its end',
+      elementAfterList: 'an element after the subfolder list',
+      sizeOutOfRange: 'a folder size out of range',
+      unknownElement: 'an element that is neither a string nor a size',
+      missingSeparator: 'a missing element or separator',
+      badEnd: 'it does not end with ]) and a line feed',
+      badFolderEntry: 'a folder entry without path, 0 and time',
+      badFileEntry: 'a file entry without name, size and time',
+      badSubfolderList: 'a subfolder list that is not IDs joined by *',
+    },
+
+    // The header's notes of what the snapshot lacks, and their tooltips.
+    scanNotes: {
+      unreadable: function (count) { return counted(count, 'item', 'items') + ' could not be read'; },
+      excluded: function (count) { return counted(count, 'item', 'items') + ' excluded'; },
+      unlistedFolders: 'Folders that could not be listed:',
+      unreadableDetails: function (count) {
+        return counted(count, 'item', 'items') + ' whose size and time could not be read';
+      },
+      leftOut: function (patterns) { return 'Left out: ' + patterns.join('; '); },
+      otherFileSystem: 'Kept empty, on another file system:',
+    },
+
+    localLinksRefused: 'Internet Explorer does not allow linking to local files...',
+  };
+})();
