@@ -14,6 +14,10 @@
 //   setBusy(el, busy)          the busy sign of a long step: el marked busy (class
 //                              "busy", aria-busy) and the pointer shows progress
 //                              while any element is busy
+//   showNote(id, text, place)  a note that shows text, hidden while text is empty;
+//                              the first time it has text it is made, with id and
+//                              class id, as a place.tag ("div", "span") at the end
+//                              of place.parent, with place.role if given
 //   measurePageStep(name, fn)  fn(), timed as a User Timing measure (read by bench/)
 //   startPageStep(name)        the same for a step over several tasks: returns the
 //                              function that ends it
@@ -76,6 +80,21 @@ function afterNextPaint(fn) {
   }
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(run, 0); });
   setTimeout(run, 50);
+}
+
+function showNote(id, text, place) {
+  let note = document.getElementById(id);
+  if (!note && text) {
+    note = document.createElement(place.tag);
+    note.id = id;
+    note.className = id;
+    if (place.role) note.setAttribute('role', place.role);
+    place.parent.appendChild(note);
+  }
+  if (note) {
+    note.textContent = text;
+    note.hidden = !text;
+  }
 }
 
 let busyElements = 0;

@@ -68,13 +68,6 @@ function exportBoxText(exactText, items, options, limit) {
 }
 
 function showExportExactNote(shown) {
-  let note = $('#export_exact_note');
-  if (!note && shown) {
-    note = document.createElement('span');
-    note.id = 'export_exact_note';
-    note.className = 'export_exact_note';
-    note.textContent = pageTexts.exportBox.exactNote;
-    $('#export_save').parentNode.appendChild(note);
-  }
-  if (note) note.hidden = !shown;
+  showNote('export_exact_note', shown ? pageTexts.exportBox.exactNote : '',
+      { tag: 'span', parent: $('#export_save').parentNode });
 }

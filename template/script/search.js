@@ -220,18 +220,7 @@ const { setUpSearch } = (function () {
 
   // The message under the search box that says what is wrong with a filter.
   function showFilterError(message) {
-    let note = $('#search_error');
-    if (!note && message) {
-      note = document.createElement('div');
-      note.id = 'search_error';
-      note.className = 'search_error';
-      note.setAttribute('role', 'alert');
-      $('#search_form').appendChild(note);
-    }
-    if (note) {
-      note.textContent = message;
-      note.hidden = !message;
-    }
+    showNote('search_error', message, { tag: 'div', role: 'alert', parent: $('#search_form') });
   }
 
   function doSearch(enterPressed) {
