@@ -1,6 +1,6 @@
 #include "page/clean_js_string.h"
 
-#include "page/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "page/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "page/utf8_text.h"
+#include "platform/utf8_text.h"
 
 std::string escapeHtmlText(std::string_view s) {
   std::string out;
@@ -23,22 +23,18 @@ std::string escapeHtmlText(std::string_view s) {
 std::string escapeJsString(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    std::size_t start = pos;
-    char32_t cp = utf8::next(s, pos);
+  utf8::appendEscaped(out, s, [](std::string& escaped, char32_t cp) {
     if (cp == '\\' || cp == '"') {
-      out += '\\';
-      out += static_cast<char>(cp);
+      escaped += '\\';
+      escaped += static_cast<char>(cp);
     } else if (cp < 0x20 || cp == 0x7F || cp == '<' || cp == '>' || cp == 0x2028 || cp == 0x2029) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
-      out += buf;
-    } else if (cp == utf8::kReplacement) {
-      utf8::append(out, cp);
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(cp));
+      escaped += code;
     } else {
-      out.append(s.substr(start, pos - start));
+      return false;
     }
-  }
+    return true;
+  });
   return out;
 }

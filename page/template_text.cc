@@ -4,8 +4,9 @@
 #include <cstring>
 #include <cstdio>
 
-#include "page/utf8_text.h"
 #include "platform/signals.h"
+#include "platform/utf16_text.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -24,26 +25,16 @@ Encoding detectBom(std::string_view b, std::size_t& bomLength) {
 }
 
 std::string decodeUtf16(std::string_view b, bool bigEndian) {
-  std::string out;
-  out.reserve(b.size());
-  auto unit = [&](std::size_t i) -> char32_t {
-    auto hi = static_cast<unsigned char>(b[bigEndian ? i : i + 1]);
-    auto lo = static_cast<unsigned char>(b[bigEndian ? i + 1 : i]);
-    return static_cast<char32_t>(hi << 8 | lo);
-  };
+  std::u16string units;
+  units.reserve(b.size() / 2);
   std::size_t i = 0;
   for (; i + 1 < b.size(); i += 2) {
-    char32_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
-      char32_t next = unit(i + 2);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    utf8::append(out, (u >= 0xD800 && u <= 0xDFFF) ? utf8::kReplacement : u);
+    auto hi = static_cast<unsigned char>(b[bigEndian ? i : i + 1]);
+    auto lo = static_cast<unsigned char>(b[bigEndian ? i + 1 : i]);
+    units.push_back(static_cast<char16_t>(hi << 8 | lo));
   }
+  std::string out;
+  platform::appendUtf8(units, &out);
   if (i < b.size()) utf8::append(out, utf8::kReplacement);  // a stray last byte
   return out;
 }

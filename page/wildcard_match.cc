@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "page/utf8_text.h"
 #include "platform/case_folding.h"
+#include "platform/utf8_text.h"
 
 namespace {
 

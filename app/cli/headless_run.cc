@@ -8,9 +8,9 @@
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "page/job_settings.h"
-#include "page/utf8_text.h"
 #include "platform/fs.h"
 #include "platform/terminal.h"
+#include "platform/utf8_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "page/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -13,19 +13,12 @@ bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 std::string printableText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t start = pos;
-    char32_t cp = utf8::next(text, pos);
-    if (isControl(cp)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(cp));
-      out += escaped;
-    } else if (cp == utf8::kReplacement) {
-      utf8::append(out, cp);  // also stands for an invalid sequence
-    } else {
-      out.append(text, start, pos - start);
-    }
-  }
+  utf8::appendEscaped(out, text, [](std::string& escaped, char32_t cp) {
+    if (!isControl(cp)) return false;
+    char code[8];
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(cp));
+    escaped += code;
+    return true;
+  });
   return out;
 }

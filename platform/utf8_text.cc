@@ -1,4 +1,4 @@
-#include "page/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace utf8 {
 
@@ -69,16 +69,7 @@ void append(std::string& out, char32_t cp) {
 std::string sanitize(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t start = pos;
-    char32_t cp = next(bytes, pos);
-    if (cp == kReplacement) {  // the same three bytes when the text held U+FFFD itself
-      append(out, cp);
-    } else {
-      out.append(bytes.substr(start, pos - start));
-    }
-  }
+  appendEscaped(out, bytes, [](std::string&, char32_t) { return false; });
   return out;
 }
 
