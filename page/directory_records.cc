@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "page/clean_js_string.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "snapshot/worker_pool.h"
 
 namespace {

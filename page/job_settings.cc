@@ -5,7 +5,7 @@
 
 #include "page/ascii_case.h"
 #include "page/wildcard_match.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace {
 

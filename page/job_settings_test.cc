@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace {
 

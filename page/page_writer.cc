@@ -4,7 +4,6 @@
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
 #include "page/template_text.h"
-#include "platform/fs.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"

@@ -5,8 +5,8 @@
 #include "page/clean_js_string.h"
 #include "page/page_escape.h"
 #include "page/wildcard_match.h"
-#include "platform/fs.h"
 #include "platform/locale.h"
+#include "platform/paths.h"
 
 PageTotals countTotals(const std::vector<FolderRecord>& content) {
   PageTotals totals;

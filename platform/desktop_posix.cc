@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/desktop_entry.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/wide_text_win32.h"

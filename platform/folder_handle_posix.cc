@@ -13,9 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
-
-#include "platform/fs.h"
 
 namespace platform {
 namespace {
@@ -113,11 +112,11 @@ int retrying(Call call) {
   return fd;
 }
 
-}  // namespace
-
-namespace {
-
 int descriptorOf(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// "." or "..": the entries for the folder itself and its parent, which the
+// listing passes over.
+bool isSelfOrParentEntry(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 

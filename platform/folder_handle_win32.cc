@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/find_data_win32.h"
+#include "platform/listing_record_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace platform {

@@ -7,38 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "platform/find_data_win32.h"
+#include "platform/listing_record_win32.h"
 #include "platform/wide_text_win32.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using test_support::ListedEntry;
+using test_support::listByName;
 using test_support::makeTree;
 using test_support::TempDir;
-
-struct Listed {
-  ListedType type;
-  bool hidden, system, hasStat;
-  ItemStat stat;
-};
-
-std::map<std::string, Listed> listAll(const FolderHandle& folder) {
-  std::map<std::string, Listed> items;
-  FsFailure failure;
-  EXPECT_TRUE(folder.list(
-      [&](const ListedItem& item) {
-        items[item.name] = {item.type, item.hidden, item.system, item.stat != nullptr,
-                            item.stat ? *item.stat : ItemStat{}};
-        return true;
-      },
-      &failure))
-      << failure.systemMessage;
-  return items;
-}
 
 TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
   TempDir dir;
@@ -53,7 +40,7 @@ TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
   FolderHandle root;
   FsFailure failure;
   ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
-  std::map<std::string, Listed> items = listAll(root);
+  std::map<std::string, ListedEntry> items = listByName(root);
   struct Expected {
     const char* name;
     ListedType type;
@@ -68,15 +55,16 @@ TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
   ASSERT_EQ(items.size(), std::size(expected));
   for (const Expected& x : expected) {
     ASSERT_TRUE(items.count(x.name)) << x.name;
-    const Listed& item = items[x.name];
+    const ListedEntry& item = items[x.name];
     EXPECT_EQ(item.type, x.type) << x.name;
     EXPECT_EQ(item.hidden, x.hidden) << x.name;
     EXPECT_EQ(item.system, x.system) << x.name;
     // Files come with their details; a folder is opened for its own.
-    EXPECT_EQ(item.hasStat, x.type == ListedType::File) << x.name;
+    EXPECT_EQ(item.stat.has_value(), x.type == ListedType::File) << x.name;
   }
-  EXPECT_EQ(items["plain.txt"].stat.size, 5);
-  EXPECT_EQ(items["plain.txt"].stat.modifiedSeconds, 1589457000);
+  ASSERT_TRUE(items["plain.txt"].stat);
+  EXPECT_EQ(items["plain.txt"].stat->size, 5);
+  EXPECT_EQ(items["plain.txt"].stat->modifiedSeconds, 1589457000);
 
   ItemStat st;
   ASSERT_TRUE(root.statChild("plain.txt", LinkMode::Own, &st, &failure)) << failure.systemMessage;
@@ -103,7 +91,7 @@ TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
     ASSERT_TRUE(folder.openChild(std::string(60, c), LinkMode::Own, &child, &failure)) << failure.systemMessage;
     folder = std::move(child);
   }
-  std::map<std::string, Listed> items = listAll(folder);
+  std::map<std::string, ListedEntry> items = listByName(folder);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_TRUE(items.count("file.txt"));
 
@@ -120,15 +108,39 @@ TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
   EXPECT_EQ(a.inode, b.inode);
 }
 
-FILE_FULL_DIR_INFO recordOf(const wchar_t* name, DWORD attributes) {
-  FILE_FULL_DIR_INFO record{};
-  record.FileAttributes = attributes;
-  record.EndOfFile.QuadPart = (std::int64_t{1} << 32) + 2;
-  record.LastWriteTime.QuadPart = 116'444'736'000'000'000 + 15'000'000;  // 1.5 s after 1970
-  record.FileNameLength = 2;  // the first character only: the record holds one
-  record.FileName[0] = name[0];
-  return record;
+TEST(WindowsFolderHandleTest, OneFolderHasOneIdWhateverPathLeadsToIt) {
+  TempDir dir;
+  makeTree(dir.path(), {"a/b/"});
+  auto idOf = [](const std::string& path) {
+    FolderHandle folder;
+    FsFailure failure;
+    ItemStat st;
+    EXPECT_TRUE(FolderHandle::openPath(path, &folder, &failure) && folder.stat(&st, &failure))
+        << path << ": " << failure.systemMessage;
+    return std::pair(st.device, st.inode);
+  };
+  EXPECT_EQ(idOf(dir / "a\\b"), idOf(dir / "A/B"));  // names ignore case
+  EXPECT_NE(idOf(dir / "a\\b"), idOf(dir / "a"));
 }
+
+// A record of the listing as the system lays it out, the name after the
+// fixed part: a file of 4 GiB + 2 bytes, last written 1.5 s after 1970.
+class ListingRecord {
+ public:
+  ListingRecord(std::wstring_view name, DWORD attributes)
+      : storage_((sizeof(FILE_FULL_DIR_INFO) + name.size() * sizeof(wchar_t)) / sizeof(std::uint64_t) + 1) {
+    auto* record = reinterpret_cast<FILE_FULL_DIR_INFO*>(storage_.data());
+    record->FileAttributes = attributes;
+    record->EndOfFile.QuadPart = (std::int64_t{1} << 32) + 2;
+    record->LastWriteTime.QuadPart = 116'444'736'000'000'000 + 15'000'000;
+    record->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), record->FileName);
+  }
+  const FILE_FULL_DIR_INFO& operator*() const { return *reinterpret_cast<const FILE_FULL_DIR_INFO*>(storage_.data()); }
+
+ private:
+  std::vector<std::uint64_t> storage_;
+};
 
 TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFiles) {
   struct Case {
@@ -144,11 +156,11 @@ TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFi
       {FILE_ATTRIBUTE_NORMAL, ListedType::File, false, false},
   };
   for (const Case& c : cases) {
-    FILE_FULL_DIR_INFO record = recordOf(L"j", c.attributes);
+    ListingRecord record(L"Bücher 照片", c.attributes);
     std::string name;
     ItemStat st;
-    ListedItem item = win32::listedItemOf(record, &name, &st);
-    EXPECT_EQ(name, "j");
+    ListedItem item = win32::listedItemOf(*record, &name, &st);
+    EXPECT_EQ(name, "Bücher 照片");
     EXPECT_EQ(item.type, c.type) << c.attributes;
     EXPECT_EQ(item.hidden, c.hidden) << c.attributes;
     EXPECT_EQ(item.system, c.system) << c.attributes;
@@ -158,6 +170,30 @@ TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFi
       EXPECT_EQ(item.stat->modifiedSeconds, 1);
     }
   }
+}
+
+TEST(WindowsFolderHandleTest, ALoneSurrogateInANameBecomesTheReplacementCharacter) {
+  const wchar_t name[] = {L'a', 0xD800, L'b'};
+  ListingRecord record(std::wstring_view(name, 3), FILE_ATTRIBUTE_NORMAL);
+  std::string text;
+  ItemStat st;
+  win32::listedItemOf(*record, &text, &st);
+  EXPECT_EQ(text, "a\xEF\xBF\xBD" "b");
+}
+
+FILETIME fileTimeOf(std::int64_t steps) {
+  auto u = static_cast<std::uint64_t>(steps);
+  return {static_cast<DWORD>(u & 0xFFFFFFFF), static_cast<DWORD>(u >> 32)};
+}
+
+TEST(WindowsFolderHandleTest, TimesDropTheFractionTowardZeroOverTheWholeRange) {
+  constexpr std::int64_t kEpoch = 116'444'736'000'000'000;  // 1970 in 100 ns steps since 1601
+  EXPECT_EQ(win32::unixSeconds(fileTimeOf(kEpoch)), 0);
+  EXPECT_EQ(win32::unixSeconds(fileTimeOf(kEpoch + 15'000'000)), 1);
+  EXPECT_EQ(win32::unixSeconds(fileTimeOf(kEpoch - 15'000'000)), -1);
+  EXPECT_EQ(win32::unixSeconds(fileTimeOf(0)), -11'644'473'600);
+  EXPECT_EQ(win32::unixSeconds({0xFFFFFFFF, 0xFFFFFFFF}), 1'833'029'933'770);
+  EXPECT_EQ(win32::unixSeconds(fileTimeOf(kEpoch + 4'102'444'800LL * 10'000'000)), 4'102'444'800);
 }
 
 }  // namespace

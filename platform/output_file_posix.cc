@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/wide_text_win32.h"
 
 namespace platform {

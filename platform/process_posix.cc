@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/wide_text_win32.h"
 
 namespace platform {

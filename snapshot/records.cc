@@ -1,6 +1,6 @@
 #include "snapshot/records.h"
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 std::string FolderRecord::fullPath() const {
   std::string joined;

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "platform/collation.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
 #include "snapshot/worker_pool.h"

@@ -8,7 +8,7 @@
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "page/job_settings.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 #include "platform/utf8_text.h"
 

@@ -6,7 +6,7 @@
 #include "app/cli/scan_options.h"
 #include "app/common/user_texts.h"
 #include "page/job_settings.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 CommandLineArguments parseProgramArguments(const std::vector<std::string>& tokens) {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,6 @@
 
 #include "page/page_writer.h"
 #include "platform/desktop.h"
-#include "platform/fs.h"
 #include "platform/process.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "platform/desktop.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 
 namespace {

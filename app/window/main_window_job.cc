@@ -19,7 +19,7 @@
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "page/job_settings.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 #include "snapshot/exclude_rules.h"
 
 void MainWindow::setRootFolder(const std::string& path, bool pathIsValid) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "page/ascii_case.h"
-#include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/find_data_win32.h"
+#include "platform/listing_record_win32.h"
 
 #include "platform/wide_text_win32.h"
 
@@ -14,33 +14,6 @@ std::int64_t unixSeconds(const FILETIME& time) {
   auto fraction = static_cast<std::int64_t>(steps % kStepsPerSecond);
   if (seconds < 0 && fraction > 0) ++seconds;
   return seconds;
-}
-
-void fillDetails(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemDetails* details) {
-  details->folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  details->size = details->folder ? 0 : static_cast<std::int64_t>(size);
-  details->modified = {};
-  details->modified.tv_sec = static_cast<decltype(details->modified.tv_sec)>(unixSeconds(modified));
-  details->hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-  details->system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-}
-
-FolderEntry entryFromFindData(const WIN32_FIND_DATAW& found) {
-  FolderEntry entry;
-  bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  entry.name = narrow(found.cFileName);
-  entry.kind = folder ? EntryKind::Folder : EntryKind::File;
-  entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-  entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-  if (!folder) {
-    // A folder's own details (its id for the cycle guard) need it opened;
-    // a file's are all here.
-    entry.detailsRead = true;
-    fillDetails(found.dwFileAttributes,
-                (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
-                found.ftLastWriteTime, &entry.details);
-  }
-  return entry;
 }
 
 void fillStat(DWORD attributes, std::uint64_t size, const FILETIME& modified, ItemStat* out) {
