@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/locale.h"
+#include "platform/system_collator.h"
 #include "platform/utf16_text.h"
 
 namespace platform {
@@ -60,7 +62,26 @@ void makeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std
   }
 }
 
+// The system's key of the text, or, where it gives none (no collation data,
+// or a text it refuses), the key of code unit order; either ends in one zero byte.
+void appendSystemKey(SystemCollator& collator, std::u16string_view text, std::string* key) {
+  if (collator.appendKey(text, key)) return;
+  for (char16_t unit : text) {
+    key->push_back(static_cast<char>((unit >> 8) + 1));
+    key->push_back(static_cast<char>(unit & 0xff));
+  }
+  key->push_back('\0');
+}
+
 }  // namespace
+
+CollationKeyMaker::CollationKeyMaker(const std::string& localeId) : collator_(SystemCollator::open(localeId)) {}
+
+CollationKeyMaker::CollationKeyMaker(const CollationKeyMaker& other) : collator_(other.collator_->clone()) {}
+
+CollationKeyMaker::~CollationKeyMaker() = default;
+
+CollationKeyMaker CollationKeyMaker::forUser() { return CollationKeyMaker(userLocaleId(LocaleCategory::Collation)); }
 
 void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
   text16_.clear();
@@ -75,7 +96,7 @@ void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
     }
   }
   // The key ends in its one zero byte, so whatever follows only breaks ties.
-  appendSystemKey(anyTieOnly ? stripped_ : text16_, key);
+  appendSystemKey(*collator_, anyTieOnly ? stripped_ : text16_, key);
   if (anyTieOnly) {
     for (char16_t unit : text16_) key->push_back(countsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
   }

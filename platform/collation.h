@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class SystemCollator;
+
 // Sort keys for the user's linguistic order of texts (UTF-8; invalid
 // sequences collate as U+FFFD). Two keys compare like their texts under
 // memcmp, a key that is the beginning of another sorting first. Letters
@@ -31,12 +33,6 @@ class CollationKeyMaker {
   void appendKey(std::string_view text, std::string* key);
 
  private:
-  // The system's own linguistic sort keys (ICU on POSIX, LCMapStringEx on
-  // Windows); each system's file defines it.
-  class SystemCollator;
-  // The system's key of the text, ending in its one zero byte.
-  void appendSystemKey(std::u16string_view text, std::string* key);
-
   std::unique_ptr<SystemCollator> collator_;
   std::u16string text16_;
   std::u16string stripped_;

@@ -1,44 +1,38 @@
 // The system's own linguistic sort keys for the user's locale.
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
-#include "platform/collation.h"
-#include "platform/locale.h"
+#include "platform/system_collator.h"
 #include "platform/wide_text_win32.h"
 
 namespace platform {
+namespace {
 
-class CollationKeyMaker::SystemCollator {
+class WindowsCollator final : public SystemCollator {
  public:
-  explicit SystemCollator(const std::string& localeId) : locale_(Known(localeId)) {}
+  explicit WindowsCollator(const std::string& localeId) : locale_(known(localeId)) {}
 
-  void appendKey(std::u16string_view text, std::string* key) {
+  std::unique_ptr<SystemCollator> clone() const override { return std::make_unique<WindowsCollator>(*this); }
+
+  bool appendKey(std::u16string_view text, std::string* key) override {
     const auto* source = reinterpret_cast<const wchar_t*>(text.data());
     auto length = static_cast<int>(text.size());
-    if (length == 0) {  // the system refuses empty texts; their key is the shortest
-      key->push_back('\0');
-      return;
-    }
+    if (length == 0) return false;  // the system refuses empty texts; code unit order gives the shortest key
     int needed = map(source, length, nullptr, 0);
-    if (needed <= 0) {  // the system gave no key: code unit order
-      for (char16_t unit : text) {
-        key->push_back(static_cast<char>((unit >> 8) + 1));
-        key->push_back(static_cast<char>(unit & 0xff));
-      }
-      key->push_back('\0');
-      return;
-    }
+    if (needed <= 0) return false;
     buffer_.resize(static_cast<std::size_t>(needed));
     needed = map(source, length, buffer_.data(), needed);
     // A sort key ends in one zero byte, which the count includes.
     key->append(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(needed));
+    return true;
   }
 
  private:
   // The Windows form of the name ("de-DE"); the root order for "" and for a
   // locale the system does not know.
-  static std::wstring Known(const std::string& localeId) {
+  static std::wstring known(const std::string& localeId) {
     std::wstring name = win32::widen(localeId);
     for (wchar_t& c : name) {
       if (c == L'_') c = L'-';
@@ -56,20 +50,10 @@ class CollationKeyMaker::SystemCollator {
   std::vector<std::uint8_t> buffer_;
 };
 
-CollationKeyMaker::CollationKeyMaker(const std::string& localeId)
-    : collator_(std::make_unique<SystemCollator>(localeId)) {}
+}  // namespace
 
-CollationKeyMaker::CollationKeyMaker(const CollationKeyMaker& other)
-    : collator_(std::make_unique<SystemCollator>(*other.collator_)) {}
-
-CollationKeyMaker::~CollationKeyMaker() = default;
-
-CollationKeyMaker CollationKeyMaker::forUser() {
-  return CollationKeyMaker(userLocaleId(LocaleCategory::Collation));
-}
-
-void CollationKeyMaker::appendSystemKey(std::u16string_view text, std::string* key) {
-  collator_->appendKey(text, key);
+std::unique_ptr<SystemCollator> SystemCollator::open(const std::string& localeId) {
+  return std::make_unique<WindowsCollator>(localeId);
 }
 
 }  // namespace platform
