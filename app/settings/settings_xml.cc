@@ -1,51 +1,58 @@
 #include "app/settings/settings_xml.h"
 
+#include <algorithm>
 
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata |
                                    pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
-void appendCharacterReference(unsigned char c, std::string& out) {
-  out += "&#";
-  out += std::to_string(c);
-  out += ';';
-}
-
-// Text content. A carriage return is written as a reference: a raw one
-// would read back as a line feed.
-void appendEscapedText(const char* text, std::string& out) {
-  for (const char* p = text; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\t':
-      case '\n': out += *p; break;
-      default:
-        if (c < 0x20) {
-          appendCharacterReference(c, out);
-        } else {
-          out += *p;
-        }
+// Visits the nodes below top in document order without recursion, so that
+// no nesting can exhaust the stack: visit(node, depth) for each (depth 1 for
+// top's children), leave(node) once a node's children are done. A visit that
+// returns false ends the walk, which then returns false.
+template <typename Visit, typename Leave>
+bool walkBelow(pugi::xml_node top, Visit visit, Leave leave) {
+  int depth = 1;
+  for (pugi::xml_node node = top.first_child(); node;) {
+    if (!visit(node, depth)) return false;
+    if (node.first_child()) {
+      node = node.first_child();
+      ++depth;
+      continue;
     }
+    while (node != top && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+      if (node != top) leave(node);
+    }
+    if (node == top) break;
+    node = node.next_sibling();
   }
+  return true;
 }
 
-// An attribute value in double quotes: tabs and line breaks become references
-// too, as a reader turns raw ones into spaces.
-void appendEscapedAttribute(const char* text, std::string& out) {
+void ignoreLeave(pugi::xml_node) {}
+
+enum class EscapedAs { Text, Attribute };
+
+// Text content, or an attribute value in double quotes. A carriage return
+// is written as a reference: a raw one would read back as a line feed. In
+// an attribute, tabs and line feeds become references too, as a reader
+// turns raw ones into spaces.
+void appendEscaped(const char* text, EscapedAs as, std::string& out) {
   for (const char* p = text; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '"': out += as == EscapedAs::Attribute ? "&quot;" : "\""; break;
       default:
-        if (c < 0x20) {
-          appendCharacterReference(c, out);
+        if (c < 0x20 && (as == EscapedAs::Attribute || (c != '\t' && c != '\n'))) {
+          out += "&#";
+          out += std::to_string(c);
+          out += ';';
         } else {
           out += *p;
         }
@@ -58,7 +65,7 @@ void appendAttributes(pugi::xml_node node, std::string& out) {
     out += ' ';
     out += attribute.name();
     out += "=\"";
-    appendEscapedAttribute(attribute.value(), out);
+    appendEscaped(attribute.value(), EscapedAs::Attribute, out);
     out += '"';
   }
 }
@@ -73,7 +80,7 @@ void appendLeaf(pugi::xml_node node, std::string& out) {
       out += "/>";
       break;
     case pugi::node_pcdata:
-      appendEscapedText(node.value(), out);
+      appendEscaped(node.value(), EscapedAs::Text, out);
       break;
     case pugi::node_cdata:
       out += "<![CDATA[";
@@ -113,47 +120,53 @@ void appendLeaf(pugi::xml_node node, std::string& out) {
   }
 }
 
+void appendStartTag(pugi::xml_node element, std::string& out) {
+  out += '<';
+  out += element.name();
+  appendAttributes(element, out);
+  out += '>';
+}
+
+void appendEndTag(pugi::xml_node element, std::string& out) {
+  out += "</";
+  out += element.name();
+  out += '>';
+}
+
+bool isElementWithChildren(pugi::xml_node node) {
+  return node.type() == pugi::node_element && node.first_child();
+}
+
 void appendTree(pugi::xml_node top, std::string& out) {
-  pugi::xml_node node = top;
-  for (;;) {
-    if (node.type() == pugi::node_element && node.first_child()) {
-      out += '<';
-      out += node.name();
-      appendAttributes(node, out);
-      out += '>';
-      node = node.first_child();
-      continue;
-    }
-    appendLeaf(node, out);
-    while (node != top && !node.next_sibling()) {
-      node = node.parent();
-      out += "</";
-      out += node.name();
-      out += '>';
-    }
-    if (node == top) return;
-    node = node.next_sibling();
+  if (!isElementWithChildren(top)) {
+    appendLeaf(top, out);
+    return;
   }
+  appendStartTag(top, out);
+  walkBelow(
+      top,
+      [&](pugi::xml_node node, int) {
+        if (isElementWithChildren(node)) {
+          appendStartTag(node, out);
+        } else {
+          appendLeaf(node, out);
+        }
+        return true;
+      },
+      [&](pugi::xml_node element) { appendEndTag(element, out); });
+  appendEndTag(top, out);
 }
 
 // The deepest level of elements below the document, stopping once past limit.
 int depthOf(const pugi::xml_document& document, int limit) {
   int deepest = 0;
-  int depth = 0;
-  pugi::xml_node node = document.first_child();
-  while (node) {
-    if (node.first_child()) {
-      node = node.first_child();
-      if (++depth > deepest) deepest = depth;
-      if (deepest > limit) return deepest;
-      continue;
-    }
-    while (node && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (node) node = node.next_sibling();
-  }
+  walkBelow(
+      document,
+      [&](pugi::xml_node, int depth) {
+        deepest = std::max(deepest, depth - 1);  // the document's own children are level 0
+        return deepest <= limit;
+      },
+      ignoreLeave);
   return deepest;
 }
 
@@ -231,22 +244,15 @@ std::string writeSettingsXml(const pugi::xml_document& document) {
 
 std::optional<std::string> innerTextOf(pugi::xml_node element, int depthLeft) {
   std::string text;
-  int depth = 1;
-  pugi::xml_node node = element.first_child();
-  while (node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-    if (node.type() == pugi::node_element && node.first_child()) {
-      if (++depth > depthLeft) return std::nullopt;
-      node = node.first_child();
-      continue;
-    }
-    while (node != element && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (node == element) break;
-    node = node.next_sibling();
-  }
+  bool whole = walkBelow(
+      element,
+      [&](pugi::xml_node node, int depth) {
+        if (depth > depthLeft) return false;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+        return true;
+      },
+      ignoreLeave);
+  if (!whole) return std::nullopt;
   return text;
 }
 
