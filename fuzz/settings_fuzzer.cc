@@ -71,21 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   SettingsFile first(file, "alpha");
-  (void)first.getPropertyValues(all);
+  (void)first.getValues(all);
   (void)first.fileNotice();
-  first.setPropertyValues(values);
+  first.setValues(values);
   std::string written = readAll(file);
 
   SettingsFile second(file, "alpha");
   if (!second.fileNotice().empty()) std::abort();
-  std::vector<std::string> readBack = second.getPropertyValues(all);
+  std::vector<std::string> readBack = second.getValues(all);
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (readBack[i] != withoutNonXmlCharacters(values[i].second)) {
       std::fprintf(stderr, "%s read back as \"%s\"\n", all[i].key, readBack[i].c_str());
       std::abort();
     }
   }
-  second.setPropertyValues(values);
+  second.setValues(values);
   if (readAll(file) != written) std::abort();
   return 0;
 }

@@ -50,15 +50,14 @@ Settings& Settings::instance() {
   return *defaultInstance;
 }
 
-void Settings::replaceDefault(std::unique_ptr<SettingsFile> provider) {
+void Settings::replaceDefault(std::unique_ptr<SettingsFile> file) {
   std::lock_guard lock(defaultMutex);
-  defaultInstance = std::make_unique<Settings>(std::move(provider));
+  defaultInstance = std::make_unique<Settings>(std::move(file));
 }
 
-Settings::Settings(std::unique_ptr<SettingsFile> provider)
-    : provider_(std::move(provider)) {
+Settings::Settings(std::unique_ptr<SettingsFile> file) : file_(std::move(file)) {
   std::vector<SettingDefinition> all(kSettingDefinitions.begin(), kSettingDefinitions.end());
-  std::vector<std::string> texts = provider_->getPropertyValues(all);
+  std::vector<std::string> texts = file_->getValues(all);
   for (size_t i = 0; i < all.size(); ++i) values_[i] = fromText(all[i], texts[i]);
   std::cout << user_texts::kLoadingSettings << std::endl;
 }
@@ -105,7 +104,7 @@ void Settings::set(SettingKey key, Value value) {
 
 std::string Settings::fileNotice() const {
   std::lock_guard lock(mutex_);
-  return provider_->fileNotice();
+  return file_->fileNotice();
 }
 
 void Settings::save() {
@@ -115,5 +114,5 @@ void Settings::save() {
   for (size_t i = 0; i < kSettingDefinitions.size(); ++i) {
     all.emplace_back(kSettingDefinitions[i], toText(values_[i]));
   }
-  provider_->setPropertyValues(all);
+  file_->setValues(all);
 }

@@ -10,17 +10,17 @@
 #include "app/settings/setting_definitions.h"
 
 // The typed settings of the program. One shared instance serves the whole
-// run; it fetches every value from the provider when it is created and hands
-// them all back on Save. Access is serialised.
+// run; it reads every value from its settings file when it is created and
+// hands them all back on save(). Access is serialised.
 class Settings {
  public:
   // The shared instance, created (and the file read) on first use.
   static Settings& instance();
-  // Drops the shared instance; the next instance() reads this provider's file.
+  // Drops the shared instance; the next instance() reads this file.
   // For tests and for callers that keep their settings elsewhere.
-  static void replaceDefault(std::unique_ptr<SettingsFile> provider);
+  static void replaceDefault(std::unique_ptr<SettingsFile> file);
 
-  explicit Settings(std::unique_ptr<SettingsFile> provider);
+  explicit Settings(std::unique_ptr<SettingsFile> file);
 
   std::string rootFolder() const { return text(SettingKey::RootFolder); }
   void setRootFolder(const std::string& v) { set(SettingKey::RootFolder, v); }
@@ -69,6 +69,6 @@ class Settings {
   void set(SettingKey key, Value value);
 
   mutable std::mutex mutex_;
-  std::unique_ptr<SettingsFile> provider_;
+  std::unique_ptr<SettingsFile> file_;
   std::array<Value, kSettingDefinitions.size()> values_;
 };

@@ -12,8 +12,8 @@
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "platform/desktop.h"
-#include "platform/fs.h"
 #include "platform/output_file.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace {
@@ -189,15 +189,13 @@ void SettingsFile::setValue(const SettingDefinition& setting, const std::string&
   setTextContent(node, withoutNonXmlCharacters(text));
 }
 
-std::vector<std::string> SettingsFile::getPropertyValues(
-    const std::vector<SettingDefinition>& settings) {
+std::vector<std::string> SettingsFile::getValues(const std::vector<SettingDefinition>& settings) {
   std::vector<std::string> values;
   for (const SettingDefinition& setting : settings) values.push_back(getValue(setting));
   return values;
 }
 
-void SettingsFile::setPropertyValues(
-    const std::vector<std::pair<SettingDefinition, std::string>>& values) {
+void SettingsFile::setValues(const std::vector<std::pair<SettingDefinition, std::string>>& values) {
   for (const auto& [setting, text] : values) setValue(setting, text);
   writeFile();
 }

@@ -33,9 +33,10 @@ class SettingsFile {
   std::string getValue(const SettingDefinition& setting);
   void setValue(const SettingDefinition& setting, const std::string& text);
 
-  std::vector<std::string> getPropertyValues(const std::vector<SettingDefinition>& settings);
+  // getValue of each setting, in the order given.
+  std::vector<std::string> getValues(const std::vector<SettingDefinition>& settings);
   // Stores every value in the order given, then writes the file.
-  void setPropertyValues(const std::vector<std::pair<SettingDefinition, std::string>>& values);
+  void setValues(const std::vector<std::pair<SettingDefinition, std::string>>& values);
 
  private:
   // The document, read from the file on first use.
