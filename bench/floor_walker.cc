@@ -5,6 +5,10 @@
 //   lumenfold_bench_floor ROOT [THREADS]     (default: one per core)
 //
 // Prints "seconds=... folders=... items=... bytes=..." for the bench scripts.
+//
+// It makes its own system calls rather than use the platform's folder
+// handles on purpose: the floor must not move when they change, or a cost
+// they gain would be measured on both sides and never show.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>

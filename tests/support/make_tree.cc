@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -123,12 +122,6 @@ std::vector<std::string> listInFileSystemOrder(const std::string& folder) {
     if (name != "." && name != "..") names.push_back(name);
   }
   closedir(d);
-  return names;
-}
-
-std::vector<std::string> listSorted(const std::string& folder) {
-  std::vector<std::string> names = listInFileSystemOrder(folder);
-  std::sort(names.begin(), names.end());
   return names;
 }
 

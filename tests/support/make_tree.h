@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -29,6 +30,10 @@ void makeSocket(const std::string& path);
 // The names in a folder (without "." and ".."), in the order the file system gives them.
 std::vector<std::string> listInFileSystemOrder(const std::string& folder);
 // The same names in byte order.
-std::vector<std::string> listSorted(const std::string& folder);
+inline std::vector<std::string> listSorted(const std::string& folder) {
+  std::vector<std::string> names = listInFileSystemOrder(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace test_support

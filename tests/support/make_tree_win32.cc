@@ -115,10 +115,4 @@ std::vector<std::string> listInFileSystemOrder(const std::string& folder) {
   return names;
 }
 
-std::vector<std::string> listSorted(const std::string& folder) {
-  std::vector<std::string> names = listInFileSystemOrder(folder);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace test_support
