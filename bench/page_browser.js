@@ -1,9 +1,44 @@
 'use strict';
 // What the page benchmarks share: the browser engines they run in (through
-// the tests' driver; the JS heap is told by Chromium only), the timing of an
-// action until its first rows are painted, and the references measured in
-// the same page and run.
+// the tests' driver; the JS heap is told by Chromium only), opening a page
+// with its start-up time, the timing of an action until the next frame or
+// until its first rows are painted, and the references measured in the same
+// page and run.
+const { pathToFileURL } = require('node:url');
 const { benchEngines, inEachEngine, SideBySide } = require('./engines');
+
+// Opens the page file in a fresh context of 1400 x 900; startUp is the
+// milliseconds from navigation to the first frame after the ready handler.
+async function openTimed(browser, file) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { window.benchShown = performance.now(); })));
+    });
+  });
+  await page.goto(pathToFileURL(file).href, { timeout: 120000 });
+  await page.waitForFunction(() => window.benchShown !== undefined, null, { timeout: 120000 });
+  return { page, context, startUp: await page.evaluate(() => window.benchShown) };
+}
+
+// Actions for the timers below (function body source, given arg): a click on
+// the element of a selector, and on the tree's folder of a title.
+const clickSelector = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+const clickTreeTitle = `const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
+  link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+
+// Runs action (function body source, given arg) in the page; returns the
+// milliseconds until the next frame is drawn.
+async function timeUntilNextFrame(page, action, arg) {
+  return page.evaluate(async ([source, a]) => {
+    const act = new Function('arg', source);  // eslint-disable-line no-new-func
+    const start = performance.now();
+    act(a);
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    return performance.now() - start;
+  }, [action, arg]);
+}
 
 // Runs action (function body source, given arg) in the page, then waits frame
 // by frame until done (an expression's source) holds, and one frame more for
@@ -93,4 +128,7 @@ function formatMs(value) {
   return `${value.toFixed(0).padStart(6)} ms`;
 }
 
-module.exports = { benchEngines, inEachEngine, SideBySide, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB };
+module.exports = {
+  benchEngines, inEachEngine, SideBySide, openTimed, clickSelector, clickTreeTitle, timeUntilNextFrame, timeUntilPainted,
+  scrollFrames, heapMB, references, formatMs, formatMB,
+};

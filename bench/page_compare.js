@@ -5,100 +5,31 @@
 // with 1% of the files changed, 1% removed and 1% added, written with the
 // built template and opened in each browser engine in turn. The later page is
 // opened and the earlier file chosen in its Compare control. Prints, per size
-// and engine side by side: the
-// page's own start-up time (navigation to the first listing drawn) as the
-// reference, the time from choosing the file to the summary drawn and its
-// ratio to the start-up, the longest stretch the page did not answer during
-// the comparison, and the JS heap before and after (Chromium only).
+// and engine side by side: the page's own start-up time (navigation to the
+// first listing drawn) as the reference, the time from choosing the file to
+// the summary drawn and its ratio to the start-up, the longest stretch the
+// page did not answer during the comparison, and the JS heap before and
+// after (Chromium only).
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_compare.js [--engine=NAME,...] [FILES ...]
 //   (default 1000000; the template must be built)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { pathToFileURL } = require('node:url');
-const { benchEngines, inEachEngine, SideBySide } = require('./engines');
-const { readTemplate, placeholderValues, fillPlaceholders, splitTemplate } = require('../tests/browser/support/handmade-page');
+const { benchEngines, inEachEngine, SideBySide, openTimed, heapMB } = require('./page_browser');
+const { writeSyntheticPage } = require('./synthetic_pages');
 
 // What happens to file number n in the later snapshot.
 const fate = (n) => ['changed', 'removed', 'added beside'][n % 100] || 'kept';
 
-// Folders numbered breadth first (parent of k is (k-1)/10), written depth
-// first as the snapshot orders them. Returns the counts for the header.
-function writeSnapshot(file, fileCount, later, before, after) {
-  const folderCount = Math.max(1, Math.floor(fileCount / 10));
-  const children = Array.from({ length: folderCount }, () => []);
-  for (let k = 1; k < folderCount; k++) children[Math.floor((k - 1) / 10)].push(k);
-  const order = [];
-  const stack = [0];
-  while (stack.length) {
-    const k = stack.pop();
-    order.push(k);
-    for (let i = children[k].length - 1; i >= 0; i--) stack.push(children[k][i]);
-  }
-  const idOf = new Int32Array(folderCount);
-  order.forEach((k, id) => { idOf[k] = id; });
-
-  const fd = fs.openSync(file, 'w');
-  fs.writeSync(fd, '\uFEFF' + before);
-  const paths = new Array(folderCount);
-  let chunk = '';
-  let totalSize = 0;
-  let files = 0;
-  let fileNo = 0;
-  const entry = (name, size) => `"${name}*${size}*${1600000000 + (size % 86400) * 100}"`;
-  for (const k of order) {
-    const parent = k === 0 ? -1 : Math.floor((k - 1) / 10);
-    paths[k] = k === 0 ? '/bench/root' : `${paths[parent]}/folder ${k}`;
-    const fields = [`"${paths[k]}*0*1600000000"`];
-    let bytes = 0;
-    const add = (name, size) => {
-      fields.push(entry(name, size));
-      bytes += size;
-      files++;
-    };
-    for (let i = 0; i < 10 && fileNo < fileCount; i++, fileNo++) {
-      const size = (fileNo * 7919) % 5000000;
-      const what = later ? fate(fileNo) : 'kept';
-      if (what === 'removed') continue;
-      add(`file_${fileNo}.dat`, what === 'changed' ? size + 1 : size);
-      if (what === 'added beside') add(`file_${fileNo}_new.dat`, size);
-    }
-    totalSize += bytes;
-    fields.push(String(bytes), `"${children[k].map((c) => idOf[c]).join('*')}"`);
-    chunk += `D.p([${fields.join(',')}])\n`;
-    if (chunk.length > 1 << 20) { fs.writeSync(fd, chunk); chunk = ''; }
-  }
-  fs.writeSync(fd, chunk + after);
-  fs.closeSync(fd);
-  return { folders: folderCount, files, totalSize };
-}
-
 function writePage(file, fileCount, later) {
-  const counts = writeSnapshot(file, fileCount, later, '', '');
-  const values = placeholderValues({ title: later ? 'Tuesday' : 'Monday', generatedAt: later ? 1700086400 : 1700000000,
-    numFiles: counts.files, numDirs: counts.folders, totalSize: counts.totalSize, sourceRoot: '/bench/root' });
-  const [before, after] = splitTemplate(fillPlaceholders(readTemplate(), values));
-  writeSnapshot(file, fileCount, later, before, after);
+  writeSyntheticPage(file, { files: fileCount, fate: later ? fate : undefined },
+    { title: later ? 'Tuesday' : 'Monday', generatedAt: later ? 1700086400 : 1700000000 });
   return file;
 }
 
-async function heapMB(page) {
-  const bytes = await page.heapSize();
-  return bytes === null ? null : bytes / (1024 * 1024);
-}
-
 async function measure(browser, fileCount, earlier, later) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  await page.addInitScript(() => {
-    document.addEventListener('DOMContentLoaded', () => {
-      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { window.benchShown = performance.now(); })));
-    });
-  });
-  await page.goto(pathToFileURL(later).href, { timeout: 120000 });
-  await page.waitForFunction(() => window.benchShown !== undefined, null, { timeout: 120000 });
-  const startUp = await page.evaluate(() => window.benchShown);
+  const { page, context, startUp } = await openTimed(browser, later);
   const heapBefore = await heapMB(page);
 
   // The clock starts when the input reports the chosen file and stops at the

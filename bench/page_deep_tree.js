@@ -2,19 +2,20 @@
 'use strict';
 // Deep-tree benchmark of the viewer: pages of a chain of folders 400 / 1,200 /
 // 2,100 levels deep (each level also holding one empty folder beside the next
-// one), written with the built template and opened in headless Chromium. For
-// each depth it prints the time from navigation to the deepest folder shown,
-// opened by its address, and as the reference the time to the root folder of
-// the same page opened without an address (the ratio is what the deep path
-// costs: opening the tree down to it, the breadcrumb, the listing).
+// one), written with the built template and opened in each browser engine in
+// turn (--engine=NAME,... picks some). For each depth and engine it prints the
+// time from navigation to the deepest folder shown, opened by its address,
+// and as the reference the time to the root folder of the same page opened
+// without an address (the ratio is what the deep path costs: opening the tree
+// down to it, the breadcrumb, the listing).
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_deep_tree.js [LEVELS ...]
+//   LUMENFOLD_BUILD_DIR=build node bench/page_deep_tree.js [--engine=NAME,...] [LEVELS ...]
 //   (default 400 1200 2100; the template must be built)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('../tests/browser/support/browser');
+const { benchEngines, inEachEngine } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
 function chainTree(levels) {
@@ -30,43 +31,52 @@ function chainTree(levels) {
 }
 
 // Milliseconds from navigation start until the listing of the folder named
-// by the address (or the root) is drawn, and the tree rows then present.
+// by the address (or the root) is drawn, and the tree rows then present; a
+// failure where the page gave up (its tab crashed). The page itself looks every frame.
 async function timeToFolder(browser, file, hash, wantedCrumbs) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
-  let crashed = false;
-  page.on('crash', () => { crashed = true; });
-  await page.goto(pathToFileURL(file).href + (hash ? `#${encodeURI(hash)}` : ''), { timeout: 120000 });
-  const shown = await page.waitForFunction((crumbs) => {
-    const label = document.getElementById('list_footer_info_label');
-    if (!label || label.textContent === '') return false;
-    if (document.querySelectorAll('#list_header a.folder_link').length !== crumbs) return false;
-    return performance.now();
-  }, wantedCrumbs, { polling: 'raf', timeout: 120000 }).then((h) => h.jsonValue()).catch((e) => {
-    if (crashed) return NaN;
-    throw e;
-  });
-  const rows = crashed ? 0 : await page.evaluate(() => document.querySelectorAll('#treeview li[role="treeitem"]').length);
-  await context.close();
-  return { shown, rows };
+  try {
+    await page.goto(pathToFileURL(file).href + (hash ? `#${encodeURI(hash)}` : ''), { timeout: 120000 });
+    const shown = await page.evaluate(async (crumbs) => {
+      const drawn = () => document.getElementById('list_footer_info_label')?.textContent &&
+        document.querySelectorAll('#list_header a.folder_link').length === crumbs;
+      while (!drawn()) {
+        if (performance.now() > 120000) throw new Error(`the folder of ${crumbs} crumbs was never drawn`);
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+      }
+      return performance.now();
+    }, wantedCrumbs);
+    const rows = await page.evaluate(() => document.querySelectorAll('#treeview li[role="treeitem"]').length);
+    return { shown, rows };
+  } catch (e) {
+    if (/never drawn/.test(e.message)) throw e;
+    return { failure: e.message.split('\n')[0] };
+  } finally {
+    await context.close();
+  }
 }
 
 async function main() {
-  const args = process.argv.slice(2).map(Number);
+  const { engines, rest } = benchEngines(process.argv.slice(2));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-deep-tree-'));
-  const browser = await launchBrowser();
   try {
-    for (const levels of args.length ? args : [400, 1200, 2100]) {
+    for (const levels of rest.length ? rest.map(Number) : [400, 1200, 2100]) {
       const file = writePage(path.join(dir, `chain-${levels}.html`), chainTree(levels));
       const deepest = '/bench/chain/' + Array.from({ length: levels }, (_, i) => `level ${i + 1}`).join('/');
-      const root = await timeToFolder(browser, file, '', 1);
-      const deep = await timeToFolder(browser, file, deepest, levels + 1);
       console.log(`${levels} levels (${2 * levels + 1} folders)`);
-      console.log(`  deepest folder by address ${deep.shown.toFixed(0)} ms, ${deep.rows} tree rows` +
-        `  (root ${root.shown.toFixed(0)} ms, ratio ${(deep.shown / root.shown).toFixed(2)})`);
+      const results = await inEachEngine(engines, async (browser) => ({
+        root: await timeToFolder(browser, file, '', 1),
+        deep: await timeToFolder(browser, file, deepest, levels + 1),
+      }));
+      for (const [engine, { version, value: { root, deep } }] of Object.entries(results)) {
+        const failed = deep.failure ?? root.failure;
+        console.log(`  ${engine} ${version}: ` + (failed ? `the page gave up: ${failed}`
+          : `deepest folder by address ${deep.shown.toFixed(0)} ms, ${deep.rows} tree rows` +
+            `  (root ${root.shown.toFixed(0)} ms, ratio ${(deep.shown / root.shown).toFixed(2)})`));
+      }
     }
   } finally {
-    await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

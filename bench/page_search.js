@@ -25,7 +25,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { benchEngines, inEachEngine, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB } = require('./page_browser');
+const {
+  benchEngines, inEachEngine, clickSelector, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB,
+} = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
 const { engines, rest } = benchEngines(process.argv.slice(2));
@@ -111,7 +113,6 @@ async function measure(browser, file) {
             Number(/(\d+) folder/.exec(document.getElementById('list_footer_info_label').textContent)[1])),
       };
     }
-    const click = `document.querySelector(arg).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
 
     // The references: the least any search or export over as many items costs.
     const names = fileCount + 11101;  // every folder but the root, and every file
@@ -158,13 +159,13 @@ async function measure(browser, file) {
     }
     for (const [label, column, cls] of [['Name', 1, 'headerSortUp'], ['Name again', 1, 'headerSortDown'],
       ['Folder', 2, 'headerSortUp'], ['Size', 3, 'headerSortUp'], ['Modified', 4, 'headerSortUp']]) {
-      report(`  sorting them by ${label}`, await timeUntilPainted(page, click,
+      report(`  sorting them by ${label}`, await timeUntilPainted(page, clickSelector,
           `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`,
           `#files thead th:nth-child(${column})`), null, 300);
     }
     const scrolled = await scrollFrames(page, 2000);
     rows.push(`  scrolling them: ${scrolled.fps.toFixed(0)} frames a second (goal ≥ 30), longest frame ${scrolled.longest.toFixed(0)} ms, ${scrolled.rowsDrawn} rows in the document`);
-    report('  opening their export', await timeUntilPainted(page, click,
+    report('  opening their export', await timeUntilPainted(page, clickSelector,
         "getComputedStyle(document.getElementById('export_lightbox')).display !== 'none' && document.getElementById('export_text').value.length > 0",
         '#list_footer_open_export'), null, 300);
     // Pages with the short text box fill it with the beginning only.
