@@ -21,11 +21,16 @@ function snapshotUnprivileged(root, outFile, extraArgs = [], program = lumenfold
   return r;
 }
 
-function makeUnreadableTree(root) {
+// The modes are given back when test t ends, so the folder can be removed.
+function makeUnreadableTree(root, t) {
   makeTree(root, ['ok/a.txt', 'locked/inside.txt', 'nosearch/f1.txt', 'nosearch/f2.txt', 'z.txt']);
   fs.chmodSync(frame.dir, 0o755);
   fs.chmodSync(path.join(root, 'locked'), 0o000);    // cannot be listed
   fs.chmodSync(path.join(root, 'nosearch'), 0o644);  // listed, but its items cannot be examined
+  t.after(() => {
+    fs.chmodSync(path.join(root, 'locked'), 0o755);
+    fs.chmodSync(path.join(root, 'nosearch'), 0o755);
+  });
   const out = path.join(frame.dir, 'out');
   fs.mkdirSync(out, { recursive: true });
   fs.chmodSync(out, 0o777);
@@ -34,11 +39,7 @@ function makeUnreadableTree(root) {
 
 test('unreadable items: counted on standard error, noted in the header, marked in tree and listing', async (t) => {
   const root = path.join(frame.dir, 'data');
-  const out = makeUnreadableTree(root);
-  t.after(() => {
-    fs.chmodSync(path.join(root, 'locked'), 0o755);
-    fs.chmodSync(path.join(root, 'nosearch'), 0o755);
-  });
+  const out = makeUnreadableTree(root, t);
   const file = path.join(out, 'page.html');
   const r = snapshotUnprivileged(root, file);
   assert.strictEqual(r.status, 0, r.stderr);
@@ -102,11 +103,7 @@ test('pages without the notes: an older page, and a custom template without the 
     '<body><p id="count"></p><script>document.getElementById("count").textContent = String(window.folders);</script>' +
     '</body></html>');
   const root = path.join(frame.dir, 'custom-data');
-  const out = makeUnreadableTree(root);
-  t.after(() => {
-    fs.chmodSync(path.join(root, 'locked'), 0o755);
-    fs.chmodSync(path.join(root, 'nosearch'), 0o755);
-  });
+  const out = makeUnreadableTree(root, t);
   const file = path.join(out, 'custom.html');
   const r = snapshotUnprivileged(root, file, [], path.join(bin, 'lumenfold'));
   assert.strictEqual(r.status, 0, r.stderr);

@@ -6,7 +6,6 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { makeTree, snapshot } = require('./support/lumenfold');
 const { usePageTestFolder, openPage, breadcrumb, hash } = require('./support/viewer');
 const { cannot } = require('./support/engine-exceptions');
 
@@ -14,22 +13,15 @@ const frame = usePageTestFolder('lumenfold-treemap-');
 
 const hostile = 'say "hi" <b> & ü.png';
 const control = 'ctl\u0001name.txt';
-let fixture = null;
-function fixturePage() {
-  if (fixture) return fixture;
-  const root = path.join(frame.dir, 'share');
-  makeTree(root, [
-    { path: 'big.bin', size: 500000 },
-    { path: hostile, size: 100000 },
-    { path: control, size: 50000 },
-    { path: 'empty.txt', size: 0 },
-    { path: 'Docs/a.pdf', size: 150000 },
-    { path: 'Docs/b.txt', size: 100000 },
-    { path: 'Pics/x.jpg', size: 100000 },
-  ]);
-  fixture = { root, page: snapshot(root, path.join(frame.dir, 'share.html')) };
-  return fixture;
-}
+const fixturePage = frame.snapshotOnce('share', [
+  { path: 'big.bin', size: 500000 },
+  { path: hostile, size: 100000 },
+  { path: control, size: 50000 },
+  { path: 'empty.txt', size: 0 },
+  { path: 'Docs/a.pdf', size: 150000 },
+  { path: 'Docs/b.txt', size: 100000 },
+  { path: 'Pics/x.jpg', size: 100000 },
+]);
 
 const legendHeight = 22;
 

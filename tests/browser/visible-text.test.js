@@ -6,8 +6,6 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
-const { makeTree, snapshot } = require('./support/lumenfold');
 const { usePageTestFolder, openPage } = require('./support/viewer');
 
 const frame = usePageTestFolder('lumenfold-visible-');
@@ -16,21 +14,14 @@ const zeroWidthFile = '\u200b';
 const unseenFolder = '\u200b\u200c';
 const spacesFile = '  ';
 const crName = 'line\rbreak.txt';
-let fixture = null;
-function fixturePage() {
-  if (fixture) return fixture;
-  const root = path.join(frame.dir, 'data');
-  makeTree(root, [
-    { path: zeroWidthFile, content: 'a' },
-    { path: spacesFile, content: 'ab' },
-    { path: '\u2060visible.txt', content: 'abc' },
-    { path: `${unseenFolder}/inner.txt`, content: 'abcd' },
-    { path: crName, content: 'abcde' },
-    { path: '=cmd|calc.csv', content: 'x' },
-  ]);
-  fixture = { root, page: snapshot(root, path.join(frame.dir, 'data.html'), ['-link']) };
-  return fixture;
-}
+const fixturePage = frame.snapshotOnce('data', [
+  { path: zeroWidthFile, content: 'a' },
+  { path: spacesFile, content: 'ab' },
+  { path: '\u2060visible.txt', content: 'abc' },
+  { path: `${unseenFolder}/inner.txt`, content: 'abcd' },
+  { path: crName, content: 'abcde' },
+  { path: '=cmd|calc.csv', content: 'x' },
+], ['-link']);
 
 // What an element shows: its own text, its placeholder, and whether it has room to click.
 // Firefox reports a generated content of attr() as written, the others the text it gives.

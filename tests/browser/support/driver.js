@@ -99,7 +99,6 @@ class Browser {
     this.engineBrowser = engineBrowser;
     this.engine = engineBrowser.engine;
     this.version = engineBrowser.version;
-    this.downloadDir = engineBrowser.downloadDir;
   }
 
   async newContext(options = {}) {
@@ -341,7 +340,7 @@ class Page extends EventEmitter {
 
   async waitForEvent(name, { timeout, predicate } = {}) {
     const limit = timeout ?? this.timeout;
-    if (name === 'download') return this.browserContext.browser.engineBrowser.nextDownload(limit);
+    if (name === 'download') return this.browserContext.browser.engineBrowser.downloads.nextDownload(limit);
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => { this.off(name, listener); reject(new Error(`no ${name} within ${limit} ms`)); }, limit);
       const listener = (event) => {

@@ -1,7 +1,7 @@
 'use strict';
 // Chromium over the DevTools protocol and Firefox over WebDriver BiDi, both
 // through puppeteer-core, behind the engine interface of driver.js:
-//   browser: newContext(options) -> context, nextDownload(timeout), close(), engine, version
+//   browser: newContext(options) -> context, downloads (a DownloadFolder), close(), engine, version
 //   context: newTarget(handlers) -> target, close()
 //   target:  addInitScript(source), goto(url, {timeout}), evaluate(expression) -> value,
 //            input(steps), setViewport({width, height}), screenshot({fullPage}),
@@ -67,8 +67,7 @@ async function launchPuppeteer(engine, executablePath) {
   return {
     engine,
     version,
-    downloadDir: downloads.dir,
-    nextDownload: (timeout) => downloads.nextDownload(timeout),
+    downloads,
     async newContext({ colorScheme = 'light' }) {
       const context = await (await browserFor(colorScheme)).createBrowserContext();
       if (browserSession) {

@@ -143,8 +143,7 @@ async function launchWebKit(engine, executablePath) {
   return {
     engine,
     version,
-    downloadDir: downloads.dir,
-    nextDownload: (timeout) => downloads.nextDownload(timeout),
+    downloads,
     async newContext({ colorScheme = 'light' }) {
       const targets = [];
       return {

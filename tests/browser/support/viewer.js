@@ -6,7 +6,7 @@ const path = require('node:path');
 const test = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('./browser');
-const { tempDir } = require('./lumenfold');
+const { tempDir, makeTree, snapshot } = require('./lumenfold');
 const { writePage } = require('./handmade-page');
 
 // One browser for a test file; call close() in after().
@@ -17,13 +17,26 @@ async function startBrowser() {
 
 // The usual frame of a page test file: one browser and one temporary folder,
 // made before the tests and removed after them. Returns an object whose
-// browser is set once the tests run, and page(name, tree, options),
-// which writes a hand-made page into the folder.
+// browser is set once the tests run; page(name, tree, options), which writes
+// a hand-made page into the folder; and snapshotOnce(name, entries, args),
+// which returns a function giving { root, page }: the real tree of the
+// entries (as makeTree takes them) in the folder's name and lumenfold's page
+// of it, name.html, made at the first call, so only tests that use it wait.
 function usePageTestFolder(prefix) {
   const state = {
     browser: null,
     dir: null,
     page: (name, tree, options) => writePage(path.join(state.dir, name), tree, options),
+    snapshotOnce: (name, entries, args = []) => {
+      let made = null;
+      return () => {
+        if (made) return made;
+        const root = path.join(state.dir, name);
+        makeTree(root, entries);
+        made = { root, page: snapshot(root, path.join(state.dir, `${name}.html`), args) };
+        return made;
+      };
+    },
   };
   let close;
   state.dir = tempDir(prefix);
