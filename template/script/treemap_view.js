@@ -10,9 +10,9 @@ const treemapSettings = {
   frame: 2,
   header: 14,
   minNested: 20,
-  legendHeight: 22,
+  legendHeight: 22,  // one line of the legend
+  maxLegendLines: 4,
   charWidth: 6.2,  // of the 11 px labels, to cut them to their room
-  saveRoom: 150,  // the legend line's right end holds the save buttons
 };
 
 let treemapOpen = false;
@@ -90,13 +90,12 @@ function treemapRect(cell, fill, stroke, attributes, tooltip) {
       '><title>' + escapeHtml(tooltip) + '</title></rect>';
 }
 
-// The picture's markup: the cells, then the legend of the kinds it shows.
-function treemapMarkup(folderId, width, height) {
-  const scheme = treemapDarkScheme() ? 'dark' : 'light';
+// The shapes of the picture in the given room, and the legend entries of the
+// kinds they show.
+function treemapShapes(folderId, width, mapHeight, scheme) {
   const background = scheme === 'dark' ? '#1c2023' : '#ffffff';
   const ink = scheme === 'dark' ? '#e4e7e9' : '#222222';
   const frame = scheme === 'dark' ? '#7b868c' : '#8f8b7a';
-  const mapHeight = Math.max(0, height - treemapSettings.legendHeight);
   const total = getDirTreeSize(folderId);
   const cells = layoutTreemapTree(folderId, { x: 0, y: 0, w: width, h: mapHeight }, treemapChildren, treemapSettings);
   const parts = [];
@@ -140,16 +139,56 @@ function treemapMarkup(folderId, width, height) {
     .map(function (pair) { return { label: pair[0].label, fill: pair[0][scheme] }; });
   legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme] });
   if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme] });
+  return { parts: parts, legend: legend };
+}
+
+// The legend entries placed in lines that leave room for the save buttons,
+// so that a narrow picture (a phone) still names every colour it uses; at
+// most maxLines lines, entries past them are left out.
+function treemapLegendLines(legend, width, saveRoom, maxLines) {
+  const lineEnd = width - saveRoom;
+  const lines = [[]];
   let x = 6;
-  const y = mapHeight + 6;
-  parts.push('<g class="treemap_legend">');
   for (const entry of legend) {
     const room = 16 + entry.label.length * treemapSettings.charWidth + 12;
-    if (x + room > width - treemapSettings.saveRoom) break;
-    parts.push('<rect x="' + x + '" y="' + y + '" width="10" height="10" fill="' + entry.fill + '" stroke="' + ink + '"/>' +
-      '<text x="' + (x + 14) + '" y="' + (y + 9) + '" fill="' + ink + '">' + escapeHtml(entry.label) + '</text>');
+    if (x + room > lineEnd && lines[lines.length - 1].length > 0) {
+      if (lines.length === maxLines) break;
+      lines.push([]);
+      x = 6;
+    }
+    lines[lines.length - 1].push({ entry: entry, x: x });
     x += room;
   }
+  return lines;
+}
+
+// The picture's markup: the shapes, then the legend of the kinds they show,
+// clear of the save buttons (saveRoom pixels at the legend's right end).
+function treemapMarkup(folderId, width, height, saveRoom) {
+  const scheme = treemapDarkScheme() ? 'dark' : 'light';
+  const background = scheme === 'dark' ? '#1c2023' : '#ffffff';
+  const ink = scheme === 'dark' ? '#e4e7e9' : '#222222';
+  const lineHeight = treemapSettings.legendHeight;
+  const maxLines = Math.max(1, Math.min(treemapSettings.maxLegendLines, Math.floor(height / 4 / lineHeight)));
+  let drawn = treemapShapes(folderId, width, Math.max(0, height - lineHeight), scheme);
+  let lines = treemapLegendLines(drawn.legend, width, saveRoom, maxLines);
+  if (lines.length > 1) {
+    // The map gives up the room of the further lines; the kinds it shows may
+    // change with its shape, so the legend is placed again from the new one.
+    drawn = treemapShapes(folderId, width, Math.max(0, height - lines.length * lineHeight), scheme);
+    lines = treemapLegendLines(drawn.legend, width, saveRoom, lines.length);
+  }
+  const mapHeight = Math.max(0, height - lines.length * lineHeight);
+  const parts = drawn.parts;
+  parts.push('<g class="treemap_legend">');
+  lines.forEach(function (line, n) {
+    const y = mapHeight + n * lineHeight + 6;
+    for (const placed of line) {
+      parts.push('<rect x="' + placed.x + '" y="' + y + '" width="10" height="10" fill="' + placed.entry.fill +
+        '" stroke="' + ink + '"/>' + '<text x="' + (placed.x + 14) + '" y="' + (y + 9) + '" fill="' + ink + '">' +
+        escapeHtml(placed.entry.label) + '</text>');
+    }
+  });
   parts.push('</g>');
   return '<svg xmlns="http://www.w3.org/2000/svg" class="treemap_picture" width="' + width + '" height="' + height +
       '" viewBox="0 0 ' + width + ' ' + height + '" font-family="Arial, Helvetica, sans-serif" font-size="11">' +
@@ -182,10 +221,12 @@ function drawTreemap() {
   list.scrollTop = 0;
   const width = Math.max(0, Math.floor(list.clientWidth));
   const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
-  const key = folderId + ' ' + width + ' ' + height + ' ' + treemapDarkScheme();
+  // The buttons' width depends on the fonts of the browser.
+  const saveRoom = $('.treemap_save', holder).offsetWidth + 12;
+  const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme();
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
-  measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height); });
+  measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
 }
 
 // ---- Acting on the picture ----

@@ -71,6 +71,30 @@ test('rectangles of a folder take their share of its bytes and carry path and to
   assert.deepEqual(p.pageErrors, []);
 });
 
+test('on a phone-wide pane the legend takes more lines, below the map, and still names every colour', async () => {
+  const { page } = fixturePage();
+  const p = await openPage(frame.browser, page, { viewport: { width: 390, height: 844 } });
+  await openTreemap(p);
+  const drawn = await p.evaluate(() => {
+    const svg = document.querySelector('#treemap svg');
+    const mapBottom = Math.max(...[...svg.querySelectorAll('rect[data-kind]')].map((r) =>
+      Number(r.getAttribute('y')) + Number(r.getAttribute('height'))));
+    const texts = [...svg.querySelectorAll('.treemap_legend text')];
+    return {
+      labels: texts.map((t) => t.textContent), mapBottom, height: Number(svg.getAttribute('height')),
+      lines: new Set(texts.map((t) => t.getAttribute('y'))).size,
+      tops: texts.map((t) => Number(t.getAttribute('y')) - 9),
+      save: document.querySelector('.treemap_save').getBoundingClientRect().left - svg.getBoundingClientRect().left,
+      rights: texts.map((t) => t.getBBox().x + t.getBBox().width),
+    };
+  });
+  assert.deepEqual(drawn.labels, ['Programs, libraries', 'Documents', 'Images', 'Folders']);
+  assert.ok(drawn.lines > 1, `${drawn.lines} legend line(s)`);
+  for (const top of drawn.tops) assert.ok(top >= drawn.mapBottom && top + 10 <= drawn.height, `legend at ${top}`);
+  for (const right of drawn.rights) assert.ok(right <= drawn.save, `legend text ends at ${right}, save buttons at ${drawn.save}`);
+  assert.deepEqual(p.pageErrors, []);
+});
+
 test('clicks open folders and select files; the view stays open while navigating until closed', async () => {
   const { root, page } = fixturePage();
   const p = await openPage(frame.browser, page);
