@@ -18,7 +18,7 @@ function folderTreeEntry(id) {
 // for folders nobody looks at. A folder listed twice gets one entry.
 let treeEntryMade = null;  // by folder id; made with the tree
 
-function PopulateTreeviewNode(node) {
+function populateTreeNode(node) {
   for (const id of subfolderIndexes(node.key)) {
     if (id <= 0 || treeEntryMade[id]) continue;
     treeEntryMade[id] = 1;
@@ -95,7 +95,7 @@ function buildFolderTree() {
     onActivate: function (node) { showFolder(node.key); },
     onChoose: closeTreePanel,
     onDblClick: function (node) { node.toggleExpand(); },
-    onLazyRead: PopulateTreeviewNode,
+    onLazyRead: populateTreeNode,
   });
   const rootEntry = folderTreeEntry(0);
   rootEntry.title = rootTreeTitle();
