@@ -391,16 +391,16 @@ class Target {
   }
 
   // The window is sized so that the page gets the size asked for; the window
-  // takes its new size a little later.
+  // takes its new size a little later, on a loaded machine some seconds later.
   async setViewport({ width, height }) {
     const inner = () => this.send('POST', '/execute/sync',
       { script: 'return [window.innerWidth, window.innerHeight, window.outerWidth, window.outerHeight];', args: [] });
-    for (let tries = 0; tries < 5; tries++) {
+    for (let tries = 0; tries < 8; tries++) {
       const chrome = this.chrome ?? { width: 0, height: 40 };
       const outer = { width: width + chrome.width, height: height + chrome.height };
       await this.send('POST', '/window/rect', { x: 0, y: 0, ...outer });
       let size = await inner();
-      for (let wait = 0; wait < 40 && (size[2] !== outer.width || size[3] !== outer.height); wait++) {
+      for (let wait = 0; wait < 120 && (size[2] !== outer.width || size[3] !== outer.height); wait++) {
         await sleep(25);
         size = await inner();
       }
