@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(MakeCleanJsStringTest, EscapesEveryHostileCharacter) {
+TEST(CleanJsStringTest, EscapesEveryHostileCharacter) {
   struct Case {
     std::string name, cleaned;
   };

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(IsWildcardMatchTest, Table) {
+TEST(WildcardMatchTest, Table) {
   struct Case {
     std::string wildcard, text;
     bool caseSensitive, match;

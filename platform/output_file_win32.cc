@@ -14,11 +14,11 @@ namespace platform {
 
 namespace {
 
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 // A name for the temporary file beside the target that no other writer
 // picks at the same time: ".name.lumenfold-" with the process and a count.
-std::wstring TemporaryName(const std::wstring& targetName, unsigned attempt) {
+std::wstring temporaryName(const std::wstring& targetName, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   // The whole name must stay within the 255 units a name may have.
   wchar_t suffix[48];
@@ -81,7 +81,7 @@ bool OutputFile::open(const std::string& target) {
   std::wstring targetName = win32::widen(lastComponent(target));
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    std::string name = win32::narrow(TemporaryName(targetName, attempt));
+    std::string name = win32::narrow(temporaryName(targetName, attempt));
     std::string path = folder.empty() ? name : joinPath(folder, name);
     file = CreateFileW(win32::systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -110,7 +110,7 @@ bool OutputFile::write(std::string_view data) {
   while (!data.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(HandleOf(fd_), data.data(), chunk, &written, nullptr)) {
+    if (!WriteFile(handleOf(fd_), data.data(), chunk, &written, nullptr)) {
       return fail(target_, static_cast<int>(GetLastError()));
     }
     data.remove_prefix(written);
@@ -142,7 +142,7 @@ bool OutputFile::commit() {
 
 bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for.
-  if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(HandleOf(fd_))) {
+  if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(handleOf(fd_))) {
     return fail(target_, static_cast<int>(GetLastError()));
   }
   return commit();

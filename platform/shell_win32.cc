@@ -12,7 +12,7 @@ namespace {
 // One argument quoted so that the usual splitting of a command line (the C
 // runtime's and CommandLineToArgvW's) gives it back unchanged: backslashes
 // count only before a quote, where they are doubled.
-void AppendQuoted(std::wstring& commandLine, const std::wstring& argument) {
+void appendQuoted(std::wstring& commandLine, const std::wstring& argument) {
   if (!commandLine.empty()) commandLine.push_back(L' ');
   if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
     commandLine += argument;
@@ -39,8 +39,8 @@ void AppendQuoted(std::wstring& commandLine, const std::wstring& argument) {
 std::optional<std::string> startDetached(const std::string& program,
                                          const std::vector<std::string>& arguments) {
   std::wstring commandLine;
-  AppendQuoted(commandLine, win32::widen(program));
-  for (const std::string& argument : arguments) AppendQuoted(commandLine, win32::widen(argument));
+  appendQuoted(commandLine, win32::widen(program));
+  for (const std::string& argument : arguments) appendQuoted(commandLine, win32::widen(argument));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -13,7 +13,7 @@ std::atomic<int> cancelledStatus{130};
 std::atomic<int> endAtOnceScopes{0};
 
 // The system calls this on a thread of its own.
-BOOL WINAPI OnConsoleControl(DWORD event) {
+BOOL WINAPI onConsoleControl(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
@@ -40,7 +40,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 void installCancelSignals(int status) {
   cancelledStatus = status;
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 bool cancelSignalled() { return cancelFlag; }

@@ -6,18 +6,18 @@ namespace platform {
 
 namespace {
 
-HANDLE StandardError() { return GetStdHandle(STD_ERROR_HANDLE); }
+HANDLE standardError() { return GetStdHandle(STD_ERROR_HANDLE); }
 
 }  // namespace
 
 bool standardErrorIsTerminal() {
   DWORD mode = 0;
-  return GetConsoleMode(StandardError(), &mode) != 0;
+  return GetConsoleMode(standardError(), &mode) != 0;
 }
 
 int standardErrorColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(StandardError(), &info)) return 0;
+  if (!GetConsoleScreenBufferInfo(standardError(), &info)) return 0;
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
@@ -26,8 +26,8 @@ void prepareConsoleOutput() {
   SetConsoleOutputCP(CP_UTF8);
   // The progress line is redrawn with the terminal sequences "\r\033[K".
   DWORD mode = 0;
-  if (GetConsoleMode(StandardError(), &mode)) {
-    SetConsoleMode(StandardError(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  if (GetConsoleMode(standardError(), &mode)) {
+    SetConsoleMode(standardError(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
 }
 

@@ -128,7 +128,9 @@ namespace {
 
 bool addPattern(std::string_view pattern, std::vector<std::string>* patterns, std::string* problem) {
   if (std::optional<std::string> why = ExcludeRules::patternProblem(pattern)) {
-    *problem = "\"" + std::string(pattern) + "\": " + *why;
+    // Built by appending: "\"" + text would draw a false overlap warning from the compiler.
+    std::string text(1, '"');
+    *problem = text.append(pattern).append("\": ").append(*why);
     return false;
   }
   patterns->emplace_back(pattern);

@@ -235,7 +235,7 @@ TEST(ScanPipelineTest, StayingOnOneDeviceKeepsOtherDevicesFoldersEmpty) {
       ScanResult r = scan(settings);
       out += stay ? "stay:" : "cross:";
       for (const auto& f : r.folders) {
-        out += " " + f.fullPath().substr(dir.path().size()) + "(" + std::to_string(f.files.size()) + ")";
+        out.append(" ").append(f.fullPath().substr(dir.path().size())).append("(").append(std::to_string(f.files.size())).append(")");
       }
       for (std::uint32_t id : r.otherDeviceFolders) out += " other=" + r.folders[id].name;
       out += " excluded=" + std::to_string(r.excludedItems) + "\n";
@@ -462,11 +462,11 @@ TEST(ScanPipelineTest, LinksFollowedEnterEachRealFolderOnce) {
 TEST(ScanPipelineTest, DiamondOfLinksStaysBounded) {
   // 19 folders, each with two links to the next: 2^19 paths when followed blindly.
   TempDir dir;
-  for (int i = 0; i < 20; ++i) makeTree(dir.path(), {"d" + std::to_string(i) + "/"});
+  for (int i = 0; i < 20; ++i) makeTree(dir.path(), {std::string("d").append(std::to_string(i)).append("/")});
   for (int i = 0; i < 19; ++i) {
-    const std::string next = "../d" + std::to_string(i + 1);
-    test_support::makeSymlink(next, dir / ("d" + std::to_string(i) + "/left"));
-    test_support::makeSymlink(next, dir / ("d" + std::to_string(i) + "/right"));
+    const std::string next = std::string("../d").append(std::to_string(i + 1));
+    test_support::makeSymlink(next, dir / std::string("d").append(std::to_string(i)).append("/left"));
+    test_support::makeSymlink(next, dir / std::string("d").append(std::to_string(i)).append("/right"));
   }
   for (bool follow : {false, true}) {
     SnapshotSettings settings = settingsFor(dir.path());
@@ -622,7 +622,7 @@ namespace {
 TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
   TempDir dir;
   std::vector<std::string> items;
-  for (int i = 0; i < 100; ++i) items.push_back("f" + std::to_string(i) + "/x.txt");
+  for (int i = 0; i < 100; ++i) items.push_back(std::string("f").append(std::to_string(i)).append("/x.txt"));
   makeTree(dir.path(), items);
   test_support::ChildResult child = test_support::runInChild([&] {
     scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare

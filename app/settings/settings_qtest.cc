@@ -195,7 +195,7 @@ const std::string kWholeFile =
     "  </alpha>\n"
     "</Settings>\n";
 
-std::string NestedRoot(int depth) {
+std::string nestedRoot(int depth) {
   std::string text = "<?xml version=\"1.0\"?>\n<Settings>\n  <chkHidden>True</chkHidden>\n  <txtRoot>";
   for (int i = 0; i < depth; ++i) text += "<a>";
   text += "/deep";
@@ -221,7 +221,7 @@ void SettingsTest::brokenFileIsMovedAsideKeepingWhatReads_data() {
   QTest::newRow("empty file") << QByteArray() << "" << false << -1 << "";
   QTest::newRow("stray markup midway")
       << QByteArray::fromStdString(kWholeFile).replace("<alpha>", "<alpha><<") << "/data" << true << -1 << "";
-  QTest::newRow("60,000 levels deep") << QByteArray::fromStdString(NestedRoot(60000)) << "" << true << 5
+  QTest::newRow("60,000 levels deep") << QByteArray::fromStdString(nestedRoot(60000)) << "" << true << 5
                                        << "Fotos";
   QTest::newRow("not valid UTF-16")
       << QByteArray("\xFF\xFE<\0S\0>\0\xD8", 7) << "" << false << -1 << "";

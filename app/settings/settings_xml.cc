@@ -268,9 +268,16 @@ void setTextContent(pugi::xml_node element, const std::string& text) {
   element.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
+// A line break and the indent of an element at that level.
+std::string lineIndent(int level) {
+  std::string text(1 + 2 * static_cast<std::size_t>(level), ' ');
+  text[0] = '\n';
+  return text;
+}
+
 pugi::xml_node appendIndentedChild(pugi::xml_node parent, const char* name) {
   int level = levelOf(parent);
-  std::string childIndent = "\n" + std::string(2 * (level + 1), ' ');
+  const std::string childIndent = lineIndent(level + 1);
   pugi::xml_node last = parent.last_child();
   if (last.type() == pugi::node_pcdata && isBlank(last.value())) {
     // The line break before the parent's end tag stays last.
@@ -279,7 +286,7 @@ pugi::xml_node appendIndentedChild(pugi::xml_node parent, const char* name) {
   }
   parent.append_child(pugi::node_pcdata).set_value(childIndent.c_str());
   pugi::xml_node child = parent.append_child(name);
-  parent.append_child(pugi::node_pcdata).set_value(("\n" + std::string(2 * level, ' ')).c_str());
+  parent.append_child(pugi::node_pcdata).set_value(lineIndent(level).c_str());
   return child;
 }
 
