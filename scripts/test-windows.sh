@@ -3,10 +3,11 @@
 # without a display: the C++ suites of the platform, snapshot, page and
 # command-line libraries, then an end-to-end job on a fixture drive whose
 # page the browser checks open. WINDOWS_BUILD_DIR (default build-windows)
-# and JOBS as for scripts/build-windows.sh.
+# and JOBS as for scripts/build-windows.sh. It sets the machine up first,
+# unless LUMENFOLD_SETUP_DONE is set (scripts/test.sh has just done it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+[ -n "${LUMENFOLD_SETUP_DONE:-}" ] || scripts/setup.sh
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
 started=$SECONDS

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The Windows tests at the end need not set the machine up again.
+export LUMENFOLD_SETUP_DONE=1
 scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
