@@ -162,3 +162,32 @@ test('Ctrl+C ends a job of lumenfold.exe with status 130 and leaves no page', { 
   assert.deepEqual(fs.readdirSync(outDir), []);
   fs.rmSync(tree, { recursive: true, force: true });
 });
+
+// Every option a text names (-name or --name as one word), in its -name form;
+// "-name" stands for any option where --help explains their syntax.
+function optionsNamed(text) {
+  const found = text.match(/(^|[^A-Za-z0-9_./-])--?[a-z]+/gm) || [];
+  return [...new Set(found.map((o) => o.replace(/^[^-]*-+/, '-')))].filter((o) => o !== '-name').sort();
+}
+
+test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows words', { skip }, () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-zip-'));
+  const unpacked = spawnSync('cmake', ['-E', 'tar', 'xf', path.join(buildDir, 'lumenfold-windows.zip')], { cwd: dir });
+  assert.equal(unpacked.status, 0, String(unpacked.stderr));
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['ReadMe.txt', 'lumenfold.exe', 'template.html']);
+  const readMe = fs.readFileSync(path.join(dir, 'ReadMe.txt'), 'utf8');
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  // Nothing of a POSIX system or of a window this build does not have.
+  const posixOnly = [/cron/i, /XDG_CONFIG_HOME/, /~\//, /\bshell\b/, /SIGTERM/, /\/proc|\/sys\b|\/usr\/|\/home\/|\/srv\//,
+    /names beginning with "\."/, /special files/, /file:\/\/\//, /The window\n/, /With a display/, /^%/m];
+  for (const words of posixOnly) assert.doesNotMatch(readMe, words);
+  for (const words of [/Task Scheduler/, /schtasks \/create/, /lumenfold\.exe -path:D:\\/, /hidden attribute/,
+    /splits it itself/, /console window closed/]) {
+    assert.match(readMe, words);
+  }
+  // The same options as the program's own help.
+  const help = wine(path.join(buildDir, 'bin', 'lumenfold.exe'), ['--help']);
+  assert.equal(help.status, 0, help.stderr);
+  assert.deepEqual(optionsNamed(readMe), optionsNamed(help.stdout));
+});
