@@ -1,0 +1,135 @@
+// The scan's folder handles over the fake volumes of fake_volume.h: the
+// tests of Windows trees link this file in place of the platform's
+// folder_handle_posix.cc or folder_handle_win32.cc. The handles answer as the
+// Windows ones do: the listing gives each item's attributes, and a file's
+// details with its name; junctions and folder links are folders, opened as
+// what they lead to whatever the link mode; a folder's id is its volume's
+// serial number and file index.
+#include "platform/folder_handle.h"
+
+#include "snapshot/fake_listing/fake_volume.h"
+
+namespace platform {
+namespace {
+
+using fake_listing::FakeItem;
+using fake_listing::FakeMiss;
+
+const FakeItem* itemOf(std::intptr_t slot) { return reinterpret_cast<const FakeItem*>(slot); }
+std::intptr_t slotOf(const FakeItem* item) { return reinterpret_cast<std::intptr_t>(item); }
+
+bool fail(FsFailure* failure, FsFailureKind kind, const char* message) {
+  if (failure) *failure = {kind, message};
+  return false;
+}
+
+bool failMiss(FsFailure* failure, FakeMiss miss) {
+  if (miss == FakeMiss::TooManyLinks) {
+    return fail(failure, FsFailureKind::TooManyLinks, "The name of the file cannot be resolved by the system.");
+  }
+  return fail(failure, FsFailureKind::NotFound, "The system cannot find the file specified.");
+}
+
+// The folder an item is or leads to, when it can be opened; else null.
+const FakeItem* folderToOpen(const FakeItem* item, FsFailure* failure) {
+  FakeMiss miss = FakeMiss::NotFound;
+  const FakeItem* folder = item ? fake_listing::linkTarget(*item, &miss) : nullptr;
+  if (!folder) {
+    failMiss(failure, miss);
+  } else if (folder->kind != FakeItem::Kind::Folder) {
+    fail(failure, FsFailureKind::NotAFolder, "The directory name is invalid.");
+    folder = nullptr;
+  } else if (folder->accessDenied) {
+    fail(failure, FsFailureKind::PermissionDenied, "Access is denied.");
+    folder = nullptr;
+  }
+  return folder;
+}
+
+// An item's details as a query of it gives them: a link as itself carries
+// its own index and time, and the folder attribute when it leads to a folder.
+void fillStat(const FakeItem& item, ItemStat* out) {
+  out->device = item.volume->serial();
+  out->inode = item.fileIndex;
+  out->type = item.carriesFolderAttribute() ? ListedType::Folder : ListedType::File;
+  out->size = item.kind == FakeItem::Kind::File ? item.size : 0;
+  out->modifiedSeconds = item.modified;
+}
+
+}  // namespace
+
+FolderHandle::~FolderHandle() = default;
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  handle_ = other.handle_;
+  if (this != &other) other.handle_ = kClosed;
+  return *this;
+}
+
+bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailure* failure) {
+  FakeMiss miss = FakeMiss::None;
+  const FakeItem* item = fake_listing::findItem(path, &miss);
+  if (!item) return failMiss(failure, miss);
+  const FakeItem* folder = folderToOpen(item, failure);
+  if (!folder) return false;
+  *out = FolderHandle();
+  out->handle_ = slotOf(folder);
+  return true;
+}
+
+bool FolderHandle::openChild(const std::string& name, LinkMode, FolderHandle* out, FsFailure* failure) const {
+  const FakeItem* folder = folderToOpen(itemOf(handle_)->child(name), failure);
+  if (!folder) return false;
+  *out = FolderHandle();
+  out->handle_ = slotOf(folder);
+  return true;
+}
+
+bool FolderHandle::stat(ItemStat* out, FsFailure*) const {
+  fillStat(*itemOf(handle_), out);
+  return true;
+}
+
+bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
+  const FakeItem* child = itemOf(handle_)->child(name);
+  if (!child) return failMiss(failure, FakeMiss::NotFound);
+  if (mode == LinkMode::Follow) {
+    FakeMiss miss = FakeMiss::None;
+    child = fake_listing::linkTarget(*child, &miss);
+    if (!child) return failMiss(failure, miss);
+  }
+  fillStat(*child, out);
+  return true;
+}
+
+bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure*) const {
+  for (const auto& child : itemOf(handle_)->children) {
+    ItemStat st;
+    fillStat(*child, &st);
+    // The listing gives a file's size and time, never an id.
+    st.device = 0;
+    st.inode = 0;
+    ListedItem item;
+    item.name = child->name.c_str();
+    item.type = st.type;
+    item.hidden = (child->attributes & fake_listing::kHidden) != 0;
+    item.system = (child->attributes & fake_listing::kSystem) != 0;
+    item.stat = st.type == ListedType::Folder ? nullptr : &st;
+    if (!add(context, item)) return true;
+  }
+  return true;
+}
+
+// No kernel pseudo file systems, as on Windows.
+class PseudoFileSystems::Table {};
+
+PseudoFileSystems::PseudoFileSystems() = default;
+PseudoFileSystems::~PseudoFileSystems() = default;
+
+bool PseudoFileSystems::isMountPoint(std::uint64_t, std::uint64_t) const { return false; }
+
+void raiseOpenFileLimit() {}
+
+}  // namespace platform
