@@ -139,9 +139,12 @@ const {
     return false;
   }
 
-  // Enter on a row: a folder opens, a file link is followed.
+  // Enter on a row does what a click on its name does: a folder opens, a file
+  // link is followed, a file type lists its files. Where the name has no link
+  // (files without links), the row's folder link, as results have, opens
+  // that folder.
   function openRow(row) {
-    const link = row.querySelector('a.folder_link') || row.querySelector('span.file a');
+    const link = row.cells[0].querySelector('a') || row.querySelector('a.folder_link');
     if (link) link.click();
   }
 

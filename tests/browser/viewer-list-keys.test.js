@@ -1,13 +1,15 @@
 'use strict';
 // The list by keyboard: the list area is one Tab stop whose highlighted row
-// Up, Down, Home, End and the page keys move; Enter opens a folder or follows
-// a file link, Backspace shows the parent folder; from the search box Down
+// Up, Down, Home, End and the page keys move; Enter opens a folder, follows
+// a file link or lists a file type's files, in every view; Backspace shows
+// the parent folder; from the search box Down
 // reaches the first row and Esc empties the box, goes back to the folder and
 // moves the focus to the list.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { workedExample } = require('./support/handmade-page');
 const { usePageTestFolder, openPage, breadcrumb } = require('./support/viewer');
+const { openClockedPage, search } = require('./support/search-page');
 
 const frame = usePageTestFolder('lumenfold-list-keys-');
 
@@ -101,4 +103,65 @@ test('from the search box: Tab and Down reach the list; Esc empties the box and 
   assert.deepEqual(await breadcrumb(p), ['Data', 'Pics']);
   assert.deepEqual(await cursor(p), { row: 'a.jpg', focused: true });
   assert.deepEqual(p.pageErrors, []);
+});
+
+test('Enter on a row of any view does what a click on its name does', async () => {
+  const shown = (p) => p.evaluate(() => ({
+    header: document.getElementById('list_header').textContent,
+    followed: window.followed ?? null,
+  }));
+  // Moves the highlighted row by keys and presses Enter on it.
+  const enterOn = async (p, downs) => {
+    await p.evaluate(() => { window.followed = null; });
+    await p.focus('#list_files');
+    await p.keyboard.press('Home');
+    for (let i = 0; i < downs; i++) await p.keyboard.press('ArrowDown');
+    await p.keyboard.press('Enter');
+    await p.clock.runFor(10);
+    return shown(p);
+  };
+  const rootView = async (p, button) => {
+    await p.click('#treeview li[aria-level="1"] a.dynatree-title');
+    await p.click(button);
+  };
+  const showTypes = async (p) => {
+    await rootView(p, '#view_types');
+    // By their total size: jpg (2048 bytes), then txt (1205 bytes).
+    assert.deepEqual(await p.$$eval('#files tbody tr', (rows) => rows.map((r) => r.cells[0].textContent)), ['jpg', 'txt']);
+  };
+  const pages = [
+    // [page, options, cases: [what, how the view is shown, rows down, header after Enter, link followed]]
+    ['views-keys.html', { linkFiles: true, linkRoot: 'http://example.org/data/' }, [
+      ['a found folder opens', (p) => search(p, 'pic'), 0, 'DataPics', null],
+      ['a found file follows its link', (p) => search(p, 'a.jpg'), 0, 'Search Results ', 'http://example.org/data/Pics/a.jpg'],
+      // The root's largest files: a.jpg, readme.txt, x&y.txt, b.jpg.
+      ['a largest file follows its link', (p) => rootView(p, '#view_largest'), 1, 'DataLargest files',
+        'http://example.org/data/readme.txt'],
+      ['a file type lists its files', showTypes, 0, 'DataFile types: jpg', null],
+      // The files of a type are a view like the others.
+      ['a file of a type follows its link', async () => {}, 0, 'DataFile types: jpg', 'http://example.org/data/Pics/a.jpg'],
+    ]],
+    ['views-keys-plain.html', {}, [
+      ['a found file without a link opens its folder', (p) => search(p, 'a.jpg'), 0, 'DataPics', null],
+      ['another file type lists its files', showTypes, 1, 'DataFile types: txt', null],
+    ]],
+  ];
+  for (const [name, options, cases] of pages) {
+    const p = await openClockedPage(frame.browser, frame.page(name, workedExample(), options));
+    // Links followed are noted instead, so the page stays to be read.
+    await p.evaluate(() => {
+      document.addEventListener('click', (event) => {
+        const link = event.target.closest('span.file a');
+        if (!link) return;
+        event.preventDefault();
+        window.followed = link.getAttribute('href');
+      });
+    });
+    for (const [what, show, downs, header, followed] of cases) {
+      await show(p);
+      assert.deepEqual(await enterOn(p, downs), { header, followed }, what);
+    }
+    assert.deepEqual(p.pageErrors, []);
+    await p.context().close();
+  }
 });
