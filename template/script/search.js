@@ -248,7 +248,10 @@ const { setUpSearch } = (function () {
     runningSearch = job;
     setBusy($('#search_text'), true);
     if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = pageTexts.search.running;
-    location.hash = '';
+    // A search by name alone leaves no folder in the address; a filtered one
+    // is a view of where the space goes, as largest files is, and keeps the
+    // current folder there.
+    location.hash = split.filters.length > 0 ? folderPathToHash(pageState.currentDir) : '';
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 

@@ -1,9 +1,11 @@
 'use strict';
 // Where the space goes, on a page of known sizes, dates and extensions: size
-// bars, the largest files of a subtree, the totals per file type, the search
-// filters and the export of each view.
+// bars of listings and search results, the largest files of a subtree, the
+// totals per file type, the search filters, and each view's export, counts
+// line and location hash.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const { usePageTestFolder } = require('./support/viewer');
 const { openClockedPage, search, shown } = require('./support/search-page');
 
@@ -36,9 +38,9 @@ const tree = {
 const total = 200 * MB + 1 + 1000 + 50 + 1000 + 3000 + 10;
 
 let pagePath = null;
-async function open() {
+async function open(hash) {
   pagePath ??= frame.page('space.html', tree);
-  const p = await openClockedPage(frame.browser, pagePath);
+  const p = await openClockedPage(frame.browser, pagePath, { hash });
   return p;
 }
 
@@ -58,6 +60,20 @@ async function exportText(p) {
   await p.click('#list_footer_open_export');
   await p.clock.runFor(1000);
   return p.inputValue('#export_text');
+}
+
+// The export of the view as JSON with folders and every column, as shown in
+// the box; the box is closed again (its options stay for the next opening).
+async function exportJson(p) {
+  await p.click('#list_footer_open_export');
+  await p.clock.runFor(1000);
+  if (!(await p.isChecked('#export_checkbox_json'))) {
+    for (const box of ['dirs', 'json', 'col_path', 'col_type', 'col_size', 'col_date']) await p.click(`#export_checkbox_${box}`);
+  }
+  const text = await p.inputValue('#export_text');
+  await p.click('#export_close');
+  await p.clock.runFor(1000);
+  return JSON.parse(text);
 }
 
 test('a folder listing draws bars against its largest item and gives shares of the folder', async () => {
@@ -130,5 +146,94 @@ test('filters in the search box keep each boundary on its side and combine with 
   assert.deepEqual((await shown(p)).rows, before.rows);
   await search(p, 'modified>2024-13-01');
   assert.match(await p.textContent('#search_error'), /a date is written YYYY/);
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('search results draw bars against the largest result and give shares of the searched folders', async () => {
+  const p = await open('/data/Sub');
+  const sub = 1000 + 3000 + 10;
+  const cases = [
+    // [query, { name: [bar, share] }]
+    ['.bin', { 'exact.bin': ['100.0%', '50.0%'], 'over.bin': ['100.0%', '50.0%'] }],
+    // Below the current folder: shares of its subtree; a folder by its subtree's size.
+    ['>>size<1MB', {
+      ' Deep': [`${(100 * 10 / 3000).toFixed(1)}%`, `${(100 * 10 / sub).toFixed(1)}%`],
+      'b.jpg': [`${(100 * 1000 / 3000).toFixed(1)}%`, `${(100 * 1000 / sub).toFixed(1)}%`],
+      'c.tar.gz': ['100.0%', `${(100 * 3000 / sub).toFixed(1)}%`],
+      'zero.txt': ['0.0%', '0%'],
+      '.bashrc': [`${(100 * 10 / 3000).toFixed(1)}%`, `${(100 * 10 / sub).toFixed(1)}%`],
+    }],
+  ];
+  for (const [query, expected] of cases) {
+    await search(p, query);
+    const rows = await table(p);
+    assert.deepEqual(Object.fromEntries(rows.map((r) => [r.cells[0], [r.bar, r.share]])),
+      Object.fromEntries(Object.entries(expected).map(([name, [bar, share]]) => [name.trim(), [bar, `${share} of the searched folders`]])),
+      query);
+  }
+  // The text of a Size cell is as without bars.
+  assert.equal((await table(p)).find((r) => r.cells[0] === 'c.tar.gz').cells[2], '3 KB');
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('a filtered search is a view of the current folder: the hash keeps it; a search by name empties the hash', async () => {
+  const p = await open('/data/Sub');
+  const cases = [
+    // [query, hash, counts]
+    ['ext:jpg', '#/data/Sub', '0 folders (0 bytes), 3 files (2 KB)'],
+    ['.bin', '', '0 folders (0 bytes), 2 files (200.0 MB)'],
+    ['>>type:folder', '#/data/Sub', '1 folder (10 bytes), 0 files (0 bytes)'],
+    ['"size>1k"', '', '0 folders (0 bytes), 0 files (0 bytes)'],
+  ];
+  for (const [query, hash, counts] of cases) {
+    await search(p, query);
+    const view = await shown(p);
+    assert.equal(view.header, 'Search Results ', query);
+    assert.deepEqual([view.hash, view.counts], [hash, counts], query);
+  }
+  // Emptying the box goes back to the folder, with its hash.
+  await search(p, '');
+  assert.equal((await shown(p)).hash, '#/data/Sub');
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('the export of file types, of one type\'s files and of a filtered search holds what the view shows', async () => {
+  const p = await open();
+  const day = (seconds) => new Date(seconds * 1000).toISOString();
+  await p.click('#view_types');
+  // One item per type: the folder, the type's total bytes, no time.
+  const types = await exportJson(p);
+  assert.deepEqual(types, [
+    { name: 'bin', path: '/data', type: 'file', size: 200 * MB + 1, date: '' },
+    { name: 'gz', path: '/data', type: 'file', size: 3000, date: '' },
+    { name: 'jpg', path: '/data', type: 'file', size: 2000, date: '' },
+    { name: '(none)', path: '/data', type: 'file', size: 60, date: '' },
+    { name: 'txt', path: '/data', type: 'file', size: 0, date: '' },
+  ]);
+  // The saved file is the text shown.
+  await p.click('#list_footer_open_export');
+  await p.clock.runFor(1000);
+  const [download] = await Promise.all([p.waitForEvent('download'), p.click('#export_save')]);
+  assert.deepEqual(JSON.parse(fs.readFileSync(await download.path(), 'utf8')), types);
+  await p.click('#export_close');
+  await p.clock.runFor(1000);
+
+  await p.click('#files a.space_type_link[data-extension="jpg"]');
+  assert.deepEqual(await exportJson(p), [
+    { name: 'a.JPG', path: '/data', type: 'file', size: '1000', date: day(startOf2024) },
+    { name: 'b.jpg', path: '/data/Sub', type: 'file', size: '1000', date: day(startOf2024 + 86400) },
+    { name: 'lost.jpg', path: '/data', type: 'file', size: '', date: '' },
+  ]);
+
+  await search(p, 'ext:gz,bin size>2k');
+  assert.deepEqual(await exportJson(p), [
+    { name: 'exact.bin', path: '/data', type: 'file', size: 100 * MB, date: day(startOf2024 - 1) },
+    { name: 'over.bin', path: '/data', type: 'file', size: 100 * MB + 1, date: day(startOf2024) },
+    { name: 'c.tar.gz', path: '/data/Sub', type: 'file', size: 3000, date: day(startOf2024) },
+  ]);
+  await search(p, 'type:folder size>1k');
+  assert.deepEqual(await exportJson(p), [
+    { name: 'Sub', path: '/data', type: 'dir', size: 4010, date: day(startOf2024) },
+  ]);
   assert.deepEqual(p.pageErrors, []);
 });
