@@ -1,14 +1,15 @@
 'use strict';
 // A folder of 100,000 files in the table that draws only the rows in view:
-// every row once and in order when scrolled through, sorting by each column.
+// every row once and in order when scrolled through, sorting by each column,
+// and its export, which holds every row.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { usePageTestFolder, openPage } = require('./support/viewer');
-const { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey } = require('./support/big-view');
+const { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey, checkWholeExport } = require('./support/big-view');
 
 const shared = usePageTestFolder('lumenfold-big-listing-');
 
-test('a folder of 100,000 files: listed, scrolled through, sorted by each column', async () => {
+test('a folder of 100,000 files: listed, scrolled through, sorted by each column, exported whole', async () => {
   const p = await openPage(shared.browser, shared.page('big.html', tree), { hash: 'C:/Data/Big', viewport });
   assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100000 files (46.5 MB)');
   assert.ok(await p.locator('#files tbody tr').count() < 1000, 'only the rows in view and a margin are drawn');
@@ -40,6 +41,10 @@ test('a folder of 100,000 files: listed, scrolled through, sorted by each column
   assert.deepEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.className)),
       ['header', 'header headerSortUp', 'header headerSortUp']);
   assert.deepEqual(await ends(p), namesIn(twoKeys), 'two keys');
+
+  // The export: the box shows the beginning, Save writes every row in the folder's order.
+  await checkWholeExport(p, files.map((f) => f.name));
+  await p.keyboard.press('Escape');
 
   // A big sort shows the busy sign until it is done, also when another folder is shown before it is.
   const busy = () => p.evaluate(() => [document.getElementById('list_files').classList.contains('busy'),

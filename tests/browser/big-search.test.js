@@ -4,10 +4,9 @@
 // pressed while it runs.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const { usePageTestFolder, openPage } = require('./support/viewer');
 const { openClockedPage, search } = require('./support/search-page');
-const { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey } = require('./support/big-view');
+const { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey, checkWholeExport } = require('./support/big-view');
 
 const shared = usePageTestFolder('lumenfold-big-search-');
 
@@ -47,15 +46,7 @@ test('100,000 search results: scrolled through sorted by two keys, each column s
   assert.deepEqual(walk.seen, twoKeys.map((i) => files[i].name), 'every row once, in the order of the sort');
 
   // The export: the text box shows the beginning, Save writes every row in the order found.
-  await p.click('#list_footer_open_export');
-  await p.waitForFunction(() => document.getElementById('export_text').value !== '');
-  const shownText = await p.inputValue('#export_text');
-  const wholeText = files.map((f) => `${f.name}\n`).join('');
-  assert.equal(shownText.split('\n').length - 1, 1000);
-  assert.ok(wholeText.startsWith(shownText), 'the box shows the beginning of the text');
-  assert.match(await p.textContent('#export_more'), /100000/);
-  const [download] = await Promise.all([p.waitForEvent('download'), p.click('#export_save')]);
-  assert.equal(fs.readFileSync(await download.path(), 'utf8'), wholeText);
+  await checkWholeExport(p, files.map((f) => f.name));
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });

@@ -1,7 +1,9 @@
 'use strict';
 // What the tests of views of 100,000 rows share: the snapshot (one folder of
-// 100,000 files, one small folder), the order a sort must give, and walks
-// through the list that only the drawn rows allow.
+// 100,000 files, one small folder), the order a sort must give, walks
+// through the list that only the drawn rows allow, and the view's export.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const fileCount = 100000;
 // A tall window: each step of a walk through the rows shows more of them.
 const viewport = { width: 1200, height: 3000 };
@@ -123,4 +125,19 @@ async function clickHeading(page, column, shift) {
 
 const nameKey = (name) => name.toLowerCase();
 
-module.exports = { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey };
+// Opens the export of the view as it is set (plain text of its files) and
+// checks it: the box shows the beginning of the text and says how much more
+// there is, and Save writes the whole of it, the names given in their order.
+async function checkWholeExport(page, names) {
+  await page.click('#list_footer_open_export');
+  await page.waitForFunction(() => document.getElementById('export_text').value !== '');
+  const shown = await page.inputValue('#export_text');
+  const wholeText = names.map((name) => `${name}\n`).join('');
+  assert.equal(shown.split('\n').length - 1, 1000);
+  assert.ok(wholeText.startsWith(shown), 'the box shows the beginning of the text');
+  assert.match(await page.textContent('#export_more'), new RegExp(String(names.length)));
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export_save')]);
+  assert.equal(fs.readFileSync(await download.path(), 'utf8'), wholeText);
+}
+
+module.exports = { fileCount, viewport, files, tree, sortedOrder, walkRows, ends, clickHeading, nameKey, checkWholeExport };
