@@ -37,11 +37,12 @@
 // Sort rules: the first click on a heading sorts descending or ascending as
 // spec.initialOrder says, further clicks alternate, per heading. Shift-click
 // adds the column as a further key. Rows that compare equal keep their build
-// order. 'datasort' columns compare numbers (not-a-number compares equal to
-// anything). Other columns take the parser chosen by the trimmed text of the
-// first row whose text is not empty: sizes with a unit ("1.5 MB") compare as
-// bytes, anything else as lower-case text, untrimmed, so a leading space sorts
-// first. Headings carry "header"; a descending key "headerSortUp", an
+// order. 'datasort' columns compare numbers; a value that is not a number (a
+// size or time that could not be read) is below every number, so those rows
+// come last in descending order and first in ascending. Other columns take
+// the parser chosen by the trimmed text of the first row whose text is not
+// empty: sizes with a unit ("1.5 MB") compare as bytes, anything else as
+// lower-case text, untrimmed, so a leading space sorts first. Headings carry "header"; a descending key "headerSortUp", an
 // ascending one "headerSortDown".
 
 const virtualTableLimits = {
@@ -107,8 +108,12 @@ function virtualTableSortOrder(rowCount, sortKeys) {
       const y = values[b];
       let c;
       if (sortKeys[k].keys.numeric) {
-        const d = x - y;
-        c = d > 0 ? 1 : d < 0 ? -1 : 0;
+        // A value that is not a number sorts below every number, so that
+        // the order is one order, the same in every engine.
+        const xMissing = x !== x;
+        const yMissing = y !== y;
+        if (xMissing || yMissing) c = xMissing === yMissing ? 0 : xMissing ? -1 : 1;
+        else c = x > y ? 1 : x < y ? -1 : 0;
       } else {
         c = x < y ? -1 : x > y ? 1 : 0;
       }

@@ -124,6 +124,51 @@ test('sorting: first click descending, then ascending; Shift adds a key', async 
   assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
 });
 
+// Sizes and times that could not be read (empty in the records) sort below
+// every real value: last in descending order, first in ascending, in the
+// order the listing built them among themselves. Enough rows that each
+// engine's own sort algorithm would show a comparison that is not consistent.
+test('sorting: sizes and times that could not be read sort below every real value', async () => {
+  const files = Array.from({ length: 40 }, (_, i) => (i % 3 === 1
+    ? { name: `f${String(i).padStart(2, '0')}.dat`, size: '', modified: '' }
+    : { name: `f${String(i).padStart(2, '0')}.dat`, size: ((i * 37) % 11) * 100, modified: 1600000000 + ((i * 13) % 7) * 60 }));
+  const tree = { name: 'C:/Data', modified: 1600000000, files, folders: [
+    { name: 'No time', modified: '' },
+    { name: 'Timed', modified: 1600000120, files: [{ name: 'inner.dat', size: 300, modified: 1 }] },
+  ] };
+  const p = await openPage(frame.browser, page('sort-unreadable.html', tree));
+  // The rows in build order with their keys (NaN for what could not be read).
+  const rows = [
+    { name: ' No time', size: 0, time: NaN },
+    { name: ' Timed', size: 300, time: 1600000120 },
+    ...files.map((f) => ({ name: f.name, size: f.size === '' ? NaN : f.size, time: f.modified === '' ? NaN : f.modified })),
+  ];
+  const below = (x, y) => (Number.isNaN(x) ? (Number.isNaN(y) ? 0 : -1) : Number.isNaN(y) ? 1 : x - y);
+  const expected = (keys) => rows.map((_, i) => i).sort((a, b) => {
+    for (const [key, descending] of keys) {
+      const c = Math.sign(below(rows[a][key], rows[b][key]));
+      if (c !== 0) return descending ? -c : c;
+    }
+    return a - b;
+  }).map((i) => rows[i].name);
+  const heading = (i, shift) => p.locator('#files thead th').nth(i).click(shift ? { modifiers: ['Shift'] } : {});
+  const cases = [
+    // [heading, Shift, keys of the whole sort]
+    [1, false, [['size', true]]],
+    [1, false, [['size', false]]],
+    [2, false, [['time', true]]],
+    [2, false, [['time', false]]],
+    // Size descending again; the rows without a size are told apart by their time.
+    [1, false, [['size', true]]],
+    [2, true, [['size', true], ['time', true]]],
+  ];
+  for (const [column, shift, keys] of cases) {
+    await heading(column, shift);
+    assert.deepStrictEqual(names(await listingRows(p)), expected(keys), JSON.stringify(keys));
+  }
+  assert.deepStrictEqual(p.pageErrors, []);
+});
+
 test('the parent entry stays above the rows when the table is sorted or scrolled', async () => {
   const more = Array.from({ length: 60 }, (_, i) => ({ name: `z${String(i).padStart(2, '0')}`, size: 0, modified: 1 }));
   const tree = { name: 'C:/Data', modified: 1, folders: [{ name: 'Sub', modified: 2,
