@@ -1,7 +1,8 @@
 'use strict';
 // The treemap view in the page: shares, paths and tooltips of a fixture of
-// known sizes written by the real lumenfold, clicks on folders and files,
-// a folder of 100,000 files, the dark scheme and the saved pictures.
+// known sizes written by the real lumenfold, clicks on folders and files, the
+// parent entry above the picture, a folder of 100,000 files, the dark scheme
+// and the saved pictures.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -134,6 +135,42 @@ test('clicks open folders and select files; the view stays open while navigating
   await p.click('#view_treemap');
   assert.equal(await p.isVisible('#files'), true);
   assert.deepEqual(p.pageErrors, []);
+});
+
+test('in a subfolder the parent entry stands above the picture and goes up, by mouse and by keys', async () => {
+  const { root, page } = fixturePage();
+  const pictureOf = (p, folder) => p.waitForFunction((f) => document.querySelector('#treemap svg > title')?.textContent === f, folder);
+  for (const viewport of [{ width: 1200, height: 800 }, { width: 390, height: 844 }]) {
+    const p = await openPage(frame.browser, page, { hash: `${root}/Docs`, viewport });
+    await openTreemap(p);
+    // Nothing covers it, and the picture starts below it.
+    const place = await p.evaluate(() => {
+      const link = document.querySelector('#parent_folder a');
+      const box = link.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return { onTop: link.contains(hit), bottom: box.bottom, picture: document.querySelector('#treemap svg').getBoundingClientRect().top };
+    });
+    assert.ok(place.onTop, `${viewport.width}: the parent entry is on top`);
+    assert.ok(place.bottom <= place.picture, `${viewport.width}: the picture starts below it ${JSON.stringify(place)}`);
+    // The picture fills the rest of the pane: the pane does not scroll.
+    assert.ok(await p.$eval('#list_files', (area) => area.scrollHeight <= area.clientHeight + 1), `${viewport.width}: no scrolling`);
+
+    const ways = [
+      ['a click', () => p.click('#parent_folder a')],
+      ['Enter on the entry', async () => { await p.focus('#parent_folder a'); await p.keyboard.press('Enter'); }],
+      ['Backspace in the list', async () => { await p.focus('#list_files'); await p.keyboard.press('Backspace'); }],
+    ];
+    for (const [way, goUp] of ways) {
+      await goUp();
+      await pictureOf(p, root);
+      assert.deepEqual(await breadcrumb(p), ['share'], way);
+      assert.equal(await p.locator('#parent_folder').count(), 0, way);
+      await p.click(`#treemap rect[data-path="${root}/Docs"]`, { position: { x: 30, y: 5 } });
+      await pictureOf(p, `${root}/Docs`);
+    }
+    assert.deepEqual(p.pageErrors, []);
+    await p.context().close();
+  }
 });
 
 test('a file opens its link when file links are on', async () => {
