@@ -3,10 +3,13 @@
 // and on a laptop (1366 x 768): nothing runs off the page sideways, listing
 // text is readable, Name and Size stay in view in the listing and in search
 // results, touch targets are tall enough; on the phone the tree is a panel
-// that slides in from the header and closes again.
+// that slides in from the header and closes again, by taps. Touch, the
+// device scale and the phone's viewport are emulated where the engine can;
+// the others say which they lack.
 const test = require('node:test');
 const assert = require('node:assert');
 const { usePageTestFolder, openPage, breadcrumb } = require('./support/viewer');
+const { cannot } = require('./support/engine-exceptions');
 
 const frame = usePageTestFolder('lumenfold-viewer-narrow-');
 let file;
@@ -33,6 +36,25 @@ test.before(() => {
 const phone = { viewport: { width: 390, height: 844 }, touch: true, scale: 3, mobile: true };
 const laptop = { viewport: { width: 1366, height: 768 } };
 const settled = (p) => p.waitForFunction(() => document.getAnimations().length === 0);
+
+// What the phone's emulation gives the page, checked where the engine has it
+// (an engine without it says so, and the checks run at what it gives): three
+// device pixels per CSS pixel, a touch screen, and the page's viewport
+// setting in force, so that it is laid out at the phone's width, not zoomed
+// out to a desktop's.
+async function checkPhoneDevice(p, t) {
+  const device = await p.evaluate(() => ({
+    ratio: devicePixelRatio, touch: navigator.maxTouchPoints > 0 && 'ontouchstart' in window,
+    layout: [document.documentElement.clientWidth, visualViewport.scale],
+  }));
+  if (!cannot('deviceScale', t)) assert.strictEqual(device.ratio, 3, 'device pixels per CSS pixel');
+  if (!cannot('touch', t)) assert.strictEqual(device.touch, true, 'a touch screen');
+  if (!cannot('mobileViewport', t)) assert.deepStrictEqual(device.layout, [390, 1], 'layout width and zoom');
+}
+
+// A tap where the engine has touch, else a click.
+const tap = (p, selector) => (cannot('touch') ? p.click(selector) : p.tap(selector));
+const tapAt = (p, x, y) => (cannot('touch') ? p.mouse.click(x, y) : p.touchscreen.tap(x, y));
 
 // Everything the page shows sideways: the page's own overflow, elements that
 // reach past the window without a scrolling box to hold them, and for each
@@ -91,10 +113,12 @@ async function search(p, text) {
 }
 
 for (const [name, device] of [['phone', phone], ['laptop', laptop]]) {
-  test(`${name}: nothing runs off the page; names, sizes and readable rows in listings and search results`, async () => {
+  test(`${name}: nothing runs off the page; names, sizes and readable rows in listings and search results`, async (t) => {
     const p = await openPage(frame.browser, file, device);
+    if (device === phone) await checkPhoneDevice(p, t);
     await checkFit(p, 'root listing');
-    await p.click('#list_files a.folder_link >> text=Pictures');
+    if (device === phone) await tap(p, '#list_files a.folder_link >> text=Pictures');
+    else await p.click('#list_files a.folder_link >> text=Pictures');
     await checkFit(p, 'folder listing');
     const band = await p.evaluate(() => {
       const box = (el) => el.getBoundingClientRect();
@@ -111,8 +135,9 @@ for (const [name, device] of [['phone', phone], ['laptop', laptop]]) {
   });
 }
 
-test('phone: header stacked, touch targets at least 32 px high, the tree as a panel', async () => {
+test('phone: header stacked, touch targets at least 32 px high, the tree as a panel', async (t) => {
   const p = await openPage(frame.browser, file, phone);
+  await checkPhoneDevice(p, t);
   const boxes = await p.evaluate(() => {
     const rect = (el) => { const b = el.getBoundingClientRect(); return { top: b.top, bottom: b.bottom, height: b.height }; };
     const one = (selector) => rect(document.querySelector(selector));
@@ -134,7 +159,7 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
   });
   assert.strictEqual(await panelShown(), false);
   assert.strictEqual(await p.getAttribute('#tree_toggle', 'aria-expanded'), 'false');
-  await p.click('#tree_toggle');
+  await tap(p, '#tree_toggle');
   await settled(p);
   assert.strictEqual(await panelShown(), true);
   assert.strictEqual(await p.getAttribute('#tree_toggle', 'aria-expanded'), 'true');
@@ -142,14 +167,14 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
   for (const height of rowHeights) assert.ok(height >= 32, `tree row ${height} px high`);
 
   // Choosing a folder closes the panel and shows the folder.
-  await p.click('#treeview a.dynatree-title >> text=Pictures');
+  await tap(p, '#treeview a.dynatree-title >> text=Pictures');
   await settled(p);
   assert.strictEqual(await panelShown(), false);
   assert.deepStrictEqual(await breadcrumb(p), ['Phone', 'Pictures']);
   // An expander only opens its branch; the panel stays.
-  await p.click('#tree_toggle');
+  await tap(p, '#tree_toggle');
   await settled(p);
-  await p.click('#treeview li[aria-level="2"][aria-expanded] span.dynatree-expander');
+  await tap(p, '#treeview li[aria-level="2"][aria-expanded] span.dynatree-expander');
   await settled(p);
   assert.strictEqual(await panelShown(), true);
   assert.strictEqual(await p.locator('#treeview a.dynatree-title:text-is("Old")').count(), 1);
@@ -157,15 +182,15 @@ test('phone: header stacked, touch targets at least 32 px high, the tree as a pa
   await p.keyboard.press('Escape');
   await settled(p);
   assert.strictEqual(await panelShown(), false);
-  await p.click('#tree_toggle');
+  await tap(p, '#tree_toggle');
   await settled(p);
   await p.evaluate(() => document.activeElement.blur());
   await p.keyboard.press('Escape');
   await settled(p);
   assert.strictEqual(await panelShown(), false);
-  await p.click('#tree_toggle');
+  await tap(p, '#tree_toggle');
   await settled(p);
-  await p.mouse.click(380, 600);
+  await tapAt(p, 380, 600);
   await settled(p);
   assert.strictEqual(await panelShown(), false);
   assert.deepStrictEqual(await breadcrumb(p), ['Phone', 'Pictures'], 'the tap beside it chose nothing');

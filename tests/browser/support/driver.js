@@ -26,9 +26,11 @@
 //             on/once/off('dialog' | 'pageerror' | 'request'), addInitScript(fn, arg),
 //             setViewportSize({width, height}), viewportSize(), screenshot({path, fullPage}),
 //             setInputFiles(sel, files), heapSize() (null where the engine does not tell),
-//             setDefaultTimeout(ms), keyboard, mouse, clock, pageErrors, requests
+//             setDefaultTimeout(ms), keyboard, mouse, touchscreen, clock, pageErrors, requests,
+//             tap(sel, {position, force, timeout}) (a touch where the engine has touch, see
+//             engine-exceptions.js)
 //   locator:  locator(sel, {has, hasText}), nth(i), first(), last(), filter({has, hasText}),
-//             count(), click/dblclick/hover/focus/fill/type/press/check/uncheck as on page,
+//             count(), click/dblclick/tap/hover/focus/fill/type/press/check/uncheck as on page,
 //             textContent(), innerText(), inputValue(), getAttribute(name), isVisible(),
 //             isChecked(), isEnabled(), boundingBox(), setInputFiles(files), evaluate(fn, arg),
 //             evaluateAll(fn, arg), allTextContents(), waitFor({state})
@@ -36,6 +38,7 @@
 //             (keys by Playwright's names, with modifiers as in "Shift+Tab")
 //   mouse:    move(x, y, {steps}), down({button, clickCount}), up(...), click(x, y, options),
 //             dblclick(x, y), wheel(dx, dy)
+//   touchscreen: tap(x, y)
 //   clock:    install({time}), pauseAt(time), runFor(ms)  (install before goto)
 //   download: suggestedFilename(), path(), url() (null where the engine does not tell), saveAs(to), delete()
 //   dialog:   type(), message(), defaultValue(), accept(text), dismiss()
@@ -149,6 +152,7 @@ class Page extends EventEmitter {
     this.viewport = { ...context.options.viewport };
     this.keyboard = new Keyboard(this);
     this.mouse = new Mouse(this);
+    this.touchscreen = { tap: (x, y) => this.input([{ type: 'tap', x, y }]) };
     this.clock = new Clock(this);
     this.closed = false;
   }
@@ -281,6 +285,7 @@ class Page extends EventEmitter {
 
   click(selector, options) { return this.first(selector).click(options); }
   dblclick(selector, options) { return this.first(selector).dblclick(options); }
+  tap(selector, options) { return this.first(selector).tap(options); }
   hover(selector, options) { return this.first(selector).hover(options); }
   focus(selector) { return this.first(selector).focus(); }
   fill(selector, text) { return this.first(selector).fill(text); }
@@ -496,6 +501,11 @@ class Locator {
 
   dblclick(options = {}) {
     return this.click({ ...options, clickCount: 2 });
+  }
+
+  async tap(options = {}) {
+    const { x, y } = await this.point(options);
+    await this.page.input([{ type: 'tap', x, y }]);
   }
 
   async hover(options = {}) {

@@ -11,8 +11,10 @@ const exceptions = {
       'came from; the saved file and its name are checked instead',
   },
   touch: {
-    engines: ['webkit'],
-    reason: 'classic WebDriver in WebKitGTK has no touch input and no touch emulation; taps are clicks there',
+    engines: ['firefox', 'webkit'],
+    reason: 'Firefox ESR\'s WebDriver BiDi has no touch emulation (emulation.setTouchOverride is an unknown ' +
+      'command), and classic WebDriver in WebKitGTK has no touch input at all; the page sees no touch screen ' +
+      'there, and taps are clicks',
   },
   deviceScale: {
     engines: ['webkit'],
@@ -35,11 +37,14 @@ const exceptions = {
   },
 };
 
-// Whether the engine of this run lacks the named ability.
-function cannot(name) {
+// Whether the engine of this run lacks the named ability. Given the test's
+// context, a lacking engine says so in the test's output as well.
+function cannot(name, t) {
   const exception = exceptions[name];
   if (!exception) throw new Error(`no engine exception named "${name}"`);
-  return exception.engines.includes(currentEngine());
+  const lacking = exception.engines.includes(currentEngine());
+  if (lacking && t) t.diagnostic(`${currentEngine()} cannot: ${name} (${exception.reason})`);
+  return lacking;
 }
 
 module.exports = { exceptions, cannot };

@@ -147,6 +147,7 @@ async function newTarget(engine, context, handlers) {
           case 'down': await page.mouse.down({ button: step.button, clickCount: step.clickCount }); break;
           case 'up': await page.mouse.up({ button: step.button, clickCount: step.clickCount }); break;
           case 'wheel': await page.mouse.wheel({ deltaX: step.deltaX, deltaY: step.deltaY }); break;
+          case 'tap': await page.touchscreen.tap(step.x, step.y); break;
           case 'keyDown': await page.keyboard.down(step.key); break;
           case 'keyUp': await page.keyboard.up(step.key); break;
           case 'pause': await new Promise((resolve) => setTimeout(resolve, step.ms)); break;

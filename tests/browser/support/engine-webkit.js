@@ -368,6 +368,7 @@ class Target {
           tick(pause, pause, { type: 'scroll', x: Math.round(step.x), y: Math.round(step.y), deltaX: step.deltaX, deltaY: step.deltaY, origin: 'viewport', duration: 0 });
           break;
         case 'pause': tick({ type: 'pause', duration: step.ms }, { type: 'pause', duration: step.ms }, { type: 'pause', duration: step.ms }); break;
+        case 'tap': throw new Error('WebKitGTK has no touch input (engine exception "touch")');
         default: throw new Error(`unknown input ${step.type}`);
       }
     }
