@@ -4,7 +4,8 @@
 // the Wine prefix, with hidden and system attributes set through the
 // system's call, a non-ASCII name and a path past 260 characters, snapshot
 // from its drive root by lumenfold.exe; then the records of the page and
-// what the viewer shows of it.
+// what the viewer shows of it. Also: Ctrl+C, a folder the user may not read,
+// and the zip's read-me.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn, spawnSync } = require('node:child_process');
@@ -18,19 +19,44 @@ const buildDir = process.env.LUMENFOLD_WINDOWS_BUILD_DIR;
 const skip = buildDir ? false : 'the Windows build is tested by scripts/test-windows.sh';
 const prefix = process.env.WINEPREFIX || (buildDir && path.join(buildDir, 'wine'));
 
-// Runs a Windows program under Wine. Its output goes through files: Wine
-// holds Node's pipes open for seconds after the program has ended.
-function wine(program, args) {
+// Runs a Windows program under Wine (options: as for spawnSync, such as
+// another user and environment). Its output goes through files: Wine holds
+// Node's pipes open for seconds after the program has ended.
+function wine(program, args, options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-wine-'));
   const out = fs.openSync(path.join(dir, 'out'), 'w');
   const err = fs.openSync(path.join(dir, 'err'), 'w');
-  const r = spawnSync('wine', [program, ...args], { stdio: ['ignore', out, err], timeout: 120000 });
+  const r = spawnSync('wine', [program, ...args], { stdio: ['ignore', out, err], timeout: 120000, ...options });
   fs.closeSync(out);
   fs.closeSync(err);
   const result = { status: r.status, stdout: fs.readFileSync(path.join(dir, 'out'), 'utf8'),
     stderr: fs.readFileSync(path.join(dir, 'err'), 'utf8') };
   fs.rmSync(dir, { recursive: true, force: true });
   return result;
+}
+
+// Wine for a user whom the file modes refuse what they deny: the user
+// 65534 when the tests run as root (CI), with a Wine prefix of its own, as
+// Wine takes only a prefix its user owns (made once, about five seconds);
+// else the user running the tests, in the suite's prefix.
+function unprivilegedWine() {
+  if (!(process.getuid && process.getuid() === 0)) {
+    return { options: {}, drive: path.join(prefix, 'drive_c'), owner: {}, stop() {} };
+  }
+  const home = path.join(buildDir, 'wine-unprivileged');
+  const ids = { uid: 65534, gid: 65534 };
+  const options = { ...ids, env: { ...process.env, HOME: home, WINEPREFIX: path.join(home, 'prefix') } };
+  const ready = path.join(home, '.lumenfold-ready');
+  if (!fs.existsSync(ready)) {
+    fs.rmSync(home, { recursive: true, force: true });
+    fs.mkdirSync(home);
+    fs.chownSync(home, ids.uid, ids.gid);
+    assert.equal(spawnSync('wineboot', ['-i'], { ...options, stdio: 'ignore', timeout: 120000 }).status, 0);
+    spawnSync('wineserver', ['-w'], options);
+    fs.writeFileSync(ready, '');
+  }
+  return { options, drive: path.join(options.env.WINEPREFIX, 'drive_c'), owner: ids,
+    stop: () => spawnSync('wineserver', ['-k'], options) };
 }
 
 // The deep folders: five names of 60 letters, so the deepest path is past 260.
@@ -161,6 +187,41 @@ test('Ctrl+C ends a job of lumenfold.exe with status 130 and leaves no page', { 
   assert.equal(await ended, 130);
   assert.deepEqual(fs.readdirSync(outDir), []);
   fs.rmSync(tree, { recursive: true, force: true });
+});
+
+test('a folder the user may not read is kept empty and counted, and the job goes on', { skip }, (t) => {
+  const user = unprivilegedWine();
+  t.after(user.stop);
+  const tree = path.join(user.drive, 'lumenfold-e2e-denied');
+  const locked = path.join(tree, 'locked');
+  if (fs.existsSync(locked)) fs.chmodSync(locked, 0o755);
+  fs.rmSync(tree, { recursive: true, force: true });
+  for (const [name, content] of [['open/a.txt', 'abc'], ['locked/secret.txt', 'x'], ['z.txt', '12']]) {
+    fs.mkdirSync(path.dirname(path.join(tree, name)), { recursive: true });
+    fs.writeFileSync(path.join(tree, name), content);
+  }
+  fs.chmodSync(locked, 0o000);
+  t.after(() => fs.chmodSync(locked, 0o755));
+  const outDir = path.join(user.drive, 'lumenfold-e2e-denied-out');
+  fs.rmSync(outDir, { recursive: true, force: true });
+  fs.mkdirSync(outDir);
+  if (user.owner.uid !== undefined) fs.chownSync(outDir, user.owner.uid, user.owner.gid);
+
+  const run = wine(path.join(buildDir, 'bin', 'lumenfold.exe'),
+    ['-path:C:\\lumenfold-e2e-denied', '-outfile:C:\\lumenfold-e2e-denied-out\\page.html', '-silent'], user.options);
+  assert.equal(run.status, 0, run.stderr);
+  const said = run.stdout + run.stderr;
+  assert.match(said, /^ERROR in DirSearch\(\):PermissionDenied: cannot open folder 'C:\\lumenfold-e2e-denied\\locked'/m);
+  assert.match(said, /^1 item could not be read; the page holds the rest$/m);
+  const page = path.join(outDir, 'page.html');
+  const recs = records(page);
+  assert.deepEqual(recs.map((r) => r[0].split('*')[0]),
+    ['C:/lumenfold-e2e-denied', 'C:/lumenfold-e2e-denied/locked', 'C:/lumenfold-e2e-denied/open']);
+  assert.deepEqual(recs[0].slice(1, -2), [`z.txt*2*${Math.trunc(fs.statSync(path.join(tree, 'z.txt')).mtimeMs / 1000)}`]);
+  assert.deepEqual(recs[1].slice(1), [0, '']);  // kept, without content
+  assert.equal(recs[2][1].split('*').slice(0, 2).join('*'), 'a.txt*3');
+  const notes = /<script type="application\/json" id="read_failures_data">(.*?)<\/script>/.exec(fs.readFileSync(page, 'utf8'));
+  assert.deepEqual(JSON.parse(notes[1]).unlistedFolders, [1]);
 });
 
 // Every option a text names (-name or --name as one word), in its -name form;
