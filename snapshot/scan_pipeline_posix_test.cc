@@ -1,4 +1,7 @@
-#include "snapshot/scan_pipeline.h"
+// The scan pipeline where it needs POSIX: links followed or not (against
+// find's totals), pseudo file systems and mounts, modes that deny, trees
+// deeper than any path, descriptor limits, a real tree of the system.
+#include "snapshot/scan_pipeline_test.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,83 +24,9 @@
 
 namespace {
 
+using namespace scan_pipeline_test;
 using test_support::makeTree;
 using test_support::TempDir;
-
-using test_support::RecordingJob;
-
-SnapshotSettings settingsFor(const std::string& root, bool skipHidden = true, bool skipSystem = true) {
-  SnapshotSettings s;
-  s.rootFolder = root;
-  s.skipHiddenItems = skipHidden;
-  s.skipSystemItems = skipSystem;
-  return s;
-}
-
-// Every report is due, so the job sees every folder in walk order and every file met.
-ScanResult scan(const SnapshotSettings& settings, RecordingJob& job, const ScanHooks& hooks = {}) {
-  return scanSnapshot(settings, job, ProgressPacer(&test_support::everyReportDueClock), hooks);
-}
-
-ScanResult scan(const SnapshotSettings& settings) {
-  RecordingJob job;
-  return scan(settings, job);
-}
-
-std::vector<std::uint64_t> folderCounts(const RecordingJob& job) {
-  std::vector<std::uint64_t> counts;
-  for (const ProgressReport& r : job.reportsOf(JobPhase::FindingFolders)) counts.push_back(r.count);
-  return counts;
-}
-
-std::vector<std::string> fullPaths(const ScanResult& r) {
-  std::vector<std::string> paths;
-  for (const auto& f : r.folders) paths.push_back(f.fullPath());
-  return paths;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-std::vector<std::string> under(const std::string& root, std::vector<std::string> relative) {
-  for (auto& r : relative) r = r.empty() ? root : root + "/" + r;
-  return relative;
-}
-
-// The walk of a tree without links: depth first, siblings in the order
-// the file system lists them, hidden folders left out when asked.
-void expectedWalk(const std::string& folder, bool skipHidden, std::vector<std::string>* out) {
-  for (const std::string& name : test_support::listInFileSystemOrder(folder)) {
-    std::string path = folder + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    if (skipHidden && name[0] == '.') continue;
-    out->push_back(path);
-    expectedWalk(path, skipHidden, out);
-  }
-}
-
-// Folders, files and bytes as a snapshot counts them.
-struct Totals {
-  std::uint64_t folders = 0, files = 0, bytes = 0;
-  bool operator==(const Totals&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Totals& t) {
-  return os << t.folders << " folders, " << t.files << " files, " << t.bytes << " bytes";
-}
-
-Totals totalsOf(const ScanResult& r) {
-  Totals t;
-  t.folders = r.folders.size();
-  for (const auto& f : r.folders) {
-    t.files += f.files.size();
-    for (const auto& file : f.files) t.bytes += static_cast<std::uint64_t>(file.size());
-  }
-  return t;
-}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -126,57 +55,6 @@ Totals findTotals(const std::string& options, const std::string& root, const std
     start = end + 1;
   }
   return t;
-}
-
-TEST(ScanPipelineTest, WalkIsDepthFirstInListingOrderOnAnyNumberOfThreads) {
-  // Enough folders, wide and deep, for the listings to finish in any order.
-  TempDir dir;
-  std::vector<std::string> folders{""};
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-  for (int i = 1; i < 600; ++i) {
-    const std::string& parent = folders[next() % folders.size()];
-    std::string name = next() % 10 == 0 ? ".f" : "f";
-    name += std::to_string(i);
-    folders.push_back(parent.empty() ? name : parent + "/" + name);
-  }
-  std::vector<std::string> items;
-  for (std::size_t i = 1; i < folders.size(); ++i) items.push_back(folders[i] + "/x.txt");
-  makeTree(dir.path(), items);
-  for (unsigned threads : {1u, 2u, 16u}) {
-    for (bool skipHidden : {true, false}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads, skipHidden=" << skipHidden);
-      std::vector<std::string> expected;
-      expectedWalk(dir.path(), skipHidden, &expected);
-      SnapshotSettings settings = settingsFor(dir.path(), skipHidden);
-      settings.scanThreads = threads;
-      RecordingJob job;
-      ScanResult r = scan(settings, job);
-      ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
-      EXPECT_EQ(job.pathsOf(JobPhase::FindingFolders), expected);
-      // The count includes the root: the first folder found makes it 2.
-      EXPECT_EQ(folderCounts(job).front(), 2u);
-      EXPECT_EQ(folderCounts(job).back(), expected.size() + 1);
-      EXPECT_EQ(r.folders.size(), expected.size() + 1);
-      EXPECT_EQ(job.pathsOf(JobPhase::ReadingFiles).size(), expected.size());
-    }
-  }
-}
-
-TEST(ScanPipelineTest, FiltersLeaveOutWholeSubtreesButNeverTheRoot) {
-  TempDir dir;
-  // The root itself is hidden: it is never tested.
-  std::string root = dir / ".root";
-  makeTree(root, {"visible/inner/", ".hidden/visible-inside/deeper/", "visible/.nested-hidden/x/"});
-  test_support::makeFifo(root + "/fifo");
-  const std::vector<std::string> all = {"", "visible", "visible/inner", "visible/.nested-hidden",
-                                        "visible/.nested-hidden/x", ".hidden", ".hidden/visible-inside",
-                                        ".hidden/visible-inside/deeper"};
-  for (bool skipSystem : {true, false}) {
-    EXPECT_EQ(sorted(fullPaths(scan(settingsFor(root, true, skipSystem)))),
-              sorted(under(root, {"", "visible", "visible/inner"})));
-    EXPECT_EQ(sorted(fullPaths(scan(settingsFor(root, false, skipSystem)))), sorted(under(root, all)));
-  }
 }
 
 TEST(ScanPipelineTest, KernelPseudoFileSystemsAreSystemFolders) {
@@ -299,24 +177,6 @@ TEST(ScanPipelineTest, AnItemThatCannotBeReadLosesOnlyItselfAndIsCountedOnce) {
   }
 }
 
-TEST(ScanPipelineTest, FolderDeletedBetweenItsListingAndItsReadingIsKeptEmptyAndCounted) {
-  TempDir dir;
-  makeTree(dir.path(), {"p/s1/k/", "p/s2/k/deep/", "p/s3/k/", "q/"});
-  ScanHooks hooks;
-  hooks.beforeOpeningFolder = [&](const std::string& path) {
-    if (path == dir / "p/s2") test_support::removeTree(path);
-  };
-  RecordingJob job;
-  ScanResult r = scan(settingsFor(dir.path()), job, hooks);
-  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
-  EXPECT_EQ(sorted(fullPaths(r)), sorted(under(dir.path(), {"", "p", "p/s1", "p/s1/k", "p/s2", "p/s3", "p/s3/k", "q"})));
-  ASSERT_EQ(r.unlistedFolders.size(), 1u);
-  EXPECT_EQ(r.folders[r.unlistedFolders[0]].fullPath(), dir / "p/s2");
-  EXPECT_EQ(r.unreadableItems, 1u);
-  ASSERT_EQ(job.failuresIn(JobPhase::FindingFolders).size(), 1u);
-  EXPECT_EQ(job.failuresIn(JobPhase::FindingFolders)[0].kind, platform::FsFailureKind::NotFound);
-}
-
 TEST(ScanPipelineTest, RootThatCannotBeReadFailsTheScan) {
   TempDir dir;
   makeTree(dir.path(), {"locked/inside/"});
@@ -330,74 +190,6 @@ TEST(ScanPipelineTest, RootThatCannotBeReadFailsTheScan) {
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_EQ(child.output, std::to_string(static_cast<int>(ScanResult::Outcome::RootUnreadable)) +
                               " 0 Permission denied");
-}
-
-TEST(ScanPipelineTest, AFailureThatEndsTheScanGivesNoRecords) {
-  TempDir dir;
-  makeTree(dir.path(), {"a/b/", "c/"});
-  ScanHooks hooks;
-  hooks.beforeOpeningFolder = [&](const std::string& path) {
-    if (path == dir / "a/b") throw std::bad_alloc();
-  };
-  RecordingJob job;
-  ScanResult r = scan(settingsFor(dir.path()), job, hooks);
-  EXPECT_EQ(r.outcome, ScanResult::Outcome::Ended);
-  EXPECT_TRUE(r.folders.empty());
-  EXPECT_EQ(r.endedBy.kind, FailureKind::OutOfResources);
-  EXPECT_NE(r.endedBy.systemMessage.find("bad_alloc"), std::string::npos) << r.endedBy.systemMessage;
-  // Also reported, as the last failure: the front end says that the scan ended.
-  ASSERT_FALSE(job.failures.empty());
-  EXPECT_EQ(job.failures.back().site, FailureSite::ScanEnded);
-  EXPECT_EQ(job.failures.back().kind, FailureKind::OutOfResources);
-
-  // The same on the job's own thread, while the folders are found.
-  RecordingJob failing;
-  failing.onReport = [](const ProgressReport& report) {
-    if (report.phase == JobPhase::FindingFolders) throw std::bad_alloc();
-  };
-  r = scan(settingsFor(dir.path()), failing);
-  EXPECT_EQ(r.outcome, ScanResult::Outcome::Ended);
-  EXPECT_TRUE(r.folders.empty());
-}
-
-TEST(ScanPipelineTest, CancelInEachPhaseGivesNoRecords) {
-  TempDir dir;
-  makeTree(dir.path(), {"a/1.txt", "a/2.txt", "b/3.txt", "b/c/4.txt", "d/"});
-  struct Case {
-    const char* phase;
-    std::function<void(RecordingJob&, ScanHooks&)> arm;
-  };
-  const Case cases[] = {
-      {"before the start", [](RecordingJob& o, ScanHooks&) { o.cancel = true; }},
-      {"while a worker lists a folder",
-       [&](RecordingJob& o, ScanHooks& h) {
-         h.beforeOpeningFolder = [&o, &dir](const std::string& path) {
-           if (path == dir / "b") o.cancel = true;
-         };
-       }},
-      {"while the folders are found",
-       [](RecordingJob& o, ScanHooks&) {
-         o.onReport = [&o](const ProgressReport& r) {
-           if (r.phase == JobPhase::FindingFolders) o.cancel = true;
-         };
-       }},
-      {"while the files are read",
-       [](RecordingJob& o, ScanHooks&) {
-         o.onReport = [&o](const ProgressReport& r) {
-           if (r.phase == JobPhase::ReadingFiles) o.cancel = true;
-         };
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.phase);
-    RecordingJob job;
-    ScanHooks hooks;
-    c.arm(job, hooks);
-    ScanResult r = scan(settingsFor(dir.path()), job, hooks);
-    EXPECT_EQ(r.outcome, ScanResult::Outcome::Cancelled);
-    EXPECT_TRUE(r.folders.empty());
-  }
-  EXPECT_EQ(scan(settingsFor(dir.path())).outcome, ScanResult::Outcome::Complete);
 }
 
 // A tree with links to files and to a folder outside the tree; with loops
@@ -557,28 +349,12 @@ TEST(ScanPipelineTest, FolderOfTwoHundredThousandEntriesIsReadWhole) {
   EXPECT_EQ(job.pathsOf(JobPhase::ReadingFiles).size(), static_cast<std::size_t>(kEntries) + 1);
 }
 
-TEST(ScanPipelineTest, ReportsArePacedByFiftyMilliseconds) {
-  TempDir dir;
-  makeTree(dir.path(), {"1/", "2/", "3/", "4/", "5/", "6/", "7/"});
-  // The pacer starts at one reading; each folder found reads once:
-  // 20, 40 (not due), 60 (due, restart), 20, 40, 60 (due) ...
-  static std::chrono::steady_clock::time_point t;
-  t = {};
-  RecordingJob job;
-  scanSnapshot(settingsFor(dir.path()), job, ProgressPacer([] { return t += std::chrono::milliseconds(20); }));
-  EXPECT_EQ(folderCounts(job), (std::vector<std::uint64_t>{4, 7}));
-
-  RecordingJob quiet;
-  scanSnapshot(settingsFor(dir.path()), quiet, ProgressPacer(&test_support::stoppedClock));
-  EXPECT_TRUE(quiet.pathsOf(JobPhase::FindingFolders).empty());
-  EXPECT_TRUE(quiet.pathsOf(JobPhase::ReadingFiles).empty());
-}
-
 }  // namespace
 
 namespace {
 
-TEST(ScanPipelineTest, ExcludedItemsAreNeitherEnteredNorCounted) {
+// The tree of ExcludedItemsAreNeitherEnteredNorCounted, against find.
+TEST(ScanPipelineTest, ExcludedItemsGiveTheTotalsOfFindThatPrunesThem) {
   TempDir dir;
   makeTree(dir.path(), {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
                         "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp", "app/src/old.tmp",
@@ -595,9 +371,6 @@ TEST(ScanPipelineTest, ExcludedItemsAreNeitherEnteredNorCounted) {
             findTotals("-P", root,
                        "\\( -name node_modules -o -name .git -o -path '" + root + "/photos/cache' \\) -prune -o "
                        "-not -name '*.tmp'"));
-  // Three node_modules, two .git, two .tmp files and one path.
-  EXPECT_EQ(r.excludedItems, 8u);
-  EXPECT_EQ(totalsOf(r), (Totals{7, 3, 600}));
 }
 
 }  // namespace

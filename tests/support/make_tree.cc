@@ -88,6 +88,15 @@ void setModifiedTime(const std::string& path, std::int64_t seconds, long nanosec
   if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) fail("utimensat", path);
 }
 
+void makeHidden(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (path.compare(slash == std::string::npos ? 0 : slash + 1, 1, ".") != 0) {
+    throw std::invalid_argument("a hidden item's name begins with \".\" here: " + path);
+  }
+}
+
+void makeSystemFile(const std::string& path) { makeFifo(path); }
+
 void makeSymlink(const std::string& target, const std::string& linkPath) {
   if (symlink(target.c_str(), linkPath.c_str()) != 0) fail("symlink", linkPath);
 }

@@ -22,6 +22,14 @@ std::string readFileContent(const std::string& path);
 // Sets the last-write time (and access time) of an item, not following links.
 void setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
 
+// Makes an existing item hidden as the system sees it. Windows keeps a
+// hidden attribute, set here; on POSIX the name itself hides an item, so the
+// name must begin with "." (checked, not changed).
+void makeHidden(const std::string& path);
+// A new file that the scan's system filter leaves out: a FIFO on POSIX, a
+// file with the system attribute on Windows.
+void makeSystemFile(const std::string& path);
+
 void makeSymlink(const std::string& target, const std::string& linkPath);
 void makeFifo(const std::string& path);
 // A bound Unix socket left in place (the socket itself is closed).

@@ -88,12 +88,35 @@ std::string readFileContent(const std::string& path) {
   return content;
 }
 
+namespace {
+
+void addAttributes(const std::string& path, DWORD attributes) {
+  std::wstring wide = systemPath(path);
+  DWORD old = GetFileAttributesW(wide.c_str());
+  if (old == INVALID_FILE_ATTRIBUTES || !SetFileAttributesW(wide.c_str(), (old & ~FILE_ATTRIBUTE_NORMAL) | attributes)) {
+    fail("set the attributes of", path);
+  }
+}
+
+}  // namespace
+
+void makeHidden(const std::string& path) { addAttributes(path, FILE_ATTRIBUTE_HIDDEN); }
+
+void makeSystemFile(const std::string& path) {
+  writeFile(path);
+  addAttributes(path, FILE_ATTRIBUTE_SYSTEM);
+}
+
 void setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
   HANDLE item = CreateFileW(systemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (item == INVALID_HANDLE_VALUE) fail("open", path);
-  std::int64_t steps = seconds * 10'000'000 + nanoseconds / 100 + 116'444'736'000'000'000;
+  // In the system's steps of 100 ns; a fraction, however small, stays one, so
+  // that a time just past a whole second is not stored as that second.
+  std::int64_t fraction = nanoseconds / 100;
+  if (nanoseconds > 0 && fraction == 0) fraction = 1;
+  std::int64_t steps = seconds * 10'000'000 + fraction + 116'444'736'000'000'000;
   FILETIME time;
   time.dwLowDateTime = static_cast<DWORD>(steps & 0xFFFFFFFF);
   time.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(steps) >> 32);
