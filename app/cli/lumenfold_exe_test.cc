@@ -135,7 +135,13 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
     std::vector<std::string> args;
     int status;
     std::string errPart;  // expected in standard error; empty: standard error stays empty
+    bool unprivileged = false;  // run as a user that the permissions apply to
   };
+  test_support::makeTree(dir.path(), {"patterns/unreadable.txt", "patterns/folder/"});
+  test_support::writeFileContent(dir / "patterns/bad.txt", "# fine so far\nnode_modules\n\n/\n");
+  test_support::writeFileContent(dir / "patterns/good.txt", "*.tmp\n");
+  chmod((dir / "patterns/unreadable.txt").c_str(), 0);
+  const std::string job = "-path:" + root, out = "-outfile:" + page;
   const std::vector<Case> cases = {
       {"page written", {"-path:" + root, "-outfile:" + page, "-silent"}, kExitPageWritten, ""},
       {"page written, not silent", {"--path=" + root + "/", "/outfile:" + page}, kExitPageWritten, ""},
@@ -151,11 +157,44 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
        "path has been specified more than once"},
       {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
       {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -Path:"},
+      {"no patterns", {job, out, "-exclude:"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
+      {"bare exclude", {job, out, "-exclude"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
+      {"pattern naming no item", {job, out, "-exclude:a;/"}, kExitUsage,
+       ": -exclude: \"/\": the pattern names no item\n"},
+      {"empty path segment", {job, out, "-exclude:a//b"}, kExitUsage,
+       ": -exclude: \"a//b\": a path segment of the pattern is empty, \".\" or \"..\"\n"},
+      {"parent segment", {job, out, "-exclude:../x"}, kExitUsage, ": -exclude: \"../x\": a path segment"},
+      {"exclude twice", {job, out, "-exclude:a", "-exclude:b"}, kExitUsage, "exclude has been specified more than once"},
+      {"no pattern file named", {job, out, "-exclude-from:"}, kExitUsage,
+       ": -exclude-from needs a file (-exclude-from:...)\n"},
+      {"missing pattern file", {job, out, "-exclude-from:" + dir / "patterns/none.txt"}, kExitUsage,
+       ": -exclude-from:" + dir / "patterns/none.txt" + ": No such file or directory\n"},
+      {"pattern file is a folder", {job, out, "-exclude-from:" + dir / "patterns/folder"}, kExitUsage,
+       ": -exclude-from:" + dir / "patterns/folder" + ": Is a directory\n"},
+      {"bad line in the pattern file", {job, out, "-exclude-from:" + dir / "patterns/bad.txt"}, kExitUsage,
+       ": -exclude-from:" + dir / "patterns/bad.txt" + ": \"/\": the pattern names no item\n"},
+      {"unreadable pattern file", {job, out, "-exclude-from:" + dir / "patterns/unreadable.txt"}, kExitUsage,
+       ": -exclude-from:" + dir / "patterns/unreadable.txt" + ": Permission denied\n", true},
+      {"bad pattern beside a good file", {job, out, "-exclude-from:" + dir / "patterns/good.txt", "-exclude:./x"},
+       kExitUsage, ": -exclude: \"./x\": a path segment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     unlink(page.c_str());
-    RunResult r = runProgram(exe, c.args);
+    RunResult r;
+    if (c.unprivileged) {
+      chmod((dir / "out").c_str(), 0777);  // the permissions, not the folder, must be what refuses
+      test_support::ChildResult child = test_support::runUnprivileged([&] {
+        RunResult inChild = runProgram(exe, c.args);
+        return std::to_string(inChild.status) + "\n" + inChild.err;
+      });
+      chmod((dir / "out").c_str(), 0755);
+      ASSERT_TRUE(child.exitedNormally) << child.error;
+      r.status = std::stoi(child.output);
+      r.err = child.output.substr(child.output.find('\n') + 1);
+    } else {
+      r = runProgram(exe, c.args);
+    }
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.errPart.empty()) {
       EXPECT_EQ(r.err, "");
@@ -295,10 +334,22 @@ TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
 }
 
 TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
-  test_support::makeSymlink(dir / "missing", root + "/broken");  // gives a line on standard output
-  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, true);
+  // Followed, broken links give a line each on standard output, more than
+  // a pipe holds, so the writes meet the closed pipe however it buffers.
+  for (int i = 0; i < 2000; ++i) test_support::makeSymlink(dir / "missing", root + "/broken" + std::to_string(i));
+  const std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent", "-follow"};
+  const std::string summary = "2000 items could not be read; the page holds the rest\n";
+  RunResult read = runProgram(exe, args);
+  ASSERT_EQ(read.status, kExitPageWritten) << read.err;
+  ASSERT_GT(read.out.size(), 65536u);
+  ASSERT_EQ(read.err, summary);
+
+  unlink(page.c_str());
+  RunResult r = runProgram(exe, args, 0, true);
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  EXPECT_EQ(r.err, summary);
   EXPECT_TRUE(readFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
+  EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
 }
 
 }  // namespace
