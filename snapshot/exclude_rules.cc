@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/signals.h"
+
 namespace {
 
 std::string_view trimSlashes(std::string_view pattern) {
@@ -151,6 +153,10 @@ bool splitExcludePatterns(std::string_view value, std::vector<std::string>* patt
 }
 
 bool readExcludeFile(const std::string& path, std::vector<std::string>* patterns, std::string* problem) {
+  // The file may be a pipe (the shell's <(...)): opening it waits for a
+  // writer and reading it for the writer's end, which only a cancel signal
+  // can cut short. Nothing has been written yet.
+  platform::EndAtOnceOnCancel waitMayBlock;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *problem = std::strerror(errno);

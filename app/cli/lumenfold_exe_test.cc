@@ -11,7 +11,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <fstream>
 #include <sstream>
@@ -83,11 +85,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc == 0 && signalAtStart != 0) kill(pid, signalAtStart);
+  // A program that the signal does not end is killed after a while, so
+  // that the test fails instead of waiting for ever.
+  std::mutex endMutex;
+  std::condition_variable endChanged;
+  bool ended = false;
   std::thread later;
   if (rc == 0 && signalLater != 0) {
-    later = std::thread([pid, signalLater] {
+    later = std::thread([&, pid, signalLater] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       kill(pid, signalLater);
+      std::unique_lock<std::mutex> lock(endMutex);
+      if (!endChanged.wait_for(lock, std::chrono::seconds(20), [&] { return ended; })) kill(pid, SIGKILL);
     });
   }
   close(outPipe[1]);
@@ -101,6 +110,11 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   }
   if (!nobodyReadsOutput) r.out = readAll(outPipe[0]);  // the outputs are small: no deadlock between the two
   r.err = readAll(errPipe[0]);
+  {
+    std::lock_guard<std::mutex> lock(endMutex);
+    ended = true;
+  }
+  endChanged.notify_all();
   int status = 0;
   waitpid(pid, &status, 0);
   if (later.joinable()) later.join();
@@ -291,12 +305,35 @@ TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
     EXPECT_EQ(r.status, kExitCancelled) << r.err;
   }
+  // A pattern file that is a pipe, as the shell's <(...) gives one.
+  const std::string patterns = dir / "patterns";
+  test_support::makeFifo(patterns);
+  test_support::writeFileContent(page, "old page");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude-from:" + patterns}, 0,
+                             false, signal);
+    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(readFileContent(page), "old page");
+  }
   unlink((dir / "bin/template.html").c_str());
   test_support::makeFifo(dir / "bin/template.html");
-  test_support::writeFileContent(page, "old page");
   RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
   EXPECT_EQ(r.status, kExitCancelled) << r.err;
   EXPECT_EQ(readFileContent(page), "old page");
+}
+
+TEST_F(LumenfoldExeTest, APatternFileThatIsAPipeIsRead) {
+  const std::string patterns = dir / "patterns";
+  test_support::makeFifo(patterns);
+  std::thread writer([&] { test_support::writeFileContent(patterns, "# from a pipe\nsub\n"); });
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude-from:" + patterns});
+  writer.join();
+  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  std::string written = readFileContent(page);
+  EXPECT_NE(written.find("\"a.txt*0*"), std::string::npos);
+  EXPECT_EQ(written.find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+  EXPECT_NE(written.find("\"excludedItems\":1,\"excludePatterns\":[\"sub\"]"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, HelpAndVersion) {

@@ -15,6 +15,7 @@
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ bool isNameChar(char c) {
   return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The whole file, or nothing with the reason.
+// The whole file, or nothing with the reason. A file that is a pipe is
+// read as it comes; while nobody writes to it only a cancel signal ends the
+// wait, and then it ends the program at once.
 std::optional<std::string> readWholeFile(const std::string& file, std::string* reason) {
+  platform::EndAtOnceOnCancel waitMayBlock;
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   if (!stream) {
     *reason = std::strerror(errno);

@@ -1,13 +1,18 @@
 #include <QtTest>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/settings/settings.h"
+#include "platform/signals.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -57,6 +62,7 @@ class SettingsTest : public QObject {
   void foreignDocumentIsMovedAside();
   void unwritableFolderIsIgnored();
   void saveKeepsRightsAndLinks();
+  void aFileThatIsAPipeIsReadAndASignalEndsTheWait();
   void computerNamesBecomeElementNames_data();
   void computerNamesBecomeElementNames();
 };
@@ -474,6 +480,37 @@ void SettingsTest::saveKeepsRightsAndLinks() {
   struct stat st {};
   QCOMPARE(stat(real.c_str(), &st), 0);
   QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+void SettingsTest::aFileThatIsAPipeIsReadAndASignalEndsTheWait() {
+  TempDir dir;
+  std::string pipe = dir / "Lumenfold.settings";
+  test_support::makeFifo(pipe);
+  {
+    std::thread writer([&] { writeFileContent(pipe, "<Settings><txtRoot>/piped</txtRoot></Settings>"); });
+    QCOMPARE(open(pipe, "alpha")->rootFolder(), std::string("/piped"));
+    writer.join();
+  }
+
+  // Nobody writes: the first cancel signal ends the wait, with the
+  // cancelled status, as for a page or a template that is a pipe.
+  constexpr int kCancelled = 130;
+  pid_t pid = fork();
+  QVERIFY(pid >= 0);
+  if (pid == 0) {
+    platform::installCancelSignals(kCancelled);
+    open(pipe, "alpha")->rootFolder();
+    _exit(0);
+  }
+  usleep(300 * 1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 2000) kill(pid, SIGKILL);  // not ended by the signal: fail rather than hang
+    usleep(10 * 1000);
+  }
+  QVERIFY2(WIFEXITED(status), "ended by a signal, not by the cancel handler");
+  QCOMPARE(WEXITSTATUS(status), kCancelled);
 }
 
 void SettingsTest::computerNamesBecomeElementNames_data() {
