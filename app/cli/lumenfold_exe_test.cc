@@ -10,8 +10,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -387,6 +389,93 @@ TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
   EXPECT_EQ(r.err, summary);
   EXPECT_TRUE(readFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
   EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
+}
+
+// Folders, files and bytes: of a page's records, or as find counts them.
+struct Totals {
+  std::uint64_t folders = 0, files = 0, bytes = 0;
+  bool operator==(const Totals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Totals& t) {
+  return os << t.folders << " folders, " << t.files << " files, " << t.bytes << " bytes";
+}
+
+// The totals of a page's directory data records, one a line:
+//   D.p(["<path>*0*<time>","<name>*<size>*<time>",...,<folder size>,"<subfolder ids>"])
+// (names here hold no quote or "*").
+Totals recordTotals(const std::string& page) {
+  Totals t;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("D.p([\"")) continue;
+    ++t.folders;
+    std::vector<std::string> texts;
+    for (std::size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
+      std::size_t close = line.find('"', open + 1);
+      texts.push_back(line.substr(open + 1, close - open - 1));
+      open = close;
+    }
+    // The folder's own entry first, its subfolders' ids last.
+    for (std::size_t i = 1; i + 1 < texts.size(); ++i) {
+      ++t.files;
+      const std::string& file = texts[i];
+      std::size_t sizeStart = file.find('*') + 1;
+      t.bytes += std::stoull(file.substr(sizeStart, file.find('*', sizeStart) - sizeStart));
+    }
+  }
+  return t;
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// find -P's totals below root; expression goes around the type tests.
+Totals findTotals(const std::string& root, const std::string& expression) {
+  const std::string base = "find -P '" + root + "' " + expression;
+  auto lines = [](const std::string& text) { return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')); };
+  Totals t;
+  t.folders = lines(commandOutput(base + " -type d -print"));
+  t.files = lines(commandOutput(base + " ! -type d -print"));
+  std::istringstream sizes(commandOutput(base + " ! -type d -printf '%s\\n'"));
+  for (std::uint64_t size; sizes >> size;) t.bytes += size;
+  return t;
+}
+
+TEST_F(LumenfoldExeTest, ExcludedItemsGiveThePageTheTotalsOfFindWithPrune) {
+  test_support::makeTree(root, {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
+                                "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp", "app/src/old.tmp",
+                                "photos/cache/thumb.jpg", "photos/keep.jpg", "other/photos/cache/kept.jpg",
+                                "other/cache/kept.tmpx"});
+  test_support::writeFile(root + "/app/src/main.js", 40);
+  test_support::writeFile(root + "/photos/keep.jpg", 500);
+  test_support::writeFile(root + "/other/photos/cache/kept.jpg", 60);
+  test_support::writeFile(root + "/app/node_modules/lib/index.js", 7000);
+  test_support::writeFile(root + "/notes.tmp", 900);
+  // Comments, empty lines and Windows line ends are no patterns.
+  const std::string patternFile = dir / "excluded.txt";
+  test_support::writeFileContent(patternFile, "# build output\r\n*.tmp\r\n\r\n# a path below the root\nphotos/cache\n");
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-hidden",
+                                 "-exclude:node_modules;.git", "-exclude-from:" + patternFile});
+  ASSERT_EQ(r.status, kExitPageWritten) << r.err;
+  const std::string written = readFileContent(page);
+  const Totals found = findTotals(root, "\\( -name node_modules -o -name .git -o -path '" + root +
+                                            "/photos/cache' \\) -prune -o -not -name '*.tmp'");
+  EXPECT_EQ(recordTotals(written), found);
+  EXPECT_EQ(found, (Totals{9, 6, 600}));
+  EXPECT_NE(written.find("var numFiles = 6;\nvar numDirs = 9;\nvar totalSize = 600;"), std::string::npos);
+  // Three node_modules, two .git, two .tmp files and one path; the patterns
+  // of the option first, then the file's.
+  EXPECT_NE(written.find("\"excludedItems\":8,\"excludePatterns\":[\"node_modules\",\".git\",\"*.tmp\",\"photos/cache\"]"),
+            std::string::npos);
 }
 
 }  // namespace
