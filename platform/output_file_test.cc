@@ -185,5 +185,70 @@ TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldPage) {
   EXPECT_TRUE(temporaries(out).empty());
 }
 
+// A copy in place that fails midway (here at a file size limit set once the
+// page is complete) has overwritten part of the old page: the message says
+// so and names the complete page, which stays, under a name that no later
+// run takes for a stale temporary file.
+TEST_F(OutputFileTest, ACopyInPlaceFailingMidwayNamesTheCompletePage) {
+  struct Case {
+    std::string name;
+    bool secondLink;  // else: the page in a folder that takes no new file
+    std::string keptFolder;
+    std::string keptPrefix;
+  };
+  const std::vector<Case> cases = {
+      {"page with a second link", true, out, ".page.html.lumenfold-"},
+      {"temporary file in the temporary folder", false, dir / "tmp", "lumenfold-page.html."},
+  };
+  constexpr rlim_t kLimit = 1536 * 1024;
+  const std::string text = std::string(kLimit, 'a') + std::string(kLimit, 'b');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chmod(out.c_str(), 0755);
+    for (const std::string& folder : {out, dir / "tmp"}) {
+      for (const std::string& name : listSorted(folder)) unlink((folder + "/" + name).c_str());
+    }
+    writeFileContent(page, "old");
+    std::string other = out + "/other.html";
+    if (c.secondLink) {
+      ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
+    } else {
+      ASSERT_EQ(chown(page.c_str(), getuid() == 0 ? 65534 : getuid(), static_cast<gid_t>(-1)), 0);
+      chmod(out.c_str(), 0555);
+    }
+    const std::string target = page;
+    auto body = [&] {
+      keepRunningPastFileSizeLimit();
+      OutputFile file;
+      if (!file.open(target) || !file.write(text)) return "not written: " + file.error();
+      struct rlimit limit {kLimit, kLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      if (file.commit()) return std::string("committed");
+      return file.error();
+    };
+    test_support::ChildResult child = c.secondLink ? test_support::runInChild(body) : test_support::runUnprivileged(body);
+    chmod(out.c_str(), 0755);
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+
+    std::vector<std::string> kept;
+    for (const std::string& name : listSorted(c.keptFolder)) {
+      if (name.starts_with(c.keptPrefix)) kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u) << child.output;
+    const std::string keptPath = c.keptFolder + "/" + kept[0];
+    EXPECT_TRUE(keptPath.ends_with(".html")) << keptPath;
+    EXPECT_EQ(child.output,
+              page + ": File too large; the page was only partly replaced, the complete page is " + keptPath);
+    EXPECT_EQ(readFileContent(keptPath), text);
+    EXPECT_EQ(readFileContent(page), text.substr(0, kLimit));
+    if (c.secondLink) EXPECT_EQ(readFileContent(other), text.substr(0, kLimit));
+
+    // The next job for the page leaves it alone.
+    ASSERT_EQ(replace(page, "next"), "ok");
+    EXPECT_EQ(readFileContent(keptPath), text);
+    unlink(other.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <set>
 
@@ -125,6 +127,36 @@ TEST(ScanPipelineTest, StayingOnOneDeviceKeepsOtherDevicesFoldersEmpty) {
   EXPECT_EQ(child.output,
             "cross: (0) /disk(1) /memory(1) /memory/deep(1) /plain(0) /plain/sub(1) excluded=0\n"
             "stay: (0) /disk(1) /memory(0) /plain(0) /plain/sub(1) other=memory excluded=0\n");
+}
+
+TEST(ScanPipelineTest, StayingOnOneDeviceTellsDevicesApartWithoutAMount) {
+  // Where nothing can be mounted: a followed link leads to /proc, which is
+  // on a device of its own on every Linux machine, and another to a folder
+  // outside the tree on the tree's own device.
+  struct stat root, proc;
+  if (stat("/proc/self", &proc) != 0) GTEST_SKIP() << "no /proc";
+  TempDir dir;
+  makeTree(dir.path(), {"tree/plain/sub/a.txt", "outside/o/b.txt"});
+  ASSERT_EQ(stat(dir.path().c_str(), &root), 0);
+  ASSERT_NE(root.st_dev, proc.st_dev);
+  test_support::makeSymlink("/proc", dir / "tree/kernel");
+  test_support::makeSymlink("../outside", dir / "tree/same-device");
+  SnapshotSettings settings = settingsFor(dir / "tree", false, false);
+  settings.followLinks = true;
+  settings.stayOnOneDevice = true;
+  RecordingJob job;
+  ScanResult r = scan(settings, job);
+  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  std::string out;
+  for (const auto& f : r.folders) {
+    out += f.fullPath().substr(dir.path().size()) + "(" + std::to_string(f.files.size()) + ") ";
+  }
+  for (std::uint32_t id : r.otherDeviceFolders) out += "other=" + r.folders[id].fullPath().substr(dir.path().size());
+  EXPECT_EQ(out,
+            "/tree(0) /tree/kernel(0) /tree/plain(0) /tree/plain/sub(1) /tree/same-device(0) /tree/same-device/o(1) "
+            "other=/tree/kernel");
+  EXPECT_TRUE(job.failures.empty());
+  EXPECT_EQ(r.excludedItems, 0u);
 }
 
 // Runs the scan as an unprivileged user; the result as text, one folder a
@@ -272,6 +304,30 @@ TEST(ScanPipelineTest, DiamondOfLinksStaysBounded) {
   }
 }
 
+TEST(ScanPipelineTest, TheKernelsProcessFolderWithSystemItemsStaysBounded) {
+  // /proc holds links to every process's root and working folder, and to
+  // the reader's own process: none of them is entered, so each folder is
+  // recorded once, at the path that names it without a link.
+  struct stat st;
+  if (stat("/proc/self", &st) != 0) GTEST_SKIP() << "no /proc";
+  ScanResult r = scan(settingsFor("/proc", false, false));
+  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  std::set<std::string> paths;
+  std::size_t checked = 0;
+  for (const auto& f : r.folders) {
+    const std::string path = f.fullPath();
+    EXPECT_TRUE(paths.insert(path).second) << path << " recorded twice";
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) continue;  // a process that has ended since
+    EXPECT_EQ(std::string(real), path) << "entered through a link";
+    std::free(real);
+    ++checked;
+  }
+  EXPECT_GT(checked, 10u);
+  EXPECT_EQ(paths.count("/proc/self"), 0u);
+  EXPECT_EQ(paths.count("/proc/1/root"), 0u);
+}
+
 // Makes a chain of folders `depth` deep below root, each named "d", with a
 // file at the bottom; works relative to open folders, as no path can name
 // the deep ones.
@@ -317,6 +373,62 @@ TEST(ScanPipelineTest, TreeDeeperThanThePathLimitIsRecordedWhole) {
   ASSERT_EQ(bottom.files.size(), 1u);
   EXPECT_EQ(bottom.files[0].name, "bottom.txt");
   EXPECT_EQ(bottom.fullPath().size(), (dir / "deep").size() + 2 * kDepth);
+}
+
+TEST(ScanPipelineTest, ASubfolderPastThePathLimitKeepsItsSiblings) {
+  // Deep in a tree, one of 21 subfolders has a name that takes its path
+  // past the system's limit; it and everything after it in listing order
+  // are recorded, each with its file.
+  TempDir dir;
+  makeTree(dir.path(), {"deep/"});
+  const std::string top = dir / "deep";
+  const int depth = static_cast<int>((PATH_MAX - 200 - top.size()) / 2);
+  const std::string longName(250, 'L');
+  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+    int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) names.push_back(std::string("s").append(std::to_string(i)));
+  names.insert(names.begin() + 10, longName);
+  for (const std::string& name : names) {
+    ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+    int sub = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(sub, 0);
+    int file = openat(sub, "f.txt", O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(file, 0);
+    close(file);
+    if (name == longName) {
+      ASSERT_EQ(mkdirat(sub, "inner", 0755), 0);
+    }
+    close(sub);
+  }
+  close(fd);
+  const std::size_t parentPath = top.size() + 2 * static_cast<std::size_t>(depth);
+  ASSERT_LT(parentPath + 1 + names.back().size(), static_cast<std::size_t>(PATH_MAX));
+  ASSERT_GT(parentPath + 1 + longName.size(), static_cast<std::size_t>(PATH_MAX));
+
+  RecordingJob job;
+  ScanResult r = scan(settingsFor(top), job);
+  removeDeepChain(top + "/d");
+  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  EXPECT_TRUE(job.failures.empty());
+  EXPECT_EQ(r.unreadableItems, 0u);
+  ASSERT_EQ(r.folders.size(), static_cast<std::size_t>(depth) + 1 + names.size() + 1);
+  std::set<std::string> recorded;
+  for (const auto& f : r.folders) {
+    if (f.path.size() + 2 < parentPath) continue;  // the chain above the deepest "d"
+    std::string name = f.name == "inner" ? f.path.substr(f.path.rfind('/') + 1) + "/inner" : f.name;
+    recorded.insert(name + (f.files.size() == 1 && f.files[0].name == "f.txt" ? " with its file" : ""));
+  }
+  std::set<std::string> expected{"d", longName + "/inner"};
+  for (const std::string& name : names) expected.insert(name + " with its file");
+  EXPECT_EQ(recorded, expected);
 }
 
 TEST(ScanPipelineTest, FolderOfTwoHundredThousandEntriesIsReadWhole) {
