@@ -30,7 +30,9 @@ enum class FailureSite : std::uint8_t {
   ListFolder,            // a folder was opened but its listing failed: kept without content
   ReadFolderTime,        // a folder that could not be opened has no readable time either
   ReadDetails,           // a file's (or a link's) details: it is kept without size and time
-  FolderLinkNotEntered,  // a folder met again (otherPath: where it was entered first)
+  FolderLinkNotEntered,  // a link to a folder entered already (otherPath: where): kept as the link itself
+  FolderMetAgain,        // a folder (no link) that is one entered already elsewhere, through a
+                         // followed link, a bind mount or a pseudo file system (otherPath: where): kept empty
   ScanEnded,             // an unexpected failure (memory exhausted) ended the scan; no path
 };
 
@@ -42,7 +44,7 @@ struct ScanFailure {
   FailureKind kind = FailureKind::Other;
   std::string path;           // the item, raw bytes
   std::string systemMessage;  // the system's own reason, once; empty when there is none
-  std::string otherPath;      // FolderLinkNotEntered: where the folder was entered first
+  std::string otherPath;      // FolderLinkNotEntered, FolderMetAgain: where the folder was entered first
 };
 
 // The job's side of its front end. The window's job worker and the command

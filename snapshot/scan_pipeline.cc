@@ -582,10 +582,11 @@ bool Pipeline::walk() {
     // A repeated folder's id is its ancestor's, entered already.
     auto [first, inserted] = entered_.emplace(Id{sub->device, sub->inode}, index);
     if (!inserted) {
-      // The same folder again (a bind mount, a pseudo file system): listed, not entered.
+      // The same folder again (entered first through a followed link, a bind
+      // mount, a pseudo file system): listed, not entered.
       walked.state = WalkedFolder::State::NotEntered;
-      progress_.reportFailure({JobPhase::FindingFolders, FailureSite::FolderLinkNotEntered,
-                               platform::FsFailureKind::TooManyLinks, walked.path, {}, folders_[first->second].path});
+      progress_.reportFailure({JobPhase::FindingFolders, FailureSite::FolderMetAgain, platform::FsFailureKind::Other,
+                               walked.path, {}, folders_[first->second].path});
       continue;
     }
     stack.push_back({index, 0});

@@ -286,7 +286,10 @@ TEST(ScanPipelineTest, LinksFollowedEnterEachRealFolderOnce) {
 TEST(ScanPipelineTest, DiamondOfLinksStaysBounded) {
   // 19 folders, each with two links to the next: 2^19 paths when followed blindly.
   TempDir dir;
-  for (int i = 0; i < 20; ++i) makeTree(dir.path(), {std::string("d").append(std::to_string(i)).append("/")});
+  // Made last to first: a file system that lists in the reverse order of
+  // making (tmpfs) then lists d0 first, so that links reach the later ones
+  // before the walk does, as in nearly every other order.
+  for (int i = 19; i >= 0; --i) makeTree(dir.path(), {std::string("d").append(std::to_string(i)).append("/")});
   for (int i = 0; i < 19; ++i) {
     const std::string next = std::string("../d").append(std::to_string(i + 1));
     test_support::makeSymlink(next, dir / std::string("d").append(std::to_string(i)).append("/left"));
@@ -295,12 +298,31 @@ TEST(ScanPipelineTest, DiamondOfLinksStaysBounded) {
   for (bool follow : {false, true}) {
     SnapshotSettings settings = settingsFor(dir.path());
     settings.followLinks = follow;
-    ScanResult r = scan(settings);
+    RecordingJob job;
+    ScanResult r = scan(settings, job);
     ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
     // Each of the 20 folders once where it is entered, and at most once more
     // where it is met again as a plain folder.
     EXPECT_LE(r.folders.size(), follow ? 41u : 21u);
     EXPECT_GE(r.folders.size(), 21u);
+    if (!follow) {
+      EXPECT_TRUE(job.failures.empty());
+      continue;
+    }
+    // The links to a folder entered already are named as links; the plain
+    // folders at the root that were entered through links first are named
+    // as folders, one line each for the records kept empty.
+    std::size_t metAgain = 0;
+    for (const ScanFailure& f : job.failures) {
+      const bool atRoot = f.path.rfind('/') == dir.path().size();
+      EXPECT_EQ(f.site, atRoot ? FailureSite::FolderMetAgain : FailureSite::FolderLinkNotEntered) << f.path;
+      if (atRoot) {
+        ++metAgain;
+        EXPECT_TRUE(f.otherPath.ends_with("/left") || f.otherPath.ends_with("/right")) << f.otherPath;
+      }
+    }
+    EXPECT_EQ(r.folders.size(), 21u + metAgain);  // the root, the 20 entered once, those kept empty
+    EXPECT_GT(metAgain, 0u);
   }
 }
 

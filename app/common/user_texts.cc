@@ -103,6 +103,7 @@ const char* kindName(const ScanFailure& failure) {
   if (failure.site == FailureSite::ScanEnded) {
     return failure.kind == FailureKind::OutOfResources ? "OutOfMemory" : "Error";
   }
+  if (failure.site == FailureSite::FolderMetAgain) return "AlreadyEntered";
   switch (failure.kind) {
     case FailureKind::PermissionDenied: return "PermissionDenied";
     case FailureKind::NotFound: return "NotFound";
@@ -123,6 +124,7 @@ const char* actionText(FailureSite site) {
     case FailureSite::ReadFolderTime: return "cannot read the time of folder";
     case FailureSite::ReadDetails: return "cannot read the details of";
     case FailureSite::FolderLinkNotEntered: return "folder link not entered:";
+    case FailureSite::FolderMetAgain: return "folder not entered again:";
     case FailureSite::ScanEnded: return "the scan ended";
   }
   return "cannot read";
@@ -145,6 +147,9 @@ std::string description(const ScanFailure& failure) {
   }
   if (failure.site == FailureSite::FolderLinkNotEntered) {
     return text + ": already entered as " + quoted(failure.otherPath);
+  }
+  if (failure.site == FailureSite::FolderMetAgain) {
+    return text + ": the same folder was entered as " + quoted(failure.otherPath);
   }
   if (!failure.systemMessage.empty()) text += ": " + printableText(failure.systemMessage);
   return text;

@@ -18,6 +18,10 @@ TEST(UserTextsTest, FailureLines) {
        "ERROR in DirSearch():IOError: cannot list folder '/srv/bad': Input/output error"},
       {{walk, FailureSite::FolderLinkNotEntered, FailureKind::TooManyLinks, "/srv/a/loop", {}, "/srv"},
        "ERROR in DirSearch():TooManyLinks: folder link not entered: '/srv/a/loop': already entered as '/srv'"},
+      // A real folder, no link, that the walk reached before through a link (or a bind mount).
+      {{walk, FailureSite::FolderMetAgain, FailureKind::Other, "/srv/d1", {}, "/srv/d0/next"},
+       "ERROR in DirSearch():AlreadyEntered: folder not entered again: '/srv/d1': the same folder was entered as "
+       "'/srv/d0/next'"},
       {{read, FailureSite::OpenFolder, FailureKind::PermissionDenied, "/srv/locked", "Permission denied", {}},
        "PermissionDenied: cannot open folder '/srv/locked': Permission denied"},
       {{read, FailureSite::ReadFolderTime, FailureKind::PathTooLong, "/srv/x", "File name too long", {}},

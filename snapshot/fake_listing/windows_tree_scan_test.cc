@@ -59,6 +59,7 @@ const char* siteName(FailureSite site) {
     case FailureSite::ReadFolderTime: return "no folder time";
     case FailureSite::ReadDetails: return "no details";
     case FailureSite::FolderLinkNotEntered: return "not entered";
+    case FailureSite::FolderMetAgain: return "met again";
     case FailureSite::ScanEnded: return "scan ended";
   }
   return "?";
@@ -142,8 +143,8 @@ TEST(WindowsTreeScanTest, AJunctionLoopIsCaughtByTheCycleGuard) {
             "/a/up:\n"
             "/self (unlisted):\n");
   EXPECT_EQ(failuresOf(job, kRoot),
-            "walk: not entered, too many links: /a/up (entered as /)\n"
-            "walk: not entered, too many links: /a/b/again (entered as /a)\n"
+            "walk: met again, other: /a/up (entered as /)\n"
+            "walk: met again, other: /a/b/again (entered as /a)\n"
             "walk: cannot open, too many links: /self\n"
             "read: cannot open, too many links: /self\n");
   EXPECT_EQ(r.unreadableItems, 1u);
@@ -167,9 +168,9 @@ TEST(WindowsTreeScanTest, AFolderReachedTwiceIsEnteredOnlyAtItsFirstPlaceInWalkO
             "/real:\n"
             "/twice:\n");
   EXPECT_EQ(failuresOf(job, kRoot),
-            "walk: not entered, too many links: /real (entered as /first)\n"
-            "walk: not entered, too many links: /later (entered as /first/inner)\n"
-            "walk: not entered, too many links: /twice (entered as /first)\n");
+            "walk: met again, other: /real (entered as /first)\n"
+            "walk: met again, other: /later (entered as /first/inner)\n"
+            "walk: met again, other: /twice (entered as /first)\n");
 }
 
 TEST(WindowsTreeScanTest, TheCycleGuardKnowsAFolderByVolumeSerialAndFileIndexTogether) {
@@ -272,7 +273,7 @@ TEST(WindowsTreeScanTest, FiltersReadTheAttributesOfFoldersJunctionsAndFiles) {
   // With both filters off the junctions lead to one folder: the first is entered.
   RecordingJob job;
   ScanResult r = scanSnapshot(settingsFor(kRoot), job);
-  EXPECT_EQ(failuresOf(job, kRoot), "walk: not entered, too many links: /SystemJunction (entered as /HiddenJunction)\n");
+  EXPECT_EQ(failuresOf(job, kRoot), "walk: met again, other: /SystemJunction (entered as /HiddenJunction)\n");
 }
 
 }  // namespace
