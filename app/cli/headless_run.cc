@@ -51,7 +51,7 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     SnapshotSettings settings = requested;
     normaliseJobSettings(settings);
     exitStatus = exitStatusOf(runSnapshotJob(settings, *this, *this, options_.job));
-    endProgressLine();
+    clearProgressLine();
   }
   void reportStartupError(const StartupError& error) override {
     // No window, so no box to spare: the text goes out even in silent runs.
@@ -83,25 +83,21 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     printMessage(user_texts::kErrorCaption, user_texts::jobErrorText(error));
   }
   void notifyUnreadItems(std::uint64_t count) override {
-    endProgressLine();
+    clearProgressLine();
     err_ << user_texts::unreadItemsLine(count) << "\n" << std::flush;
   }
 
  private:
   void printMessage(const std::string& caption, const std::string& text) {
-    endProgressLine();
+    clearProgressLine();
     err_ << caption << ": " << text << "\n" << std::flush;
   }
 
+  // The progress line only says what the job is doing now: every line
+  // written after it, and the end of the job, take its place on the screen.
   void clearProgressLine() {
     if (!progressShown_) return;
     err_ << "\r\033[K" << std::flush;
-    progressShown_ = false;
-  }
-
-  void endProgressLine() {
-    if (!progressShown_) return;
-    err_ << "\n";
     progressShown_ = false;
   }
 

@@ -1,6 +1,7 @@
 // Runs the real lumenfold executable, copied with the test template into a
 // temporary folder, the way a user or a script runs it without a display.
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -122,6 +123,69 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   if (later.joinable()) later.join();
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs program with args on a terminal (standard output and error), as a
+// person at a terminal does, and gives the lines left on its screen: a
+// carriage return goes back to the line's start, ESC [ K erases to its end.
+std::vector<std::string> screenAfterRun(const std::string& program, const std::vector<std::string>& args) {
+  int master = -1, slave = -1;
+  struct winsize size {};
+  size.ws_col = 200;
+  size.ws_row = 50;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {"no terminal"};
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (!std::strncmp(*e, "DISPLAY=", 8) || !std::strncmp(*e, "WAYLAND_DISPLAY=", 16)) continue;
+    env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, slave, 1);
+  posix_spawn_file_actions_adddup2(&actions, slave, 2);
+  posix_spawn_file_actions_addclose(&actions, master);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(slave);
+  std::string shown;
+  if (rc == 0) {
+    char buf[4096];
+    ssize_t n;
+    // Ends with EIO once the program and its terminal are gone.
+    while ((n = read(master, buf, sizeof buf)) > 0) shown.append(buf, static_cast<std::size_t>(n));
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+  std::vector<std::string> lines{""};
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    char c = shown[i];
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else if (shown.compare(i, 3, "\033[K") == 0) {
+      lines.back().resize(std::min(column, lines.back().size()));
+      i += 2;
+    } else {
+      if (column < lines.back().size()) {
+        lines.back()[column] = c;
+      } else {
+        lines.back() += c;
+      }
+      ++column;
+    }
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
 }
 
 void copyFile(const std::string& from, const std::string& to, mode_t mode) {
@@ -370,6 +434,34 @@ TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
                 root + "'\n"
                 "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n");
   EXPECT_EQ(r.err, "1 item could not be read; the page holds the rest\n");
+}
+
+TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
+  // The page is always announced on the progress line; what follows takes
+  // its place, and so does the end of the job.
+  test_support::makeSymlink(dir / "missing", root + "/broken");
+  const std::string failure = "NotFound: cannot read the details of '" + root + "/broken': No such file or directory";
+  // A copy without a template beside it fails once it comes to the page.
+  test_support::makeTree(dir.path(), {"bare/"});
+  const std::string bare = dir / "bare/lumenfold";
+  copyFile(LUMENFOLD_BIN, bare, 0755);
+  struct Case {
+    std::string name;
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> screen;
+  };
+  const std::vector<Case> cases = {
+      {"page written", exe, {"-path:" + root, "-outfile:" + page, "-silent"}, {}},
+      {"a failure line and the summary", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+       {failure, "1 item could not be read; the page holds the rest"}},
+      {"an error", bare, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+       {failure, "错误: 无法打开用于阅读的 Template.html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(screenAfterRun(c.program, c.args), c.screen);
+  }
 }
 
 TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
