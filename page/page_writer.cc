@@ -108,6 +108,6 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
       notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}});
     }
   }
-  if (std::uint64_t unreadable = unreadableItemCount(scan); unreadable > 0) notifier.notifyUnreadItems(unreadable);
+  if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
   return JobOutcome::Written;
 }

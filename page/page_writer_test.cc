@@ -31,7 +31,6 @@ TEST_F(PageWriterTest, NotesGoBeforeTheLastBodyEnd) {
             "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":[2,7],"
             "\"unreadableFiles\":3,\"excludedItems\":9,\"excludePatterns\":[\"node_modules\","
             "\"\\u003C/script\\u003E\\\"*.tmp\"],\"otherDeviceFolders\":[4]}</script>\n");
-  EXPECT_EQ(unreadableItemCount(scan), 5u);
 }
 
 TEST_F(PageWriterTest, FillsTheTemplate) {

@@ -1,7 +1,5 @@
 #include "page/scan_notes.h"
 
-#include <algorithm>
-
 #include "page/ascii_case.h"
 #include "page/page_escape.h"
 
@@ -19,10 +17,6 @@ std::string idList(const std::vector<std::uint32_t>& ids) {
 
 }  // namespace
 
-std::uint64_t unreadableItemCount(const ScanResult& scan) {
-  return std::max<std::uint64_t>(scan.unreadableItems, scan.unlistedFolders.size());
-}
-
 std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& settings) {
   std::string patterns = "[";
   for (std::size_t i = 0; i < settings.excludePatterns.size(); ++i) {
@@ -35,7 +29,7 @@ std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& setti
   patterns += "]";
   return "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":" +
          idList(scan.unlistedFolders) +
-         ",\"unreadableFiles\":" + std::to_string(unreadableItemCount(scan) - scan.unlistedFolders.size()) +
+         ",\"unreadableFiles\":" + std::to_string(scan.unreadableItems - scan.unlistedFolders.size()) +
          ",\"excludedItems\":" + std::to_string(scan.excludedItems) + ",\"excludePatterns\":" + patterns +
          ",\"otherDeviceFolders\":" + idList(scan.otherDeviceFolders) + "}</script>\n";
 }

@@ -20,6 +20,3 @@ std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& setti
 // or at its end when it has none.
 std::string withScanNotes(const std::string& tail, const std::string& block);
 
-// The items that could not be read, each once: the number the summary line
-// and the window's status give.
-std::uint64_t unreadableItemCount(const ScanResult& scan);

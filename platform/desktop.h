@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,10 @@ std::string settingsFolderFor(const std::string& executableFolder, const std::st
 // runs in x-terminal-emulator. Gives an error description, or nothing when
 // the editor was started.
 std::optional<std::string> openInTextEditor(const std::string& file);
-// What the window calls the editor openInTextEditor starts.
-std::string textEditorName();
+// Which editor openInTextEditor starts: the system's own Notepad, or the
+// one the desktop names for plain text.
+enum class TextEditor : std::uint8_t { Notepad, DesktopDefault };
+TextEditor textEditor();
 
 // Hands memory that the program has freed back to the system, so a finished
 // job does not leave the process at its peak size.

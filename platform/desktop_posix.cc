@@ -99,7 +99,7 @@ std::string settingsFolder(const std::string& fileName) {
   return settingsFolderFor(executableFolder(), fileName);
 }
 
-std::string textEditorName() { return "文本编辑器"; }
+TextEditor textEditor() { return TextEditor::DesktopDefault; }
 
 std::optional<std::string> openInTextEditor(const std::string& file) {
   auto id = captureOutput({"xdg-mime", "query", "default", "text/plain"});

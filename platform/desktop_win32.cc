@@ -29,7 +29,7 @@ std::string settingsFolder(const std::string& fileName) {
   return settingsFolderFor(executableFolder(), fileName);
 }
 
-std::string textEditorName() { return "记事本"; }
+TextEditor textEditor() { return TextEditor::Notepad; }
 
 std::optional<std::string> openInTextEditor(const std::string& file) {
   return startDetached("notepad.exe", {file});

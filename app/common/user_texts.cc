@@ -83,8 +83,9 @@ std::string settingsFileStuckText(const std::string& reason, const std::string& 
   return "设置文件无法读取 (" + reason + "): " + file + "; 无法移到 " + aside + ": " + moveError;
 }
 
-std::string editTemplateLinkText(const std::string& editorName) {
-  return "在" + editorName + "中打开 template.html 模板文件";
+std::string editTemplateLinkText(platform::TextEditor editor) {
+  const char* name = editor == platform::TextEditor::Notepad ? "记事本" : "文本编辑器";
+  return std::string("在") + name + "中打开 template.html 模板文件";
 }
 
 std::string excludeSettingRefusedText(const std::string& problem) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "page/job_notifier.h"
+#include "platform/desktop.h"
 #include "snapshot/job_progress.h"
 
 // Every text that the window and the command line show a person: the
@@ -45,8 +46,8 @@ inline constexpr char kCreateButton[] = " 创建快照";
 inline constexpr char kOpenInBrowser[] = "就绪后在浏览器中打开";
 inline constexpr char kCustomDesignIntro[] = "您可以根据需要更改生成的 html 文件的外观. 例如, 您可能需要更改徽标和颜色以符合您公司的要求.";
 inline constexpr char kCustomDesignTemplate[] = "如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:";
-// The design tab's link, naming the editor it opens (platform::textEditorName).
-std::string editTemplateLinkText(const std::string& editorName);
+// The design tab's link, naming the editor it opens.
+std::string editTemplateLinkText(platform::TextEditor editor);
 inline constexpr char kContactLabel[] = "如有问题请联系我:";
 inline constexpr char kContactLink[] = "打开联系页面";
 inline constexpr char kTranslatorLink[] = "界面翻译: %1";

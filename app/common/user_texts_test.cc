@@ -52,6 +52,10 @@ TEST(UserTextsTest, ProgressAndOutcomeTexts) {
   EXPECT_EQ(user_texts::unreadItemsLine(12), "12 items could not be read; the page holds the rest");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Cancelled), "用户已取消");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Failed), "发生了一个错误...");
+  // The design tab's link names the editor that opens the template.
+  EXPECT_EQ(user_texts::editTemplateLinkText(platform::TextEditor::Notepad), "在记事本中打开 template.html 模板文件");
+  EXPECT_EQ(user_texts::editTemplateLinkText(platform::TextEditor::DesktopDefault),
+            "在文本编辑器中打开 template.html 模板文件");
 }
 
 TEST(UserTextsTest, JobErrorMessages) {

@@ -162,7 +162,7 @@ QWidget* MainWindow::createCustomDesignTab() {
                label(user_texts::kCustomDesignTemplate),
                8, 66, 314);
   editTemplateLink =
-      place(new LinkLabel(QString::fromStdString(user_texts::editTemplateLinkText(platform::textEditorName())), page),
+      place(new LinkLabel(QString::fromStdString(user_texts::editTemplateLinkText(platform::textEditor())), page),
                      "editTemplateLink", 8, 108);
   text(page, "contactLabel", label(user_texts::kContactLabel), 8, 144);
   contactLink = place(new LinkLabel(label(user_texts::kContactLink), page), "contactLink", 8, 164);
