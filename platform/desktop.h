@@ -17,7 +17,9 @@ std::string hostName();
 // executable's folder for a portable copy (the page template beside the
 // executable, and the file already there or the folder writable), otherwise
 // the user's configuration folder for the program ($XDG_CONFIG_HOME/lumenfold,
-// by default ~/.config/lumenfold).
+// by default ~/.config/lumenfold, the home folder taken from the user
+// database when HOME is unset). Empty when the user has no home folder at
+// all: the settings are then kept nowhere.
 std::string settingsFolder(const std::string& fileName);
 // The same decision for a given executable folder.
 std::string settingsFolderFor(const std::string& executableFolder, const std::string& fileName);

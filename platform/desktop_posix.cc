@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +68,22 @@ std::optional<std::string> captureOutput(std::vector<std::string> args) {
   return out;
 }
 
+// The user's home folder: $HOME when it is an absolute path, else the one
+// the user database gives the user the program runs as (a job started by a
+// service manager or a bare cron line may have no HOME); empty when neither
+// names one.
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return home;
+  long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  if (found->pw_dir == nullptr || found->pw_dir[0] != '/') return {};
+  return found->pw_dir;
+}
+
 }  // namespace
 
 bool isExistingFile(const std::string& path) {
@@ -91,8 +108,8 @@ std::string settingsFolderFor(const std::string& executableFolder, const std::st
   }
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   if (configHome && *configHome == '/') return std::string(configHome) + "/lumenfold";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "") + "/.config/lumenfold";
+  std::string home = homeFolder();
+  return home.empty() ? std::string() : home + "/.config/lumenfold";
 }
 
 std::string settingsFolder(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,47 @@ TEST(SettingsFolder, BesideAPortableCopyWhenWritableOrAlreadyThere) {
   EXPECT_EQ(result.output, root + "/portable;/cfg/lumenfold;" + root +
                                "/kept;/cfg/lumenfold;/cfg/lumenfold;/home/ana/.config/lumenfold;"
                                "/home/ana/.config/lumenfold");
+}
+
+TEST(SettingsFolder, WithoutHomeTheUserDatabaseNamesTheHomeFolder) {
+  test_support::TempDir dir;
+  test_support::makeTree(dir.path(), {"installed/", "portable/template.html"});
+  chmod((dir / "portable").c_str(), 0777);
+  const std::string installed = dir / "installed", portable = dir / "portable";
+  auto result = test_support::runInChild([&] {
+    unsetenv("XDG_CONFIG_HOME");
+    std::string out;
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+      if (home) {
+        setenv("HOME", home, 1);
+      } else {
+        unsetenv("HOME");
+      }
+      out += settingsFolderFor(installed, "Lumenfold.settings") + ";";
+    }
+    // A user the database does not know, as a container may run a job:
+    // there is no home folder, and the settings are kept nowhere; a
+    // portable copy still keeps them beside itself.
+    uid_t unknown = 3999999;
+    while (getpwuid(unknown) != nullptr) ++unknown;
+    if (geteuid() == 0 && setresuid(unknown, unknown, unknown) == 0) {
+      out += settingsFolderFor(installed, "Lumenfold.settings") + ";" +
+             settingsFolderFor(portable, "Lumenfold.settings");
+    } else {
+      out += "not root";
+    }
+    return out;
+  });
+  ASSERT_TRUE(result.exitedNormally) << result.error;
+  const struct passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  const std::string own = std::string(me->pw_dir) + "/.config/lumenfold;";
+  const std::string expected = own + own + own;
+  if (result.output.ends_with("not root")) {
+    EXPECT_EQ(result.output, expected + "not root");
+  } else {
+    EXPECT_EQ(result.output, expected + ";" + portable);
+  }
 }
 
 // A desktop with a fake xdg-mime that names a fake editor, which notes the

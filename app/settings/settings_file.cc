@@ -90,7 +90,8 @@ SettingsFile::SettingsFile(std::string settingsFile,
 
 SettingsFile SettingsFile::forThisComputer() {
   std::string file = fileName();
-  return SettingsFile(platform::joinPath(platform::settingsFolder(file), file), platform::hostName());
+  std::string folder = platform::settingsFolder(file);
+  return SettingsFile(folder.empty() ? std::string() : platform::joinPath(folder, file), platform::hostName());
 }
 
 std::string SettingsFile::fileName() { return app_info::name() + ".settings"; }
@@ -108,7 +109,7 @@ const std::string& SettingsFile::fileNotice() {
 void SettingsFile::load() {
   loaded_ = true;
   std::error_code ec;
-  if (!std::filesystem::exists(settingsFile_, ec)) {
+  if (settingsFile_.empty() || !std::filesystem::exists(settingsFile_, ec)) {
     startFreshDocument();
     return;
   }
@@ -213,6 +214,7 @@ void SettingsFile::moveForeignFileAside() {
 }
 
 void SettingsFile::writeFile() {
+  if (settingsFile_.empty()) return;  // no place for them
   pugi::xml_document& doc = document();
   pugi::xml_node declaration = doc.first_child();
   if (declaration.type() != pugi::node_declaration) {

@@ -16,8 +16,9 @@
 // cannot be written keeps its old content, without a word.
 class SettingsFile {
  public:
-  // settingsFile: the file to read and write. computerName: the name of the
-  // element that holds the per-machine values (made a valid element name).
+  // settingsFile: the file to read and write; empty: none, the values live
+  // only as long as the object. computerName: the name of the element that
+  // holds the per-machine values (made a valid element name).
   SettingsFile(std::string settingsFile, const std::string& computerName);
   // The program's own file (Lumenfold.settings in the settings folder) for this computer.
   static SettingsFile forThisComputer();

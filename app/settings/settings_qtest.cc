@@ -63,6 +63,7 @@ class SettingsTest : public QObject {
   void unwritableFolderIsIgnored();
   void saveKeepsRightsAndLinks();
   void aFileThatIsAPipeIsReadAndASignalEndsTheWait();
+  void withoutAFileValuesLiveInMemoryOnly();
   void computerNamesBecomeElementNames_data();
   void computerNamesBecomeElementNames();
 };
@@ -511,6 +512,23 @@ void SettingsTest::aFileThatIsAPipeIsReadAndASignalEndsTheWait() {
   }
   QVERIFY2(WIFEXITED(status), "ended by a signal, not by the cancel handler");
   QCOMPARE(WEXITSTATUS(status), kCancelled);
+}
+
+void SettingsTest::withoutAFileValuesLiveInMemoryOnly() {
+  // A user without a home folder has no place for settings: nothing is
+  // read, and nothing is written, not even into the current folder.
+  TempDir dir;
+  auto result = test_support::runInChild([&] {
+    if (chdir(dir.path().c_str()) != 0) return std::string("no chdir");
+    auto settings = open("", "alpha");
+    std::string before = settings->rootFolder();
+    settings->setRootFolder("/chosen");
+    settings->save();
+    return before + ";" + settings->rootFolder();
+  });
+  QVERIFY2(result.exitedNormally, result.error.c_str());
+  QCOMPARE(result.output, std::string(";/chosen"));
+  QCOMPARE(listSorted(dir.path()), std::vector<std::string>{});
 }
 
 void SettingsTest::computerNamesBecomeElementNames_data() {
