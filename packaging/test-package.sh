@@ -136,14 +136,27 @@ for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
     fail "$soname (package '${owner:-?}') is not among the dependencies: $depends"
 done
 grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "the Qt platform plugins are not among the dependencies"
+# Qt's own dialogs speak the window's language only with Qt's translations.
+grep -q 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$package" Recommends)" ||
+  fail "Qt's translations are not recommended"
 
-# lintian: no errors; its warnings are shown.
-if lintian --fail-on error "$package" >"$work/lintian" 2>&1; then
+# The program is built with Debian's hardening flags: relocations read-only
+# and bound at start, checked string and memory functions.
+grep -q 'BIND_NOW' <<<"$(readelf -d "$program")" || fail "the program's relocations are not bound at start"
+grep -q 'GNU_RELRO' <<<"$(readelf -lW "$program")" || fail "the program's relocations are not read-only"
+grep -qE '__[a-z]+_chk@' <<<"$(readelf --dyn-syms -W "$program")" || fail "the program uses no checked functions"
+
+# lintian: no errors, and not even a pedantic or informational tag (what
+# is meant so is overridden, with the reason); what it says is shown.
+if lintian --fail-on error -I --pedantic "$package" >"$work/lintian" 2>&1; then
   pass "lintian finds no error"
 else
   fail "lintian:"
 fi
 grep -v 'running with root privileges' "$work/lintian" >&2 || true
+if grep -qE '^[EWIP]: ' "$work/lintian"; then
+  fail "lintian has something to say"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "package test: $failures failure(s)" >&2

@@ -241,7 +241,9 @@ TEST_F(OutputFileTest, ACopyInPlaceFailingMidwayNamesTheCompletePage) {
               page + ": File too large; the page was only partly replaced, the complete page is " + keptPath);
     EXPECT_EQ(readFileContent(keptPath), text);
     EXPECT_EQ(readFileContent(page), text.substr(0, kLimit));
-    if (c.secondLink) EXPECT_EQ(readFileContent(other), text.substr(0, kLimit));
+    if (c.secondLink) {
+      EXPECT_EQ(readFileContent(other), text.substr(0, kLimit));
+    }
 
     // The next job for the page leaves it alone.
     ASSERT_EQ(replace(page, "next"), "ok");

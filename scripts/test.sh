@@ -10,11 +10,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # The Windows tests at the end need not set the machine up again.
 export LUMENFOLD_SETUP_DONE=1
-scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
-(cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
+# One build for everything: the package's, with its hardening flags, so the
+# tests run the program the package holds.
 package=$(BUILD_DIR="$build_dir" scripts/package.sh)
+(cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
 packaging/test-package.sh "$package"
 concurrency=()
 scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="${JOBS:-$(nproc)}")

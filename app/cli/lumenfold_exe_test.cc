@@ -320,7 +320,7 @@ TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
 
 TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
   test_support::writeFileContent(page, "old page");
-  chown(page.c_str(), test_support::canDropPrivileges() ? 65534 : getuid(), static_cast<gid_t>(-1));
+  ASSERT_EQ(chown(page.c_str(), test_support::canDropPrivileges() ? 65534 : getuid(), static_cast<gid_t>(-1)), 0);
   chmod((dir / "out").c_str(), 0555);
   test_support::ChildResult child = test_support::runUnprivileged([&] {
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
