@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,5 +25,12 @@ bool commandLineValuesKeepQuotes();
 // hands it over that way (Windows); none where the shell has already split
 // it into the words of argv.
 std::optional<std::string> wholeCommandLine();
+
+// The rules this system's users know, for the texts that explain the
+// options: hidden items are names beginning with "." or items with the
+// hidden attribute; a job is ended from outside by Ctrl+C or SIGTERM, or by
+// Ctrl+C or closing its console.
+enum class SystemConventions : std::uint8_t { Posix, Windows };
+SystemConventions systemConventions();
 
 }  // namespace platform

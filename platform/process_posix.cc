@@ -29,4 +29,6 @@ bool commandLineValuesKeepQuotes() { return true; }
 
 std::optional<std::string> wholeCommandLine() { return std::nullopt; }
 
+SystemConventions systemConventions() { return SystemConventions::Posix; }
+
 }  // namespace platform

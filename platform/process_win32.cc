@@ -39,4 +39,6 @@ bool commandLineValuesKeepQuotes() { return false; }
 
 std::optional<std::string> wholeCommandLine() { return win32::narrow(GetCommandLineW()); }
 
+SystemConventions systemConventions() { return SystemConventions::Windows; }
+
 }  // namespace platform

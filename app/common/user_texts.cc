@@ -2,6 +2,7 @@
 
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
+#include "platform/process.h"
 
 namespace user_texts {
 
@@ -165,6 +166,7 @@ std::string failureLine(const ScanFailure& failure) {
 }
 
 std::string helpText(const std::string& programName) {
+  const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
   return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
          "       " + programName + " [FOLDER]\n"
          "\n"
@@ -174,9 +176,11 @@ std::string helpText(const std::string& programName) {
          "\n"
          "Options (-name, --name or /name; a value follows after ':' or '='):\n"
          "  -path:FOLDER     the folder to snapshot\n"
-         "  -outfile:FILE    the page to write (its folder must exist)\n"
-         "  -hidden          include hidden items (names beginning with '.')\n"
-         "  -system          include special files and kernel file systems\n"
+         "  -outfile:FILE    the page to write (its folder must exist)\n" +
+         (windows ? "  -hidden          include hidden items (the hidden attribute)\n"
+                    "  -system          include system items (the system attribute)\n"
+                  : "  -hidden          include hidden items (names beginning with '.')\n"
+                    "  -system          include special files and kernel file systems\n") +
          "  -follow          follow links to files and folders (each folder once);\n"
          "                   without it a link is recorded as itself\n"
          "  -xdev            stay on the folder's file system: folders of other\n"
@@ -191,12 +195,15 @@ std::string helpText(const std::string& programName) {
          "  -silent          no window and no start-up message boxes\n"
          "  -h, --help       show this help\n"
          "  --version        show the version\n"
+         "\n" +
+         (windows ? "Attach values with ':' or '=' (-path:C:\\Data); put a value that holds\n"
+                    "spaces in double quotes (\"-title:My files\").\n"
+                  : "Attach values with ':' or '=' (-path:/data): a value that begins with '/'\n"
+                    "cannot stand on its own, and the shell does not expand '~' after ':'.\n") +
          "\n"
-         "Attach values with ':' or '=' (-path:/data): a value that begins with '/'\n"
-         "cannot stand on its own, and the shell does not expand '~' after ':'.\n"
-         "\n"
-         "Exit status: 0 page written, 1 job failed or folder missing,\n"
-         "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n";
+         "Exit status: 0 page written, 1 job failed or folder missing,\n" +
+         (windows ? "2 command-line error, 130 cancelled (Ctrl+C or a closed console).\n"
+                  : "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n");
 }
 
 std::string versionText() { return app_info::name() + " " + app_info::version() + "\n"; }

@@ -231,7 +231,7 @@ function optionsNamed(text) {
   return [...new Set(found.map((o) => o.replace(/^[^-]*-+/, '-')))].filter((o) => o !== '-name').sort();
 }
 
-test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows words', { skip }, () => {
+test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows words, and its help speaks them too', { skip }, () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-zip-'));
   const unpacked = spawnSync('cmake', ['-E', 'tar', 'xf', path.join(buildDir, 'lumenfold-windows.zip')], { cwd: dir });
   assert.equal(unpacked.status, 0, String(unpacked.stderr));
@@ -251,4 +251,8 @@ test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows
   const help = wine(path.join(buildDir, 'bin', 'lumenfold.exe'), ['--help']);
   assert.equal(help.status, 0, help.stderr);
   assert.deepEqual(optionsNamed(readMe), optionsNamed(help.stdout));
+  for (const words of [/\bshell\b/, /SIGTERM/, /names beginning with '\.'/, /kernel file systems/, /-path:\//]) {
+    assert.doesNotMatch(help.stdout, words);
+  }
+  for (const words of [/hidden attribute/, /system attribute/, /closed console/, /-path:C:\\Data/]) assert.match(help.stdout, words);
 });
