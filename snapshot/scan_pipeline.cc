@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/collation.h"
+#include "platform/memory_release.h"
 #include "platform/paths.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
@@ -712,6 +713,7 @@ ScanResult Pipeline::run() {
   ScanResult result;
   pacer_.restart();
   platform::raiseOpenFileLimit();
+  platform::returnLargeBlocksWhenFreed();
   root_ = std::make_unique<FolderNode>();
   FolderNode* root = root_.get();
   queue({root}, nullptr, LinkMode::Follow);
