@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "page/clean_js_string.h"
 #include "platform/paths.h"
@@ -34,29 +36,65 @@ void appendModified(std::string& out, const ModifiedTime& t) {
 }
 
 // The IDs of each folder's direct subfolders, ascending: a folder is the
-// subfolder of the listed folder whose full path is its parent path. The
-// root's parent lies outside the snapshot, so the root is in no list.
-std::vector<std::vector<int>> subfolderIds(const std::vector<FolderRecord>& content,
-                                           const std::vector<std::string>& fullPaths, int startIndex) {
-  std::unordered_map<std::string_view, std::size_t> positionOfPath;
-  positionOfPath.reserve(content.size());
-  for (std::size_t i = 0; i < content.size(); ++i) positionOfPath.emplace(fullPaths[i], i);
+// subfolder of the listed folder whose full path is its parent path (the
+// first such folder, should two have the same). The root's parent lies
+// outside the snapshot, so the root is in no list. Kept compact, one entry
+// per folder: full paths are only hashed here, and each one is made again
+// where it is needed, so that they are never all held at once.
+class SubfolderIds {
+ public:
+  SubfolderIds(const std::vector<FolderRecord>& content, int startIndex) {
+    const std::size_t n = content.size();
+    std::vector<std::pair<std::size_t, std::uint32_t>> byHash;  // hash of a full path, its position
+    byHash.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      byHash.emplace_back(hashOf(content[i].fullPath()), static_cast<std::uint32_t>(i));
+    }
+    std::sort(byHash.begin(), byHash.end());
 
-  std::vector<std::vector<int>> subfolders(content.size());
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i].name.empty()) continue;
-    auto parent = positionOfPath.find(content[i].path);
-    if (parent != positionOfPath.end()) {
-      subfolders[parent->second].push_back(startIndex + static_cast<int>(i));
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> parentOf(n, kNone);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (content[i].name.empty()) continue;
+      const std::string& parentPath = content[i].path;
+      const std::size_t hash = hashOf(parentPath);
+      auto candidate = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(hash, std::uint32_t{0}));
+      for (; candidate != byHash.end() && candidate->first == hash; ++candidate) {
+        if (content[candidate->second].fullPath() == parentPath) {
+          parentOf[i] = candidate->second;
+          break;
+        }
+      }
+    }
+    std::vector<std::pair<std::size_t, std::uint32_t>>().swap(byHash);
+
+    starts_.assign(n + 1, 0);
+    for (std::uint32_t parent : parentOf) {
+      if (parent != kNone) ++starts_[parent + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) starts_[i + 1] += starts_[i];
+    ids_.resize(starts_[n]);
+    std::vector<std::uint32_t> filled(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (parentOf[i] != kNone) ids_[filled[parentOf[i]]++] = startIndex + static_cast<int>(i);
     }
   }
-  return subfolders;
-}
 
-void appendRecord(std::string& out, const FolderRecord& folder, std::string_view fullPath,
-                  const std::vector<int>& subfolders) {
+  // The IDs of folder i's subfolders.
+  std::span<const int> of(std::size_t i) const {
+    return std::span<const int>(ids_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+ private:
+  static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>()(path); }
+
+  std::vector<std::uint32_t> starts_;  // folder i's IDs lie at [starts_[i], starts_[i + 1]) in ids_
+  std::vector<int> ids_;
+};
+
+void appendRecord(std::string& out, const FolderRecord& folder, std::span<const int> subfolders) {
   out += "D.p([\"";
-  appendCleanJsString(out, platform::slashSeparated(fullPath));
+  appendCleanJsString(out, platform::slashSeparated(folder.fullPath()));
   out += "*0*";
   appendModified(out, folder.modified());
   out += '"';
@@ -87,10 +125,8 @@ void appendRecord(std::string& out, const FolderRecord& folder, std::string_view
 // the finished chunks in order; only a few chunks ahead are held at a time.
 class ChunkedEncoder {
  public:
-  ChunkedEncoder(const std::vector<FolderRecord>& content, const std::vector<std::string>& fullPaths,
-                 const std::vector<std::vector<int>>& subfolders)
+  ChunkedEncoder(const std::vector<FolderRecord>& content, const SubfolderIds& subfolders)
       : content_(content),
-        fullPaths_(fullPaths),
         subfolders_(subfolders),
         chunks_((content.size() + kRecordsPerChunk - 1) / kRecordsPerChunk),
         pool_(chunks_.size() > 1 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 0) {
@@ -137,7 +173,7 @@ class ChunkedEncoder {
       try {
         const std::size_t end = std::min(content_.size(), (i + 1) * kRecordsPerChunk);
         for (std::size_t k = i * kRecordsPerChunk; k < end; ++k) {
-          appendRecord(chunk.text, content_[k], fullPaths_[k], subfolders_[k]);
+          appendRecord(chunk.text, content_[k], subfolders_.of(k));
           chunk.ends.push_back(chunk.text.size());
         }
         chunk.done = true;
@@ -154,8 +190,7 @@ class ChunkedEncoder {
   }
 
   const std::vector<FolderRecord>& content_;
-  const std::vector<std::string>& fullPaths_;
-  const std::vector<std::vector<int>>& subfolders_;
+  const SubfolderIds& subfolders_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::vector<Chunk> chunks_;  // guarded by mutex_ while a worker fills one
@@ -168,14 +203,10 @@ class ChunkedEncoder {
 
 RecordsOutcome writeDirectoryRecords(const std::vector<FolderRecord>& content, int startIndex,
                                      TextSink& writer, const JobProgress& progress) {
-  // Each folder's full path is built once: the subfolder lists need them all.
-  std::vector<std::string> fullPaths;
-  fullPaths.reserve(content.size());
-  for (const FolderRecord& folder : content) fullPaths.push_back(folder.fullPath());
-  const std::vector<std::vector<int>> subfolders = subfolderIds(content, fullPaths, startIndex);
+  const SubfolderIds subfolders(content, startIndex);
   std::string pending;
   pending.reserve(2 * kPieceSize);
-  ChunkedEncoder encoder(content, fullPaths, subfolders);
+  ChunkedEncoder encoder(content, subfolders);
   for (std::size_t c = 0; c < encoder.chunkCount(); ++c) {
     ChunkedEncoder::Chunk chunk = encoder.take(c);
     std::size_t start = 0;

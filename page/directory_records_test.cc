@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <utility>
 
 #include "platform/paths.h"
 #include "tests/support/recording_job.h"
@@ -46,6 +48,51 @@ TEST(DirectoryRecordsTest, LayoutOfEveryField) {
             "D.p([\"" + r + "a/b*0*5\",0,\"\"])\n"
             "D.p([\"" + r + "c*0*6\",0,\"\"])\n"
             "D.p([\"" + r + "elsewhere/orphan*0*7\",0,\"\"])\n");
+}
+
+// The last field of each record: the IDs of the folder's subfolders.
+std::vector<std::string> subfolderFields(const std::string& records) {
+  std::vector<std::string> fields;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t end = line.rfind("\"])");
+    std::size_t start = line.rfind('"', end - 1);
+    fields.push_back(line.substr(start + 1, end - start - 1));
+  }
+  return fields;
+}
+
+TEST(DirectoryRecordsTest, SubfoldersAreTheFoldersWhoseParentPathIsTheFullPath) {
+  using T = ModifiedTime;
+  struct Case {
+    const char* what;
+    // Name and parent path of each folder, the path given below the system's
+    // root ("" for the root itself).
+    std::vector<std::pair<std::string, std::string>> folders;
+    int startIndex;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a parent listed after its subfolders", {{"b", "r/a"}, {"c", "r/a"}, {"a", "r"}, {"r", ""}}, 0,
+       {"", "", "0*1", "2"}},
+      {"numbered from the first ID", {{"r", ""}, {"a", "r"}, {"b", "r"}}, 7, {"8*9", "", ""}},
+      {"the root's children under its separator", {{"", ""}, {"x", ""}, {"y", "x"}}, 0, {"1", "2", ""}},
+      {"names that differ only by case or one character",
+       {{"r", ""}, {"A", "r"}, {"a", "r"}, {"k", "r/a"}, {"l", "r/A"}, {"m", "r/aa"}}, 0,
+       {"1*2", "4", "3", "", "", ""}},
+      {"two folders of the same path: the first one holds them", {{"r", ""}, {"a", "r"}, {"a", "r"}, {"z", "r/a"}},
+       0, {"1*2", "3", "", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<FolderRecord> content;
+    for (const auto& [name, parent] : c.folders) {
+      content.push_back(folderRecord(name, parent.empty() ? systemRoot() : belowRoot(parent), T::fromSeconds(1)));
+    }
+    StringSink sink;
+    RecordingJob job;
+    ASSERT_EQ(writeDirectoryRecords(content, c.startIndex, sink, job), RecordsOutcome::Complete) << c.what;
+    EXPECT_EQ(subfolderFields(sink.all()), c.expected) << c.what;
+  }
 }
 
 std::vector<FolderRecord> manyFolders(int count, int filesEach) {
