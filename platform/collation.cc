@@ -31,7 +31,8 @@ constexpr std::size_t kComparisonsBetweenStopChecks = 16384;
 
 struct Stopped {};
 
-// Keys for texts[begin, end) into one buffer; offsets has end - begin + 1 entries.
+// First parts of the keys (the masks are made only where they decide) for
+// texts[begin, end) into one buffer; offsets has end - begin + 1 entries.
 // stopped is shared by the threads that make keys; check is asked only on
 // the calling thread (null on the others).
 void makeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
@@ -54,9 +55,9 @@ void makeKeys(const std::vector<std::string_view>& texts, std::size_t begin, std
     if (transform) {
       keyText.clear();
       transform(texts[i], &keyText);
-      maker.appendKey(keyText, buffer);
+      maker.appendSystemPart(keyText, buffer);
     } else {
-      maker.appendKey(texts[i], buffer);
+      maker.appendSystemPart(texts[i], buffer);
     }
     offsets->push_back(buffer->size());
   }
@@ -83,7 +84,7 @@ CollationKeyMaker::~CollationKeyMaker() = default;
 
 CollationKeyMaker CollationKeyMaker::forUser() { return CollationKeyMaker(userLocaleId(LocaleCategory::Collation)); }
 
-void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
+bool CollationKeyMaker::prepare(std::string_view text) {
   text16_.clear();
   appendUtf16(text, &text16_);
   stripped_.clear();
@@ -95,11 +96,28 @@ void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
       stripped_.push_back(unit);
     }
   }
+  return anyTieOnly;
+}
+
+void CollationKeyMaker::appendKey(std::string_view text, std::string* key) {
+  const bool anyTieOnly = prepare(text);
   // The key ends in its one zero byte, so whatever follows only breaks ties.
   appendSystemKey(*collator_, anyTieOnly ? stripped_ : text16_, key);
   if (anyTieOnly) {
     for (char16_t unit : text16_) key->push_back(countsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
   }
+}
+
+void CollationKeyMaker::appendSystemPart(std::string_view text, std::string* key) {
+  const bool anyTieOnly = prepare(text);
+  appendSystemKey(*collator_, anyTieOnly ? stripped_ : text16_, key);
+}
+
+void CollationKeyMaker::appendTieMask(std::string_view text, std::string* key) {
+  std::u16string text16;
+  appendUtf16(text, &text16);
+  if (std::none_of(text16.begin(), text16.end(), countsOnlyOnTies)) return;
+  for (char16_t unit : text16) key->push_back(countsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
 }
 
 std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& texts,
@@ -144,11 +162,28 @@ std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& t
 
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  // Whole keys, for the rare pairs whose first parts alone do not decide.
+  std::string wholeA, wholeB, keyText;
+  auto appendWholeKey = [&](std::uint32_t i, std::string* whole) {
+    whole->assign(keys[i]);
+    if (transform) {
+      keyText.clear();
+      transform(texts[i], &keyText);
+      CollationKeyMaker::appendTieMask(keyText, whole);
+    } else {
+      CollationKeyMaker::appendTieMask(texts[i], whole);
+    }
+  };
   std::size_t comparisons = 0;
   try {
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
       if (stop && ++comparisons % kComparisonsBetweenStopChecks == 0 && (*stop)()) throw Stopped();
-      int c = keys[a].compare(keys[b]);
+      const std::string_view ka = keys[a], kb = keys[b];
+      int c = ka.substr(0, kb.size()).compare(kb.substr(0, ka.size()));
+      if (c != 0) return c < 0;
+      appendWholeKey(a, &wholeA);
+      appendWholeKey(b, &wholeB);
+      c = wholeA.compare(wholeB);
       if (c != 0) return c < 0;
       return texts[a] < texts[b];
     });

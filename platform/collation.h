@@ -32,7 +32,19 @@ class CollationKeyMaker {
 
   void appendKey(std::string_view text, std::string* key);
 
+  // The key in two parts, appendKey's being the first followed by the
+  // second: the system's key of the text without its hyphens and
+  // apostrophes, and the mask that marks where they stood (nothing when it
+  // has none). The mask decides only between texts whose first parts are
+  // equal or one begins the other, so a sort can make it only for those.
+  void appendSystemPart(std::string_view text, std::string* key);
+  static void appendTieMask(std::string_view text, std::string* key);
+
  private:
+  // Fills text16_ and stripped_; true when the text holds a character that
+  // counts only on ties.
+  bool prepare(std::string_view text);
+
   std::unique_ptr<SystemCollator> collator_;
   std::u16string text16_;
   std::u16string stripped_;

@@ -102,6 +102,45 @@ TEST(CollationKeyTest, SeveralThreadsGiveTheSameOrderAsOne) {
   EXPECT_EQ(collationOrder(views, maker, 6, nullptr, &never), collationOrder(views, maker, 1));
 }
 
+// The sort makes the masks of the keys only where the first parts leave
+// the order open: its order must be that of the whole keys all the same.
+TEST(CollationKeyTest, OrderIsThatOfTheWholeKeys) {
+  std::mt19937 random(3);
+  // Few pieces, many of them counting only on ties, so that first parts often tie.
+  const std::string pieces[] = {"a", "A", "-", "'", "\u2019", "b", "\u00e9", "e\u0301", " ", "\xff", ""};
+  std::vector<std::string> texts;
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) t += pieces[random() % std::size(pieces)];
+    texts.push_back(t);
+  }
+  const KeyTextTransform doubleSpaces = [](std::string_view text, std::string* keyText) {
+    for (char c : text) keyText->append(c == ' ' ? "-'" : std::string(1, c));
+  };
+  for (const char* locale : {"", "de_DE", "xx_YY"}) {
+    for (KeyTextTransform transform : {KeyTextTransform(nullptr), doubleSpaces}) {
+      CollationKeyMaker maker(locale);
+      std::vector<std::string> keys;
+      for (const std::string& t : texts) {
+        std::string keyText = t;
+        if (transform) {
+          keyText.clear();
+          transform(t, &keyText);
+        }
+        maker.appendKey(keyText, &keys.emplace_back());
+      }
+      std::vector<std::uint32_t> expected(texts.size());
+      for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+      std::sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
+      });
+      std::vector<std::string_view> views(texts.begin(), texts.end());
+      EXPECT_EQ(collationOrder(views, maker, 1, transform), expected) << locale;
+      EXPECT_EQ(collationOrder(views, maker, 4, transform), expected) << locale;
+    }
+  }
+}
+
 TEST(CollationKeyTest, CopiesAreIndependentAndUnknownLocalesWork) {
   CollationKeyMaker unknown("xx_YY");
   CollationKeyMaker copy(unknown);
