@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -216,6 +217,8 @@ class Pipeline {
   bool walk();
   bool collect(ScanResult* result);
   bool collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounter);
+  std::string takeParentPath(std::uint32_t parent);
+  void releaseOwnPath(std::uint32_t i);
   static void destroyIteratively(std::unique_ptr<FolderNode> root);
 
   const SnapshotSettings& settings_;
@@ -227,8 +230,11 @@ class Pipeline {
   KeyMakers keyMakers_;
 
   std::unique_ptr<FolderNode> root_;
-  std::vector<WalkedFolder> folders_;
-  std::unordered_map<Id, std::uint32_t, IdHash> entered_;  // folder id -> index into folders_
+  std::deque<WalkedFolder> folders_;  // a deque: never twice its size while it grows
+  std::unordered_map<Id, std::uint32_t, IdHash> entered_;  // folder id -> index into folders_; for the walk
+  // While the records are made: how many more records need each folder's
+  // path, its own and its subfolders'. The last one takes it.
+  std::vector<std::uint32_t> pathUsersLeft_;
 
   std::atomic<std::uint64_t> excluded_{0};
   std::atomic<bool> abandon_{false};
@@ -539,6 +545,9 @@ bool Pipeline::walk() {
     const std::uint32_t parentIndex = top.folder;
     FolderNode* folder = folders_[parentIndex].node;
     if (top.next == folder->subfolders.size()) {
+      // Its subtree is walked: what is left in its slots (folders filtered
+      // out, links not entered) is of no more use, nor are the slots.
+      std::vector<std::unique_ptr<FolderNode>>().swap(folder->subfolders);
       stack.pop_back();
       continue;
     }
@@ -612,15 +621,33 @@ bool Pipeline::collect(ScanResult* result) {
   if (cancelled()) return false;
   pacer_.restart();
 
+  // Each folder's path is copied into its subfolders' records but the last
+  // one's, which takes it, and goes once no record needs it any more: the
+  // walk's paths give way to the records' as these are made.
+  pathUsersLeft_.assign(folders_.size(), 1);
+  for (std::size_t i = 1; i < folders_.size(); ++i) ++pathUsersLeft_[folders_[i].parent];
+
   std::vector<FolderRecord>& records = result->folders;
   records.reserve(folders_.size());
   std::uint64_t fileCounter = 0;
   for (std::uint32_t i : order) {
     if (!collectFolder(i, result, &fileCounter)) return false;
     // Its record is made: what the walk kept of it can go.
+    releaseOwnPath(i);
     destroyIteratively(std::move(folders_[i].owned));
   }
+  std::vector<std::uint32_t>().swap(pathUsersLeft_);
   return true;
+}
+
+std::string Pipeline::takeParentPath(std::uint32_t parent) {
+  std::string& path = folders_[parent].path;
+  if (--pathUsersLeft_[parent] == 0) return std::move(path);
+  return path;
+}
+
+void Pipeline::releaseOwnPath(std::uint32_t i) {
+  if (--pathUsersLeft_[i] == 0) std::string().swap(folders_[i].path);
 }
 
 bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounterOut) {
@@ -632,7 +659,7 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   if (i == 0) {
     records.push_back(makeRootRecord(walked.path));
   } else {
-    records.emplace_back(node->name, folders_[walked.parent].path);
+    records.emplace_back(std::move(node->name), takeParentPath(walked.parent));
   }
   FolderRecord& record = records.back();
   record.setModified(node->modified);
@@ -728,6 +755,7 @@ ScanResult Pipeline::run() {
       folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
       entered_.emplace(Id{root->device, root->inode}, 0);
       walked = !cancelled() && walk();
+      std::unordered_map<Id, std::uint32_t, IdHash>().swap(entered_);  // not needed any more
     } catch (...) {
       // Like a failure in a task: it ends the scan.
       std::lock_guard<std::mutex> lock(mutex_);
