@@ -25,8 +25,10 @@ bool countsOnlyOnTies(char16_t c) { return c == u'-' || c == u'\'' || c == u'\u2
 constexpr char kOrdinaryMark = 1;
 constexpr char kTieOnlyMark = 2;
 
-// How often the calling thread asks whether to stop.
-constexpr std::size_t kKeysBetweenStopChecks = 1024;
+// How often the calling thread asks whether to stop, and the threads that
+// make keys look whether it was told to: a fraction of a millisecond's work
+// each, even for long paths on a busy core shared by several threads.
+constexpr std::size_t kKeysBetweenStopChecks = 64;
 constexpr std::size_t kComparisonsBetweenStopChecks = 16384;
 
 struct Stopped {};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -27,13 +28,9 @@ using platform::ListedType;
 
 namespace {
 
-// Cancel is read once per this many items of a listing, so that a huge
-// folder never delays it noticeably.
-constexpr std::size_t kItemsBetweenCancelChecks = 256;
-
 // How long the job's thread waits for a worker before it reads the cancel
-// flag again.
-constexpr auto kWaitSlice = std::chrono::milliseconds(20);
+// flag again: a small part of the time a cancel may take.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 // A folder that cannot be opened for want of descriptors is tried again
 // this often before it counts as unreadable.
@@ -111,6 +108,20 @@ struct FolderNode {
   }
 };
 
+void destroyTree(std::unique_ptr<FolderNode> root) {
+  // A tree thousands of levels deep would overflow the stack if each node
+  // destroyed its children itself.
+  std::vector<std::unique_ptr<FolderNode>> pending;
+  if (root) pending.push_back(std::move(root));
+  while (!pending.empty()) {
+    std::unique_ptr<FolderNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& sub : node->subfolders) {
+      if (sub) pending.push_back(std::move(sub));
+    }
+  }
+}
+
 // A folder of the snapshot, in walk order.
 struct WalkedFolder {
   enum class State : std::uint8_t { Entered, Unlisted, OtherDevice, NotEntered };
@@ -122,6 +133,28 @@ struct WalkedFolder {
   std::uint32_t parent;  // index into the walk's folders; the root's is its own
   State state;
 };
+
+// What a scan that did not complete still holds. Freeing it takes a while
+// (a million names and more), which a cancel must not wait for: it goes on
+// a thread of its own, or here when none can be started.
+struct Leftovers {
+  std::unique_ptr<FolderNode> root;
+  std::deque<WalkedFolder> folders;
+  std::vector<FolderRecord> records;
+  ~Leftovers() {
+    for (WalkedFolder& f : folders) destroyTree(std::move(f.owned));
+    destroyTree(std::move(root));
+  }
+};
+
+void freeInBackground(std::unique_ptr<Leftovers> leftovers) {
+  try {
+    std::thread([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the leftovers went with the one that could not
+    // start, and are freed already.
+  }
+}
 
 // Collation key makers for the workers: each is used by one thread at a time.
 class KeyMakers {
@@ -172,8 +205,21 @@ class Pipeline {
     // the count of outstanding ones goes down only then.
     abandon_ = true;
     waitForTasks();
-    for (WalkedFolder& f : folders_) destroyIteratively(std::move(f.owned));
-    destroyIteratively(std::move(root_));
+    // No task can reach a node any more.
+    if (linksMet_.load()) closeLinkHandles();
+    if (!complete_) {
+      try {
+        auto leftovers = std::make_unique<Leftovers>();
+        leftovers->root = std::move(root_);
+        leftovers->folders.swap(folders_);
+        leftovers->records.swap(leftoverRecords_);
+        freeInBackground(std::move(leftovers));
+      } catch (const std::bad_alloc&) {
+        // Out of memory: what was not handed over is freed here.
+      }
+    }
+    for (WalkedFolder& f : folders_) destroyTree(std::move(f.owned));
+    destroyTree(std::move(root_));
   }
 
   ScanResult run();
@@ -219,7 +265,7 @@ class Pipeline {
   bool collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounter);
   std::string takeParentPath(std::uint32_t parent);
   void releaseOwnPath(std::uint32_t i);
-  static void destroyIteratively(std::unique_ptr<FolderNode> root);
+  void closeLinkHandles();
 
   const SnapshotSettings& settings_;
   JobProgress& progress_;
@@ -235,12 +281,22 @@ class Pipeline {
   // While the records are made: how many more records need each folder's
   // path, its own and its subfolders'. The last one takes it.
   std::vector<std::uint32_t> pathUsersLeft_;
+  bool complete_ = false;
+  std::vector<FolderRecord> leftoverRecords_;  // the records made before the scan was cancelled
 
   std::atomic<std::uint64_t> excluded_{0};
-  std::atomic<bool> abandon_{false};
-  std::mutex mutex_;
+  std::atomic<bool> linksMet_{false};  // a link to a folder was met, holding its parent's handle
+  // Read before every item the workers take in, and written only when the
+  // scan stops: on a cache line of its own, which the writes of its
+  // neighbours never take away from the readers.
+  alignas(64) std::atomic<bool> abandon_{false};
+  alignas(64) std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t outstanding_ = 0;   // tasks queued and not finished; guarded by mutex_
+  // The folder the job's thread waits for, if any; guarded by mutex_. Only
+  // its end, the last task's and a failure wake that thread: a wake at
+  // every folder's end would keep it from the cores the workers need.
+  const FolderNode* awaited_ = nullptr;
   std::exception_ptr exception_;  // the first failure of a task; guarded by mutex_
 
   WorkerPool pool_;  // last: its threads go first
@@ -275,12 +331,14 @@ void Pipeline::queue(const std::vector<FolderNode*>& nodes, const std::shared_pt
 }
 
 void Pipeline::finish(FolderNode* node) {
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     node->done.store(true, std::memory_order_release);
     --outstanding_;
+    wake = node == awaited_ || outstanding_ == 0 || exception_;
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
 std::string Pipeline::fullPathOf(const FolderNode* node) const {
@@ -379,11 +437,12 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
   const bool follow = settings_.followLinks;
   const std::string relativeFolder = excludes_.hasPathPatterns() ? relativePathOf(node) : std::string();
   std::vector<Pending> pending;
-  std::size_t seen = 0;
   bool stopped = false;
   bool listed = handle.list(
       [&](const platform::ListedItem& listed) {
-        if (++seen % kItemsBetweenCancelChecks == 0 && abandoned()) {
+        // Before each item: its details may take a query of their own,
+        // which a cold disk can make slow.
+        if (abandoned()) {
           stopped = true;
           return false;
         }
@@ -426,6 +485,7 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
               child->link->device = target.device;
               child->link->inode = target.inode;
               child->link->parent = shared;
+              linksMet_.store(true, std::memory_order_relaxed);
               item.folderLink = child;
               item.read = handle.statChild(item.name, LinkMode::Own, &item.st, nullptr);
             } else {
@@ -487,6 +547,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     if (met) met->push_back(index);
     FileRecord& file = node->files.emplace_back(std::move(p.name));
     if (p.folderLink) p.folderLink->link->file = index;
+    if (abandoned()) return false;  // before each query: on a cold disk each may wait for it
     FsFailure failure;
     bool read = p.read || handle.statChild(file.name, p.mode, &p.st, &failure);
     if (read) {
@@ -495,7 +556,6 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     } else {
       node->rareData().fileFailures.push_back({index, std::move(failure)});
     }
-    if (node->files.size() % kItemsBetweenCancelChecks == 0 && abandoned()) return false;
   }
   return true;
 }
@@ -522,16 +582,19 @@ void Pipeline::waitForTasks() {
 
 bool Pipeline::waitFor(FolderNode* node) {
   std::unique_lock<std::mutex> lock(mutex_);
-  while (!node->done.load(std::memory_order_acquire)) {
-    if (exception_) return false;
+  bool stopped = false;
+  awaited_ = node;
+  while (!node->done.load(std::memory_order_acquire) && !exception_) {
     lock.unlock();
-    if (cancelled()) return false;
+    stopped = cancelled();
     // Without workers the job's thread does the work itself.
-    bool ran = pool_.threadCount() == 0 && pool_.runOne();
+    bool ran = !stopped && pool_.threadCount() == 0 && pool_.runOne();
     lock.lock();
+    if (stopped) break;
     if (!ran && !node->done.load(std::memory_order_acquire)) changed_.wait_for(lock, kWaitSlice);
   }
-  return exception_ == nullptr;
+  awaited_ = nullptr;
+  return !stopped && exception_ == nullptr;
 }
 
 bool Pipeline::walk() {
@@ -610,6 +673,7 @@ FolderRecord makeRootRecord(const std::string& path) {
 }
 
 bool Pipeline::collect(ScanResult* result) {
+  if (hooks_.beforeSortingFolders) hooks_.beforeSortingFolders();
   std::vector<std::uint32_t> order;
   {
     std::vector<std::string_view> paths;
@@ -634,10 +698,29 @@ bool Pipeline::collect(ScanResult* result) {
     if (!collectFolder(i, result, &fileCounter)) return false;
     // Its record is made: what the walk kept of it can go.
     releaseOwnPath(i);
-    destroyIteratively(std::move(folders_[i].owned));
+    destroyTree(std::move(folders_[i].owned));
   }
   std::vector<std::uint32_t>().swap(pathUsersLeft_);
   return true;
+}
+
+void Pipeline::closeLinkHandles() {
+  // A handle must not outlive the scan, even a moment: its folder could not
+  // be removed, nor its disk ejected. Links the walk has not reached yet
+  // still hold their parents' handles.
+  std::vector<FolderNode*> pending;
+  if (root_) pending.push_back(root_.get());
+  for (WalkedFolder& f : folders_) {
+    if (f.owned) pending.push_back(f.owned.get());
+  }
+  while (!pending.empty()) {
+    FolderNode* node = pending.back();
+    pending.pop_back();
+    if (node->link) node->link->parent.reset();
+    for (auto& sub : node->subfolders) {
+      if (sub) pending.push_back(sub.get());
+    }
+  }
 }
 
 std::string Pipeline::takeParentPath(std::uint32_t parent) {
@@ -722,20 +805,6 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   return true;
 }
 
-void Pipeline::destroyIteratively(std::unique_ptr<FolderNode> root) {
-  // A tree thousands of levels deep would overflow the stack if each node
-  // destroyed its children itself.
-  std::vector<std::unique_ptr<FolderNode>> pending;
-  if (root) pending.push_back(std::move(root));
-  while (!pending.empty()) {
-    std::unique_ptr<FolderNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& sub : node->subfolders) {
-      if (sub) pending.push_back(std::move(sub));
-    }
-  }
-}
-
 ScanResult Pipeline::run() {
   ScanResult result;
   pacer_.restart();
@@ -786,18 +855,21 @@ ScanResult Pipeline::run() {
   try {
     collected = collect(&result);
   } catch (const std::exception& e) {
+    leftoverRecords_.swap(result.folders);
     result.folders.clear();
     result.outcome = ScanResult::Outcome::Ended;
     result.endedBy = endedBy(e);
     return result;
   }
   if (!collected) {
+    leftoverRecords_.swap(result.folders);
     result.folders.clear();
     result.outcome = ScanResult::Outcome::Cancelled;
     return result;
   }
   result.excludedItems = excluded_.load();
   result.outcome = ScanResult::Outcome::Complete;
+  complete_ = true;
   return result;
 }
 

@@ -49,9 +49,12 @@ struct ScanResult {
   platform::FsFailure endedBy;
 };
 
-// For tests: runs on a worker just before it opens a folder, with its path.
+// For tests: beforeOpeningFolder runs on a worker just before it opens a
+// folder, with its path; beforeSortingFolders on the job's thread once the
+// walk is over, just before the folders are sorted.
 struct ScanHooks {
   std::function<void(const std::string& path)> beforeOpeningFolder;
+  std::function<void()> beforeSortingFolders;
 };
 
 // Scans settings.rootFolder (the root itself always included) with
