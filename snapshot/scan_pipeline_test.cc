@@ -173,6 +173,37 @@ TEST(ScanPipelineTest, CancelInEachPhaseGivesNoRecords) {
   EXPECT_EQ(scan(settingsFor(dir.path())).outcome, ScanResult::Outcome::Complete);
 }
 
+TEST(ScanPipelineTest, CancelWhileTheFoldersAreSortedGivesNoRecords) {
+  TempDir dir;
+  // Enough folders for the sort to ask for a cancel many times.
+  std::vector<std::string> entries = {"top.txt"};
+  for (int i = 0; i < 3000; ++i) entries.push_back("f" + std::to_string(i) + "/");
+  makeTree(dir.path(), entries);
+  const SnapshotSettings settings = settingsFor(dir.path());
+
+  // How often a complete scan asks, from the start of the sort to the first file read.
+  RecordingJob counting;
+  ScanHooks hooks;
+  long atSort = -1, atFirstFile = -1;
+  hooks.beforeSortingFolders = [&] { atSort = counting.cancelChecks; };
+  counting.onReport = [&](const ProgressReport& r) {
+    if (r.phase == JobPhase::ReadingFiles && atFirstFile < 0) atFirstFile = counting.cancelChecks;
+  };
+  ASSERT_EQ(scan(settings, counting, hooks).outcome, ScanResult::Outcome::Complete);
+  const long asksWhileSorting = atFirstFile - atSort;
+  ASSERT_GT(asksWhileSorting, 3);
+
+  for (long ask : {0L, asksWhileSorting / 2, asksWhileSorting - 1}) {
+    SCOPED_TRACE(ask);
+    RecordingJob job;
+    hooks.beforeSortingFolders = [&] { job.cancelAfterChecks = job.cancelChecks + ask; };
+    ScanResult r = scan(settings, job, hooks);
+    EXPECT_EQ(r.outcome, ScanResult::Outcome::Cancelled);
+    EXPECT_TRUE(r.folders.empty());
+    EXPECT_TRUE(job.reportsOf(JobPhase::ReadingFiles).empty());  // seen before a file was read
+  }
+}
+
 TEST(ScanPipelineTest, ReportsArePacedByFiftyMilliseconds) {
   TempDir dir;
   makeTree(dir.path(), {"1/", "2/", "3/", "4/", "5/", "6/", "7/"});
