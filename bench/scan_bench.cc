@@ -1,5 +1,6 @@
-// Times one scan (scanSnapshot, sorting included) of a folder and measures the
-// memory it holds: prints "key=value" pairs for bench/scan.sh.
+// Times one scan (scanSnapshot, sorting included) of a folder: prints
+// "key=value" pairs for bench/scan.sh, which measures the process's peak
+// memory itself.
 //
 //   lumenfold_bench_scan ROOT [--hidden] [--system] [--threads N] [--cancel-at MS] [--exclude P1;P2;...]
 //
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -29,22 +29,12 @@ class QuietProgress final : public JobProgress {
   std::optional<std::chrono::steady_clock::time_point> cancelAt;
 };
 
-// A field of /proc/self/status in kB (VmRSS, VmHWM).
-long statusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  std::size_t n = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
-  }
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s ROOT [--hidden] [--system] [--threads N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ROOT [--hidden] [--system] [--threads N] [--cancel-at MS] [--exclude P1;P2;...]\n",
+                 argv[0]);
     return 2;
   }
   SnapshotSettings settings;
@@ -67,7 +57,6 @@ int main(int argc, char** argv) {
   }
 
   QuietProgress progress;
-  long baselineKb = statusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
   if (cancelAtMs >= 0) progress.cancelAt = start + std::chrono::milliseconds(cancelAtMs);
   ScanResult scan = scanSnapshot(settings, progress);
@@ -79,17 +68,12 @@ int main(int argc, char** argv) {
   }
   auto* folders = scan.outcome == ScanResult::Outcome::Complete ? &scan.folders : nullptr;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  long peakKb = statusKb("VmHWM");
   if (!folders) return 1;
 
-  std::size_t files = 0, nameBytes = 0;
-  for (const FolderRecord& f : *folders) {
-    nameBytes += f.name.size() + f.path.size();
-    files += f.files.size();
-    for (const FileRecord& file : f.files) nameBytes += file.name.size();
-  }
+  std::size_t files = 0;
+  for (const FolderRecord& f : *folders) files += f.files.size();
   unsigned threads = settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads();
-  std::printf("seconds=%.3f folders=%zu files=%zu name_bytes=%zu baseline_kb=%ld peak_kb=%ld reports=%ld threads=%u\n",
-              seconds, folders->size(), files, nameBytes, baselineKb, peakKb, progress.reports, threads);
+  std::printf("seconds=%.3f folders=%zu files=%zu excluded=%llu reports=%ld threads=%u\n", seconds,
+              folders->size(), files, static_cast<unsigned long long>(scan.excludedItems), progress.reports, threads);
   return 0;
 }
