@@ -40,6 +40,27 @@ foreach(marker IN LISTS pictures)
   string(REPLACE "${marker}" "${uri}" page "${page}")
 endforeach()
 
+# The script that holds the records stays ASCII: a browser reads a script with
+# one character beyond Latin-1 as two bytes a character, and the records of a
+# big snapshot then take longer to read.
+string(FIND "${page}" "[DIR DATA]" data_at)
+if(data_at LESS 0)
+  message(FATAL_ERROR "template has no [DIR DATA] placeholder")
+endif()
+string(SUBSTRING "${page}" 0 ${data_at} before_data)
+string(FIND "${before_data}" "<script>" script_start REVERSE)
+string(SUBSTRING "${page}" ${data_at} -1 after_data)
+string(FIND "${after_data}" "</script>" script_rest)
+if(script_start LESS 0 OR script_rest LESS 0)
+  message(FATAL_ERROR "template: the [DIR DATA] placeholder is not inside a script")
+endif()
+math(EXPR script_length "${data_at} - ${script_start} + ${script_rest}")
+string(SUBSTRING "${page}" ${script_start} ${script_length} records_script)
+if(records_script MATCHES "[^\n]*[^ -~\t\r\n][^\n]*")
+  message(FATAL_ERROR "template: the script around [DIR DATA] holds a character beyond ASCII, "
+    "in the line \"${CMAKE_MATCH_0}\"; keep that script to the records")
+endif()
+
 # The template's own lines end in CR LF (the records written into it use LF).
 string(REPLACE "\r\n" "\n" page "${page}")
 string(REPLACE "\n" "\r\n" page "${page}")
