@@ -33,6 +33,25 @@ async function inEachEngine(names, measure) {
   return results;
 }
 
+// What one engine measured, in the order it is to be read: label -> text,
+// and headings between the groups. A benchmark whose rows depend on what it
+// found (counts in the labels) fills one per engine and prints them together.
+class Figures {
+  constructor() {
+    this.rows = new Map();
+  }
+
+  add(label, text) {
+    this.rows.set(label, text === null || text === undefined ? '-' : String(text));
+    return this;
+  }
+
+  heading(label) {
+    this.rows.set(label, null);
+    return this;
+  }
+}
+
 // A table of measurements: one row per label, one column per engine.
 class SideBySide {
   constructor(results) {
@@ -46,18 +65,41 @@ class SideBySide {
       const cell = text(r.value);
       return cell === null || cell === undefined ? '-' : String(cell);
     })]);
+    return this;
+  }
+
+  // A line of its own between groups of rows.
+  heading(label) {
+    this.rows.push([label, null]);
+    return this;
+  }
+
+  // Every row of the Figures that figures(value of one engine) gives, in the
+  // order the engines told them; an engine that lacks a row shows "-".
+  figures(figures) {
+    const perEngine = Object.values(this.results).map((r) => figures(r.value));
+    const labels = [];
+    for (const f of perEngine) for (const label of f.rows.keys()) if (!labels.includes(label)) labels.push(label);
+    for (const label of labels) {
+      const isHeading = perEngine.every((f) => !f.rows.has(label) || f.rows.get(label) === null);
+      if (isHeading) this.heading(label);
+      else this.rows.push([label, perEngine.map((f) => f.rows.get(label) ?? '-')]);
+    }
+    return this;
   }
 
   print(title) {
     const heads = Object.entries(this.results).map(([name, r]) => `${engines[name].label} ${r.version}`);
-    const labelWidth = Math.max(...this.rows.map(([label]) => label.length), 4) + 2;
-    const widths = heads.map((h, i) => Math.max(h.length, ...this.rows.map(([, cells]) => cells[i].length)) + 2);
+    const cellRows = this.rows.filter(([, cells]) => cells !== null);
+    const labelWidth = Math.max(...cellRows.map(([label]) => label.length), 4) + 2;
+    const widths = heads.map((h, i) => Math.max(h.length, ...cellRows.map(([, cells]) => cells[i].length)) + 2);
     if (title) console.log(title);
     console.log(''.padEnd(labelWidth) + heads.map((h, i) => h.padStart(widths[i])).join(''));
     for (const [label, cells] of this.rows) {
-      console.log(label.padEnd(labelWidth) + cells.map((c, i) => c.padStart(widths[i])).join(''));
+      if (cells === null) console.log(label);
+      else console.log(label.padEnd(labelWidth) + cells.map((c, i) => c.padStart(widths[i])).join(''));
     }
   }
 }
 
-module.exports = { benchEngines, inEachEngine, SideBySide };
+module.exports = { benchEngines, inEachEngine, Figures, SideBySide };

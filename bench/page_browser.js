@@ -1,14 +1,18 @@
 'use strict';
 // What the page benchmarks share: the browser engines they run in (through
-// the tests' driver; the JS heap is told by Chromium only), opening a page
-// with its start-up time, the timing of an action until the next frame or
-// until its first rows are painted, and the references measured in the same
-// page and run.
+// the tests' driver; the JS heap is told by Chromium only) and their figures
+// side by side, opening a page with its start-up time (once, or taking turns
+// with other pages over several runs), the timing of an action until the next
+// frame or until its first rows are painted, and the references measured in
+// the same page and run.
 const { pathToFileURL } = require('node:url');
-const { benchEngines, inEachEngine, SideBySide } = require('./engines');
+const { benchEngines, inEachEngine, Figures, SideBySide } = require('./engines');
 
 // Opens the page file in a fresh context of 1400 x 900; startUp is the
-// milliseconds from navigation to the first frame after the ready handler.
+// milliseconds from navigation to the first frame after the ready handler,
+// records those until the document is read (its scripts run: for a
+// snapshot, mostly its records), handlers those the ready handlers take (the
+// viewer's own start-up).
 async function openTimed(browser, file) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
@@ -17,9 +21,40 @@ async function openTimed(browser, file) {
       setTimeout(() => requestAnimationFrame(() => setTimeout(() => { window.benchShown = performance.now(); })));
     });
   });
-  await page.goto(pathToFileURL(file).href, { timeout: 120000 });
-  await page.waitForFunction(() => window.benchShown !== undefined, null, { timeout: 120000 });
-  return { page, context, startUp: await page.evaluate(() => window.benchShown) };
+  await page.goto(pathToFileURL(file).href, { timeout: 300000 });
+  await page.waitForFunction(() => window.benchShown !== undefined, null, { timeout: 300000 });
+  const times = await page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return { startUp: window.benchShown, records: navigation.domContentLoadedEventStart,
+      handlers: navigation.domContentLoadedEventEnd - navigation.domContentLoadedEventStart };
+  });
+  return { page, context, ...times };
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// Opens each of pages ({ name: file }) runs times, in turn, the order
+// reversed every other round so that a change in the machine's load falls on
+// each alike. Returns per name the medians of openTimed's times and every
+// start-up seen.
+async function startUpRuns(browser, pages, runs) {
+  const seen = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
+  for (let round = 0; round < runs; round++) {
+    const names = Object.keys(pages);
+    for (const name of round % 2 ? names.reverse() : names) {
+      const { context, startUp, records, handlers } = await openTimed(browser, pages[name]);
+      await context.close();
+      seen[name].push({ startUp, records, handlers });
+    }
+  }
+  return Object.fromEntries(Object.entries(seen).map(([name, list]) => [name, {
+    startUp: median(list.map((t) => t.startUp)), records: median(list.map((t) => t.records)),
+    handlers: median(list.map((t) => t.handlers)), all: list.map((t) => t.startUp),
+  }]));
 }
 
 // Actions for the timers below (function body source, given arg): a click on
@@ -129,6 +164,6 @@ function formatMs(value) {
 }
 
 module.exports = {
-  benchEngines, inEachEngine, SideBySide, openTimed, clickSelector, clickTreeTitle, timeUntilNextFrame, timeUntilPainted,
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, median, clickSelector, clickTreeTitle, timeUntilNextFrame, timeUntilPainted,
   scrollFrames, heapMB, references, formatMs, formatMB,
 };

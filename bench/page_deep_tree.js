@@ -3,11 +3,11 @@
 // Deep-tree benchmark of the viewer: pages of a chain of folders 400 / 1,200 /
 // 2,100 levels deep (each level also holding one empty folder beside the next
 // one), written with the built template and opened in each browser engine in
-// turn (--engine=NAME,... picks some). For each depth and engine it prints the
-// time from navigation to the deepest folder shown, opened by its address,
-// and as the reference the time to the root folder of the same page opened
-// without an address (the ratio is what the deep path costs: opening the tree
-// down to it, the breadcrumb, the listing).
+// turn (--engine=NAME,... picks some). For each depth it prints, the engines
+// side by side, the time from navigation to the deepest folder shown, opened
+// by its address, and as the reference the time to the root folder of the
+// same page opened without an address (the ratio is what the deep path costs:
+// opening the tree down to it, the breadcrumb, the listing).
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_deep_tree.js [--engine=NAME,...] [LEVELS ...]
 //   (default 400 1200 2100; the template must be built)
@@ -15,7 +15,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { benchEngines, inEachEngine } = require('./page_browser');
+const { benchEngines, inEachEngine, Figures, SideBySide } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
 function chainTree(levels) {
@@ -57,6 +57,16 @@ async function timeToFolder(browser, file, hash, wantedCrumbs) {
   }
 }
 
+function figures({ root, deep }) {
+  const failed = deep.failure ?? root.failure;
+  if (failed) return new Figures().add('the page gave up', failed);
+  return new Figures()
+    .add('deepest folder shown, opened by its address', `${deep.shown.toFixed(0)} ms`)
+    .add('  tree rows then', deep.rows)
+    .add('root shown (reference)', `${root.shown.toFixed(0)} ms`)
+    .add('  ratio', (deep.shown / root.shown).toFixed(2));
+}
+
 async function main() {
   const { engines, rest } = benchEngines(process.argv.slice(2));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-deep-tree-'));
@@ -64,17 +74,11 @@ async function main() {
     for (const levels of rest.length ? rest.map(Number) : [400, 1200, 2100]) {
       const file = writePage(path.join(dir, `chain-${levels}.html`), chainTree(levels));
       const deepest = '/bench/chain/' + Array.from({ length: levels }, (_, i) => `level ${i + 1}`).join('/');
-      console.log(`${levels} levels (${2 * levels + 1} folders)`);
       const results = await inEachEngine(engines, async (browser) => ({
         root: await timeToFolder(browser, file, '', 1),
         deep: await timeToFolder(browser, file, deepest, levels + 1),
       }));
-      for (const [engine, { version, value: { root, deep } }] of Object.entries(results)) {
-        const failed = deep.failure ?? root.failure;
-        console.log(`  ${engine} ${version}: ` + (failed ? `the page gave up: ${failed}`
-          : `deepest folder by address ${deep.shown.toFixed(0)} ms, ${deep.rows} tree rows` +
-            `  (root ${root.shown.toFixed(0)} ms, ratio ${(deep.shown / root.shown).toFixed(2)})`));
-      }
+      new SideBySide(results).figures(figures).print(`${levels} levels (${2 * levels + 1} folders)`);
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

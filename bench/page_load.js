@@ -4,24 +4,31 @@
 // 1,000,000 files (one folder per ten files, ten subfolders per folder, plus
 // one folder of 100,000 files) written with the built template, opened in
 // each browser engine in turn (--engine=NAME,... picks some). Prints, per
-// size and engine: the time from navigation to the first listing drawn, the
-// same for a reference page that only runs the records (the ratio is the
-// viewer's own start-up cost); the time from a click until the first rows are
-// painted for opening the folder of 100,000 files and for sorting it by each
-// column; the frames a second while scrolling it; the slowest ordinary click
-// and the JS heap. The references of the same page and run: building one
-// table of 100 rows, and sorting 100,000 numbers.
+// size, the engines side by side: the start-up, from navigation to the first
+// listing drawn, split into the document read (its scripts run, mostly the
+// records) and the viewer's own start-up (the ready handlers); the same for a
+// reference page that only runs the records (the ratio is the viewer's own
+// cost), each the median of several runs that take turns with each other; the
+// time from a click until the first rows are painted for opening the folder
+// of 100,000 files and for sorting it by each column; the frames a second
+// while scrolling it; the slowest ordinary click and the JS heap. The
+// references of the same page and run: building one table of 100 rows, and
+// sorting 100,000 numbers.
 //
-//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [--engine=NAME,...] [FILES | PAGE.html ...]
-//   (default 10000 100000 1000000; the template must be built). A PAGE.html
-//   argument, such as lumenfold's page of a tree made by lumenfold_bench_tree,
-//   is measured as it is, without the folder of 100,000 files.
+//   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [--engine=NAME,...] [--runs=N]
+//       [--baseline=TEMPLATE.html] [FILES | PAGE.html ...]
+//   (default 10000 100000 1000000, 3 runs; the template must be built). A
+//   PAGE.html argument, such as lumenfold's page of a tree made by
+//   lumenfold_bench_tree, is measured as it is, without the folder of 100,000
+//   files. --baseline puts the same records into another template too (say,
+//   the template.html of an earlier build) and takes its start-up in the same
+//   runs, so that a change of the start-up is seen under the same load.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  benchEngines, inEachEngine, openTimed, clickSelector, clickTreeTitle, timeUntilNextFrame, timeUntilPainted, scrollFrames,
-  heapMB, references, formatMs, formatMB,
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle,
+  timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, references, formatMB,
 } = require('./page_browser');
 const { writeRecords, writeSyntheticPage } = require('./synthetic_pages');
 
@@ -34,13 +41,18 @@ function referencePage(records) {
     'document.body.textContent=dirs.length+" folders";});</script></head><body></body></html>';
 }
 
-function pages(dir, fileCount) {
+function pages(dir, fileCount, baseline) {
   const shape = { files: fileCount, bigFolderFiles };
   const viewer = path.join(dir, `viewer-${fileCount}.html`);
   const counts = writeSyntheticPage(viewer, shape);
   const reference = path.join(dir, `reference-${fileCount}.html`);
   writeRecords(reference, shape, ...referencePage('\0').split('\0'));
-  return { viewer, reference, counts, bytes: fs.statSync(viewer).size };
+  const made = { viewer, reference, counts, bytes: fs.statSync(viewer).size };
+  if (baseline) {
+    made.baseline = path.join(dir, `baseline-${fileCount}.html`);
+    writeSyntheticPage(made.baseline, shape, {}, fs.readFileSync(baseline, 'utf8'));
+  }
+  return made;
 }
 
 const headingSorted = (column, cls) => `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`;
@@ -73,9 +85,10 @@ async function ordinaryClicks(page) {
   };
 }
 
-async function measure(browser, made) {
-  const reference = await openTimed(browser, made.reference);
-  await reference.context.close();
+async function measure(browser, made, runs) {
+  const opened = { viewer: made.viewer, reference: made.reference };
+  if (made.baseline) opened.baseline = made.baseline;
+  const startUp = await startUpRuns(browser, opened, runs);
   const viewer = await openTimed(browser, made.viewer);
   const page = viewer.page;
   const clicks = await ordinaryClicks(page);
@@ -85,7 +98,7 @@ async function measure(browser, made) {
   const counts = await page.evaluate(() => ({ folders: dirs.length,
     files: dirs.reduce((n, record) => n + record.length - 3, 0) }));
   await viewer.context.close();
-  return { made, counts, reference: reference.startUp, shown: viewer.startUp, clicks, big, refs, heap };
+  return { counts, startUp, clicks, big, refs, heap };
 }
 
 // A page written elsewhere (lumenfold on a generated tree) and its reference,
@@ -97,32 +110,67 @@ function givenPage(dir, file) {
   return { viewer: file, reference, counts: {}, bytes: fs.statSync(file).size };
 }
 
-function report(r) {
-  console.log(`${r.counts.files} files, ${r.counts.folders} folders, page ${(r.made.bytes / 1048576).toFixed(1)} MB` +
-    (r.made.counts.bigId === undefined ? ` (${r.made.viewer})` : ' (synthetic)'));
-  console.log(`  first listing drawn   ${r.shown.toFixed(0)} ms  (records alone ${r.reference.toFixed(0)} ms, ratio ${(r.shown / r.reference).toFixed(2)})`);
-  if (r.big !== null) {
-    console.log(`  folder of ${bigFolderFiles} files, from the click to its first rows painted (goal <= 300 ms):`);
-    for (const [what, ms] of Object.entries(r.big.times)) console.log(`    ${what.padEnd(30)} ${formatMs(ms)}`);
-    console.log(`    scrolling it: ${r.big.scrolled.fps.toFixed(0)} frames a second (goal >= 30), longest frame ${r.big.scrolled.longest.toFixed(0)} ms, ${r.big.scrolled.rowsDrawn} rows in the document; JS heap ${formatMB(r.big.heap)}`);
+function figures(r, runs) {
+  const ms = (v) => `${v.toFixed(0)} ms`;
+  const { viewer, reference, baseline } = r.startUp;
+  const f = new Figures()
+    .heading(`start-up, median of ${runs} runs taking turns:`)
+    .add('  first listing drawn', ms(viewer.startUp))
+    .add('    the document read (the records)', ms(viewer.records))
+    .add("    the viewer's own start-up", ms(viewer.handlers))
+    .add('  records alone (reference page)', ms(reference.startUp))
+    .add('  ratio to the records alone', (viewer.startUp / reference.startUp).toFixed(2));
+  if (baseline) {
+    f.add('  baseline template: first listing drawn', ms(baseline.startUp))
+      .add('    its document read (the records)', ms(baseline.records))
+      .add("    its viewer's own start-up", ms(baseline.handlers))
+      .add('  ratio to the baseline', (viewer.startUp / baseline.startUp).toFixed(2));
   }
-  console.log(`  references: one 100-row table built and painted ${r.refs.table100.toFixed(1)} ms; 100,000 numbers sorted ${r.refs.sort100k.toFixed(1)} ms`);
-  for (const [what, ms] of Object.entries(r.clicks)) console.log(`  ${what.padEnd(30)} ${ms.toFixed(0)} ms`);
-  const slowest = Object.entries(r.clicks).sort((a, b) => b[1] - a[1])[0];
-  console.log(`  slowest ordinary click ${slowest[1].toFixed(0)} ms (${slowest[0]}); JS heap ${formatMB(r.heap)}`);
+  f.add('  every run of the first listing', viewer.all.map((v) => v.toFixed(0)).join(' '));
+  if (r.big !== null) {
+    f.heading(`folder of ${bigFolderFiles} files, from the click to its first rows painted (goal <= 300 ms):`);
+    for (const [what, v] of Object.entries(r.big.times)) f.add(`  ${what}`, ms(v));
+    f.add('  scrolling it: frames a second (goal >= 30)', r.big.scrolled.fps.toFixed(0))
+      .add('    longest frame', ms(r.big.scrolled.longest))
+      .add('    rows in the document', r.big.scrolled.rowsDrawn)
+      .add('  JS heap with it shown', formatMB(r.big.heap));
+  }
+  f.heading('references:')
+    .add('  one 100-row table built and painted', `${r.refs.table100.toFixed(1)} ms`)
+    .add('  100,000 numbers sorted', `${r.refs.sort100k.toFixed(1)} ms`)
+    .heading('ordinary clicks, to the next frame:');
+  for (const [what, v] of Object.entries(r.clicks)) f.add(`  ${what}`, ms(v));
+  f.add('  the slowest', ms(Math.max(...Object.values(r.clicks))))
+    .add('JS heap at the end', formatMB(r.heap));
+  return f;
+}
+
+// Splits --runs and --baseline off the arguments.
+function options(args) {
+  const rest = [];
+  let runs = 3;
+  let baseline = null;
+  for (const arg of args) {
+    const m = /^--(runs|baseline)=(.*)$/.exec(arg);
+    if (m && m[1] === 'runs') runs = Math.max(1, Number(m[2]));
+    else if (m) baseline = path.resolve(m[2]);
+    else rest.push(arg);
+  }
+  return { runs, baseline, rest };
 }
 
 async function main() {
-  const { engines, rest: args } = benchEngines(process.argv.slice(2));
+  const { engines, rest: engineRest } = benchEngines(process.argv.slice(2));
+  const { runs, baseline, rest: args } = options(engineRest);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-load-'));
   try {
     for (const arg of args.length ? args : ['10000', '100000', '1000000']) {
-      const made = arg.endsWith('.html') ? givenPage(dir, arg) : pages(dir, Number(arg));
-      const results = await inEachEngine(engines, (browser) => measure(browser, made));
-      for (const [engine, r] of Object.entries(results)) {
-        console.log(`== ${engine} ${r.version}`);
-        report(r.value);
-      }
+      const made = arg.endsWith('.html') ? givenPage(dir, arg) : pages(dir, Number(arg), baseline);
+      const results = await inEachEngine(engines, (browser) => measure(browser, made, runs));
+      const counts = Object.values(results)[0].value.counts;
+      new SideBySide(results).figures((r) => figures(r, runs)).print(
+        `${counts.files} files, ${counts.folders} folders, page ${(made.bytes / 1048576).toFixed(1)} MB` +
+        (made.counts.bigId === undefined ? ` (${made.viewer})` : ' (synthetic)'));
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

@@ -5,10 +5,11 @@
 // documents, music, archives, some with "&"), plus one folder of 10,000 files,
 // written with the built template and opened in each browser engine in turn.
 //
-// Prints, from the page's own timing marks: building the search index, the
-// match step of a substring query, of "*.jpg", of a "?" pattern and of a query
-// with no match (each over every name). Each comes as a ratio against a bare
-// indexOf loop over as many lower-case names in the same page and run.
+// Prints, the engines side by side, from the page's own timing marks: building
+// the search index, the match step of a substring query, of "*.jpg", of a "?"
+// pattern and of a query with no match (each over every name). Each comes as
+// a ratio against a bare indexOf loop over as many lower-case names in the
+// same page and run.
 //
 // Then, from the action until the first rows are painted: searches of about
 // 10,000, 100,000 and 200,000 results ("tom & jerry", "report ", ".jpg"),
@@ -26,7 +27,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const {
-  benchEngines, inEachEngine, clickSelector, timeUntilPainted, scrollFrames, heapMB, references, formatMs, formatMB,
+  benchEngines, inEachEngine, Figures, SideBySide, clickSelector, timeUntilPainted, scrollFrames, heapMB, references,
+  formatMB,
 } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
@@ -80,7 +82,7 @@ function syntheticTree(count) {
   return root;
 }
 
-// Measures one engine and prints its figures.
+// Measures one engine; returns its Figures.
 async function measure(browser, file) {
   {
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
@@ -133,26 +135,33 @@ async function measure(browser, file) {
     }, names);
     const refs = await references(page);
 
-    const rows = [];
+    const ms = (v) => `${v.toFixed(0)} ms`;
+    const f = new Figures()
+      .heading('references:')
+      .add(`  indexOf over ${names} names`, ms(reference.scan))
+      .add('  JSON.stringify of 100,000 objects', ms(reference.stringify))
+      .add('  one 100-row table built and painted', ms(refs.table100))
+      .add('  100,000 numbers sorted', ms(refs.sort100k))
+      .heading('from the page\'s own timing marks (× the indexOf reference):');
     const report = (label, value, ref, goal) => {
-      rows.push(`${label.padEnd(50)}${formatMs(value)}${ref ? `   ×${(value / ref).toFixed(1)} of reference` : ''}${goal ? `   (goal ≤ ${goal} ms)` : ''}`);
+      f.add(`${label}${goal ? ` (goal ≤ ${goal} ms)` : ''}`, `${ms(value)}${ref ? ` ×${(value / ref).toFixed(1)}` : ''}`);
     };
 
     const first = await runQuery('qqqq none');
-    report('search index, built on the first search', await lastMeasure('lumenfold:search-index'), reference.scan, 1000);
-    report('  first query, no match (match step)', first.match, reference.scan, 100);
+    report('  search index, built on the first search', await lastMeasure('lumenfold:search-index'), reference.scan, 1000);
+    report('    first query, no match (match step)', first.match, reference.scan, 100);
     const substring = await runQuery('report 12');
-    report(`substring "report 12" (${substring.rows} rows, match)`, substring.match, reference.scan, 100);
+    report(`  substring "report 12" (${substring.rows} rows, match)`, substring.match, reference.scan, 100);
     const pattern = await runQuery('img_?2?4*');
-    report(`"img_?2?4*" (${pattern.rows} rows, match)`, pattern.match, reference.scan, 100);
+    report(`  "img_?2?4*" (${pattern.rows} rows, match)`, pattern.match, reference.scan, 100);
     const mode = await runQuery('>>album 9');
-    report(`">>album 9" from the root (${mode.rows} rows, match)`, mode.match, reference.scan, 100);
+    report(`  ">>album 9" from the root (${mode.rows} rows, match)`, mode.match, reference.scan, 100);
     const none = await runQuery('zzz no such name');
-    report('no match (match)', none.match, reference.scan, 100);
+    report('  no match (match)', none.match, reference.scan, 100);
     const star = await runQuery('*.jpg');
-    report(`"*.jpg" (${star.rows} rows, match)`, star.match, reference.scan, 100);
+    report(`  "*.jpg" (${star.rows} rows, match)`, star.match, reference.scan, 100);
 
-    rows.push('from the action until the first rows are painted:');
+    f.heading('from the action until the first rows are painted:');
     for (const query of ['tom & jerry', 'report ', '.jpg']) {
       const r = await runQuery(query);
       report(`  search "${query}": ${r.rows} results`, r.ms, null, 300);
@@ -164,7 +173,9 @@ async function measure(browser, file) {
           `#files thead th:nth-child(${column})`), null, 300);
     }
     const scrolled = await scrollFrames(page, 2000);
-    rows.push(`  scrolling them: ${scrolled.fps.toFixed(0)} frames a second (goal ≥ 30), longest frame ${scrolled.longest.toFixed(0)} ms, ${scrolled.rowsDrawn} rows in the document`);
+    f.add('  scrolling them: frames a second (goal ≥ 30)', scrolled.fps.toFixed(0))
+      .add('    longest frame', ms(scrolled.longest))
+      .add('    rows in the document', scrolled.rowsDrawn);
     report('  opening their export', await timeUntilPainted(page, clickSelector,
         "getComputedStyle(document.getElementById('export_lightbox')).display !== 'none' && document.getElementById('export_text').value.length > 0",
         '#list_footer_open_export'), null, 300);
@@ -173,7 +184,7 @@ async function measure(browser, file) {
     if (Number.isNaN(preview)) report('    its text (plain, all of it)', await lastMeasure('lumenfold:export-text'));
     else report('    its text box (the beginning of the text)', preview);
     const resultsHeap = await heapMB(page);
-    rows.push(`  JS heap with them shown and exported: ${formatMB(resultsHeap)} (goal ≤ 1024 MB)`);
+    f.add('  JS heap with them shown and exported (goal ≤ 1024 MB)', formatMB(resultsHeap));
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => getComputedStyle(document.getElementById('export_lightbox')).display === 'none');
     report('  back to the folder (emptying the box)', await timeUntilPainted(page, `
@@ -201,13 +212,12 @@ async function measure(browser, file) {
     const plain = await exportOf('#export_checkbox_plain');
     const json = await exportOf('#export_checkbox_json');
     const csv = await exportOf('#export_checkbox_csv');
-    report(`export text of ${star.rows} items, per 100,000: plain`, plain * scale, reference.stringify, 1000);
+    f.heading(`the whole export text of the ${star.rows} items, per 100,000 (× the JSON.stringify reference):`);
+    report('  plain', plain * scale, reference.stringify, 1000);
     report('  JSON, all fields', json * scale, reference.stringify, 1000);
     report('  CSV, all fields', csv * scale, reference.stringify, 1000);
-    console.log(`references: indexOf over ${names} names ${formatMs(reference.scan)}; JSON.stringify of 100,000 objects ${formatMs(reference.stringify)}`);
-    console.log(`            one 100-row table built and painted ${formatMs(refs.table100)}; 100,000 numbers sorted ${formatMs(refs.sort100k)}`);
-    console.log(rows.join('\n'));
     await context.close();
+    return f;
   }
 }
 
@@ -215,11 +225,8 @@ async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-bench-search-'));
   try {
     const file = writePage(path.join(dir, 'search.html'), syntheticTree(fileCount));
-    console.log(`page: ${fileCount} files, ${(fs.statSync(file).size / 1048576).toFixed(0)} MiB`);
-    await inEachEngine(engines, async (browser, engine) => {
-      console.log(`== ${engine} ${browser.version}`);
-      await measure(browser, file);
-    });
+    const results = await inEachEngine(engines, (browser) => measure(browser, file));
+    new SideBySide(results).figures((f) => f).print(`page: ${fileCount} files, ${(fs.statSync(file).size / 1048576).toFixed(0)} MiB`);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -2,27 +2,34 @@
 'use strict';
 // Benchmark of the list pane's views of where the space goes: a synthetic
 // snapshot of 1,000,000 files (one folder per ten files, ten subfolders per
-// folder) plus one folder of 100,000 files, written with the built template
+// folder; one file in 250 a video or disk image of 101 MB to 8 GB, the others
+// below 5 MB) plus one folder of 100,000 files whose sizes are skewed as in a
+// real folder (a few hold most of the bytes), written with the built template
 // and opened in each browser engine in turn (--engine=NAME,... picks some).
-// Prints the page's own figures as the references (start-up to the first
-// listing, the listing of the 100,000-file folder, sorting 1,000,000 numbers
-// in the same page) next to the time from a click (or a search) to the next
-// frame painted, for the largest files and the file types of the root, the
-// search size>100MB over the whole snapshot, and the treemap of the root and
-// of the 100,000-file folder, with the treemap's own part of it (layout and
-// markup) and the number of shapes drawn. The rest of a treemap click is the
-// browser setting the listing's table aside, which grows with its rows.
+// Prints, the engines side by side, the page's own figures as the references
+// (start-up to the first listing, the listing of the 100,000-file folder,
+// sorting 1,000,000 numbers in the same page) next to the time from a click
+// (or a search) to the next frame painted, for the largest files and the file
+// types of the root, the search size>100MB over the whole snapshot (some
+// thousands of files and the folders that hold them), and the treemap of the
+// root and of the 100,000-file folder, with the treemap's own part of it
+// (layout and markup) and the number of shapes drawn (at most 3,000). The rest
+// of a treemap click is the browser setting the listing's table aside, which
+// grows with its rows.
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_views.js [--engine=NAME,...] [FILES]
 //   (default 1000000; the template must be built)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { benchEngines, inEachEngine, openTimed, clickSelector, clickTreeTitle, timeUntilNextFrame } = require('./page_browser');
+const {
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, clickSelector, clickTreeTitle, timeUntilNextFrame,
+} = require('./page_browser');
 const { writeSyntheticPage } = require('./synthetic_pages');
 
 const bigFolderFiles = 100000;
 const extensions = ['jpg', 'txt', 'mp4', 'zip', 'c', 'so', 'dat', 'pdf'];
+const shape = (files) => ({ files, bigFolderFiles, bigFolderSizes: 'skewed', largeFileEvery: 250, extensions });
 
 // The treemap's own work in the last drawing: layout and markup put in.
 const treemapWork = (page) => page.evaluate(() => performance.getEntriesByName('lumenfold:treemap').pop().duration);
@@ -82,16 +89,24 @@ async function measure(browser, file) {
   return r;
 }
 
-function report(r) {
-  console.log(`  page start-up (reference)          ${r.startUp.toFixed(0)} ms`);
-  console.log(`  listing of the ${bigFolderFiles}-file folder  ${r.bigListing.toFixed(0)} ms`);
-  console.log(`  sorting 1000000 numbers (reference) ${r.sortMillion.toFixed(0)} ms`);
-  console.log(`  largest files of the root          ${r.largest.toFixed(0)} ms click to paint (goal <= 300 ms)`);
-  console.log(`  file types of the root             ${r.types.toFixed(0)} ms click to paint (goal <= 300 ms)`);
-  console.log(`  search size>100MB, first search    ${r.sizeFilter.toFixed(0)} ms Enter to paint, index built on the way, ${r.sizeFilterRows}`);
-  console.log(`  search size>100MB, index built     ${r.sizeFilterAgain.toFixed(0)} ms Enter to paint (goal <= 300 ms)`);
-  console.log(`  treemap of the root                ${r.rootMap.toFixed(0)} ms click to paint (its own work ${r.rootWork.toFixed(0)} ms), ${r.rootShapes} shapes (goal <= 300 ms)`);
-  console.log(`  treemap of the ${bigFolderFiles}-file folder  ${r.bigMap.toFixed(0)} ms click to paint (its own work ${r.bigWork.toFixed(0)} ms), ${r.bigShapes} shapes (goal <= 300 ms)`);
+function figures(r) {
+  const ms = (v) => `${v.toFixed(0)} ms`;
+  return new Figures()
+    .add('page start-up (reference)', ms(r.startUp))
+    .add(`listing of the ${bigFolderFiles}-file folder (reference)`, ms(r.bigListing))
+    .add('sorting 1000000 numbers (reference)', ms(r.sortMillion))
+    .heading('from the click (or Enter) to the next frame painted (goal <= 300 ms):')
+    .add('  largest files of the root', ms(r.largest))
+    .add('  file types of the root', ms(r.types))
+    .add('  search size>100MB, first search (index built on the way)', ms(r.sizeFilter))
+    .add('  search size>100MB, index built', ms(r.sizeFilterAgain))
+    .add('    found', r.sizeFilterRows)
+    .add('  treemap of the root', ms(r.rootMap))
+    .add('  treemap of the root: its layout and markup', ms(r.rootWork))
+    .add('  treemap of the root: shapes drawn', r.rootShapes)
+    .add(`  treemap of the ${bigFolderFiles}-file folder`, ms(r.bigMap))
+    .add(`  treemap of the ${bigFolderFiles}-file folder: its layout and markup`, ms(r.bigWork))
+    .add(`  treemap of the ${bigFolderFiles}-file folder: shapes drawn`, r.bigShapes);
 }
 
 async function main() {
@@ -100,12 +115,10 @@ async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-page-views-'));
   try {
     const file = path.join(dir, 'page.html');
-    const counts = writeSyntheticPage(file, { files: fileCount, bigFolderFiles, extensions });
-    console.log(`${counts.files} files, ${counts.folders} folders, one folder of ${bigFolderFiles} files (synthetic)`);
-    for (const [engine, r] of Object.entries(await inEachEngine(engines, (browser) => measure(browser, file)))) {
-      console.log(`== ${engine} ${r.version}`);
-      report(r.value);
-    }
+    const counts = writeSyntheticPage(file, shape(fileCount));
+    const results = await inEachEngine(engines, (browser) => measure(browser, file));
+    new SideBySide(results).figures(figures).print(`${counts.files} files, ${counts.folders} folders, ` +
+      `one folder of ${bigFolderFiles} files (synthetic; ${(fs.statSync(file).size / 1048576).toFixed(1)} MB)`);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -2,15 +2,39 @@
 // The synthetic snapshots the page benchmarks open: one folder per ten files,
 // ten subfolders per folder, and optionally one big folder as the root's last
 // subfolder. They are written record by record, so a million files never sit
-// in memory as objects, with the built template around the records.
+// in memory as objects, with the built template (or another) around the records.
 const fs = require('node:fs');
 const { readTemplate, placeholderValues, fillPlaceholders, splitTemplate } = require('../tests/browser/support/handmade-page');
 
 const sourceRoot = '/bench/root';
 
+const MB = 1024 * 1024;
+const largeExtensions = ['mp4', 'iso', 'mkv', 'vmdk', 'img'];
+
+// The k-th large file: sizes spread evenly on a log scale from 101 MB to
+// 8 GB (by fractions of the golden ratio), as videos and disk images are.
+function largeFileSize(k) {
+  const fraction = ((k + 1) * 0.6180339887498949) % 1;
+  return Math.floor(101 * MB * Math.pow(81, fraction));
+}
+
+// File i of count in a folder of skewed sizes: its rank r is a fixed shuffle
+// of the files, and its size 8 GB / r (Zipf's law).
+function skewedSize(i, count) {
+  const rank = (i * 7919) % count + 1;
+  return Math.floor(8192 * MB / rank);
+}
+
 // What a snapshot holds:
 //   files           the files spread over the folders, ten in each
 //   bigFolderFiles  the files of the big folder "big" below the root (default none)
+//   bigFolderSizes  "even": each below 3 MB (default); "skewed": as in a real
+//                   folder, a few files hold most of the bytes (the file of
+//                   rank r about 8 GB / r), so thousands of them are big
+//                   enough to be drawn in a treemap
+//   largeFileEvery  every so many files of the folders one is a video or disk
+//                   image of 101 MB to 8 GB (default none; the other files
+//                   are below 5 MB)
 //   extensions      cycled over the file names (default only "dat")
 //   fate(n)         what becomes of file n in a later snapshot: "kept" (default),
 //                   "changed" (one byte larger), "removed", or "added beside"
@@ -18,7 +42,10 @@ const sourceRoot = '/bench/root';
 // Calls emit(text) with the record lines in the snapshot's order and returns
 // the counts for the page header (bigId: the big folder's id, where there is one).
 function emitRecords(shape, emit) {
-  const { files: fileCount, bigFolderFiles = 0, extensions = ['dat'], fate = () => 'kept' } = shape;
+  const {
+    files: fileCount, bigFolderFiles = 0, bigFolderSizes = 'even', largeFileEvery = 0, extensions = ['dat'],
+    fate = () => 'kept',
+  } = shape;
   // Folders numbered breadth first (parent of k is (k-1)/10), written depth first.
   const folderCount = Math.max(1, Math.floor(fileCount / 10));
   const children = Array.from({ length: folderCount }, () => []);
@@ -35,6 +62,7 @@ function emitRecords(shape, emit) {
   const bigId = bigFolderFiles > 0 ? folderCount : undefined;  // written last, below the root
 
   const extension = (n) => extensions[n % extensions.length];
+  const isLarge = (n) => largeFileEvery > 0 && n % largeFileEvery === largeFileEvery - 1;
   const entry = (name, size) => `"${name}*${size}*${1600000000 + (size % 86400) * 100}"`;
   const paths = new Array(folderCount);
   let totalSize = 0;
@@ -58,8 +86,9 @@ function emitRecords(shape, emit) {
     paths[k] = k === 0 ? sourceRoot : `${paths[parent]}/folder ${k}`;
     const entries = [];
     for (let i = 0; i < 10 && fileNo < fileCount; i++, fileNo++) {
-      const name = `file_${fileNo}.${extension(fileNo)}`;
-      const size = (fileNo * 7919) % 5000000;
+      const large = isLarge(fileNo) ? Math.floor(fileNo / largeFileEvery) : -1;
+      const name = `file_${fileNo}.${large >= 0 ? largeExtensions[large % largeExtensions.length] : extension(fileNo)}`;
+      const size = large >= 0 ? largeFileSize(large) : (fileNo * 7919) % 5000000;
       const what = fate(fileNo);
       if (what === 'removed') continue;
       entries.push([name, what === 'changed' ? size + 1 : size]);
@@ -70,7 +99,8 @@ function emitRecords(shape, emit) {
     record(paths[k], entries, subfolders);
   }
   if (bigId !== undefined) {
-    const entries = Array.from({ length: bigFolderFiles }, (_, i) => [`big_${i}.${extension(i)}`, (i * 104729) % 3000000]);
+    const size = bigFolderSizes === 'skewed' ? (i) => skewedSize(i, bigFolderFiles) : (i) => (i * 104729) % 3000000;
+    const entries = Array.from({ length: bigFolderFiles }, (_, i) => [`big_${i}.${extension(i)}`, size(i)]);
     record(`${sourceRoot}/big`, entries, []);
   }
   return { folders: folderCount + (bigId === undefined ? 0 : 1), files, totalSize, bigId };
@@ -93,12 +123,13 @@ function writeRecords(file, shape, before = '', after = '') {
 }
 
 // Writes the viewer page of the shape; header: { title, generatedAt } of the
-// snapshot. Returns the counts.
-function writeSyntheticPage(file, shape, header = {}) {
+// snapshot; template: the text of the template (default the built one).
+// Returns the counts.
+function writeSyntheticPage(file, shape, header = {}, template = readTemplate()) {
   const counts = emitRecords(shape, () => {});  // the header carries them, before the records
   const values = placeholderValues({ ...header, numFiles: counts.files, numDirs: counts.folders,
     totalSize: counts.totalSize, sourceRoot });
-  const [before, after] = splitTemplate(fillPlaceholders(readTemplate(), values));
+  const [before, after] = splitTemplate(fillPlaceholders(template, values));
   return writeRecords(file, shape, before, after);
 }
 
