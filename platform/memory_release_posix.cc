@@ -10,8 +10,11 @@ namespace platform {
 
 void returnLargeBlocksWhenFreed() {
 #ifdef __GLIBC__
-  // glibc's own starting value; setting it keeps it from moving.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Setting it keeps it from moving. Blocks of a few hundred KiB (the page
+  // writer's chunks, a big folder's listing) stay in the heap, where they
+  // cost no mapping each time; the folder sort's keys and the records are
+  // larger.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
