@@ -19,6 +19,7 @@
 #include <new>
 #include <set>
 
+#include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
@@ -27,19 +28,9 @@
 namespace {
 
 using namespace scan_pipeline_test;
+using test_support::commandOutput;
 using test_support::makeTree;
 using test_support::TempDir;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
 
 // The same totals as find gives them; options go before the root (-P, -L),
 // the expression after it, wrapped around the type tests.
@@ -47,9 +38,9 @@ Totals findTotals(const std::string& options, const std::string& root, const std
   const std::string base = "find " + options + " '" + root + "' " + expression;
   auto count = [](const std::string& text) { return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')); };
   Totals t;
-  t.folders = count(run(base + " -type d -print 2>/dev/null"));
-  t.files = count(run(base + " ! -type d -print 2>/dev/null"));
-  std::string sizes = run(base + " ! -type d -printf '%s\\n' 2>/dev/null");
+  t.folders = count(commandOutput(base + " -type d -print 2>/dev/null"));
+  t.files = count(commandOutput(base + " ! -type d -print 2>/dev/null"));
+  std::string sizes = commandOutput(base + " ! -type d -printf '%s\\n' 2>/dev/null");
   std::size_t start = 0;
   while (start < sizes.size()) {
     std::size_t end = sizes.find('\n', start);
@@ -350,19 +341,22 @@ TEST(ScanPipelineTest, TheKernelsProcessFolderWithSystemItemsStaysBounded) {
   EXPECT_EQ(paths.count("/proc/1/root"), 0u);
 }
 
-// Makes a chain of folders `depth` deep below root, each named "d", with a
-// file at the bottom; works relative to open folders, as no path can name
-// the deep ones.
-void makeDeepChain(const std::string& root, int depth) {
-  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  for (int i = 0; i < depth; ++i) {
-    ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-    int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+// Makes a chain of folders `depth` deep below the open folder fd (closed
+// here), each named "d", and gives the deepest one open, or -1; works
+// relative to open folders, as no path can name the deep ones.
+int openNewChain(int fd, int depth) {
+  for (int i = 0; i < depth && fd >= 0; ++i) {
+    int next = mkdirat(fd, "d", 0755) == 0 ? openat(fd, "d", O_RDONLY | O_DIRECTORY) : -1;
     close(fd);
-    ASSERT_GE(next, 0);
     fd = next;
   }
+  return fd;
+}
+
+// Such a chain below root with a file at the bottom.
+void makeDeepChain(const std::string& root, int depth) {
+  int fd = openNewChain(open(root.c_str(), O_RDONLY | O_DIRECTORY), depth);
+  ASSERT_GE(fd, 0);
   int file = openat(fd, "bottom.txt", O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(file, 0);
   close(file);
@@ -406,15 +400,8 @@ TEST(ScanPipelineTest, ASubfolderPastThePathLimitKeepsItsSiblings) {
   const std::string top = dir / "deep";
   const int depth = static_cast<int>((PATH_MAX - 200 - top.size()) / 2);
   const std::string longName(250, 'L');
-  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = openNewChain(open(top.c_str(), O_RDONLY | O_DIRECTORY), depth);
   ASSERT_GE(fd, 0);
-  for (int i = 0; i < depth; ++i) {
-    ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-    int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
-    close(fd);
-    ASSERT_GE(next, 0);
-    fd = next;
-  }
   std::vector<std::string> names;
   for (int i = 0; i < 20; ++i) names.push_back(std::string("s").append(std::to_string(i)));
   names.insert(names.begin() + 10, longName);
@@ -487,18 +474,10 @@ TEST(ScanPipelineTest, FolderOfTwoHundredThousandEntriesIsReadWhole) {
 
 namespace {
 
-// The tree of ExcludedItemsAreNeitherEnteredNorCounted, against find.
+// The exclude tree, against the totals of find pruning the same items.
 TEST(ScanPipelineTest, ExcludedItemsGiveTheTotalsOfFindThatPrunesThem) {
   TempDir dir;
-  makeTree(dir.path(), {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
-                        "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp", "app/src/old.tmp",
-                        "photos/cache/thumb.jpg", "photos/keep.jpg", "other/photos/cache/kept.jpg"});
-  test_support::writeFile(dir / "app/src/main.js", 40);
-  test_support::writeFile(dir / "photos/keep.jpg", 500);
-  test_support::writeFile(dir / "other/photos/cache/kept.jpg", 60);
-  SnapshotSettings settings = settingsFor(dir.path(), false, false);
-  settings.excludePatterns = {"node_modules", ".git", "*.tmp", "photos/cache"};
-  ScanResult r = scan(settings);
+  ScanResult r = scan(makeExcludeTree(dir));
   ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
   const std::string root = dir.path();
   EXPECT_EQ(totalsOf(r),

@@ -223,15 +223,7 @@ TEST(ScanPipelineTest, ReportsArePacedByFiftyMilliseconds) {
 
 TEST(ScanPipelineTest, ExcludedItemsAreNeitherEnteredNorCounted) {
   TempDir dir;
-  makeTree(dir.path(), {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
-                        "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp", "app/src/old.tmp",
-                        "photos/cache/thumb.jpg", "photos/keep.jpg", "other/photos/cache/kept.jpg"});
-  test_support::writeFile(dir / "app/src/main.js", 40);
-  test_support::writeFile(dir / "photos/keep.jpg", 500);
-  test_support::writeFile(dir / "other/photos/cache/kept.jpg", 60);
-  SnapshotSettings settings = settingsFor(dir.path(), false, false);
-  settings.excludePatterns = {"node_modules", ".git", "*.tmp", "photos/cache"};
-  ScanResult r = scan(settings);
+  ScanResult r = scan(makeExcludeTree(dir));
   ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
   // Three node_modules, two .git, two .tmp files and one path.
   EXPECT_EQ(r.excludedItems, 8u);

@@ -11,7 +11,9 @@
 
 #include "platform/paths.h"
 #include "snapshot/scan_pipeline.h"
+#include "tests/support/make_tree.h"
 #include "tests/support/recording_job.h"
+#include "tests/support/temp_dir.h"
 
 namespace scan_pipeline_test {
 
@@ -79,6 +81,22 @@ inline Totals totalsOf(const ScanResult& r) {
     for (const auto& file : f.files) t.bytes += static_cast<std::uint64_t>(file.size());
   }
   return t;
+}
+
+// A tree with items that the exclude patterns of the settings given back
+// leave out: names at any depth, a path below the root, and look-alikes
+// that stay. Neither hidden nor system items are skipped.
+inline SnapshotSettings makeExcludeTree(const test_support::TempDir& dir) {
+  test_support::makeTree(dir.path(), {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
+                                      "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp",
+                                      "app/src/old.tmp", "photos/cache/thumb.jpg", "photos/keep.jpg",
+                                      "other/photos/cache/kept.jpg"});
+  test_support::writeFile(dir / "app/src/main.js", 40);
+  test_support::writeFile(dir / "photos/keep.jpg", 500);
+  test_support::writeFile(dir / "other/photos/cache/kept.jpg", 60);
+  SnapshotSettings settings = settingsFor(dir.path(), false, false);
+  settings.excludePatterns = {"node_modules", ".git", "*.tmp", "photos/cache"};
+  return settings;
 }
 
 }  // namespace scan_pipeline_test

@@ -22,12 +22,14 @@
 #include <sstream>
 
 #include "app/cli/exit_status.h"
+#include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
 extern char** environ;
 
+using test_support::commandOutput;
 using test_support::readFileContent;
 
 namespace {
@@ -46,6 +48,31 @@ std::string readAll(int fd) {
   return text;
 }
 
+std::vector<std::string> commandWords(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// The argument vector for posix_spawn; words must outlive it.
+std::vector<char*> argumentsOf(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// This process's environment without a display, as a script on a server has it.
+std::vector<char*> environmentWithoutDisplay() {
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (!std::strncmp(*e, "DISPLAY=", 8) || !std::strncmp(*e, "WAYLAND_DISPLAY=", 16)) continue;
+    env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  return env;
+}
+
 // Runs program with args, without a display, and collects its output. With
 // signalAtStart, that signal is sent at once, held back (blocked) until the
 // program is ready for it. With nobodyReadsOutput, standard output is a pipe
@@ -53,17 +80,9 @@ std::string readAll(int fd) {
 // once the program has run for a moment.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      int signalAtStart = 0, bool nobodyReadsOutput = false, int signalLater = 0) {
-  std::vector<std::string> words{program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) {
-    if (!std::strncmp(*e, "DISPLAY=", 8) || !std::strncmp(*e, "WAYLAND_DISPLAY=", 16)) continue;
-    env.push_back(*e);
-  }
-  env.push_back(nullptr);
+  std::vector<std::string> words = commandWords(program, args);
+  std::vector<char*> argv = argumentsOf(words);
+  std::vector<char*> env = environmentWithoutDisplay();
 
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
@@ -134,17 +153,9 @@ std::vector<std::string> screenAfterRun(const std::string& program, const std::v
   size.ws_col = 200;
   size.ws_row = 50;
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {"no terminal"};
-  std::vector<std::string> words{program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) {
-    if (!std::strncmp(*e, "DISPLAY=", 8) || !std::strncmp(*e, "WAYLAND_DISPLAY=", 16)) continue;
-    env.push_back(*e);
-  }
-  env.push_back(nullptr);
+  std::vector<std::string> words = commandWords(program, args);
+  std::vector<char*> argv = argumentsOf(words);
+  std::vector<char*> env = environmentWithoutDisplay();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, slave, 1);
@@ -517,17 +528,6 @@ Totals recordTotals(const std::string& page) {
     }
   }
   return t;
-}
-
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
 }
 
 // find -P's totals below root; expression goes around the type tests.

@@ -19,6 +19,17 @@ const cursor = (p) => p.evaluate(() => ({
   focused: document.activeElement === document.getElementById('list_files'),
 }));
 
+// File links clicked are noted in window.followed instead of followed, so
+// the page stays to be read.
+const noteFollowedLinks = (p) => p.evaluate(() => {
+  document.addEventListener('click', (event) => {
+    const link = event.target.closest('span.file a');
+    if (!link) return;
+    event.preventDefault();
+    window.followed = link.getAttribute('href');
+  });
+});
+
 test('Up and Down move the highlighted row, Enter opens, Backspace goes up', async () => {
   const more = Array.from({ length: 80 }, (_, i) => ({ name: `z${String(i).padStart(2, '0')}.txt`, size: i, modified: 1 }));
   const p = await openPage(frame.browser, frame.page('keys.html', workedExample('C:/Data', more),
@@ -63,14 +74,7 @@ test('Up and Down move the highlighted row, Enter opens, Backspace goes up', asy
   assert.equal((await cursor(p)).focused, true);
 
   // Enter on a file follows its link.
-  await p.evaluate(() => {
-    document.addEventListener('click', (event) => {
-      const link = event.target.closest('span.file a');
-      if (!link) return;
-      event.preventDefault();
-      window.followed = link.getAttribute('href');
-    });
-  });
+  await noteFollowedLinks(p);
   await p.keyboard.press('End');
   await p.keyboard.press('Enter');
   assert.equal(await p.evaluate(() => window.followed), 'http://example.org/data/z79.txt');
@@ -148,15 +152,7 @@ test('Enter on a row of any view does what a click on its name does', async () =
   ];
   for (const [name, options, cases] of pages) {
     const p = await openClockedPage(frame.browser, frame.page(name, workedExample(), options));
-    // Links followed are noted instead, so the page stays to be read.
-    await p.evaluate(() => {
-      document.addEventListener('click', (event) => {
-        const link = event.target.closest('span.file a');
-        if (!link) return;
-        event.preventDefault();
-        window.followed = link.getAttribute('href');
-      });
-    });
+    await noteFollowedLinks(p);
     for (const [what, show, downs, header, followed] of cases) {
       await show(p);
       assert.deepEqual(await enterOn(p, downs), { header, followed }, what);
