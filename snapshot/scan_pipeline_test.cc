@@ -177,7 +177,7 @@ TEST(ScanPipelineTest, CancelWhileTheFoldersAreSortedGivesNoRecords) {
   TempDir dir;
   // Enough folders for the sort to ask for a cancel many times.
   std::vector<std::string> entries = {"top.txt"};
-  for (int i = 0; i < 3000; ++i) entries.push_back("f" + std::to_string(i) + "/");
+  for (int i = 0; i < 3000; ++i) entries.push_back(std::string("f").append(std::to_string(i)).append("/"));
   makeTree(dir.path(), entries);
   const SnapshotSettings settings = settingsFor(dir.path());
 
