@@ -89,6 +89,12 @@ async function measure(browser, file) {
   return r;
 }
 
+// The count and the size of one kind in the counts line ("8874 folders (9.10 TB), 0 files (0 bytes)").
+function found(countsLine, kind) {
+  const m = new RegExp(`(\\d+) ${kind}s? \\(([^)]*)\\)`).exec(countsLine);
+  return m ? `${m[1]} (${m[2]})` : countsLine;
+}
+
 function figures(r) {
   const ms = (v) => `${v.toFixed(0)} ms`;
   return new Figures()
@@ -100,7 +106,8 @@ function figures(r) {
     .add('  file types of the root', ms(r.types))
     .add('  search size>100MB, first search (index built on the way)', ms(r.sizeFilter))
     .add('  search size>100MB, index built', ms(r.sizeFilterAgain))
-    .add('    found', r.sizeFilterRows)
+    .add('    folders found', found(r.sizeFilterRows, 'folder'))
+    .add('    files found', found(r.sizeFilterRows, 'file'))
     .add('  treemap of the root', ms(r.rootMap))
     .add('  treemap of the root: its layout and markup', ms(r.rootWork))
     .add('  treemap of the root: shapes drawn', r.rootShapes)
