@@ -42,8 +42,8 @@
 // come last in descending order and first in ascending. Other columns take
 // the parser chosen by the trimmed text of the first row whose text is not
 // empty: sizes with a unit ("1.5 MB") compare as bytes, anything else as
-// lower-case text, untrimmed, so a leading space sorts first. Headings carry "header"; a descending key "headerSortUp", an
-// ascending one "headerSortDown".
+// lower-case text, untrimmed, so a leading space sorts first. Headings carry
+// "header"; a descending key "headerSortUp", an ascending one "headerSortDown".
 
 const virtualTableLimits = {
   // Browsers cap an element's height (some near 17 million pixels); longer
@@ -69,13 +69,20 @@ function sizeWithUnitValue(text) {
   return parseFloat(text) * factor;
 }
 
+// A number key; one that is not a number (a size or time that could not be
+// read) becomes -Infinity once here, so the comparison stays one order, the
+// same in every engine, with no test of its own.
+function numericSortKey(value) {
+  return value === value ? value : -Infinity;
+}
+
 // One column's sort keys, in build order: { numeric, values }.
 function virtualTableSortKeys(column, rowCount) {
   if (column.sorter === 'datasort') {
     const values = new Float64Array(rowCount);
     for (let i = 0; i < rowCount; i++) {
       const raw = column.sortValue(i);
-      values[i] = Number(raw === null || raw === undefined || raw === '' ? column.text(i) : raw);
+      values[i] = numericSortKey(Number(raw === null || raw === undefined || raw === '' ? column.text(i) : raw));
     }
     return { numeric: true, values: values };
   }
@@ -88,7 +95,7 @@ function virtualTableSortKeys(column, rowCount) {
   }
   if (bySize) {
     const values = new Float64Array(rowCount);
-    for (let i = 0; i < rowCount; i++) values[i] = sizeWithUnitValue(column.text(i));
+    for (let i = 0; i < rowCount; i++) values[i] = numericSortKey(sizeWithUnitValue(column.text(i)));
     return { numeric: true, values: values };
   }
   const values = new Array(rowCount);
@@ -108,12 +115,7 @@ function virtualTableSortOrder(rowCount, sortKeys) {
       const y = values[b];
       let c;
       if (sortKeys[k].keys.numeric) {
-        // A value that is not a number sorts below every number, so that
-        // the order is one order, the same in every engine.
-        const xMissing = x !== x;
-        const yMissing = y !== y;
-        if (xMissing || yMissing) c = xMissing === yMissing ? 0 : xMissing ? -1 : 1;
-        else c = x > y ? 1 : x < y ? -1 : 0;
+        c = x > y ? 1 : x < y ? -1 : 0;
       } else {
         c = x < y ? -1 : x > y ? 1 : 0;
       }
