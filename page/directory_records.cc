@@ -15,6 +15,7 @@
 
 #include "page/clean_js_string.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "snapshot/worker_pool.h"
 
 namespace {
@@ -129,7 +130,7 @@ class ChunkedEncoder {
       : content_(content),
         subfolders_(subfolders),
         chunks_((content.size() + kRecordsPerChunk - 1) / kRecordsPerChunk),
-        pool_(chunks_.size() > 1 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 0) {
+        pool_(chunks_.size() > 1 ? std::clamp(platform::usableCores(), 1u, 8u) : 0) {
     const std::size_t ahead = std::min(chunks_.size(), std::size_t{2} * std::max(1u, pool_.threadCount()));
     for (std::size_t i = ahead; i-- > 0;) queue(i);  // the first chunk comes off the stack first
     queued_ = ahead;

@@ -26,6 +26,10 @@ bool commandLineValuesKeepQuotes();
 // it into the words of argv.
 std::optional<std::string> wholeCommandLine();
 
+// How many cores this process may run on: those its affinity allows (as
+// set by taskset, start /affinity or a container), at least 1.
+unsigned usableCores();
+
 // The rules this system's users know, for the texts that explain the
 // options: hidden items are names beginning with "." or items with the
 // hidden attribute; a job is ended from outside by Ctrl+C or SIGTERM, or by

@@ -1,7 +1,10 @@
 #include "platform/process.h"
 
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/paths.h"
@@ -28,6 +31,12 @@ std::vector<std::string> programDataFileCandidates(const std::string& name) {
 bool commandLineValuesKeepQuotes() { return true; }
 
 std::optional<std::string> wholeCommandLine() { return std::nullopt; }
+
+unsigned usableCores() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(CPU_COUNT(&allowed), 1);
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 SystemConventions systemConventions() { return SystemConventions::Posix; }
 

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <thread>
+
 #include "platform/paths.h"
 #include "platform/wide_text_win32.h"
 
@@ -38,6 +43,14 @@ std::vector<std::string> programDataFileCandidates(const std::string& name) {
 bool commandLineValuesKeepQuotes() { return false; }
 
 std::optional<std::string> wholeCommandLine() { return win32::narrow(GetCommandLineW()); }
+
+unsigned usableCores() {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
+  }
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 SystemConventions systemConventions() { return SystemConventions::Windows; }
 

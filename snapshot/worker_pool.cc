@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/process.h"
+
 WorkerPool::WorkerPool(unsigned threads) {
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
@@ -75,4 +77,4 @@ void WorkerPool::run() {
   }
 }
 
-unsigned defaultScanThreads() { return std::clamp(std::thread::hardware_concurrency(), 4u, 16u); }
+unsigned defaultScanThreads() { return std::clamp(platform::usableCores(), 4u, 16u); }

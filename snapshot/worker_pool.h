@@ -44,7 +44,8 @@ class WorkerPool {
   std::vector<std::thread> threads_;
 };
 
-// The default size of the pool: one thread per core, at least 4 and at
-// most 16. Listing and querying wait on the file system much of the time,
-// so more requests in flight than cores pay off, also on small machines.
+// The default size of the pool: one thread per core the process may use,
+// at least 4 and at most 16. Listing and querying wait on the file system
+// much of the time, so more requests in flight than cores pay off, also on
+// small machines.
 unsigned defaultScanThreads();
