@@ -10,10 +10,14 @@
 
 namespace platform {
 
+// The separator of a path's parts, and whether two names that differ only in
+// letter case name the same item.
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
+inline constexpr bool kNamesIgnoreCase = true;
 #else
 inline constexpr char kPathSeparator = '/';
+inline constexpr bool kNamesIgnoreCase = false;
 #endif
 
 // The absolute form of a path: a relative path is resolved against the

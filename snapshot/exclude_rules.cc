@@ -5,9 +5,19 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/case_folding.h"
 #include "platform/signals.h"
+#include "platform/utf8_text.h"
 
 namespace {
+
+// Where "\" separates a path's parts (Windows), a pattern may use it too:
+// no name holds one there.
+std::string withSlashes(std::string_view pattern) {
+  std::string text(pattern);
+  if (platform::kPathSeparator != '/') std::replace(text.begin(), text.end(), platform::kPathSeparator, '/');
+  return text;
+}
 
 std::string_view trimSlashes(std::string_view pattern) {
   while (!pattern.empty() && pattern.front() == '/') pattern.remove_prefix(1);
@@ -62,6 +72,27 @@ bool endsWith(std::string_view folder, std::string_view name, std::string_view t
          folder.ends_with(tail.substr(0, tail.size() - inName));
 }
 
+// The text in one letter case, a character at a time, so that "?" still
+// takes one; an invalid sequence is kept as it stands.
+void appendFolded(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+      ++pos;
+      continue;
+    }
+    std::size_t start = pos;
+    char32_t cp = utf8::next(text, pos);
+    if (cp == utf8::kReplacement) {
+      out.append(text.substr(start, pos - start));
+    } else {
+      utf8::append(out, platform::foldCase(cp));
+    }
+  }
+}
+
 }  // namespace
 
 ExcludeRules::Pattern ExcludeRules::makePattern(std::string_view text) {
@@ -74,44 +105,118 @@ ExcludeRules::Pattern ExcludeRules::makePattern(std::string_view text) {
   return p;
 }
 
-ExcludeRules::ExcludeRules(const std::vector<std::string>& patterns) {
-  for (const std::string& pattern : patterns) {
+bool ExcludeRules::Pattern::matches(std::string_view folder, std::string_view name, std::string& joined) const {
+  if (!wild) return folder.size() + name.size() == text.size() && startsWith(folder, name, text);
+  if (folder.size() + name.size() < headSize + tailSize) return false;
+  if (!startsWith(folder, name, head()) || !endsWith(folder, name, tail())) return false;
+  if (folder.empty()) return wildcardMatch(text, name);
+  if (joined.empty()) joined.append(folder).append(name);
+  return wildcardMatch(text, joined);
+}
+
+// An item's name holds no "/": what of the fixed start lies beyond the
+// folder must hold none, and a fixed end holding one must end where the
+// folder does.
+bool ExcludeRules::Pattern::mayMatchIn(std::string_view folder) const {
+  std::string_view fixedStart = head();
+  std::size_t inFolder = std::min(fixedStart.size(), folder.size());
+  if (folder.substr(0, inFolder) != fixedStart.substr(0, inFolder)) return false;
+  if (fixedStart.find('/', inFolder) != std::string_view::npos) return false;
+  if (!wild) return text.size() > folder.size();
+  std::size_t lastSlash = tail().rfind('/');
+  return lastSlash == std::string_view::npos || folder.ends_with(tail().substr(0, lastSlash + 1));
+}
+
+void ExcludeRules::ByteBuckets::build(const std::vector<std::pair<unsigned char, std::uint32_t>>& entries) {
+  start_.fill(0);
+  for (const auto& [byte, pattern] : entries) ++start_[byte + 1];
+  for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+  items_.assign(entries.size(), 0);
+  std::array<std::uint32_t, 257> next = start_;
+  for (const auto& [byte, pattern] : entries) items_[next[byte]++] = pattern;
+}
+
+ExcludeRules::ExcludeRules(const std::vector<std::string>& patterns, bool ignoreCase) : ignoreCase_(ignoreCase) {
+  for (const std::string& given : patterns) {
+    const std::string pattern = withSlashes(given);
     std::string_view trimmed = trimSlashes(pattern);
     if (trimmed.empty()) continue;
-    (pattern.find('/') == std::string::npos ? names_ : paths_).push_back(makePattern(trimmed));
+    std::string folded;
+    (pattern.find('/') == std::string::npos ? names_ : paths_).push_back(makePattern(comparable(trimmed, folded)));
   }
+  std::vector<std::pair<unsigned char, std::uint32_t>> byLast, byFirst;
+  for (std::uint32_t i = 0; i < names_.size(); ++i) {
+    const Pattern& p = names_[i];
+    if (p.tailSize > 0) {
+      byLast.emplace_back(static_cast<unsigned char>(p.tail().back()), i);
+    } else if (p.headSize > 0) {
+      byFirst.emplace_back(static_cast<unsigned char>(p.head().front()), i);
+    } else {
+      namesAnywhere_.push_back(i);
+    }
+  }
+  namesByLastByte_.build(byLast);
+  namesByFirstByte_.build(byFirst);
 }
 
-bool ExcludeRules::matchesName(std::string_view name) const { return matchesPath(std::string_view(), name, names_); }
+std::string_view ExcludeRules::comparable(std::string_view text, std::string& buffer) const {
+  if (!ignoreCase_) return text;
+  buffer.clear();
+  appendFolded(buffer, text);
+  return buffer;
+}
+
+bool ExcludeRules::nameMatches(std::string_view name) const {
+  if (name.empty() || names_.empty()) return false;
+  std::string unused;
+  auto anyMatches = [&](std::span<const std::uint32_t> candidates) {
+    for (std::uint32_t i : candidates) {
+      if (names_[i].matches(std::string_view(), name, unused)) return true;
+    }
+    return false;
+  };
+  return anyMatches(namesByLastByte_[static_cast<unsigned char>(name.back())]) ||
+         anyMatches(namesByFirstByte_[static_cast<unsigned char>(name.front())]) || anyMatches(namesAnywhere_);
+}
+
+bool ExcludeRules::matchesName(std::string_view name) const {
+  std::string folded;
+  return nameMatches(comparable(name, folded));
+}
 
 bool ExcludeRules::matchesPath(std::string_view relativePath) const {
-  return matchesPath(std::string_view(), relativePath, paths_);
-}
-
-bool ExcludeRules::matchesPath(std::string_view folder, std::string_view name) const {
-  return matchesPath(folder, name, paths_);
-}
-
-bool ExcludeRules::matchesPath(std::string_view folder, std::string_view name, const std::vector<Pattern>& patterns) {
-  std::string joined;
-  for (const Pattern& p : patterns) {
-    if (!p.wild) {
-      if (folder.size() + name.size() == p.text.size() && startsWith(folder, name, p.text)) return true;
-      continue;
-    }
-    if (folder.size() + name.size() < p.headSize + p.tailSize) continue;
-    if (!startsWith(folder, name, p.head()) || !endsWith(folder, name, p.tail())) continue;
-    if (folder.empty()) {
-      if (wildcardMatch(p.text, name)) return true;
-      continue;
-    }
-    if (joined.empty()) joined.append(folder).append(name);
-    if (wildcardMatch(p.text, joined)) return true;
+  std::string folded, unused;
+  std::string_view path = comparable(relativePath, folded);
+  for (const Pattern& p : paths_) {
+    if (p.matches(std::string_view(), path, unused)) return true;
   }
   return false;
 }
 
-std::optional<std::string> ExcludeRules::patternProblem(std::string_view pattern) {
+ExcludeRules::InFolder ExcludeRules::inFolder(std::string folder) const {
+  InFolder rules;
+  rules.rules_ = this;
+  if (paths_.empty()) return rules;
+  std::string folded;
+  rules.folder_ = comparable(folder, folded);
+  for (std::uint32_t i = 0; i < paths_.size(); ++i) {
+    if (paths_[i].mayMatchIn(rules.folder_)) rules.pathPatterns_.push_back(i);
+  }
+  return rules;
+}
+
+bool ExcludeRules::InFolder::matches(std::string_view name) const {
+  name = rules_->comparable(name, folded_);
+  if (rules_->nameMatches(name)) return true;
+  std::string joined;
+  for (std::uint32_t i : pathPatterns_) {
+    if (rules_->paths_[i].matches(folder_, name, joined)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> ExcludeRules::patternProblem(std::string_view given) {
+  const std::string pattern = withSlashes(given);
   std::string_view trimmed = trimSlashes(pattern);
   if (trimmed.empty()) return "the pattern names no item";
   std::size_t start = 0;

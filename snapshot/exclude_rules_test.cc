@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRoot) {
-  const ExcludeRules rules({"*.tmp", "cache?", "Build", "photos/*/raw", "/docs/"});
+  const ExcludeRules rules({"*.tmp", "cache?", "Build", "photos/*/raw", "/docs/"}, /*ignoreCase=*/false);
   struct Case {
     const char* text;
     bool name, path;
@@ -20,12 +23,62 @@ TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRo
   for (const Case& c : cases) {
     EXPECT_EQ(rules.matchesName(c.text), c.name) << c.text;
     EXPECT_EQ(rules.matchesPath(c.text), c.path) << c.text;
-    // The same path given as its folder and its name.
-    std::string_view text(c.text);
-    std::size_t cut = text.rfind('/') == std::string_view::npos ? 0 : text.rfind('/') + 1;
-    EXPECT_EQ(rules.matchesPath(text.substr(0, cut), text.substr(cut)), c.path) << c.text;
   }
   EXPECT_TRUE(ExcludeRules().empty());
+}
+
+// What the scan asks, a folder's rules for each of its items, must agree
+// with matching each item's whole path and name: the rules drop the
+// patterns that cannot match in a folder, and most name patterns by a byte.
+TEST(ExcludeRulesTest, AFoldersRulesAgreeWithMatchingTheWholePath) {
+  const std::vector<std::string> patterns = {
+      "*", "?", "a*", "*b", "a*b", "x?y?z", ".git", "*~", "ab", "src/*/gen", "tmp/*", "a/b/c", "*/cache",
+      "x*y/z", "p*/q*/r", "a/*", "*a/b*", "a/b", "src/gen", "?/b", "a*/b/c*"};
+  const std::vector<std::string> folders = {"", "a/", "ab/", "src/", "src/x/", "src/x/y/", "tmp/", "tmp/t/", "xay/",
+                                            "p1/", "p1/q2/", "a/b/", "za/", "x/"};
+  const std::vector<std::string> names = {"a", "b", "ab", "aXb", "gen", "cache", "c", "cd", "z", "r",
+                                          "x1y2z", ".git", "f~", "bz", "é", "t"};
+  for (const std::string& pattern : patterns) {
+    const ExcludeRules rules({pattern});
+    for (const std::string& folder : folders) {
+      const ExcludeRules::InFolder inFolder = rules.inFolder(folder);
+      for (const std::string& name : names) {
+        bool whole = rules.matchesName(name) || rules.matchesPath(folder + name);
+        EXPECT_EQ(inFolder.matches(name), whole) << pattern << " on " << folder << name;
+      }
+    }
+  }
+  // All at once, as a scan uses them.
+  const ExcludeRules all(patterns);
+  for (const std::string& folder : folders) {
+    for (const std::string& name : names) {
+      EXPECT_EQ(all.inFolder(folder).matches(name), all.matchesName(name) || all.matchesPath(folder + name))
+          << folder << name;
+    }
+  }
+}
+
+TEST(ExcludeRulesTest, CaseCountsUnlessTheSystemIgnoresIt) {
+  const std::vector<std::string> patterns = {"*.TMP", "Build", "Photos/*/RAW", "\xc3\x89t\xc3\xa9?"};
+  struct Case {
+    const char* folder;
+    const char* name;
+    bool exact;  // matched when case counts
+  };
+  const Case cases[] = {
+      {"", "a.TMP", true},  {"", "a.tmp", false},       {"x/", "BUILD", false},
+      {"", "Build", true},  {"photos/2020/", "raw", false}, {"Photos/2020/", "RAW", true},
+      {"", "\xc3\xa9T\xc3\x89s", false},  // "éTÉs"
+      {"", "\xc3\x89t\xc3\xa9s", true},   // "Étés"
+      {"", "b\xff.Tmp", false},           // an invalid byte stays as it is
+  };
+  const ExcludeRules exact(patterns, false), folding(patterns, true);
+  for (const Case& c : cases) {
+    EXPECT_EQ(exact.inFolder(c.folder).matches(c.name), c.exact) << c.folder << c.name;
+    EXPECT_TRUE(folding.inFolder(c.folder).matches(c.name)) << c.folder << c.name;
+  }
+  EXPECT_FALSE(folding.matchesName("a.tmpx"));
+  EXPECT_FALSE(folding.inFolder("photos/").matches("raw"));
 }
 
 TEST(ExcludeRulesTest, PatternsThatCouldNeverMatchAreRefused) {

@@ -435,7 +435,8 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
   const FolderHandle& handle = *shared;
   const bool skipHidden = settings_.skipHiddenItems;
   const bool follow = settings_.followLinks;
-  const std::string relativeFolder = excludes_.hasPathPatterns() ? relativePathOf(node) : std::string();
+  const ExcludeRules::InFolder excludes =
+      excludes_.inFolder(excludes_.hasPathPatterns() ? relativePathOf(node) : std::string());
   std::vector<Pending> pending;
   bool stopped = false;
   bool listed = handle.list(
@@ -447,13 +448,9 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           return false;
         }
         std::string_view name(listed.name);
-        if (!excludes_.empty()) {
-          bool excluded = excludes_.matchesName(name) ||
-                          (excludes_.hasPathPatterns() && excludes_.matchesPath(relativeFolder, name));
-          if (excluded) {
-            excluded_.fetch_add(1, std::memory_order_relaxed);
-            return true;
-          }
+        if (!excludes_.empty() && excludes.matches(name)) {
+          excluded_.fetch_add(1, std::memory_order_relaxed);
+          return true;
         }
         const bool hidden = listed.hidden;
         Pending item{std::string(name), listed.type, hidden, listed.system, listed.stat != nullptr,

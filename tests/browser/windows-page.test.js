@@ -141,6 +141,16 @@ test('lumenfold.exe snapshots a drive root under Wine into a page the viewer sho
   assert.ok(allFolders.includes('L:/Hidden') && allFolders.includes('L:/System'), allFolders.join(' '));
   assert.ok(records(path.join(outDir, 'all.html'))[0].includes('hidden.txt*0*1'));
 
+  // Exclude patterns ignore letter case, as Windows names do, also beyond
+  // ASCII, and separate folders by "\" too.
+  const excluded = wine(exe, ['-path:L:\\', '-outfile:C:\\lumenfold-e2e-out\\excluded.html', '-silent',
+    '-exclude:pics;*.TXT;A\\B;BÜCHER 照片']);
+  assert.equal(excluded.status, 0, excluded.stderr);
+  const kept = records(path.join(outDir, 'excluded.html'));
+  assert.deepEqual(kept.map((r) => r[0].split('*')[0]), ['L:/', 'L:/.dot', 'L:/a', 'L:/a b', 'L:/a.b', 'L:/ab',
+    'L:/a-b', ...deep]);
+  assert.ok(!kept.flat().some((element) => String(element).includes('.txt')), JSON.stringify(kept));
+
   // Errors keep their exit statuses and go to standard error.
   const missing = wine(exe, ['-path:L:\\nothing here', '-outfile:C:\\lumenfold-e2e-out\\x.html', '-silent']);
   assert.equal(missing.status, 1);
