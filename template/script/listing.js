@@ -39,10 +39,10 @@ const {
   function sizeAndDateColumns(items) {
     return [
       { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort',
-        sortValue: function (i) { return String(items[i].size); },
+        sortValue: function (i) { return items[i].size; },
         text: function (i) { return bytesToSize(items[i].size); } },
       { heading: pageTexts.headings.modified, widthClass: 'col_date', sorter: 'datasort',
-        sortValue: function (i) { return String(items[i].date); },
+        sortValue: function (i) { return items[i].date; },
         text: function (i) { return timestampToDate(items[i].date); } },
     ];
   }

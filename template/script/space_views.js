@@ -202,9 +202,9 @@ const { setUpSpaceViews, sizeBar } = (function () {
       renderRow: renderRow,
       columns: [
         { heading: pageTexts.headings.type, text: function (k) { return rows[k].extension; } },
-        { heading: pageTexts.headings.files, widthClass: 'col_count', sorter: 'datasort', sortValue: function (k) { return String(rows[k].count); },
+        { heading: pageTexts.headings.files, widthClass: 'col_count', sorter: 'datasort', sortValue: function (k) { return rows[k].count; },
           text: function (k) { return String(rows[k].count); } },
-        { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort', sortValue: function (k) { return String(rows[k].bytes); },
+        { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort', sortValue: function (k) { return rows[k].bytes; },
           text: function (k) { return bytesToSize(rows[k].bytes); } },
         { heading: pageTexts.headings.largestFile, text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
       ],

@@ -76,6 +76,16 @@ function numericSortKey(value) {
   return value === value ? value : -Infinity;
 }
 
+// Names sort by the script's locale lower-casing. It differs from the plain
+// one only in Turkish, Azeri and Lithuanian, whose letters the probe holds;
+// everywhere else the plain one gives the same text, many times faster in
+// some engines (a quarter of a second for 200,000 names in WebKit).
+const sortLowerCase = (function () {
+  const probe = 'I\u00cc\u00cd\u0128\u0130';
+  if (probe.toLocaleLowerCase() === probe.toLowerCase()) return function (text) { return text.toLowerCase(); };
+  return function (text) { return text.toLocaleLowerCase(); };
+}());
+
 // One column's sort keys, in build order: { numeric, values }.
 function virtualTableSortKeys(column, rowCount) {
   if (column.sorter === 'datasort') {
@@ -99,7 +109,7 @@ function virtualTableSortKeys(column, rowCount) {
     return { numeric: true, values: values };
   }
   const values = new Array(rowCount);
-  for (let i = 0; i < rowCount; i++) values[i] = column.text(i).toLocaleLowerCase();
+  for (let i = 0; i < rowCount; i++) values[i] = sortLowerCase(column.text(i));
   return { numeric: false, values: values };
 }
 
@@ -108,6 +118,18 @@ function virtualTableSortKeys(column, rowCount) {
 function virtualTableSortOrder(rowCount, sortKeys) {
   const order = new Array(rowCount);
   for (let i = 0; i < rowCount; i++) order[i] = i;
+  if (sortKeys.length === 1) {
+    // One column, the usual click: one comparison with no loop around it,
+    // which big lists notice.
+    const values = sortKeys[0].keys.values;
+    const sign = sortKeys[0].sign;
+    order.sort(function (a, b) {
+      const x = values[a];
+      const y = values[b];
+      return x < y ? -sign : x > y ? sign : a - b;
+    });
+    return order;
+  }
   order.sort(function (a, b) {
     for (let k = 0; k < sortKeys.length; k++) {
       const values = sortKeys[k].keys.values;

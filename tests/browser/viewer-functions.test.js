@@ -112,3 +112,34 @@ test('debounce calls once, after the last call of a burst, with its arguments', 
   immediate(5);
   assert.deepStrictEqual(calls, [['r', 2], ['now', 3], ['now', 5]]);
 });
+
+test('name sort keys are the locale lower-casing, also where it is not the plain one', () => {
+  const names = ['Işık', 'İstanbul', 'ÌLE', 'Straße', 'ÉTÉ', 'x&amp;Y'];
+  const keysOf = () => {
+    const { virtualTableSortKeys } = loadPageFunctions(['text.js', 'format.js', 'virtual_table.js'],
+      ['virtualTableSortKeys']);
+    return virtualTableSortKeys({ sorter: 'text', text: (i) => names[i] }, names.length).values;
+  };
+  assert.deepStrictEqual(keysOf(), names.map((name) => name.toLocaleLowerCase()));
+  // A Turkish page: "I" lower-cases to a dotless "ı".
+  const own = Object.getOwnPropertyDescriptor(String.prototype, 'toLocaleLowerCase');
+  const plain = own.value;
+  String.prototype.toLocaleLowerCase = function () { return plain.call(this, 'tr'); };
+  try {
+    assert.deepStrictEqual(keysOf(), ['ışık', 'istanbul', 'ìle', 'straße', 'été', 'x&amp;y']);
+  } finally {
+    Object.defineProperty(String.prototype, 'toLocaleLowerCase', own);
+  }
+});
+
+test('a sort by one or by several columns keeps equal rows in build order', () => {
+  const { virtualTableSortOrder } = loadPageFunctions(['text.js', 'format.js', 'virtual_table.js'],
+    ['virtualTableSortOrder']);
+  const names = { numeric: false, values: ['b', 'a', 'b', 'a', 'c'] };
+  const sizes = { numeric: true, values: Float64Array.from([2, 1, -Infinity, 1, 2]) };
+  assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: names, sign: 1 }]), [1, 3, 0, 2, 4]);
+  assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: names, sign: -1 }]), [4, 0, 2, 1, 3]);
+  assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: sizes, sign: -1 }]), [0, 4, 1, 3, 2]);
+  assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: sizes, sign: 1 }, { keys: names, sign: -1 }]),
+    [2, 1, 3, 4, 0]);
+});
