@@ -171,6 +171,8 @@ async function measure(browser, file) {
       report(`  sorting them by ${label}`, await timeUntilPainted(page, clickSelector,
           `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`,
           `#files thead th:nth-child(${column})`), null, 300);
+      f.add(`    ${label}: its keys (made once a column) + its order`,
+        `${ms(await lastMeasure('lumenfold:sort-keys'))} + ${ms(await lastMeasure('lumenfold:sort-order'))}`);
     }
     const scrolled = await scrollFrames(page, 2000);
     f.add('  scrolling them: frames a second (goal ≥ 30)', scrolled.fps.toFixed(0))

@@ -148,6 +148,22 @@ function virtualTableSortOrder(rowCount, sortKeys) {
   return order;
 }
 
+// The same rows by the same single key the other way round, from an order
+// already sorted by it: reversed, with each run of equal keys put back in
+// build order. What a second click on a heading asks, in one pass.
+function virtualTableReversedOrder(sorted, values) {
+  const n = sorted.length;
+  const order = new Array(n);
+  let out = 0;
+  for (let end = n; end > 0;) {
+    let start = end - 1;
+    while (start > 0 && values[sorted[start - 1]] === values[sorted[end - 1]]) start--;
+    for (let i = start; i < end; i++) order[out++] = sorted[i];
+    end = start;
+  }
+  return order;
+}
+
 function createVirtualTable(container, spec) {
   const rowCount = spec.rowCount;
   const columns = spec.columns;
@@ -157,6 +173,7 @@ function createVirtualTable(container, spec) {
   const keysByColumn = [];
   let sortList = [];
   let order = null;  // null: build order
+  let sortedByOne = null;  // { column, sign, order } of the last sort by one column
   let pitch = 0;     // row height in pixels, measured
   let drawnFirst = -1;
   let drawnLast = -1;
@@ -363,11 +380,22 @@ function createVirtualTable(container, spec) {
   }
 
   function applySort() {
-    const sortKeys = sortList.map(function (key) {
-      if (!keysByColumn[key[0]]) keysByColumn[key[0]] = virtualTableSortKeys(columns[key[0]], rowCount);
-      return { keys: keysByColumn[key[0]], sign: key[1] ? -1 : 1 };
+    const sortKeys = measurePageStep('lumenfold:sort-keys', function () {
+      return sortList.map(function (key) {
+        if (!keysByColumn[key[0]]) keysByColumn[key[0]] = virtualTableSortKeys(columns[key[0]], rowCount);
+        return { keys: keysByColumn[key[0]], sign: key[1] ? -1 : 1 };
+      });
     });
-    order = virtualTableSortOrder(rowCount, sortKeys);
+    order = measurePageStep('lumenfold:sort-order', function () {
+      if (sortKeys.length !== 1) return virtualTableSortOrder(rowCount, sortKeys);
+      const column = sortList[0][0];
+      const sign = sortKeys[0].sign;
+      const again = sortedByOne && sortedByOne.column === column && sortedByOne.sign === -sign;
+      const sorted = again ? virtualTableReversedOrder(sortedByOne.order, sortKeys[0].keys.values)
+        : virtualTableSortOrder(rowCount, sortKeys);
+      sortedByOne = { column: column, sign: sign, order: sorted };
+      return sorted;
+    });
     for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
     for (const key of sortList) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
     draw(true);
