@@ -31,8 +31,10 @@ const bigFolderFiles = 100000;
 const extensions = ['jpg', 'txt', 'mp4', 'zip', 'c', 'so', 'dat', 'pdf'];
 const shape = (files) => ({ files, bigFolderFiles, bigFolderSizes: 'skewed', largeFileEvery: 250, extensions });
 
-// The treemap's own work in the last drawing: layout and markup put in.
-const treemapWork = (page) => page.evaluate(() => performance.getEntriesByName('lumenfold:treemap').pop().duration);
+// The page's own part of the last step of that name (a treemap's layout and
+// markup put in, a view's gathering of its rows).
+const lastStep = (page, name) => page.evaluate((n) => performance.getEntriesByName(n).pop().duration, name);
+const treemapWork = (page) => lastStep(page, 'lumenfold:treemap');
 
 // A search typed into the box and run with Enter, until the next frame after
 // its results are drawn.
@@ -71,7 +73,9 @@ async function measure(browser, file) {
   const r = { startUp };
   r.sortMillion = await sortReference(page);
   r.largest = await click('#view_largest');
+  r.largestWork = await lastStep(page, 'lumenfold:largest-files');
   r.types = await click('#view_types');
+  r.typesWork = await lastStep(page, 'lumenfold:file-types');
   r.sizeFilter = await timedSearch(page, 'size>100MB');
   r.sizeFilterRows = await page.evaluate(() => document.getElementById('list_footer_info_label').textContent);
   await treeClick('root');
@@ -103,7 +107,9 @@ function figures(r) {
     .add('sorting 1000000 numbers (reference)', ms(r.sortMillion))
     .heading('from the click (or Enter) to the next frame painted (goal <= 300 ms):')
     .add('  largest files of the root', ms(r.largest))
+    .add('  largest files of the root: finding them', ms(r.largestWork))
     .add('  file types of the root', ms(r.types))
+    .add('  file types of the root: adding them up', ms(r.typesWork))
     .add('  search size>100MB, first search (index built on the way)', ms(r.sizeFilter))
     .add('  search size>100MB, index built', ms(r.sizeFilterAgain))
     .add('    folders found', found(r.sizeFilterRows, 'folder'))

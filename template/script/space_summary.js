@@ -3,7 +3,7 @@
 // files of a subtree, the totals per file type, and the shares that size bars
 // draw. No page state; the views feed them entries.
 //
-//   createLargestSelection(limit) -> { offer(size, item), items() }
+//   createLargestSelection(limit) -> { wants(size), offer(size, item), items() }
 //   createTypeSummary() -> { add(extension, size, item), rows() }
 //   sizeShare(size, whole) -> 0..1
 
@@ -42,6 +42,13 @@ function createLargestSelection(limit) {
     }
   }
   return {
+    // Whether an offer of this size would be kept: the caller can spare
+    // making an item for the many that are not.
+    wants: function (size) {
+      if (heap.length < limit) return true;
+      const bytes = readableSize(size);
+      return limit > 0 && (isNaN(bytes) ? -1 : bytes) > heap[0].rank;
+    },
     offer: function (size, item) {
       const bytes = readableSize(size);
       const entry = { rank: isNaN(bytes) ? -1 : bytes, order: offered++, item: item };

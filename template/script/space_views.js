@@ -141,7 +141,9 @@ const { setUpSpaceViews, sizeBar } = (function () {
     enterView(folderId);
     const items = measurePageStep('lumenfold:largest-files', function () {
       const selection = createLargestSelection(largestCount);
-      forEachSubtreeFile(folderId, function (id, entry, size) { selection.offer(size, [id, entry]); });
+      forEachSubtreeFile(folderId, function (id, entry, size) {
+        if (selection.wants(size)) selection.offer(size, [id, entry]);
+      });
       return selection.items().map(function (at) { return fileItem(at[0], at[1]); });
     });
     viewHeader(folderId, pageTexts.spaceViews.largestFiles);

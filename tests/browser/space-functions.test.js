@@ -79,7 +79,13 @@ test('the largest selection keeps the largest, ties in offer order, unreadable s
   const offers = [['a', 5], ['b', ''], ['c', 9], ['d', 5], ['e', 0], ['f', 9], ['g', '7'], ['h', '']];
   const pick = (limit) => {
     const selection = createLargestSelection(limit);
-    for (const [name, size] of offers) selection.offer(size, name);
+    // Offering only what it wants keeps the same: the views spare making items.
+    const choosy = createLargestSelection(limit);
+    for (const [name, size] of offers) {
+      selection.offer(size, name);
+      if (choosy.wants(size)) choosy.offer(size, name);
+    }
+    assert.deepStrictEqual(choosy.items(), selection.items());
     return selection.items().join('');
   };
   assert.strictEqual(pick(100), 'cfgadebh');
