@@ -371,8 +371,9 @@ const { setUpSearch } = (function () {
       } else {
         files++;
         fileBytes += index.sizes[i];
+        // A size that could not be read stays empty, as the record has it.
         view[k] = { name: index.names[i], path: displayPathOf(folderId), type: 'file',
-          size: index.sizes[i], date: index.times[i] };
+          size: index.sizeKnown[i] ? index.sizes[i] : '', date: index.times[i] };
       }
     }
     pageState.currentView = view;

@@ -123,8 +123,8 @@ test('JSON of a listing and of search results: sizes, paths, dates, and the orde
     { name: 'readme.txt', path: 'C:\\Data', type: 'file', size: 1200, date: '2020-05-14T11:50:00.000Z' },
     { name: 'x&y.txt', path: 'C:\\Data', type: 'file', size: 5, date: '2020-05-14T11:55:00.000Z' },
     { name: 'a.jpg', path: 'C:\\Data\\Pics', type: 'file', size: 2048, date: '2021-03-01T08:30:15.000Z' },
-    // Details unreadable: no size and no time.
-    { name: 'b.jpg', path: 'C:\\Data\\Pics', type: 'file', size: 0, date: '' },
+    // Details unreadable: no size and no time, as in the listing's export.
+    { name: 'b.jpg', path: 'C:\\Data\\Pics', type: 'file', size: '', date: '' },
   ]);
   assert.deepEqual(p.pageErrors, []);
 });

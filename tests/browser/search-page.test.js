@@ -106,6 +106,14 @@ test('"*" with Enter finds every folder but the root and every file', async () =
   const heading = (i) => p.locator('#files thead th').nth(i);
   await heading(2).click();
   assert.deepEqual((await names()).slice(0, 3), [' Pics', 'a.jpg', 'readme.txt']);
+  // A size that could not be read is shown as the listing shows it, not as
+  // 0 bytes, and sorts below every size, an empty folder's included.
+  const sizeOf = (name) => p.evaluate((n) => Array.from(document.querySelectorAll('#files tbody tr'))
+    .find((row) => row.cells[0].textContent === n).cells[2].textContent, name);
+  assert.equal(await sizeOf('b.jpg'), ' bytes');
+  assert.equal(await sizeOf(' A b'), '0 bytes');
+  await heading(2).click();
+  assert.deepEqual((await names()).slice(0, 2), ['b.jpg', ' A b']);
   await heading(0).click();
   await heading(0).click();
   assert.deepEqual((await names()).slice(0, 6), [' A b', ' Docs', ' Old', ' Older', ' Pics', 'a x.txt']);
