@@ -198,10 +198,12 @@ ExcludeRules::InFolder ExcludeRules::inFolder(std::string folder) const {
   rules.rules_ = this;
   if (paths_.empty()) return rules;
   std::string folded;
-  rules.folder_ = comparable(folder, folded);
+  const std::string_view path = comparable(folder, folded);
   for (std::uint32_t i = 0; i < paths_.size(); ++i) {
-    if (paths_[i].mayMatchIn(rules.folder_)) rules.pathPatterns_.push_back(i);
+    if (paths_[i].mayMatchIn(path)) rules.pathPatterns_.push_back(i);
   }
+  // Kept only where a pattern needs it, which most folders have none of.
+  if (!rules.pathPatterns_.empty()) rules.folder_ = ignoreCase_ ? std::move(folded) : std::move(folder);
   return rules;
 }
 

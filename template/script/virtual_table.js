@@ -86,7 +86,7 @@ const sortLowerCase = (function () {
   return function (text) { return text.toLocaleLowerCase(); };
 }());
 
-// One column's sort keys, in build order: { numeric, values }.
+// One column's sort keys, in build order: { values }, numbers or lower-case texts.
 function virtualTableSortKeys(column, rowCount) {
   if (column.sorter === 'datasort') {
     const values = new Float64Array(rowCount);
@@ -94,7 +94,7 @@ function virtualTableSortKeys(column, rowCount) {
       const raw = column.sortValue(i);
       values[i] = numericSortKey(Number(raw === null || raw === undefined || raw === '' ? column.text(i) : raw));
     }
-    return { numeric: true, values: values };
+    return { values: values };
   }
   let bySize = false;
   for (let i = 0; i < rowCount; i++) {
@@ -106,11 +106,11 @@ function virtualTableSortKeys(column, rowCount) {
   if (bySize) {
     const values = new Float64Array(rowCount);
     for (let i = 0; i < rowCount; i++) values[i] = numericSortKey(sizeWithUnitValue(column.text(i)));
-    return { numeric: true, values: values };
+    return { values: values };
   }
   const values = new Array(rowCount);
   for (let i = 0; i < rowCount; i++) values[i] = sortLowerCase(column.text(i));
-  return { numeric: false, values: values };
+  return { values: values };
 }
 
 // The build indexes sorted by the keys ([{ keys, sign }]), equal rows in
@@ -135,12 +135,8 @@ function virtualTableSortOrder(rowCount, sortKeys) {
       const values = sortKeys[k].keys.values;
       const x = values[a];
       const y = values[b];
-      let c;
-      if (sortKeys[k].keys.numeric) {
-        c = x > y ? 1 : x < y ? -1 : 0;
-      } else {
-        c = x < y ? -1 : x > y ? 1 : 0;
-      }
+      // Numbers and texts alike: no key is NaN (see numericSortKey).
+      const c = x < y ? -1 : x > y ? 1 : 0;
       if (c !== 0) return sortKeys[k].sign * c;
     }
     return a - b;

@@ -135,8 +135,8 @@ test('name sort keys are the locale lower-casing, also where it is not the plain
 test('a sort by one or by several columns keeps equal rows in build order', () => {
   const { virtualTableSortOrder, virtualTableReversedOrder } = loadPageFunctions(
     ['text.js', 'format.js', 'virtual_table.js'], ['virtualTableSortOrder', 'virtualTableReversedOrder']);
-  const names = { numeric: false, values: ['b', 'a', 'b', 'a', 'c'] };
-  const sizes = { numeric: true, values: Float64Array.from([2, 1, -Infinity, 1, 2]) };
+  const names = { values: ['b', 'a', 'b', 'a', 'c'] };
+  const sizes = { values: Float64Array.from([2, 1, -Infinity, 1, 2]) };
   assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: names, sign: 1 }]), [1, 3, 0, 2, 4]);
   assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: names, sign: -1 }]), [4, 0, 2, 1, 3]);
   assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: sizes, sign: -1 }]), [0, 4, 1, 3, 2]);
@@ -144,7 +144,7 @@ test('a sort by one or by several columns keeps equal rows in build order', () =
     [2, 1, 3, 4, 0]);
   // A second click turns the last order round instead of sorting again: the
   // same rows as a sort the other way, ties still in build order.
-  for (const keys of [names, sizes, { numeric: false, values: ['x', 'x', 'x'] }, { numeric: true, values: [] }]) {
+  for (const keys of [names, sizes, { values: ['x', 'x', 'x'] }, { values: [] }]) {
     const count = keys.values.length;
     for (const sign of [1, -1]) {
       assert.deepStrictEqual(virtualTableReversedOrder(virtualTableSortOrder(count, [{ keys, sign }]), keys.values),
