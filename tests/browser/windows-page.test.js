@@ -183,8 +183,10 @@ test('lumenfold.exe snapshots a drive root under Wine into a page the viewer sho
 test('Ctrl+C ends a job of lumenfold.exe with status 130 and leaves no page', { skip }, async () => {
   const tree = path.join(prefix, 'drive_c', 'lumenfold-e2e-many');
   fs.rmSync(tree, { recursive: true, force: true });
-  // Enough folders that the job runs for seconds under Wine.
-  for (let i = 0; i < 100; i++) for (let j = 0; j < 100; j++) fs.mkdirSync(path.join(tree, `f${i}`, `g${j}`), { recursive: true });
+  // Enough folders that the job is still running when the signal comes, well
+  // after Wine has started it, also on a fast machine (ten thousand were
+  // done in time now and then).
+  for (let i = 0; i < 100; i++) for (let j = 0; j < 400; j++) fs.mkdirSync(path.join(tree, `f${i}`, `g${j}`), { recursive: true });
   const outDir = path.join(prefix, 'drive_c', 'lumenfold-e2e-cancel');
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir);
