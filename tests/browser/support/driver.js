@@ -345,7 +345,11 @@ class Page extends EventEmitter {
 
   async waitForEvent(name, { timeout, predicate } = {}) {
     const limit = timeout ?? this.timeout;
-    if (name === 'download') return this.browserContext.browser.engineBrowser.downloads.nextDownload(limit);
+    if (name === 'download') {
+      const download = await this.browserContext.browser.engineBrowser.downloads.nextDownload(limit);
+      await this.target.afterDownload?.(this.viewport);
+      return download;
+    }
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => { this.off(name, listener); reject(new Error(`no ${name} within ${limit} ms`)); }, limit);
       const listener = (event) => {

@@ -5,7 +5,8 @@
 //   context: newTarget(handlers) -> target, close()
 //   target:  addInitScript(source), goto(url, {timeout}), evaluate(expression) -> value,
 //            input(steps), setViewport({width, height}), screenshot({fullPage}),
-//            setInputFiles(element expression, paths), heapSize() -> bytes or null, close()
+//            setInputFiles(element expression, paths), heapSize() -> bytes or null, close(),
+//            and where a download changes the page's size, afterDownload(viewport)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');

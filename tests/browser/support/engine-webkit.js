@@ -407,10 +407,40 @@ class Target {
       }
       // Read while the window changes, the sizes can disagree for a moment.
       const extra = { width: size[2] - size[0], height: size[3] - size[1] };
-      this.chrome = extra.width >= 0 && extra.width < 200 && extra.height >= 0 && extra.height < 200 ? extra : null;
+      this.chrome = extra.width >= 0 && extra.width < 200 && extra.height >= 0 && extra.height < 1000 ? extra : null;
       if (size[0] === width && size[1] === height) return;
     }
     throw new Error(`the WebKit window cannot give the page ${width}×${height}`);
+  }
+
+  // MiniBrowser lists each download in a bar of its window, which takes its
+  // height from the page's (more with every download). Once the bar has
+  // grown, the window grows back, and the page is given the time to lay
+  // itself out anew, so that the next click lands where the page drew.
+  async afterDownload(viewport) {
+    let last = null;
+    for (let looks = 0, same = 0; same < 5 && looks < 60; looks++) {
+      const size = await this.send('POST', '/execute/sync', { script: 'return [window.innerWidth, window.innerHeight];', args: [] });
+      same = last && size[0] === last[0] && size[1] === last[1] ? same + 1 : 0;
+      last = size;
+      await sleep(50);
+    }
+    if (last[0] === viewport.width && last[1] === viewport.height) return;
+    await this.setViewport(viewport);
+    // The page lays itself out a quarter of a second after the last resize,
+    // later on a busy machine: the boxes of its elements are watched here
+    // (the page's own timers may be stopped by a test's clock) until they
+    // have kept still for a while.
+    const boxes = `(() => { let text = ''; const all = document.getElementsByTagName('*');
+      for (let i = 0; i < all.length && i < 5000; i++) { const r = all[i].getBoundingClientRect(); text += r.x + ',' + r.y + ',' + r.width + ',' + r.height + ';'; }
+      return text; })()`;
+    const start = Date.now();
+    for (let before = null, stillSince = start; Date.now() - start < 5000; await sleep(50)) {
+      const now = await this.evaluate(boxes);
+      if (now !== before) stillSince = Date.now();
+      before = now;
+      if (Date.now() - start >= 300 && Date.now() - stillSince >= 400) break;
+    }
   }
 
   async setInputFiles(elementExpression, files) {
