@@ -18,6 +18,10 @@ function readableSize(size) {
 function createLargestSelection(limit) {
   const heap = [];  // the worst kept item at heap[0]
   let offered = 0;
+  function rankOf(size) {
+    const bytes = readableSize(size);
+    return isNaN(bytes) ? -1 : bytes;
+  }
   function worse(a, b) {
     return a.rank < b.rank || (a.rank === b.rank && a.order > b.order);
   }
@@ -46,12 +50,10 @@ function createLargestSelection(limit) {
     // making an item for the many that are not.
     wants: function (size) {
       if (heap.length < limit) return true;
-      const bytes = readableSize(size);
-      return limit > 0 && (isNaN(bytes) ? -1 : bytes) > heap[0].rank;
+      return limit > 0 && rankOf(size) > heap[0].rank;
     },
     offer: function (size, item) {
-      const bytes = readableSize(size);
-      const entry = { rank: isNaN(bytes) ? -1 : bytes, order: offered++, item: item };
+      const entry = { rank: rankOf(size), order: offered++, item: item };
       if (heap.length < limit) {
         heap.push(entry);
         siftUp(heap.length - 1);

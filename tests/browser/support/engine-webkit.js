@@ -393,17 +393,21 @@ class Target {
 
   // The window is sized so that the page gets the size asked for; the window
   // takes its new size a little later, on a loaded machine some seconds later.
-  async setViewport({ width, height }) {
-    const inner = () => this.send('POST', '/execute/sync',
+  // [inner width, inner height, outer width, outer height] of the window.
+  windowSizes() {
+    return this.send('POST', '/execute/sync',
       { script: 'return [window.innerWidth, window.innerHeight, window.outerWidth, window.outerHeight];', args: [] });
+  }
+
+  async setViewport({ width, height }) {
     for (let tries = 0; tries < 8; tries++) {
       const chrome = this.chrome ?? { width: 0, height: 40 };
       const outer = { width: width + chrome.width, height: height + chrome.height };
       await this.send('POST', '/window/rect', { x: 0, y: 0, ...outer });
-      let size = await inner();
+      let size = await this.windowSizes();
       for (let wait = 0; wait < 120 && (size[2] !== outer.width || size[3] !== outer.height); wait++) {
         await sleep(25);
-        size = await inner();
+        size = await this.windowSizes();
       }
       // Read while the window changes, the sizes can disagree for a moment.
       const extra = { width: size[2] - size[0], height: size[3] - size[1] };
@@ -420,7 +424,7 @@ class Target {
   async afterDownload(viewport) {
     let last = null;
     for (let looks = 0, same = 0; same < 5 && looks < 60; looks++) {
-      const size = await this.send('POST', '/execute/sync', { script: 'return [window.innerWidth, window.innerHeight];', args: [] });
+      const size = await this.windowSizes();
       same = last && size[0] === last[0] && size[1] === last[1] ? same + 1 : 0;
       last = size;
       await sleep(50);
