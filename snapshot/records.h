@@ -48,9 +48,25 @@ class FileRecord {
   const ModifiedTime& modified() const { return modified_; }
   void setModified(ModifiedTime t) { modified_ = t; }
 
+  // Bytes the file takes on disk (allocated blocks); absent when unknown.
+  bool hasAllocatedSize() const { return allocated_ >= 0; }
+  std::int64_t allocatedSize() const { return allocated_ < 0 ? 0 : allocated_; }
+  void setAllocatedSize(std::int64_t bytes) { allocated_ = bytes < 0 ? 0 : bytes; }
+
  private:
   std::int64_t size_ = -1;  // -1: absent
+  std::int64_t allocated_ = -1;  // -1: absent
   ModifiedTime modified_;
+};
+
+// A file of a folder that has more than one name on its file system: which
+// file it is (its position in the folder's files) and what identifies it, so
+// that its bytes can be counted once however many names it has.
+struct SharedFileIdentity {
+  std::uint32_t filePosition = 0;
+  std::uint32_t linkCount = 0;  // names on the file system, in or out of the snapshot
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // One folder of the snapshot with its files.
@@ -62,6 +78,9 @@ class FolderRecord {
   std::string name;  // last component; empty for the file-system root
   std::string path;  // the containing folder; the root itself for the root
   std::vector<FileRecord> files;
+  // Only the files with more than one name, by ascending position: a file
+  // with one name costs nothing here.
+  std::vector<SharedFileIdentity> sharedFiles;
 
   const ModifiedTime& modified() const { return modified_; }
   void setModified(ModifiedTime t) { modified_ = t; }
