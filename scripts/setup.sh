@@ -49,11 +49,19 @@ if [ "$(scripts/node.sh -p 'process.versions.node.split(".")[0]' 2>/dev/null || 
   npm install --prefix .tools/node --no-audit --no-fund --no-save --loglevel=error "$node_package"
 fi
 
-# npm packages for the browser tests (puppeteer-core drives Chromium and Firefox).
-if [ -f tests/browser/package-lock.json ]; then
-  lock_sum=$(sha256sum tests/browser/package-lock.json | cut -d' ' -f1)
-  if [ "$(cat tests/browser/node_modules/.lock-sum 2>/dev/null)" != "$lock_sum" ]; then
-    (PATH="$(scripts/node.sh --bin-dir):$PATH" && cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
-    echo "$lock_sum" > tests/browser/node_modules/.lock-sum
+# npm packages, each folder from its own lock: the page template's build tools
+# (esbuild joins the page script's modules, ESLint checks them) and the browser
+# tests' (puppeteer-core drives Chromium and Firefox). A folder whose lock has
+# not changed since its last install is left as it is.
+install_npm_folder() {
+  local folder=$1
+  [ -f "$folder/package-lock.json" ] || return 0
+  local lock_sum
+  lock_sum=$(sha256sum "$folder/package-lock.json" | cut -d' ' -f1)
+  if [ "$(cat "$folder/node_modules/.lock-sum" 2>/dev/null)" != "$lock_sum" ]; then
+    (PATH="$(scripts/node.sh --bin-dir):$PATH" && cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock_sum" > "$folder/node_modules/.lock-sum"
   fi
-fi
+}
+install_npm_folder template
+install_npm_folder tests/browser

@@ -4,6 +4,15 @@
 // downloadToFile(content, fileName, mimeType) (the treemap saves with it too),
 // and setUpExport(), called once by the start-up code.
 
+import { pageState } from './config.js';
+import { $, $all, afterNextPaint, measurePageStep, on, setBusy, showNote } from './dom.js';
+import { fadeIn, fadeOut } from './effects.js';
+import { exportCellText, visibleControlCharacters, withVisibleCells } from './export_safety.js';
+import { timestampToIsoString } from './format.js';
+import { displaySeparator } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
+
 // ---- Formatting (plain values only, no page state) ----
 
 const exportFormats = {
@@ -111,7 +120,7 @@ function buildExportText(items, options, env) {
 
 // The beginning of the export text, at most limit lines of it:
 // { text, complete (the text is the whole text) }.
-function buildExportPreview(items, options, env, limit) {
+export function buildExportPreview(items, options, env, limit) {
   const result = exportLines(items, options, env, limit);
   return { text: joinExportLines(result, options.format), complete: result.complete };
 }
@@ -123,11 +132,48 @@ function countExportedItems(items, options) {
   return count;
 }
 
+// ---- The export box's text ----
+
+// Control characters stand in the records as themselves or as numeric
+// references; the quick test lets nearly every view through undecoded.
+const mayHoldControls = /[\u0000-\u001f\u007f]|&#/;
+
+function viewHoldsControls(items) {
+  const holds = function (text) {
+    const s = String(text);
+    return mayHoldControls.test(s) && /[\u0000-\u001f\u007f]/.test(decodeHtmlText(s));
+  };
+  for (const item of items) if (holds(item.name) || holds(item.path)) return true;
+  return false;
+}
+
+// The text for the export box (at most limit lines of the export): the exact
+// text, or, when a name or path of the view holds control characters, the same
+// lines with them drawn visibly (and a note that the saved file is exact).
+function exportBoxText(exactText, items, options, limit) {
+  // JSON writes control characters as escapes, which read well as they are.
+  const visible = options.format !== 'json' && viewHoldsControls(items);
+  showExportExactNote(visible);
+  if (!visible) return exactText;
+  return withVisibleCells(function () {
+    return buildExportPreview(items, options, {
+      decode: options.format === 'csv' ? decodeHtmlText : function (s) { return visibleControlCharacters(decodeHtmlText(s)); },
+      isoDate: timestampToIsoString,
+      separator: displaySeparator,
+    }, limit).text;
+  });
+}
+
+function showExportExactNote(shown) {
+  showNote('export_exact_note', shown ? pageTexts.exportBox.exactNote : '',
+      { tag: 'span', parent: $('#export_save').parentNode });
+}
+
 // ---- Saving ----
 
 // Offers content as a file: the old Internet Explorer save, a download link,
 // or a data address. Each way saves the text as UTF-8 without a byte-order mark.
-function downloadToFile(content, fileName, mimeType) {
+export function downloadToFile(content, fileName, mimeType) {
   const type = mimeType || 'application/octet-stream';
   if (navigator.msSaveBlob) {
     navigator.msSaveBlob(new Blob([content], { type: type }), fileName);
@@ -150,7 +196,7 @@ function downloadToFile(content, fileName, mimeType) {
 
 // ---- The lightbox ----
 
-const { setUpExport } = (function () {
+export const { setUpExport } = (function () {
   // The text box holds at most this many lines: a box holding tens of
   // megabytes takes seconds to fill. Save always writes the whole text.
   const previewLines = 1000;

@@ -1,7 +1,13 @@
 // The page layout: content area and list heights, the splitter (or on narrow
 // screens the tree panel), re-layout on window resize, and debounce.
 
-function debounce(func, wait, immediate) {
+import { $, contentHeight, outerHeightWithMargins, setContentHeight } from './dom.js';
+import { bytesToSize } from './format.js';
+import { setUpSearchShortcut } from './navigation.js';
+import { makeVerticalSplitter } from './splitter.js';
+import { isNarrowLayout, setUpTreePanel } from './tree_panel.js';
+
+export function debounce(func, wait, immediate) {
   let timer = null;
   return function () {
     const receiver = this;
@@ -39,7 +45,7 @@ function setListFilesHeight() {
   setContentHeight($('#list_files'), contentHeight($('#content')) - used - 1);
 }
 
-function startUpLayout() {
+export function startUpLayout() {
   const totalSize = $('#tot_size');
   totalSize.textContent = bytesToSize(totalSize.textContent);
   $('#loading').remove();
@@ -77,7 +83,7 @@ function watchLayoutSizes() {
   for (const el of $('#list_files').parentElement.children) if (el.id !== 'list_files') observer.observe(el);
 }
 
-function relayoutAfterResize() {
+export function relayoutAfterResize() {
   const content = $('#content');
   // Twice: one pass does not always leave the splitter's panes drawn right.
   for (let pass = 0; pass < 2; pass++) {

@@ -1,6 +1,13 @@
 // Links from file names to the real files: protocol, link root, the folder
 // below the snapshot root and the name.
 
+import { linkFiles, linkProtocol, linkRoot, onlyLinkExtensions } from './config.js';
+import { escapeHtml } from './dom.js';
+import { getDirNameAndPath, isPosixSnapshot } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
+import { visibleNameMarkup } from './visible_names.js';
+
 // Characters a URL path cannot carry as themselves are percent-encoded, so a
 // link opens the right file whatever its name holds; "/" stays a separator.
 // On POSIX "\" is an ordinary name character, so it is encoded too.
@@ -73,7 +80,7 @@ function fileLinkTarget(name, folderPath, settings) {
 
 // The name cell's inner markup: the name as in the record, as a link when
 // files are linked.
-function buildFileLinkMarkup(nameAsInRecord, folderFullPath) {
+export function buildFileLinkMarkup(nameAsInRecord, folderFullPath) {
   if (!linkFiles) return visibleNameMarkup(nameAsInRecord);
   const target = fileLinkTarget(nameAsInRecord, folderFullPath, {
     linkProtocol: linkProtocol,

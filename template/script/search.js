@@ -3,6 +3,19 @@
 // Interface: the query rules below (plain values only, no page state), and
 // setUpSearch(), called once by the start-up code.
 
+import { numDirs, numberOfFiles, pageState, sourceParent, sourceRoot } from './config.js';
+import { $, escapeHtml, measurePageStep, on, recordPageStep, setBusy, showNote, startPageStep } from './dom.js';
+import { debounce } from './layout.js';
+import { buildFileLinkMarkup } from './links.js';
+import { countsLine, focusList, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
+import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
+import { folderPathToHash, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { makeFilterTest, splitSearchFilters } from './search_filters.js';
+import { sizeBar } from './size_bar.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { visibleNameMarkup } from './visible_names.js';
+
 // ---- Query, matching and mode rules (plain values only, no page state) ----
 
 // Queries this short search only on Enter.
@@ -72,7 +85,7 @@ function searchModeIncludes(mode, isDir, depth) {
 
 // A record path as the search shows it: without the folder that holds the
 // snapshot root (unless the root is a drive or "/"), in the snapshot's separator.
-function searchDisplayLocation(recordPath, root, rootParent, toDisplay) {
+export function searchDisplayLocation(recordPath, root, rootParent, toDisplay) {
   const shortened = root.length > 3 && recordPath.indexOf(rootParent) === 0
       ? recordPath.substring(rootParent.length) : recordPath;
   return toDisplay(shortened);
@@ -87,7 +100,7 @@ function searchParentLocation(displayLocation, separator) {
 
 // ---- The index, the search job and the results ----
 
-const { setUpSearch } = (function () {
+export const { setUpSearch } = (function () {
   // Snapshots of more files than this say that a search runs first.
   const searchingNoticeFiles = 5000;
   // Entries matched (or indexed) in one go before the page gives way to the

@@ -127,7 +127,7 @@ function layoutTreemap(sizes, bounds, options) {
   return { cells: cells, small: small };
 }
 
-function layoutTreemapTree(root, bounds, childrenOf, options) {
+export function layoutTreemapTree(root, bounds, childrenOf, options) {
   const settings = Object.assign({ minArea: 16, maxCells: Infinity, frame: 2, header: 14, minNested: 20 }, options);
   const cells = [];
   const queue = [{ node: root, bounds: bounds, depth: 0 }];

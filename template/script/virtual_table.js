@@ -1,5 +1,4 @@
-"use strict";
-// The table of every view that lists rows (global): the folder listing,
+// The table of every view that lists rows: the folder listing,
 // search results and any later view. It keeps only the rows in view, plus a
 // margin of half a view, in the document and draws the others as the list
 // scrolls; gaps above and below the drawn rows keep the scroll bar true to
@@ -44,6 +43,9 @@
 // empty: sizes with a unit ("1.5 MB") compare as bytes, anything else as
 // lower-case text, untrimmed, so a leading space sorts first. Headings carry
 // "header"; a descending key "headerSortUp", an ascending one "headerSortDown".
+
+import { afterNextPaint, escapeHtml, measurePageStep, on, setBusy } from './dom.js';
+import { pageTexts } from './page_texts.js';
 
 const virtualTableLimits = {
   // Browsers cap an element's height (some near 17 million pixels); longer
@@ -160,7 +162,7 @@ function virtualTableReversedOrder(sorted, values) {
   return order;
 }
 
-function createVirtualTable(container, spec) {
+export function createVirtualTable(container, spec) {
   const rowCount = spec.rowCount;
   const columns = spec.columns;
   const band = spec.bandHeight || 0;

@@ -11,7 +11,9 @@ const textsFile = 'page_texts.js';
 
 function loadPageFunctions(files, names) {
   const source = [textsFile].concat(files.filter((f) => f !== textsFile))
-      .map((f) => fs.readFileSync(path.join(scriptDir, f), 'utf8')).join('\n');
+      .map((f) => fs.readFileSync(path.join(scriptDir, f), 'utf8')).join('\n')
+      // The files are modules; run together in one scope they need no imports.
+      .replace(/^import .*;\n/mg, '').replace(/^export /mg, '');
   // eslint-disable-next-line no-new-func
   return new Function(`"use strict";\n${source}\nreturn { ${names.join(', ')} };`)();
 }
