@@ -16,7 +16,7 @@ import { countsLine, folderLinkMarkup, listingHooks, showFolder, showListTable, 
 import { getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
 import { folderTree } from './navigation.js';
 import { pageTexts } from './page_texts.js';
-import { searchDisplayLocation } from './search.js';
+import { searchDisplayLocation } from './search_query.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { visibleNameMarkup } from './visible_names.js';
 

@@ -10,6 +10,9 @@
 //   setContentHeight(el, px)   sets it (style height, in px, for content-box elements)
 //   escapeHtml(text)           text for markup or a quoted attribute
 //   afterNextPaint(fn)         runs fn once the browser has drawn what is there now
+//   debounce(fn, wait, immediate)
+//                              fn called once calls stop for wait ms (with immediate,
+//                              at the first call of a run instead)
 //   setBusy(el, busy)          the busy sign of a long step: el marked busy (class
 //                              "busy", aria-busy) and the pointer shows progress
 //                              while any element is busy
@@ -79,6 +82,21 @@ export function afterNextPaint(fn) {
   }
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(run, 0); });
   setTimeout(run, 50);
+}
+
+export function debounce(func, wait, immediate) {
+  let timer = null;
+  return function () {
+    const receiver = this;
+    const args = arguments;
+    const callNow = immediate && timer === null;
+    if (timer !== null) clearTimeout(timer);
+    timer = setTimeout(function () {
+      timer = null;
+      if (!immediate) func.apply(receiver, args);
+    }, wait);
+    if (callNow) func.apply(receiver, args);
+  };
 }
 
 export function showNote(id, text, place) {

@@ -19,7 +19,7 @@ export function fileExtension(name) {
   return dot > 0 && dot < text.length - 1 ? text.substring(dot + 1).toLowerCase() : pageTexts.noExtension;
 }
 
-const fileKinds = [
+export const fileKinds = [
   { id: 'image', label: pageTexts.fileKinds.image, light: '#e8a33d', dark: '#b97a1f',
     extensions: 'jpg jpeg png gif bmp tif tiff webp svg ico heic heif raw cr2 nef dng psd xcf avif' },
   { id: 'video', label: pageTexts.fileKinds.video, light: '#d9634c', dark: '#a8442f',

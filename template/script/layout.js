@@ -1,26 +1,11 @@
 // The page layout: content area and list heights, the splitter (or on narrow
-// screens the tree panel), re-layout on window resize, and debounce.
+// screens the tree panel) and re-layout on window resize.
 
 import { $, contentHeight, outerHeightWithMargins, setContentHeight } from './dom.js';
 import { bytesToSize } from './format.js';
 import { setUpSearchShortcut } from './navigation.js';
 import { makeVerticalSplitter } from './splitter.js';
 import { isNarrowLayout, setUpTreePanel } from './tree_panel.js';
-
-export function debounce(func, wait, immediate) {
-  let timer = null;
-  return function () {
-    const receiver = this;
-    const args = arguments;
-    const callNow = immediate && timer === null;
-    if (timer !== null) clearTimeout(timer);
-    timer = setTimeout(function () {
-      timer = null;
-      if (!immediate) func.apply(receiver, args);
-    }, wait);
-    if (callNow) func.apply(receiver, args);
-  };
-}
 
 function setContentAreaHeight() {
   setContentHeight($('#content'),

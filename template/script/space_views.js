@@ -13,7 +13,7 @@ import { countsLine, folderLinkMarkup, nameSortText, showListTable, sizeAndDateC
 import { folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, subfolderIndexes, toDisplayPath } from './model.js';
 import { folderPathToHash, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
 import { pageTexts } from './page_texts.js';
-import { searchDisplayLocation } from './search.js';
+import { searchDisplayLocation } from './search_query.js';
 import { sizeBar } from './size_bar.js';
 import { createLargestSelection, createTypeSummary } from './space_summary.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';

@@ -5,9 +5,9 @@
 
 import './theme.js';
 import { setUpCompare } from './compare_view.js';
-import { on } from './dom.js';
+import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';
-import { debounce, relayoutAfterResize, startUpLayout } from './layout.js';
+import { relayoutAfterResize, startUpLayout } from './layout.js';
 import { setUpListPane, showFolder } from './listing.js';
 import { buildParentLookup } from './model.js';
 import { buildFolderTree } from './navigation.js';

@@ -84,7 +84,7 @@ function squarify(areas, bounds) {
   return rects;
 }
 
-function layoutTreemap(sizes, bounds, options) {
+export function layoutTreemap(sizes, bounds, options) {
   const minArea = options && options.minArea !== undefined ? options.minArea : 16;
   const maxCells = options && options.maxCells !== undefined ? options.maxCells : Infinity;
   const area = Math.max(0, bounds.w) * Math.max(0, bounds.h);
