@@ -139,7 +139,8 @@ test('full paths use the snapshot\'s separator, with one separator after a root'
   const posixRoot = { ...drive, name: '/' };
   const cases = [
     // [page, search query (all files), expected plain text with full paths]
-    [page('path-data.html', workedExample()), null, 'C:\\Data\\readme.txt\nC:\\Data\\x&y.txt\n'],
+    [page('path-data.html', workedExample()), null,
+      'C:\\Data\\A b\nC:\\Data\\Pics\nC:\\Data\\readme.txt\nC:\\Data\\x&y.txt\n'],
     [page('path-data-search.html', workedExample()), 'jpg', 'C:\\Data\\Pics\\a.jpg\nC:\\Data\\Pics\\b.jpg\n'],
     [page('path-drive.html', drive), '.txt', 'C:\\a.txt\nC:\\Temp\\b.txt\n'],
     [page('path-slash.html', posixRoot), '.txt', '/a.txt\n/Temp/b.txt\n'],
