@@ -84,7 +84,7 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
   std::optional<std::vector<FolderRecord>> content;
   if (scan.outcome == ScanResult::Outcome::Complete) content = std::move(scan.folders);
   if (!content || progress.isCancelled()) return JobOutcome::Cancelled;
-  const PageTotals totals = countTotals(*content);
+  const SnapshotTotals totals = snapshotTotals(*content);
   progress.reportProgress({JobPhase::WritingPage, 0, {}});
 
   FilledTemplate page;

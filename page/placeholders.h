@@ -8,14 +8,7 @@
 
 #include "snapshot/snapshot_settings.h"
 #include "snapshot/records.h"
-
-struct PageTotals {
-  std::int64_t folders = 0;    // the root included
-  std::int64_t files = 0;      // files whose details failed to read included
-  std::int64_t totalSize = 0;  // such files count 0
-};
-
-PageTotals countTotals(const std::vector<FolderRecord>& content);
+#include "snapshot/snapshot_totals.h"
 
 // Placeholder texts ("[TITLE]", ...) and the values they become, each value
 // escaped for where the placeholder stands in the template.
@@ -33,7 +26,8 @@ struct PlaceholderClock {
   std::int64_t dateRead;  // Unix seconds for "[GEN DATE]"
 };
 
-PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageTotals& totals,
+// "[TOT SIZE]" is the apparent total with each shared file once, as the page counts it.
+PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const SnapshotTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program);
 
 // The link protocol of a link root whose "\" are already "/": "file://" for a
