@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
@@ -95,7 +96,7 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
     page = fillTemplate(*templateText, pagePlaceholders(settings, totals, clock, options.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, settings));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, settings) + sizeDataBlock(*content, scan.sameFolders));
 
   JobOutcome outcome = writePage(settings, *content, page, progress, notifier);
   if (outcome != JobOutcome::Written) return outcome;

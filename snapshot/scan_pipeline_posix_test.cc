@@ -21,6 +21,7 @@
 
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
+#include "tests/support/private_mounts.h"
 #include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -62,31 +63,7 @@ TEST(ScanPipelineTest, KernelPseudoFileSystemsAreSystemFolders) {
   EXPECT_EQ(sorted(fullPaths(scan(settings))), sorted(under(dir.path(), {"", "plain"})));
 }
 
-// A file system of a type, or with type "bind" the folder bindSource, at where.
-struct Mount {
-  std::string type;
-  std::string where;
-  std::string bindSource = {};
-};
-
-// Mounts in a mount namespace of the child's own, so nothing leaks out of
-// the test; gives "no mount" when that is not allowed.
-template <typename Body>
-test_support::ChildResult withMounts(const std::vector<Mount>& mounts, Body body) {
-  return test_support::runInChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      return std::string("no mount");
-    }
-    for (const Mount& m : mounts) {
-      const bool bind = m.type == "bind";
-      if (mount(bind ? m.bindSource.c_str() : m.type.c_str(), m.where.c_str(), bind ? nullptr : m.type.c_str(),
-                bind ? MS_BIND : 0, nullptr) != 0) {
-        return std::string("no mount");
-      }
-    }
-    return body();
-  });
-}
+using test_support::withMounts;
 
 TEST(ScanPipelineTest, MountPointsOfKernelPseudoFileSystemsAreLeftOutOthersAreNot) {
   if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to mount";
