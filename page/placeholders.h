@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "snapshot/snapshot_settings.h"
+#include "page/page_settings.h"
 #include "snapshot/records.h"
 #include "snapshot/snapshot_totals.h"
 
@@ -27,7 +27,8 @@ struct PlaceholderClock {
 };
 
 // "[TOT SIZE]" is the apparent total with each shared file once, as the page counts it.
-PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const SnapshotTotals& totals,
+// rootFolder: the scan's root, as "[SOURCE ROOT]" gives it to the page.
+PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const SnapshotTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program);
 
 // The link protocol of a link root whose "\" are already "/": "file://" for a

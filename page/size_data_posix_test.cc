@@ -149,10 +149,10 @@ FolderSizes duSizes(const std::string& path) {
 // One line per folder where the page and du disagree, with both figures;
 // extra[path] is what du counts twice there and the page once.
 std::string disagreements(const std::string& root, const std::map<std::string, FolderSizes>& extra = {}) {
-  SnapshotSettings settings;
+  ScanSettings settings;
   settings.rootFolder = root;
-  settings.skipHiddenItems = false;
-  settings.skipSystemItems = false;
+  settings.includeHidden = true;
+  settings.includeSystem = true;
   test_support::RecordingJob job;
   ScanResult scan = scanSnapshot(settings, job);
   if (scan.outcome != ScanResult::Outcome::Complete) return "scan incomplete\n";
