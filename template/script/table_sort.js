@@ -6,6 +6,7 @@
 //   createTableSorter(columns, rowCount, initialOrder) -> sorter
 //     initialOrder: 1 when a heading's first click sorts descending, else 0
 //     sorter.click(column, addKey)  a click on a heading (Shift-click: addKey)
+//     sorter.start(keys)            the keys ([[column, descending], ...]) to open with
 //     sorter.keys()                 the keys in force: [[column, descending], ...]
 //     sorter.sortedOrder()          the build indexes in the order they give
 
@@ -137,6 +138,13 @@ export function createTableSorter(columns, rowCount, initialOrder) {
     }
   }
 
+  // Opens in the order of keys, as if the headings had been clicked so:
+  // further clicks go on from it.
+  function start(keys) {
+    sortList = keys.map(function (key) { return [key[0], key[1]]; });
+    for (const key of sortList) clickCounts[key[0]] = key[1] + 1;
+  }
+
   function sortedOrder() {
     const sortKeys = measurePageStep('lumenfold:sort-keys', function () {
       return sortList.map(function (key) {
@@ -156,5 +164,5 @@ export function createTableSorter(columns, rowCount, initialOrder) {
     });
   }
 
-  return { click: click, keys: function () { return sortList; }, sortedOrder: sortedOrder };
+  return { click: click, start: start, keys: function () { return sortList; }, sortedOrder: sortedOrder };
 }
