@@ -55,7 +55,7 @@ TEST(SettingsTest, UnwritableFolderIsIgnored) {
 
   auto result = test_support::runUnprivileged([&] {
     std::string report;
-    for (std::string file : {existing, folder + "/Other.settings"}) {
+    for (const std::string& file : {existing, folder + "/Other.settings"}) {
       auto settings = open(file, "alpha");
       settings->setRootFolder("/new");
       settings->save();  // must neither throw nor crash

@@ -95,23 +95,22 @@ TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
   settings->save();
   EXPECT_EQ(output.text(), std::string("加载设置...\n正在保存设置...\n"));
 
-  EXPECT_EQ(readFileContent(file),
-           std::string("\xEF\xBB\xBF"
-                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                       "<Settings>\n"
-                       "  <txtRoot>/data/Fotos &amp; &lt;Bilder&gt;</txtRoot>\n"
-                       "  <chkHidden>False</chkHidden>\n"
-                       "  <chkSystem>True</chkSystem>\n"
-                       "  <chkLinkFiles>False</chkLinkFiles>\n"
-                       "  <txtLinkRoot>  </txtLinkRoot>\n"
-                       "  <chkOpenOutput>False</chkOpenOutput>\n"
-                       "  <Exclude></Exclude>\n"
-                       "  <alpha>\n"
-                       "    <WindowLeft>120</WindowLeft>\n"
-                       "    <WindowTop>-1</WindowTop>\n"
-                       "    <txtTitle>快照 /data</txtTitle>\n"
-                       "  </alpha>\n"
-                       "</Settings>\n"));
+  EXPECT_EQ(readFileContent(file), std::string("\xEF\xBB\xBF"
+                                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                               "<Settings>\n"
+                                               "  <txtRoot>/data/Fotos &amp; &lt;Bilder&gt;</txtRoot>\n"
+                                               "  <chkHidden>False</chkHidden>\n"
+                                               "  <chkSystem>True</chkSystem>\n"
+                                               "  <chkLinkFiles>False</chkLinkFiles>\n"
+                                               "  <txtLinkRoot>  </txtLinkRoot>\n"
+                                               "  <chkOpenOutput>False</chkOpenOutput>\n"
+                                               "  <Exclude></Exclude>\n"
+                                               "  <alpha>\n"
+                                               "    <WindowLeft>120</WindowLeft>\n"
+                                               "    <WindowTop>-1</WindowTop>\n"
+                                               "    <txtTitle>快照 /data</txtTitle>\n"
+                                               "  </alpha>\n"
+                                               "</Settings>\n"));
   // Written through a temporary file that is gone afterwards.
   EXPECT_EQ(listSorted(dir.path()), std::vector<std::string>{"Lumenfold.settings"});
 
@@ -150,9 +149,9 @@ TEST(SettingsTest, SecondComputerSharesOnlyRoamingValues) {
 
   std::string text = readFileContent(file);
   EXPECT_TRUE(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
-                    "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
+                        "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
   EXPECT_TRUE(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
-                    "    <txtTitle></txtTitle>\n  </beta>\n</Settings>") != std::string::npos);
+                        "    <txtTitle></txtTitle>\n  </beta>\n</Settings>") != std::string::npos);
   auto alphaAgain = open(file, "alpha");
   EXPECT_EQ(alphaAgain->windowTop(), 20);
   EXPECT_EQ(alphaAgain->pageTitle(), std::string("on alpha"));
@@ -282,12 +281,11 @@ TEST(SettingsTest, UnknownElementsAreKept) {
 
   std::string text = readFileContent(file);
   EXPECT_TRUE(text.find("  <Theme mode=\"dark\"><Accent>blue</Accent><Note>a &amp; b</Note></Theme>\n") !=
-          std::string::npos);
+              std::string::npos);
   EXPECT_TRUE(text.find("  <txtRoot>/new</txtRoot>\n") != std::string::npos);
   EXPECT_TRUE(text.find("  <gamma>\n    <WindowLeft>5</WindowLeft>\n    <Zoom>2</Zoom>\n  </gamma>\n") !=
-          std::string::npos);
-  EXPECT_TRUE(text.find("  <alpha>\n    <Extra>kept</Extra>\n    <WindowLeft>-1</WindowLeft>\n") !=
-          std::string::npos);
+              std::string::npos);
+  EXPECT_TRUE(text.find("  <alpha>\n    <Extra>kept</Extra>\n    <WindowLeft>-1</WindowLeft>\n") != std::string::npos);
   EXPECT_EQ(open(file, "gamma")->windowLeft(), 5);
 }
 
@@ -305,7 +303,8 @@ TEST(SettingsTest, UnknownContentIsWrittenAsRead) {
   settings->setRootFolder("/new");
   settings->save();
   std::string text = readFileContent(file);
-  EXPECT_TRUE(text.find("<Settings>\n  " + unknown + "  <txtRoot>/new</txtRoot>\n  <chkHidden>") != std::string::npos) << text.c_str();
+  EXPECT_TRUE(text.find("<Settings>\n  " + unknown + "  <txtRoot>/new</txtRoot>\n  <chkHidden>") != std::string::npos)
+      << text.c_str();
   // And again, unchanged, after a second save.
   open(file, "alpha")->save();
   EXPECT_EQ(readFileContent(file), text);
@@ -390,8 +389,9 @@ TEST(SettingsTest, ComputerNamesBecomeElementNames) {
     std::string computer, element;
   };
   const std::vector<Case> cases = {
-      {"alpha", "alpha"},  {"build-01.example", "build-01.example"}, {"7zeta", "_7zeta"},
-      {"-x", "_-x"},       {"my pc:1", "my_pc_1"},                   {"", "_"},
+      {"alpha", "alpha"},     {"build-01.example", "build-01.example"},
+      {"7zeta", "_7zeta"},    {"-x", "_-x"},
+      {"my pc:1", "my_pc_1"}, {"", "_"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.computer);
