@@ -25,11 +25,15 @@ class OutputFileSink final : public TextSink {
 
 // The template text, from the given path or the first default location that
 // holds one; nothing when none can be read.
+// (The message names no file, so the reason is not needed.)
 std::optional<std::string> loadTemplate(const PageSources& sources) {
-  std::string error;  // the message names no file, so the reason is not needed
-  if (!sources.templatePath.empty()) return readTemplateText(sources.templatePath, error);
+  if (!sources.templatePath.empty()) {
+    platform::Result<std::string> text = readTemplateText(sources.templatePath);
+    if (text) return std::move(text).value();
+    return std::nullopt;
+  }
   for (const std::string& candidate : templateCandidates()) {
-    if (auto text = readTemplateText(candidate, error)) return text;
+    if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
   }
   return std::nullopt;
 }
