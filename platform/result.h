@@ -29,8 +29,7 @@ class [[nodiscard]] Result {
   // Implicit, so that a function returns its value or failed(...) as it stands.
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   template <typename F>
-  Result(Failed<F> failure)
-      : state_(std::in_place_index<1>, E(std::move(failure.error))) {}
+  Result(Failed<F> failure) : state_(std::in_place_index<1>, E(std::move(failure.error))) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }

@@ -28,8 +28,6 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
   return {};
 }
 
-Status openWithDefaultProgram(const std::string& target) {
-  return startDetached("xdg-open", {target});
-}
+Status openWithDefaultProgram(const std::string& target) { return startDetached("xdg-open", {target}); }
 
 }  // namespace platform
