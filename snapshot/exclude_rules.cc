@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ascii_case.h"
 #include "platform/case_folding.h"
 #include "platform/signals.h"
 #include "platform/utf8_text.h"
@@ -79,7 +80,7 @@ void appendFolded(std::string& out, std::string_view text) {
   while (pos < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80) {
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+      out.push_back(asciiLower(static_cast<char>(c)));
       ++pos;
       continue;
     }
