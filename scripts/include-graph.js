@@ -2,8 +2,8 @@
 // Prints the include graph of the C++ sources, one layer to a line with the
 // layers it includes (and how many includes), and checks it: no circle of
 // headers, no include from a lower layer into a higher one, none between two
-// peers of the same rank (the two front ends, the command line and the
-// settings store).
+// peers of the same rank (the command line and the settings store), none
+// between the two front ends, and no source outside a layer.
 //   scripts/node.sh scripts/include-graph.js           the graph
 //   scripts/node.sh scripts/include-graph.js --files   every file's includes
 //   scripts/node.sh scripts/include-graph.js --check   only the faults; fails on any
@@ -16,7 +16,8 @@ const path = require('path');
 
 const root = path.resolve(__dirname, '..');
 
-// Lowest first. A layer may include its own files and those of lower ranks.
+// Lowest first. A layer may include its own files and those of lower ranks;
+// the layers of one front end never include those of the other.
 const layers = [
   {name: 'platform', rank: 0},
   {name: 'snapshot', rank: 1},
@@ -25,9 +26,10 @@ const layers = [
   {name: 'app/common', rank: 4},
   {name: 'app/cli', rank: 5},
   {name: 'app/settings', rank: 5},
-  {name: 'app/headless', rank: 6},
-  {name: 'app/window', rank: 6},
-  {name: 'app/main.cc', rank: 7},
+  {name: 'app/headless', rank: 6, frontEnd: 'headless'},
+  {name: 'app/window_model', rank: 6, frontEnd: 'window'},
+  {name: 'app/window', rank: 7, frontEnd: 'window'},
+  {name: 'app/main.cc', rank: 8},
 ];
 const unchecked = ['tests', 'bench', 'fuzz', 'packaging'];
 const skippedFolders = new Set(['.git', 'node_modules', '.tools']);
@@ -56,7 +58,7 @@ function layerOf(file) {
   }
   if (best) return best;
   const top = file.split('/')[0];
-  return {name: unchecked.includes(top) ? top : file, rank: null};
+  return {name: unchecked.includes(top) ? top : file, rank: null, outside: !unchecked.includes(top)};
 }
 
 // The project's own includes of a file: the quoted ones with a folder, as
@@ -99,6 +101,9 @@ function main() {
   const graph = new Map(files.map((file) => [file, includesOf(file)]));
 
   const faults = [];
+  for (const file of files) {
+    if (layerOf(file).outside) faults.push(`${file}: in no layer (name its folder in scripts/include-graph.js)`);
+  }
   const edges = new Map();  // "from -> to" -> count
   for (const [file, includes] of graph) {
     const from = layerOf(file);
@@ -108,8 +113,13 @@ function main() {
       const key = `${from.name} -> ${to.name}`;
       edges.set(key, (edges.get(key) || 0) + 1);
       if (from.rank === null || to.rank === null) continue;
-      if (to.rank > from.rank) faults.push(`${file}: includes ${included}, of a higher layer (${to.name})`);
-      if (to.rank === from.rank) faults.push(`${file}: includes ${included}, of a peer (${to.name})`);
+      if (from.frontEnd && to.frontEnd && from.frontEnd !== to.frontEnd) {
+        faults.push(`${file}: includes ${included}, of the other front end (${to.name})`);
+      } else if (to.rank > from.rank) {
+        faults.push(`${file}: includes ${included}, of a higher layer (${to.name})`);
+      } else if (to.rank === from.rank) {
+        faults.push(`${file}: includes ${included}, of a peer (${to.name})`);
+      }
     }
   }
   for (const circle of findCircles(graph)) faults.push(`circle: ${circle.join(' -> ')}`);
