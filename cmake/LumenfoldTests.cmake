@@ -12,6 +12,11 @@
 # the caller's scope when there was a GoogleTest file.
 function(lumenfold_test_suite name library folder)
   cmake_parse_arguments(PARSE_ARGV 3 suite "" "" "DEFINITIONS")
+  if(suite_UNPARSED_ARGUMENTS)
+    # Such as an old POSIX_ONLY list: the file suffix says it now.
+    message(FATAL_ERROR "lumenfold_test_suite(${name}): unknown arguments ${suite_UNPARSED_ARGUMENTS}; "
+      "a test for one system goes into a name_posix_test.cc or name_win32_test.cc file")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cc)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix_test\\.cc$")
