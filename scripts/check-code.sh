@@ -4,6 +4,8 @@
 # - the house format (.clang-format) of the lines a change writes: those since
 #   the branch left main, or, on main itself, those of its last commit
 #   (CHECK_BASE names another commit);
+# - the messages of the same commits (their first-parent line): a subject
+#   of at most 72 characters, and a body saying why unless it is a merge;
 # - clang-tidy (.clang-tidy) over every C++ source of the build in BUILD_DIR
 #   (default build/, configured by scripts/build.sh), in parallel (JOBS).
 # Fails on the first check that finds a fault. With --fix it formats the
@@ -34,6 +36,20 @@ scripts/node.sh scripts/include-graph.js --check
 if [ -n "$base" ]; then
   scripts/node.sh scripts/check-format.js "$base"
   echo "check-code: format of the lines written since $(git rev-parse --short "$base")"
+  faults=0
+  for commit in $(git rev-list --first-parent "$base..HEAD"); do
+    subject=$(git log -1 --format=%s "$commit")
+    if [ ${#subject} -gt 72 ]; then
+      echo "check-code: $(git rev-parse --short "$commit"): subject longer than 72 characters" >&2
+      faults=$((faults + 1))
+    fi
+    if [ -z "$(git log -1 --format=%b "$commit" | tr -d '[:space:]')" ] &&
+        [ "$(git rev-list --parents -n1 "$commit" | wc -w)" -le 2 ]; then
+      echo "check-code: $(git rev-parse --short "$commit"): no body saying why" >&2
+      faults=$((faults + 1))
+    fi
+  done
+  [ "$faults" -eq 0 ] || exit 1
 else
   echo "check-code: no earlier commit, format not checked"
 fi
