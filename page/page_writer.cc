@@ -24,15 +24,12 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing when none can be read.
-// (The message names no file, so the reason is not needed.)
+// holds one; nothing when none can be read (the message names no file, so
+// the reason is not kept).
 std::optional<std::string> loadTemplate(const PageSources& sources) {
-  if (!sources.templatePath.empty()) {
-    platform::Result<std::string> text = readTemplateText(sources.templatePath);
-    if (text) return std::move(text).value();
-    return std::nullopt;
-  }
-  for (const std::string& candidate : templateCandidates()) {
+  const std::vector<std::string> candidates =
+      sources.templatePath.empty() ? templateCandidates() : std::vector<std::string>{sources.templatePath};
+  for (const std::string& candidate : candidates) {
     if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
   }
   return std::nullopt;
