@@ -10,7 +10,7 @@
 namespace {
 
 std::map<std::string, std::string> placeholderValues(const PageSettings& s, const std::string& rootFolder) {
-  PageTotals totals{3, 5, 1234567890123};
+  SnapshotTotals totals{3, 5, 1234567890123, 1234567892992, 0};
   PlaceholderValues v =
       pagePlaceholders(s, rootFolder, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
   return {v.begin(), v.end()};

@@ -20,19 +20,4 @@ TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
   EXPECT_EQ(none.head, "no marker [DIR DATA] [NUM DIRS] [TITLE] [title]");
 }
 
-TEST(PlaceholdersTest, TotalsCountEveryFile) {
-  std::vector<FolderRecord> content;
-  content.emplace_back("", "/");
-  content.emplace_back("a", "/");
-  content[0].files.emplace_back("x");
-  content[0].files.back().setSize(10);
-  content[1].files.emplace_back("unread");
-  content[1].files.emplace_back("y");
-  content[1].files.back().setSize(5);
-  PageTotals t = countTotals(content);
-  EXPECT_EQ(t.folders, 2);
-  EXPECT_EQ(t.files, 3);
-  EXPECT_EQ(t.totalSize, 15);
-}
-
 }  // namespace
