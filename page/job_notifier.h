@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/output_file.h"
+
 // What stops a job, or spoils its end, as values: the front end turns them
 // into the message a person reads.
 enum class JobErrorKind : std::uint8_t {
   RootUnreadable,        // the root folder could not be opened or listed (path: the root); the job stops
   ScanEnded,             // an unexpected failure (memory exhausted) ended the scan; the job stops
+  OutOfMemory,           // memory ran out after the scan; the job stops, an older page stays
   TemplateUnreadable,    // no template could be read; the job stops
   NoDirDataPlaceholder,  // the template has no "[DIR DATA]"; the job stops
   PageNotWritten,        // the page could not be written; the job stops, an older page stays
@@ -18,6 +21,13 @@ struct JobError {
   JobErrorKind kind = JobErrorKind::PageNotWritten;
   std::string systemMessage;  // the system's own reason; empty when there is none
   std::string path;           // RootUnreadable: the root folder, raw bytes
+  // PageNotWritten: the step that failed, and what became of an older page
+  // (and, when it was partly overwritten, where the complete page is).
+  struct PageWrite {
+    platform::OutputPhase step = platform::OutputPhase::Open;
+    platform::OldFile oldPage = platform::OldFile::None;
+    std::string completePage;
+  } pageWrite;
 };
 
 // How a job shows the errors of JobError, and what a written page lacks. The

@@ -1,5 +1,7 @@
 #include "page/page_writer.h"
 
+#include <new>
+
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
@@ -37,7 +39,7 @@ std::optional<std::string> loadTemplate(const PageJobOptions& options) {
 }
 
 JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMessage = {}, std::string path = {}) {
-  notifier.notifyError({kind, std::move(systemMessage), std::move(path)});
+  notifier.notifyError({kind, std::move(systemMessage), std::move(path), {}});
   return JobOutcome::Failed;
 }
 
@@ -46,7 +48,12 @@ JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMess
 JobOutcome writePage(const SnapshotSettings& settings, const std::vector<FolderRecord>& content,
                      const FilledTemplate& page, JobProgress& progress, JobNotifier& notifier) {
   platform::OutputFile file;
-  auto writeFailed = [&] { return fail(notifier, JobErrorKind::PageNotWritten, file.error()); };
+  auto writeFailed = [&] {
+    const platform::OutputFailure& failure = file.failure();
+    notifier.notifyError(
+        {JobErrorKind::PageNotWritten, failure.description, {}, {failure.phase, failure.oldFile, failure.completeCopy}});
+    return JobOutcome::Failed;
+  };
   if (!file.open(settings.outputFile) || !file.write(kByteOrderMark) || !file.write(page.head)) {
     return writeFailed();
   }
@@ -70,8 +77,10 @@ std::vector<std::string> templateCandidates() {
   return platform::programDataFileCandidates("template.html");
 }
 
-JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progress,
-                          JobNotifier& notifier, const PageJobOptions& options) {
+namespace {
+
+JobOutcome scanAndWrite(const SnapshotSettings& settings, JobProgress& progress, JobNotifier& notifier,
+                        const PageJobOptions& options) {
   ScanResult scan = scanSnapshot(settings, progress);
   // A root that cannot be read, or a scan that ended early, would give a
   // page that looks complete but is not: nothing is written.
@@ -105,9 +114,22 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
     if (std::optional<std::string> error = open(settings.outputFile)) {
-      notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}});
+      notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}, {}});
     }
   }
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
   return JobOutcome::Written;
+}
+
+}  // namespace
+
+JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progress,
+                          JobNotifier& notifier, const PageJobOptions& options) {
+  try {
+    return scanAndWrite(settings, progress, notifier, options);
+  } catch (const std::bad_alloc& e) {
+    // Anywhere in the job (the records, the template, the page): the page
+    // being written has gone with its OutputFile, an older page stays.
+    return fail(notifier, JobErrorKind::OutOfMemory, e.what());
+  }
 }

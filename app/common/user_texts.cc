@@ -32,15 +32,39 @@ std::string unreadItemsLine(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
 }
 
+namespace {
+
+// Which step of writing the page failed, what failed, and what became of the older page.
+std::string pageNotWrittenText(const JobError& error) {
+  std::string text;
+  switch (error.pageWrite.step) {
+    case platform::OutputPhase::Open: text = "无法打开要写入的文件:"; break;
+    case platform::OutputPhase::Write: text = "无法写入页面:"; break;
+    case platform::OutputPhase::Replace: text = "无法用新页面替换旧页面:"; break;
+  }
+  text += "\n\n" + printableText(error.systemMessage);
+  switch (error.pageWrite.oldPage) {
+    case platform::OldFile::None: break;
+    case platform::OldFile::Kept: text += "\n\n旧页面未改动."; break;
+    case platform::OldFile::Lost:
+      text += "\n\n旧页面已被部分覆盖, 完整的页面保存在: " + printableText(error.pageWrite.completePage);
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string jobErrorText(const JobError& error) {
+  const std::string reason = printableText(error.systemMessage);
   switch (error.kind) {
-    case JobErrorKind::RootUnreadable:
-      return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + error.systemMessage;
-    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + error.systemMessage;
+    case JobErrorKind::RootUnreadable: return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + reason;
+    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + reason;
+    case JobErrorKind::OutOfMemory: return "内存不足, 页面未写入, 旧页面未改动:\n\n" + reason;
     case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
     case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
-    case JobErrorKind::PageNotWritten: return "无法打开要写入的文件:\n\n" + error.systemMessage;
-    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + error.systemMessage;
+    case JobErrorKind::PageNotWritten: return pageNotWrittenText(error);
+    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + reason;
   }
   return {};
 }
