@@ -9,9 +9,9 @@ namespace user_texts {
 std::string progressText(const ProgressReport& report) {
   switch (report.phase) {
     case JobPhase::FindingFolders:
-      return "正在获取文件夹..." + std::to_string(report.count) + " (" + report.path + ")";
+      return "正在获取文件夹..." + std::to_string(report.count) + " (" + printableText(report.path) + ")";
     case JobPhase::ReadingFiles:
-      return "正在读取文件... " + std::to_string(report.count) + " (" + report.path + ")";
+      return "正在读取文件... " + std::to_string(report.count) + " (" + printableText(report.path) + ")";
     case JobPhase::WritingPage:
       return "正在生成 HTML 文件...";
   }
@@ -72,40 +72,41 @@ std::string jobErrorText(const JobError& error) {
 namespace {
 
 std::string attachHint(const std::string& attachedForm) {
-  return "\n(attach the value with ':', as in " + attachedForm + ")";
+  return "\n(attach the value with ':', as in " + printableText(attachedForm) + ")";
 }
 
 }  // namespace
 
 std::string inputFolderMissingText(const std::string& rootFolder, const std::string& attachedForm) {
-  std::string text = "输入路径不存在: " + rootFolder;
+  std::string text = "输入路径不存在: " + printableText(rootFolder);
   if (!attachedForm.empty()) text += attachHint(attachedForm);
   return text;
 }
 
 std::string outputFolderMissingText(const std::string& outputFolder, const std::string& attachedForm,
                                     const std::string& bareFileName) {
-  std::string text = "输出路径不存在: " + outputFolder;
+  std::string text = "输出路径不存在: " + printableText(outputFolder);
   if (!attachedForm.empty()) {
     text += attachHint(attachedForm);
   } else if (!bareFileName.empty()) {
     // A bare file name has no folder part; the current folder must be named.
-    text += "\n(for a page in the current folder: -outfile:./" + bareFileName + ")";
+    text += "\n(for a page in the current folder: -outfile:./" + printableText(bareFileName) + ")";
   }
   return text;
 }
 
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
-  return "未知选项: " + word + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
+  return "未知选项: " + printableText(word) + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
 }
 
 std::string settingsFileMovedText(const std::string& reason, const std::string& aside) {
-  return "设置文件无法读取 (" + reason + "), 已移到 " + aside + "; 能读出的设置已沿用";
+  return "设置文件无法读取 (" + printableText(reason) + "), 已移到 " + printableText(aside) + "; 能读出的设置已沿用";
 }
 
 std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
                                   const std::string& moveError) {
-  return "设置文件无法读取 (" + reason + "): " + file + "; 无法移到 " + aside + ": " + moveError;
+  return "设置文件无法读取 (" + printableText(reason) + "): " + printableText(file) + "; 无法移到 " +
+         printableText(aside) + ": " + printableText(moveError);
 }
 
 std::string editTemplateLinkText(platform::TextEditor editor) {
@@ -114,11 +115,11 @@ std::string editTemplateLinkText(platform::TextEditor editor) {
 }
 
 std::string excludeSettingRefusedText(const std::string& problem) {
-  return "设置文件中的 Exclude 不可用: " + problem;
+  return "设置文件中的 Exclude 不可用: " + printableText(problem);
 }
 
 std::string linkRootRefusedText(const std::string& linkRoot) {
-  return "链接根不可用: " + linkRoot +
+  return "链接根不可用: " + printableText(linkRoot) +
          "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: "
          "or ftp:)";
 }
@@ -189,7 +190,8 @@ std::string failureLine(const ScanFailure& failure) {
   return description(failure);
 }
 
-std::string helpText(const std::string& programName) {
+std::string helpText(const std::string& givenName) {
+  const std::string programName = printableText(givenName);
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
   return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
          "       " + programName + " [FOLDER]\n"

@@ -66,8 +66,11 @@ inline constexpr char kLoadingSettings[] = "加载设置...";
 inline constexpr char kSavingSettings[] = "正在保存设置...";
 
 
-// The status text of a running job; paths as they are (the caller makes
-// them printable where it must).
+// Every text from outside (paths, patterns, option values, the system's
+// reasons) is made printable in these messages: control characters become
+// "\xNN", so that no name can steer a terminal.
+
+// The status text of a running job.
 std::string progressText(const ProgressReport& report);
 
 // The status text a job leaves when it ends; a written page that lacks

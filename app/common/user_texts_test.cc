@@ -77,6 +77,31 @@ TEST(UserTextsTest, JobErrorMessages) {
             "内存不足, 页面未写入, 旧页面未改动:\n\nstd::bad_alloc");
 }
 
+// Escape sequences in a path, a pattern or an option value never reach the
+// terminal: every message makes what came from outside printable.
+TEST(UserTextsTest, OutsideTextsAreMadePrintableInEveryMessage) {
+  const std::string evil = "a\033[2J\033]0;title\ab";
+  const std::vector<std::pair<std::string, std::string>> messages = {
+      {"progress", user_texts::progressText({JobPhase::FindingFolders, 1, evil})},
+      {"job error", user_texts::jobErrorText({JobErrorKind::PageNotWritten, evil, {}, {platform::OutputPhase::Replace,
+                                             platform::OldFile::Lost, evil}})},
+      {"root unreadable", user_texts::jobErrorText({JobErrorKind::RootUnreadable, evil, evil, {}})},
+      {"scan ended", user_texts::jobErrorText({JobErrorKind::ScanEnded, evil, {}, {}})},
+      {"input folder", user_texts::inputFolderMissingText(evil, evil)},
+      {"output folder", user_texts::outputFolderMissingText(evil, {}, evil)},
+      {"unknown option", user_texts::unknownOptionText(evil, evil)},
+      {"link root", user_texts::linkRootRefusedText(evil)},
+      {"settings moved", user_texts::settingsFileMovedText(evil, evil)},
+      {"settings stuck", user_texts::settingsFileStuckText(evil, evil, evil, evil)},
+      {"exclude setting", user_texts::excludeSettingRefusedText(evil)},
+      {"help", user_texts::helpText(evil)},
+  };
+  for (const auto& [name, text] : messages) {
+    EXPECT_EQ(text.find_first_of("\033\a"), std::string::npos) << name << ": " << text;
+    EXPECT_NE(text.find("a\\x1B[2J\\x1B]0;title\\x07b"), std::string::npos) << name << ": " << text;
+  }
+}
+
 // A page that could not be written: which step failed, and what became of the older page.
 TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
   using platform::OldFile;
