@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <functional>
+#include <iostream>
 #include <set>
 
 #include "tests/support/command_output.h"
@@ -525,6 +527,67 @@ TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
   ASSERT_TRUE(child.exitedNormally) << child.error;
   if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
   EXPECT_EQ(child.output, "101 folders, 0 unreadable");
+}
+
+// A deep and wide tree under `ulimit -n 16` (and tighter): every folder and
+// file is recorded, none unreadable, whatever the number of workers; only
+// when no descriptor can be had at all does the scan end, never with a page
+// of what it could read.
+TEST(ScanPipelineTest, ADescriptorLimitNeverLosesItems) {
+  TempDir dir;
+  std::vector<std::string> items;
+  std::function<void(const std::string&, int)> grow = [&](const std::string& folder, int depth) {
+    for (int i = 0; i < 3; ++i) items.push_back(folder + "file" + std::to_string(i));
+    if (depth == 0) return;
+    for (int i = 0; i < 5; ++i) grow(folder + "d" + std::to_string(i) + "/", depth - 1);
+  };
+  grow("", 4);  // 781 folders, 2,343 files
+  makeTree(dir.path(), items);
+  const ScanResult unlimited = scan(settingsFor(dir.path()));
+  ASSERT_EQ(unlimited.folders.size(), 781u);
+  struct Case {
+    std::string name;
+    int spare;  // descriptors above the lowest free one; -1: a limit of 16 in all
+    unsigned threads;
+    std::string expected;
+  };
+  const std::string whole = "complete, 781 folders, 2343 files, 0 unreadable";
+  const std::vector<Case> cases = {
+      {"ulimit -n 16, sixteen workers", -1, 16, whole},
+      {"ulimit -n 16, the default workers", -1, 0, whole},
+      {"room for one folder", 1, 16, whole},
+      {"no descriptor at all", 0, 4, "ended: Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ChildResult child = test_support::runInChild([&] {
+      scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare
+      int lowestFree = dup(0);
+      close(lowestFree);
+      rlim_t limit = c.spare < 0 ? 16 : static_cast<rlim_t>(lowestFree + c.spare);
+      if (limit <= static_cast<rlim_t>(lowestFree) && c.spare != 0) return std::string("no room");
+      rlimit few{limit, limit};
+      if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+      SnapshotSettings settings = settingsFor(dir.path());
+      settings.scanThreads = c.threads;
+      ScanResult r = scan(settings);
+      if (r.outcome == ScanResult::Outcome::Ended) {
+        bool named = r.endedBy.systemMessage.find("Too many open files") != std::string::npos;
+        return std::string("ended: ") + (named ? "Too many open files" : r.endedBy.systemMessage);
+      }
+      if (r.outcome != ScanResult::Outcome::Complete) return std::string("not complete");
+      std::uint64_t files = 0;
+      for (const auto& f : r.folders) files += f.files.size();
+      return "complete, " + std::to_string(r.folders.size()) + " folders, " + std::to_string(files) + " files, " +
+             std::to_string(r.unreadableItems) + " unreadable";
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    if (child.output == "no limit" || child.output == "no room") {
+      std::cout << "skipped: " << child.output << "\n";
+      continue;
+    }
+    EXPECT_EQ(child.output, c.expected);
+  }
 }
 
 }  // namespace
