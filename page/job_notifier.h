@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/output_file.h"
 
@@ -42,4 +43,7 @@ class JobNotifier {
   // items whose details could not be read) are missing from it. Called on
   // the job's thread, before the job ends.
   virtual void notifyUnreadItems(std::uint64_t count) = 0;
+  // The page was written, but these exclude patterns (as given) matched no
+  // item: probably mistyped. Called on the job's thread, before the job ends.
+  virtual void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) = 0;
 };

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "page/ascii_case.h"
-#include "page/wildcard_match.h"
+#include "platform/wildcard.h"
 #include "platform/paths.h"
 
 namespace {
@@ -38,5 +38,5 @@ void normaliseJobSettings(SnapshotSettings& settings) {
   // An absolute path: the page puts the file's path below the root after it.
   if (!link.ends_with('/') && link.starts_with('/') && !link.starts_with("//")) link += '/';
   // A drive form, for pages made here and read on a system with drives.
-  if (!link.ends_with('\\') && isWildcardMatch("?:*", link, false)) link += '\\';
+  if (!link.ends_with('\\') && platform::wildcardMatch("?:*", link, /*ignoreCase=*/true)) link += '\\';
 }

@@ -117,6 +117,7 @@ JobOutcome scanAndWrite(const SnapshotSettings& settings, JobProgress& progress,
       notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}, {}});
     }
   }
+  if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
   return JobOutcome::Written;
 }

@@ -4,7 +4,7 @@
 
 #include "page/clean_js_string.h"
 #include "page/page_escape.h"
-#include "page/wildcard_match.h"
+#include "platform/wildcard.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 
@@ -21,7 +21,7 @@ PageTotals countTotals(const std::vector<FolderRecord>& content) {
 }
 
 std::string linkProtocolFor(std::string_view linkRoot) {
-  bool drivePath = isWildcardMatch("?:/*", linkRoot, false);
+  bool drivePath = platform::wildcardMatch("?:/*", linkRoot, /*ignoreCase=*/true);
   bool absolutePath = linkRoot.starts_with("/") && !linkRoot.starts_with("//");
   return drivePath || absolutePath ? "file://" : "";
 }
@@ -34,7 +34,7 @@ PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageT
     // The Windows forms (a drive, a share) are for pages read on Windows and
     // become "/" paths; anywhere else "\" may be a name character (it is on
     // this system), and the page percent-encodes it like any other.
-    bool windowsForm = isWildcardMatch("?:*", linkRoot, false) || linkRoot.starts_with("\\\\");
+    bool windowsForm = platform::wildcardMatch("?:*", linkRoot, /*ignoreCase=*/true) || linkRoot.starts_with("\\\\");
     if (windowsForm || platform::kPathSeparator == '\\') std::replace(linkRoot.begin(), linkRoot.end(), '\\', '/');
   }
   std::string linkProtocol = settings.linkFiles ? linkProtocolFor(linkRoot) : "";

@@ -542,10 +542,6 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           return false;
         }
         std::string_view name(listed.name);
-        if (!excludes_.empty() && excludes.matches(name)) {
-          excluded_.fetch_add(1, std::memory_order_relaxed);
-          return true;
-        }
         const bool hidden = listed.hidden;
         Pending item{std::string(name), listed.type, hidden, listed.system, listed.stat != nullptr,
                      listed.stat ? *listed.stat : ItemStat{}, LinkMode::Own, nullptr};
@@ -559,6 +555,11 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
             item.type = ListedType::File;
           }
         }
+        // Some patterns match folders only, so the type is known first.
+        if (!excludes_.empty() && excludes.matches(name, item.type == ListedType::Folder)) {
+          excluded_.fetch_add(1, std::memory_order_relaxed);
+          return true;
+        }
         if (item.type == ListedType::Folder) {
           if (!(hidden && skipHidden) && !(item.system && settings_.skipSystemItems)) {
             plain->push_back(addSubfolder(node, name));
@@ -570,6 +571,11 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           if (handle.statChild(item.name, LinkMode::Follow, &target, nullptr)) {
             if (target.type == ListedType::Folder) {
               if (hidden && skipHidden) return true;
+              // Followed, a link to a folder is a folder to the patterns too.
+              if (!excludes_.empty() && excludes.matches(name, true)) {
+                excluded_.fetch_add(1, std::memory_order_relaxed);
+                return true;
+              }
               if (settings_.skipSystemItems && pseudo_.isMountPoint(target.device, node->device)) return true;
               FolderNode* child = addSubfolder(node, name);
               child->link = std::make_unique<FolderNode::Link>();
@@ -959,6 +965,7 @@ ScanResult Pipeline::run() {
     return result;
   }
   result.excludedItems = excluded_.load();
+  result.unmatchedExcludePatterns = excludes_.unmatchedPatterns();
   result.outcome = ScanResult::Outcome::Complete;
   complete_ = true;
   return result;

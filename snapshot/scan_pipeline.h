@@ -42,6 +42,8 @@ struct ScanResult {
   // apart from them, the folders kept empty because they lie on another device.
   std::uint64_t excludedItems = 0;
   std::vector<std::uint32_t> otherDeviceFolders;
+  // The exclude patterns, as given, that matched no item of the scan.
+  std::vector<std::string> unmatchedExcludePatterns;
 
   platform::FsFailure failure;  // RootUnreadable
   // Ended: what ended it (OutOfResources when memory ran out) and the

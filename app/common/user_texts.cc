@@ -55,6 +55,10 @@ std::string pageNotWrittenText(const JobError& error) {
 
 }  // namespace
 
+std::string unmatchedPatternLine(const std::string& pattern) {
+  return "warning: the exclude pattern '" + printableText(pattern) + "' matched nothing";
+}
+
 std::string jobErrorText(const JobError& error) {
   const std::string reason = printableText(error.systemMessage);
   switch (error.kind) {

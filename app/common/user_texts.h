@@ -79,6 +79,8 @@ std::string outcomeText(JobOutcome outcome, std::uint64_t unreadItems = 0);
 
 // The line on standard error a job ends with when its page lacks count items.
 std::string unreadItemsLine(std::uint64_t count);
+// The warning line on standard error for an exclude pattern that matched nothing.
+std::string unmatchedPatternLine(const std::string& pattern);
 
 // The message of an error that stops a job or spoils its end (caption kErrorCaption).
 std::string jobErrorText(const JobError& error);
