@@ -49,7 +49,7 @@ PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageT
       {"[GEN STAMP]", std::to_string(clock.timeRead)},
       {"[NUM FILES]", std::to_string(totals.files)},
       {"[NUM DIRS]", std::to_string(totals.folders)},
-      {"[TOT SIZE]", std::to_string(totals.totalSize)},
+      {"[TOT SIZE]", totals.totalSize.text()},
       {"[LINK FILES]", settings.linkFiles ? "true" : "false"},
       {"[LINK ROOT]", escapeJsString(linkRoot)},
       // With "/" and cleaned like the records' folder paths, so its length

@@ -6,13 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "snapshot/byte_sum.h"
 #include "snapshot/snapshot_settings.h"
 #include "snapshot/records.h"
 
 struct PageTotals {
   std::int64_t folders = 0;    // the root included
   std::int64_t files = 0;      // files whose details failed to read included
-  std::int64_t totalSize = 0;  // such files count 0
+  ByteSum totalSize;           // such files count 0; exact, past 2^63 too
 };
 
 PageTotals countTotals(const std::vector<FolderRecord>& content);

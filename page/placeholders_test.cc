@@ -8,7 +8,8 @@
 namespace {
 
 std::map<std::string, std::string> placeholderValues(const SnapshotSettings& s) {
-  PageTotals totals{3, 5, 1234567890123};
+  PageTotals totals{3, 5, {}};
+  totals.totalSize += 1234567890123;
   PlaceholderValues v =
       pagePlaceholders(s, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
   return {v.begin(), v.end()};
@@ -91,7 +92,13 @@ TEST(PlaceholdersTest, TotalsCountEveryFile) {
   PageTotals t = countTotals(content);
   EXPECT_EQ(t.folders, 2);
   EXPECT_EQ(t.files, 3);
-  EXPECT_EQ(t.totalSize, 15);
+  EXPECT_EQ(t.totalSize.text(), "15");
+  // Past 2^63, and past 2^64, exactly.
+  for (int i = 0; i < 3; ++i) {
+    content[0].files.emplace_back("big");
+    content[0].files.back().setSize(INT64_MAX);
+  }
+  EXPECT_EQ(countTotals(content).totalSize.text(), "27670116110564327436");
 }
 
 }  // namespace
