@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < nameCount; ++i) names.push_back(randomWord(random, nameLength));
   // Unanchored patterns of a few letters, as "-exclude:*cache*;*tmp*" are;
   // about one name in a hundred holds one of them.
-  std::vector<std::string> distinct, copies(patternCount, "*" + randomWord(random, 5) + "*");
-  for (std::size_t i = 0; i < patternCount; ++i) distinct.push_back("*" + randomWord(random, 7) + "*");
+  // Built by appending: "*" + text draws a false overlap warning from the compiler.
+  auto unanchored = [&](std::size_t length) { return std::string("*").append(randomWord(random, length)).append("*"); };
+  std::vector<std::string> distinct, copies(patternCount, unanchored(5));
+  for (std::size_t i = 0; i < patternCount; ++i) distinct.push_back(unanchored(7));
 
   struct Case {
     const char* name;

@@ -151,7 +151,7 @@ TEST_F(OutputFileTest, WhatAStrangerPutInASharedStickyFolderIsRefused) {
     bool asCaller;                // planted by the caller (root) instead
     bool refused;
   };
-  auto linkTo = [&](const std::string& to) { return [&, to] { symlink(to.c_str(), target.c_str()); }; };
+  auto linkTo = [&](const std::string& to) { return [&, to] { test_support::makeSymlink(to, target); }; };
   const std::vector<Case> cases = {
       {"a stranger's link to root's file", linkTo(secretFile), false, true},
       {"a stranger's link that leads nowhere", linkTo(secret + "/new.html"), false, true},
@@ -397,12 +397,11 @@ TEST_F(OutputFileTest, ACopyInPlaceThatDoesNotFitKeepsTheOldPageWhole) {
       // Beside the page (a second link) the temporary file itself leaves
       // too little room; elsewhere a filler does.
       if (smallFileSystem && !secondLink) writeFileContent(folder + "/filler", std::string(2 * kOld, 'f'));
-      if (secondLink) {
-        link(target.c_str(), (folder + "/other.html").c_str());
-      } else {
-        chown(target.c_str(), 65534, 65534);
-        chmod(folder.c_str(), 0555);
+      if (secondLink ? link(target.c_str(), (folder + "/other.html").c_str()) != 0
+                     : chown(target.c_str(), 65534, 65534) != 0) {
+        return std::string("cannot set up the page: ") + std::strerror(errno);
       }
+      if (!secondLink) chmod(folder.c_str(), 0555);
       if (!secondLink && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
         return std::string("cannot drop privileges");
       }
