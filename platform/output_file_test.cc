@@ -350,6 +350,30 @@ TEST_F(OutputFileTest, FailuresNameTheirStepAndTheOldPage) {
     EXPECT_EQ(readFileContent(page), "old");
     EXPECT_TRUE(temporaries(out).empty());
   }
+
+  // A read-only file system refuses the page at once, and says so.
+  if (!test_support::canDropPrivileges()) return;
+  const std::string frozen = dir / "frozen";
+  test_support::makeTree(dir.path(), {"frozen/"});
+  test_support::ChildResult child = test_support::runInChild([frozen] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", frozen.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      return std::string("no mount");
+    }
+    writeFileContent(frozen + "/page.html", "old");
+    if (mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return std::string("no mount");
+    OutputFile file;
+    if (file.open(frozen + "/page.html")) return std::string("opened");
+    return std::to_string(static_cast<int>(file.failure().phase)) + " " +
+           std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error() + " | " +
+           readFileContent(frozen + "/page.html");
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output != "no mount") {
+    EXPECT_EQ(child.output, "0 1 " + frozen +
+                                "/page.html: Read-only file system (and its folder takes no new file: Read-only "
+                                "file system) | old");
+  }
 }
 
 // A copy in place (a page with a second link; a page of its own in a folder
