@@ -13,9 +13,13 @@ namespace {
 constexpr char32_t kAnyOne = 0xFFFFFFFF;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// An invalid sequence: its first byte and length, outside Unicode's range.
+// An invalid sequence (at most three bytes, the longest invalid prefix of a
+// sequence): its bytes, above Unicode's range, so that two are equal
+// exactly when their bytes are.
 char32_t invalidCharacter(std::string_view bytes) {
-  return 0x110000u | (static_cast<char32_t>(bytes.size()) << 8) | static_cast<unsigned char>(bytes[0]);
+  char32_t c = 0x80000000u;
+  for (std::size_t i = 0; i < bytes.size() && i < 3; ++i) c |= static_cast<char32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
+  return c;
 }
 
 void appendUtf8(std::string& out, char32_t c) {

@@ -26,14 +26,62 @@ std::uint32_t WildcardSet::childOf(std::uint32_t node, unsigned char byte) const
   return it != next.end() && it->first == byte ? it->second : 0;
 }
 
+std::uint32_t WildcardSet::Trie::insert(std::string_view bytes, bool reversed) {
+  std::uint32_t node = 0;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[reversed ? bytes.size() - 1 - k : k]);
+    auto& next = nodes_[node].next;
+    auto it = std::lower_bound(next.begin(), next.end(), std::pair<unsigned char, std::uint32_t>(byte, 0));
+    if (it != next.end() && it->first == byte) {
+      node = it->second;
+      continue;
+    }
+    const auto child = static_cast<std::uint32_t>(nodes_.size());
+    next.insert(it, {byte, child});
+    nodes_.emplace_back();
+    node = child;
+  }
+  return node;
+}
+
+bool WildcardSet::Trie::walk(std::string_view text, bool reversed,
+                             const std::function<bool(std::uint32_t)>& tryPattern) const {
+  std::uint32_t node = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const unsigned char byte = static_cast<unsigned char>(text[reversed ? text.size() - 1 - k : k]);
+    const auto& next = nodes_[node].next;
+    auto it = std::lower_bound(next.begin(), next.end(), std::pair<unsigned char, std::uint32_t>(byte, 0));
+    if (it == next.end() || it->first != byte) return false;
+    node = it->second;
+    for (std::uint32_t number : nodes_[node].ends) {
+      if (tryPattern(number)) return true;
+    }
+  }
+  for (std::uint32_t number : nodes_[node].whole) {
+    if (tryPattern(number)) return true;
+  }
+  return false;
+}
+
 void WildcardSet::build() {
-  exact_.clear();
+  starts_ = Trie();
+  ends_ = Trie();
   unfiltered_.clear();
   nodes_.assign(1, Node());
   for (auto& [text, number] : numbers_) {
     const WildcardPattern& p = patterns_[number];
     if (!p.hasWildcards()) {
-      exact_.emplace(text, number);
+      starts_.node(starts_.insert(text, false)).whole.push_back(number);
+      continue;
+    }
+    // A fixed end, else a fixed start, tells most texts at once.
+    const std::size_t first = text.find_first_of("*?"), last = text.find_last_of("*?");
+    if (last + 1 < text.size()) {
+      ends_.node(ends_.insert(std::string_view(text).substr(last + 1), true)).ends.push_back(number);
+      continue;
+    }
+    if (first > 0) {
+      starts_.node(starts_.insert(std::string_view(text).substr(0, first), false)).ends.push_back(number);
       continue;
     }
     const std::string& literal = p.longestLiteral();
@@ -113,10 +161,8 @@ void WildcardSet::build() {
 }
 
 bool WildcardSet::eachCandidate(std::string_view text, const std::function<bool(std::uint32_t)>& tryPattern) const {
-  if (!exact_.empty()) {
-    auto it = exact_.find(text);
-    if (it != exact_.end() && tryPattern(it->second)) return true;
-  }
+  if (!starts_.empty() && starts_.walk(text, false, tryPattern)) return true;
+  if (!ends_.empty() && ends_.walk(text, true, tryPattern)) return true;
   for (std::uint32_t number : unfiltered_) {
     if (tryPattern(number)) return true;
   }
@@ -176,7 +222,7 @@ bool WildcardSet::matchesAny(std::string_view text) const {
   Tried tried;
   return eachCandidate(text, [&](std::uint32_t number) {
     const WildcardPattern& p = patterns_[number];
-    if (!p.hasWildcards()) return true;  // an exact lookup found it
+    if (!p.hasWildcards()) return true;  // the walk found the whole text
     if (!tried.firstTime(number)) return false;
     if (!decoded) {
       decodeCharacters(text, characters);

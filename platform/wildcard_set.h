@@ -11,11 +11,14 @@
 
 namespace platform {
 
-// Many wildcard patterns (platform/wildcard.h) tried on one text at once.
-// The text is read once to find which patterns' longest fixed parts it
-// holds (an Aho-Corasick automaton over all of them), and only those
-// patterns are tried; a pattern without wildcards is one lookup, and a
-// pattern repeated counts once. So ten thousand patterns cost a text about
+// Many wildcard patterns (platform/wildcard.h) tried on one text at once,
+// each only where the text holds its fixed parts: a pattern repeated counts
+// once; the patterns without wildcards, and those that begin with fixed
+// text ("node_modules", "build*"), are found by a walk from the text's start
+// through a tree of those texts, and those that end with fixed text
+// ("*.tmp") by a walk from its end; the others are tried only when one
+// pass of an Aho-Corasick automaton over all their longest fixed parts
+// finds theirs in the text. So ten thousand patterns cost a text a few times
 // what one does, unless the text holds the fixed parts of many of them.
 class WildcardSet {
  public:
@@ -44,6 +47,28 @@ class WildcardSet {
   // whether it did.
   bool eachCandidate(std::string_view text, const std::function<bool(std::uint32_t)>& tryPattern) const;
 
+  // Fixed texts in a tree of their bytes, walked from one end of a text.
+  class Trie {
+   public:
+    Trie() : nodes_(1) {}
+    // The node of the text's bytes, made as needed.
+    std::uint32_t insert(std::string_view bytes, bool reversed);
+    struct TrieNode {
+      std::vector<std::pair<unsigned char, std::uint32_t>> next;  // sorted by byte
+      std::vector<std::uint32_t> ends;   // the patterns whose fixed start (or end) this is
+      std::vector<std::uint32_t> whole;  // the patterns without wildcards that are this text
+    };
+    TrieNode& node(std::uint32_t i) { return nodes_[i]; }
+    bool empty() const { return nodes_.size() == 1; }
+    // Calls tryPattern for the patterns on the path the text's bytes take
+    // from the given end, and for the whole-text ones where the text ends;
+    // whether one returned true.
+    bool walk(std::string_view text, bool reversed, const std::function<bool(std::uint32_t)>& tryPattern) const;
+
+   private:
+    std::vector<TrieNode> nodes_;
+  };
+
   // Looked up by a view of the text, without a copy of it.
   struct TextHash {
     using is_transparent = void;
@@ -53,7 +78,7 @@ class WildcardSet {
 
   std::vector<WildcardPattern> patterns_;
   TextMap numbers_;  // pattern text -> number
-  TextMap exact_;    // patterns without wildcards
+  Trie starts_, ends_;  // fixed starts and whole texts; fixed ends, reversed
   std::vector<std::uint32_t> unfiltered_;                   // patterns of wildcards only
   std::vector<Node> nodes_;                                 // nodes_[0] is the root
   std::uint32_t rootNext_[256] = {};
