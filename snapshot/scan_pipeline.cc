@@ -38,9 +38,9 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 // Running out of descriptors never makes a folder unreadable: the worker
 // waits for another to give one back and tries again. Only when the scan
-// holds none at all for this many pauses, or none comes back for
+// holds none at all for this many pauses (3 s), or none comes back for
 // kLongestDescriptorWait, can none be had, and the scan ends.
-constexpr int kOpenRetries = 100;
+constexpr int kOpenRetries = 300;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
 constexpr auto kLongestDescriptorWait = std::chrono::seconds(10);
 // Descriptors left to the rest of the program (the page, the template,

@@ -20,6 +20,9 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <chrono>
+#include <thread>
+#include <mutex>
 
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
@@ -578,6 +581,51 @@ TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
   ASSERT_TRUE(child.exitedNormally) << child.error;
   if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
   EXPECT_EQ(child.output, "101 folders, 0 unreadable");
+}
+
+// Descriptors that something else takes in the middle of a scan, with
+// plenty at its start, are waited for: the scan reads everything once they
+// come back.
+TEST(ScanPipelineTest, DescriptorsTakenMidScanAreWaitedFor) {
+  TempDir dir;
+  std::vector<std::string> items;
+  for (int i = 0; i < 30; ++i) {
+    for (int j = 0; j < 10; ++j) {
+      items.push_back(std::string("d").append(std::to_string(i)).append("/e").append(std::to_string(j)).append("/f"));
+    }
+  }
+  makeTree(dir.path(), items);
+  test_support::ChildResult child = test_support::runInChild([&] {
+    scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare
+    rlimit few{512, 512};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+    std::mutex mutex;
+    std::vector<int> taken;
+    std::thread giveBack;
+    std::atomic<int> opened{0};
+    ScanHooks hooks;
+    hooks.beforeOpeningFolder = [&](const std::string&) {
+      if (++opened != 40) return;
+      // Every descriptor left, held longer than a few retries could wait.
+      std::lock_guard<std::mutex> lock(mutex);
+      for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+      giveBack = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int fd : taken) close(fd);
+      });
+    };
+    ScanSettings settings = settingsFor(dir.path());
+    settings.scanThreads = 8;
+    RecordingJob job;
+    ScanResult r = scan(settings, job, hooks);
+    if (giveBack.joinable()) giveBack.join();
+    return std::to_string(taken.size() > 0) + " " + std::to_string(r.folders.size()) + " folders, " +
+           std::to_string(r.unreadableItems) + " unreadable";
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
+  EXPECT_EQ(child.output, "1 331 folders, 0 unreadable");
 }
 
 // A deep and wide tree under `ulimit -n 16` (and tighter): every folder and
