@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
-#include "platform/wildcard.h"
 #include "platform/paths.h"
+#include "platform/wildcard.h"
 
 bool isRefusedLinkRoot(std::string_view linkRoot) {
   // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".

@@ -39,7 +39,9 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
     case PageWriteResult::Outcome::NoDirDataPlaceholder: return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
     case PageWriteResult::Outcome::NotWritten: {
       const platform::OutputFailure& failure = written.writeFailure;
-      notifier.notifyError({JobErrorKind::PageNotWritten, written.systemMessage, {},
+      notifier.notifyError({JobErrorKind::PageNotWritten,
+                            written.systemMessage,
+                            {},
                             {failure.phase, failure.oldFile, failure.completeCopy}});
       return JobOutcome::Failed;
     }

@@ -65,9 +65,11 @@ TEST(DirectoryRecordsTest, FolderSizesPastTheLargestSignedNumberAreExact) {
   RecordingJob job;
   ASSERT_EQ(writeDirectoryRecords(content, 0, sink, job), RecordsOutcome::Complete);
   const std::string r = platform::slashSeparated(root);
-  EXPECT_EQ(sink.all(), "D.p([\"" + r + "*0*1\",\"a*9223372036854775807*\",\"b*9223372036854775807*\",\"c*2*\","
-                        "18446744073709551616,\"1\"])\n"
-                        "D.p([\"" + r + "d*0*1\",\"e*9223372036854775807*\",\"f*1*\",9223372036854775808,\"\"])\n");
+  EXPECT_EQ(sink.all(), "D.p([\"" + r +
+                            "*0*1\",\"a*9223372036854775807*\",\"b*9223372036854775807*\",\"c*2*\","
+                            "18446744073709551616,\"1\"])\n"
+                            "D.p([\"" +
+                            r + "d*0*1\",\"e*9223372036854775807*\",\"f*1*\",9223372036854775808,\"\"])\n");
 }
 
 // The last field of each record: the IDs of the folder's subfolders.

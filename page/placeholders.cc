@@ -4,9 +4,9 @@
 
 #include "page/clean_js_string.h"
 #include "page/page_escape.h"
-#include "platform/wildcard.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "platform/wildcard.h"
 
 std::string linkProtocolFor(std::string_view linkRoot) {
   bool drivePath = platform::wildcardMatch("?:/*", linkRoot, /*ignoreCase=*/true);

@@ -42,8 +42,8 @@ std::string reason(int err) { return std::strerror(err); }
 // privileged writer (a link to a file of the caller's, a file the stranger
 // can still read).
 bool placedByStranger(const struct stat& item, const struct stat& folder) {
-  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 &&
-         item.st_uid != geteuid() && item.st_uid != folder.st_uid;
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 && item.st_uid != geteuid() &&
+         item.st_uid != folder.st_uid;
 }
 
 bool sharedStickyFolder(const struct stat& folder) {
@@ -259,8 +259,7 @@ bool OutputFile::open(const std::string& target) {
     struct stat folder {};
     if (stat(folderOf(target).c_str(), &folder) != 0) return fail(OutputPhase::Open, folderOf(target), errno);
     if (placedByStranger(item, folder)) {
-      return failWith(OutputPhase::Open,
-                      target + ": a link that another user put in a shared folder is not followed",
+      return failWith(OutputPhase::Open, target + ": a link that another user put in a shared folder is not followed",
                       OldFile::Kept);
     }
     std::optional<std::string> resolved = kernelResolved(target, &createdThroughLink);
@@ -288,8 +287,8 @@ bool OutputFile::open(const std::string& target) {
   }
   if (replacing_ && S_ISLNK(existing.st_mode)) return fail(OutputPhase::Open, target, ELOOP);  // changed meanwhile
   if (replacing_ && placedByStranger(existing, folder)) {
-    return failWith(OutputPhase::Open,
-                    path_ + ": a file of another user in a shared folder is not replaced", OldFile::Kept);
+    return failWith(OutputPhase::Open, path_ + ": a file of another user in a shared folder is not replaced",
+                    OldFile::Kept);
   }
   if (replacing_ && !S_ISREG(existing.st_mode)) {
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) must never be
@@ -381,7 +380,8 @@ bool OutputFile::copyIntoTarget() {
   // Copies run one at a time into one file, whichever jobs they belong to.
   while (flock(targetFd_, LOCK_EX) != 0 && errno == EINTR) {
   }
-  struct stat oldText {}, newText {};
+  struct stat oldText {
+  }, newText{};
   if (fstat(targetFd_, &oldText) != 0 || fstat(fd_, &newText) != 0) return fail(OutputPhase::Replace, path_, errno);
   const off_t oldSize = oldText.st_size, newSize = newText.st_size;
 
@@ -456,7 +456,8 @@ bool OutputFile::commit() {
 bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for; a copy in
   // place waits for the target itself.
-  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0) return fail(OutputPhase::Write, writtenPath(), errno);
+  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0)
+    return fail(OutputPhase::Write, writtenPath(), errno);
   return commit();
 }
 

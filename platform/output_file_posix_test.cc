@@ -1,14 +1,14 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/mount.h>
-#include <sched.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -121,7 +121,7 @@ TEST_F(OutputFileTest, TheOldModeCarriesOverOnlyWithinTheUmask) {
     mode_t oldMode, mask, expected;
   };
   const std::vector<Case> cases = {
-      {0640, 022, 0640}, {0604, 077, 0604}, {0666, 077, 0600}, {0666, 022, 0644},
+      {0640, 022, 0640}, {0604, 077, 0604}, {0666, 077, 0600},  {0666, 022, 0644},
       {0664, 002, 0664}, {0666, 002, 0664}, {04755, 022, 0755},
   };
   for (const Case& c : cases) {
@@ -310,7 +310,9 @@ TEST_F(OutputFileTest, FailuresNameTheirStepAndTheOldPage) {
   test_support::makeFifo(fifo);
   auto fileSizeLimit = [] {
     keepRunningPastFileSizeLimit();
-    struct rlimit limit {1024, 1024};
+    struct rlimit limit {
+      1024, 1024
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
   };
   const std::vector<Case> cases = {
@@ -435,7 +437,9 @@ TEST_F(OutputFileTest, ACopyInPlaceThatDoesNotFitKeepsTheOldPageWhole) {
       if (!file.write(newText)) return "write: " + file.error();
       if (!smallFileSystem) {
         keepRunningPastFileSizeLimit();
-        struct rlimit limit {kNew / 2, kNew / 2};
+        struct rlimit limit {
+          kNew / 2, kNew / 2
+        };
         setrlimit(RLIMIT_FSIZE, &limit);
       }
       if (file.commit()) return std::string("committed");

@@ -18,7 +18,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // exactly when their bytes are.
 char32_t invalidCharacter(std::string_view bytes) {
   char32_t c = 0x80000000u;
-  for (std::size_t i = 0; i < bytes.size() && i < 3; ++i) c |= static_cast<char32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
+  for (std::size_t i = 0; i < bytes.size() && i < 3; ++i)
+    c |= static_cast<char32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
   return c;
 }
 

@@ -49,8 +49,8 @@ class WildcardPattern {
   std::size_t find(const Segment& segment, std::span<const char32_t> text, std::size_t from, std::size_t to) const;
   std::uint32_t classOf(char32_t c) const;
 
-  std::vector<char32_t> tokens_;    // the characters, with kAnyOne for "?"
-  std::vector<Segment> segments_;   // the parts between stars: one more than there are stars
+  std::vector<char32_t> tokens_;   // the characters, with kAnyOne for "?"
+  std::vector<Segment> segments_;  // the parts between stars: one more than there are stars
   std::uint32_t anyOneCount_ = 0;
   // The pattern's distinct characters numbered from 1 (0: any other), for
   // the masks of the parts that are searched for.

@@ -39,7 +39,7 @@ class WildcardSet {
   struct Node {
     std::vector<std::pair<unsigned char, std::uint32_t>> next;  // sorted by byte
     std::uint32_t fail = 0;
-    std::uint32_t outputLink = 0;   // the nearest node down the fail links that ends a literal; 0: none
+    std::uint32_t outputLink = 0;     // the nearest node down the fail links that ends a literal; 0: none
     std::vector<std::uint32_t> ends;  // the patterns whose literal ends here
   };
   std::uint32_t childOf(std::uint32_t node, unsigned char byte) const;
@@ -55,8 +55,8 @@ class WildcardSet {
     std::uint32_t insert(std::string_view bytes, bool reversed);
     struct TrieNode {
       std::vector<std::pair<unsigned char, std::uint32_t>> next;  // sorted by byte
-      std::vector<std::uint32_t> ends;   // the patterns whose fixed start (or end) this is
-      std::vector<std::uint32_t> whole;  // the patterns without wildcards that are this text
+      std::vector<std::uint32_t> ends;                            // the patterns whose fixed start (or end) this is
+      std::vector<std::uint32_t> whole;                           // the patterns without wildcards that are this text
     };
     TrieNode& node(std::uint32_t i) { return nodes_[i]; }
     bool empty() const { return nodes_.size() == 1; }
@@ -77,10 +77,10 @@ class WildcardSet {
   using TextMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
   std::vector<WildcardPattern> patterns_;
-  TextMap numbers_;  // pattern text -> number
-  Trie starts_, ends_;  // fixed starts and whole texts; fixed ends, reversed
-  std::vector<std::uint32_t> unfiltered_;                   // patterns of wildcards only
-  std::vector<Node> nodes_;                                 // nodes_[0] is the root
+  TextMap numbers_;                        // pattern text -> number
+  Trie starts_, ends_;                     // fixed starts and whole texts; fixed ends, reversed
+  std::vector<std::uint32_t> unfiltered_;  // patterns of wildcards only
+  std::vector<Node> nodes_;                // nodes_[0] is the root
   std::uint32_t rootNext_[256] = {};
   // The automaton as a table, where it fits: the next node for each node
   // and class of byte (the bytes of the literals, and all others), and

@@ -35,10 +35,13 @@ TEST(WildcardSetTest, AgreesWithEachPatternAlone) {
     }
     std::vector<bool> found(set.size(), false);
     int calls = 0;
-    EXPECT_EQ(set.forEachMatch(text, [&](std::uint32_t n) {
-      found[n] = true;
-      ++calls;
-    }), any) << text;
+    EXPECT_EQ(set.forEachMatch(text,
+                               [&](std::uint32_t n) {
+                                 found[n] = true;
+                                 ++calls;
+                               }),
+              any)
+        << text;
     EXPECT_EQ(found, expected) << text;
     EXPECT_EQ(calls, std::count(expected.begin(), expected.end(), true)) << text;
     EXPECT_EQ(set.matchesAny(text), any) << text;

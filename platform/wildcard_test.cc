@@ -47,8 +47,14 @@ TEST(WildcardTest, TheRulesOfTheLanguage) {
       {"*a?c*", "xxabxaxd", false, false},
       // Characters, not bytes; invalid sequences are characters of their own.
       {"caf?", "café", false, true},
-      {"\xff?", "\xff" "a", false, true},
-      {"*\xff*", "a\xfe" "b", false, false},
+      {"\xff?",
+       "\xff"
+       "a",
+       false, true},
+      {"*\xff*",
+       "a\xfe"
+       "b",
+       false, false},
       {"?", "\xff", false, true},
       // Case.
       {"ABC", "abc", true, true},

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +92,7 @@ class ExcludeRules {
                    const std::vector<std::uint32_t>* pathPatterns) const;
 
   bool ignoreCase_ = false;
-  platform::WildcardSet names_, folderNames_;  // name patterns for every item, for folders only
+  platform::WildcardSet names_, folderNames_;                 // name patterns for every item, for folders only
   std::vector<std::uint32_t> ruleOfName_, ruleOfFolderName_;  // by pattern number
   std::vector<PathPattern> paths_;
   std::vector<std::string> ruleTexts_;  // each distinct rule as first given

@@ -31,9 +31,10 @@ TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRo
 // with matching each item's whole path and name: the rules drop the
 // patterns that cannot match in a folder, and most name patterns by a byte.
 TEST(ExcludeRulesTest, AFoldersRulesAgreeWithMatchingTheWholePath) {
-  const std::vector<std::string> patterns = {
-      "*", "?", "a*", "*b", "a*b", "x?y?z", ".git", "*~", "ab", "src/*/gen", "tmp/*", "a/b/c", "*/cache",
-      "x*y/z", "p*/q*/r", "a/*", "*a/b*", "a/b", "src/gen", "?/b", "a*/b/c*", "gen/", "*/cache/", "/b"};
+  const std::vector<std::string> patterns = {"*",       "?",     "a*",      "*b",        "a*b",      "x?y?z",
+                                             ".git",    "*~",    "ab",      "src/*/gen", "tmp/*",    "a/b/c",
+                                             "*/cache", "x*y/z", "p*/q*/r", "a/*",       "*a/b*",    "a/b",
+                                             "src/gen", "?/b",   "a*/b/c*", "gen/",      "*/cache/", "/b"};
   const std::vector<std::string> folders = {"", "a/", "ab/", "src/", "src/x/", "src/x/y/", "tmp/", "tmp/t/", "xay/",
                                             "p1/", "p1/q2/", "a/b/", "za/", "x/"};
   const std::vector<std::string> names = {"a", "b", "ab", "aXb", "gen", "cache", "c", "cd", "z", "r",
@@ -96,9 +97,9 @@ TEST(ExcludeRulesTest, ATrailingSlashMatchesFoldersOnly) {
     bool asFile, asFolder;
   };
   const Case cases[] = {
-      {"", "node_modules", false, true},   {"a/b/", "node_modules", false, true}, {"", "x.cache", false, true},
-      {"build/", "out", false, true},      {"x/build/", "out", false, false},     {"", "dist", false, true},
-      {"a/", "dist", false, false},        {"a/", "x.log", true, true},           {"", "node_modules.txt", false, false},
+      {"", "node_modules", false, true}, {"a/b/", "node_modules", false, true}, {"", "x.cache", false, true},
+      {"build/", "out", false, true},    {"x/build/", "out", false, false},     {"", "dist", false, true},
+      {"a/", "dist", false, false},      {"a/", "x.log", true, true},           {"", "node_modules.txt", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rules.inFolder(c.folder).matches(c.name, false), c.asFile) << c.folder << c.name;

@@ -463,9 +463,9 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   FsFailure failure;
   auto open = [&] {
     FolderHandle handle;
-    bool done = parent ? parent->openChild(node->name, mode, &handle, &failure)
-                       : FolderHandle::openPath(node->parent ? fullPathOf(node) : settings_.rootFolder, &handle,
-                                                &failure);
+    bool done = parent
+                    ? parent->openChild(node->name, mode, &handle, &failure)
+                    : FolderHandle::openPath(node->parent ? fullPathOf(node) : settings_.rootFolder, &handle, &failure);
     if (done) shared = heldHandle(std::move(handle));
     return done;
   };

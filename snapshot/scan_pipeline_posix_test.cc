@@ -12,17 +12,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <functional>
 #include <iostream>
-#include <set>
-#include <chrono>
-#include <thread>
 #include <mutex>
+#include <new>
+#include <set>
+#include <thread>
 
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"

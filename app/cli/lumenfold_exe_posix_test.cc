@@ -383,7 +383,8 @@ TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
-  EXPECT_NE(child.output.find("错误: 无法写入页面:\n\n" + page + ": File too large\n\n旧页面未改动."), std::string::npos)
+  EXPECT_NE(child.output.find("错误: 无法写入页面:\n\n" + page + ": File too large\n\n旧页面未改动."),
+            std::string::npos)
       << child.output;
   EXPECT_EQ(readFileContent(page), "old page");
 }

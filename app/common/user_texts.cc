@@ -100,7 +100,8 @@ std::string outputFolderMissingText(const std::string& outputFolder, const std::
 }
 
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
-  return "未知选项: " + printableText(word) + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
+  return "未知选项: " + printableText(word) +
+         (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
 }
 
 std::string settingsFileMovedText(const std::string& reason, const std::string& aside) {
@@ -197,8 +198,11 @@ std::string failureLine(const ScanFailure& failure) {
 std::string helpText(const std::string& givenName) {
   const std::string programName = printableText(givenName);
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
-  return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
-         "       " + programName + " [FOLDER]\n"
+  return "Usage: " + programName +
+         " -path:FOLDER -outfile:PAGE.html [options]\n"
+         "       " +
+         programName +
+         " [FOLDER]\n"
          "\n"
          "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
          "sizes and times) into one self-contained HTML page. Without -path and\n"

@@ -65,7 +65,6 @@ inline constexpr char kAllFilesFilter[] = "All files (*.*)";
 inline constexpr char kLoadingSettings[] = "加载设置...";
 inline constexpr char kSavingSettings[] = "正在保存设置...";
 
-
 // Every text from outside (paths, patterns, option values, the system's
 // reasons) is made printable in these messages: control characters become
 // "\xNN", so that no name can steer a terminal.

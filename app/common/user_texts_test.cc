@@ -62,7 +62,8 @@ TEST(UserTextsTest, ProgressAndOutcomeTexts) {
 }
 
 TEST(UserTextsTest, JobErrorMessages) {
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}, {}}), "无法打开用于阅读的 Template.html");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}, {}}),
+            "无法打开用于阅读的 Template.html");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}, {}}),
             "Template.html 中没有 [DIR DATA] 占位符, 页面未写入");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/out/p.html: Permission denied", {}, {}}),
@@ -83,8 +84,9 @@ TEST(UserTextsTest, OutsideTextsAreMadePrintableInEveryMessage) {
   const std::string evil = "a\033[2J\033]0;title\ab";
   const std::vector<std::pair<std::string, std::string>> messages = {
       {"progress", user_texts::progressText({JobPhase::FindingFolders, 1, evil})},
-      {"job error", user_texts::jobErrorText({JobErrorKind::PageNotWritten, evil, {}, {platform::OutputPhase::Replace,
-                                             platform::OldFile::Lost, evil}})},
+      {"job error",
+       user_texts::jobErrorText(
+           {JobErrorKind::PageNotWritten, evil, {}, {platform::OutputPhase::Replace, platform::OldFile::Lost, evil}})},
       {"root unreadable", user_texts::jobErrorText({JobErrorKind::RootUnreadable, evil, evil, {}})},
       {"scan ended", user_texts::jobErrorText({JobErrorKind::ScanEnded, evil, {}, {}})},
       {"input folder", user_texts::inputFolderMissingText(evil, evil)},
@@ -118,8 +120,8 @@ TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
        "无法用新页面替换旧页面:\n\n/o/p.html: E\n\n旧页面已被部分覆盖, 完整的页面保存在: /o/.p.html.lumenfold-x.html"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/o/p.html: E", {},
-                                        {c.step, c.oldPage, c.completePage}}),
+    EXPECT_EQ(user_texts::jobErrorText(
+                  {JobErrorKind::PageNotWritten, "/o/p.html: E", {}, {c.step, c.oldPage, c.completePage}}),
               c.text);
   }
 }

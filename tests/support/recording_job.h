@@ -68,7 +68,7 @@ class RecordingJob : public JobProgress, public JobNotifier {
   std::vector<ScanFailure> failures;
   std::vector<JobError> errors;
   std::uint64_t unreadItems = 0;  // as last told; 0: never
-  std::vector<std::string> unmatchedPatterns;  // as last told
+  std::vector<std::string> unmatchedPatterns;           // as last told
   std::function<void(const ProgressReport&)> onReport;  // runs after a report is recorded
   std::atomic<bool> cancel = false;                      // set it (also from onReport) to cancel
   long cancelAfterChecks = -1;                           // cancel from the check after this many
