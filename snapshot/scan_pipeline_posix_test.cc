@@ -22,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "tests/support/command_output.h"
@@ -601,25 +602,30 @@ TEST(ScanPipelineTest, DescriptorsTakenMidScanAreWaitedFor) {
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
     std::mutex mutex;
     std::vector<int> taken;
-    std::thread giveBack;
+    std::atomic<bool> allTaken{false};
     std::atomic<int> opened{0};
+    // Started before the descriptors go: a sanitizer's check of a new
+    // thread's type needs some.
+    std::thread giveBack([&] {
+      while (!allTaken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      std::lock_guard<std::mutex> lock(mutex);
+      for (int fd : taken) close(fd);
+    });
     ScanHooks hooks;
     hooks.beforeOpeningFolder = [&](const std::string&) {
       if (++opened != 40) return;
       // Every descriptor left, held longer than a few retries could wait.
       std::lock_guard<std::mutex> lock(mutex);
       for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
-      giveBack = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        std::lock_guard<std::mutex> lock(mutex);
-        for (int fd : taken) close(fd);
-      });
+      allTaken = true;
     };
     ScanSettings settings = settingsFor(dir.path());
     settings.scanThreads = 8;
     RecordingJob job;
     ScanResult r = scan(settings, job, hooks);
-    if (giveBack.joinable()) giveBack.join();
+    allTaken = true;  // had the hook not run, the thread ends all the same
+    giveBack.join();
     return std::to_string(taken.size() > 0) + " " + std::to_string(r.folders.size()) + " folders, " +
            std::to_string(r.unreadableItems) + " unreadable";
   });
@@ -661,6 +667,17 @@ TEST(ScanPipelineTest, ADescriptorLimitNeverLosesItems) {
     SCOPED_TRACE(c.name);
     test_support::ChildResult child = test_support::runInChild([&] {
       scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare
+      // The undefined-behaviour sanitizer checks an object's type once per
+      // type, with a probe that takes descriptors: done here while there are some.
+      try {
+        throw std::system_error(std::make_error_code(std::errc::too_many_files_open), "none");
+      } catch (const std::exception& e) {
+        // As the scan reads what ended it.
+        if (dynamic_cast<const std::bad_alloc*>(&e) == nullptr && e.what() == nullptr) return std::string("none");
+      }
+      RecordingJob cancelled;  // and as a scan that ends early frees what it holds
+      cancelled.cancel = true;
+      scan(settingsFor(dir.path()), cancelled);
       int lowestFree = dup(0);
       close(lowestFree);
       rlim_t limit = c.spare < 0 ? 16 : static_cast<rlim_t>(lowestFree + c.spare);
