@@ -1,18 +1,14 @@
 #include <QtTest>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "app/settings/settings.h"
-#include "platform/signals.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -62,7 +58,9 @@ class SettingsTest : public QObject {
   void foreignDocumentIsMovedAside();
   void unwritableFolderIsIgnored();
   void saveKeepsRightsAndLinks();
-  void aFileThatIsAPipeIsReadAndASignalEndsTheWait();
+  void onlyRegularFilesOfASaneSizeAreRead_data();
+  void onlyRegularFilesOfASaneSizeAreRead();
+  void largestAcceptedFileIsRead();
   void withoutAFileValuesLiveInMemoryOnly();
   void computerNamesBecomeElementNames_data();
   void computerNamesBecomeElementNames();
@@ -105,10 +103,13 @@ void SettingsTest::firstSaveWritesTheWholeFile() {
                        "  <txtLinkRoot>  </txtLinkRoot>\n"
                        "  <chkOpenOutput>False</chkOpenOutput>\n"
                        "  <Exclude></Exclude>\n"
+                       "  <FollowLinks>False</FollowLinks>\n"
+                       "  <StayOnFileSystem>False</StayOnFileSystem>\n"
                        "  <alpha>\n"
                        "    <WindowLeft>120</WindowLeft>\n"
                        "    <WindowTop>-1</WindowTop>\n"
                        "    <txtTitle>快照 /data</txtTitle>\n"
+                       "    <RecentRoots></RecentRoots>\n"
                        "  </alpha>\n"
                        "</Settings>\n"));
   // Written through a temporary file that is gone afterwards.
@@ -149,9 +150,9 @@ void SettingsTest::secondComputerSharesOnlyRoamingValues() {
 
   std::string text = readFileContent(file);
   QVERIFY(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
-                    "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
+                    "    <txtTitle>on alpha</txtTitle>\n    <RecentRoots/>\n  </alpha>\n") != std::string::npos);
   QVERIFY(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
-                    "    <txtTitle></txtTitle>\n  </beta>\n</Settings>") != std::string::npos);
+                    "    <txtTitle></txtTitle>\n    <RecentRoots></RecentRoots>\n  </beta>\n</Settings>") != std::string::npos);
   auto alphaAgain = open(file, "alpha");
   QCOMPARE(alphaAgain->windowTop(), 20);
   QCOMPARE(alphaAgain->pageTitle(), std::string("on alpha"));
@@ -483,35 +484,56 @@ void SettingsTest::saveKeepsRightsAndLinks() {
   QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
-void SettingsTest::aFileThatIsAPipeIsReadAndASignalEndsTheWait() {
+void SettingsTest::onlyRegularFilesOfASaneSizeAreRead_data() {
+  // What stands at the settings file's place, made in the test's folder.
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("link to /dev/zero") << "zero" << "not a regular file";
+  QTest::newRow("link to a device") << "null" << "not a regular file";
+  QTest::newRow("pipe nobody writes to") << "fifo" << "not a regular file";
+  QTest::newRow("4 GB file") << "huge" << "larger than 16 MB";
+  QTest::newRow("file just past 16 MB") << "over" << "larger than 16 MB";
+}
+
+void SettingsTest::onlyRegularFilesOfASaneSizeAreRead() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
   TempDir dir;
-  std::string pipe = dir / "Lumenfold.settings";
-  test_support::makeFifo(pipe);
-  {
-    std::thread writer([&] { writeFileContent(pipe, "<Settings><txtRoot>/piped</txtRoot></Settings>"); });
-    QCOMPARE(open(pipe, "alpha")->rootFolder(), std::string("/piped"));
-    writer.join();
+  std::string file = dir / "Lumenfold.settings";
+  if (kind == "zero") std::filesystem::create_symlink("/dev/zero", file);
+  if (kind == "null") std::filesystem::create_symlink("/dev/null", file);
+  if (kind == "fifo") test_support::makeFifo(file);
+  if (kind == "huge" || kind == "over") {
+    // Valid settings at the start, so that only the size can refuse it.
+    writeFileContent(file, "<Settings><txtRoot>/big</txtRoot></Settings>\n");
+    std::filesystem::resize_file(file, kind == "huge" ? (std::uintmax_t{4} << 30) : (std::uintmax_t{16} << 20) + 1);
   }
 
-  // Nobody writes: the first cancel signal ends the wait, with the
-  // cancelled status, as for a page or a template that is a pipe.
-  constexpr int kCancelled = 130;
-  pid_t pid = fork();
-  QVERIFY(pid >= 0);
-  if (pid == 0) {
-    platform::installCancelSignals(kCancelled);
-    open(pipe, "alpha")->rootFolder();
-    _exit(0);
-  }
-  usleep(300 * 1000);
-  kill(pid, SIGTERM);
-  int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 2000) kill(pid, SIGKILL);  // not ended by the signal: fail rather than hang
-    usleep(10 * 1000);
-  }
-  QVERIFY2(WIFEXITED(status), "ended by a signal, not by the cancel handler");
-  QCOMPARE(WEXITSTATUS(status), kCancelled);
+  // Refused without reading (a read would not end, or end memory), told
+  // with the usual notice, and moved aside: /dev/zero itself is never
+  // written by the next save.
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string());
+  const std::string notice = settings->fileNotice();
+  QVERIFY2(notice.find("(" + reason.toStdString() + ")") != std::string::npos, notice.c_str());
+  QVERIFY2(notice.find("已移到 " + file + ".corrupt") != std::string::npos, notice.c_str());
+  QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(file)));
+  settings->setRootFolder("/chosen");
+  settings->save();
+  QVERIFY(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  QCOMPARE(open(file, "alpha")->rootFolder(), std::string("/chosen"));
+}
+
+void SettingsTest::largestAcceptedFileIsRead() {
+  // 16 MB exactly is still a settings file: padding after the document.
+  TempDir dir;
+  std::string file = dir / "Lumenfold.settings";
+  std::string body = "<Settings><txtRoot>/big</txtRoot></Settings>";
+  body.resize(std::size_t{16} << 20, ' ');
+  writeFileContent(file, body);
+  auto settings = open(file, "alpha");
+  QCOMPARE(settings->rootFolder(), std::string("/big"));
+  QCOMPARE(settings->fileNotice(), std::string());
 }
 
 void SettingsTest::withoutAFileValuesLiveInMemoryOnly() {
