@@ -85,7 +85,9 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
   if (scan.outcome == ScanResult::Outcome::Complete) content = std::move(scan.folders);
   if (!content || progress.isCancelled()) return JobOutcome::Cancelled;
   const PageTotals totals = countTotals(*content);
-  progress.reportProgress({JobPhase::WritingPage, 0, {}});
+  // The page's exact totals: the front end shows them once the page is written.
+  progress.reportProgress({JobPhase::WritingPage, static_cast<std::uint64_t>(totals.files), {},
+                           static_cast<std::uint64_t>(totals.totalSize), static_cast<std::uint64_t>(totals.folders)});
 
   FilledTemplate page;
   {

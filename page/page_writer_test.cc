@@ -60,8 +60,13 @@ TEST_F(PageWriterTest, FillsTheTemplate) {
     EXPECT_EQ(rest.find(p), std::string::npos) << p;
   }
 
+  // The last report carries the page's own totals, for the front end's result.
   ASSERT_FALSE(job.reports.empty());
-  EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
+  const ProgressReport& writing = job.reports.back();
+  EXPECT_EQ(writing.phase, JobPhase::WritingPage);
+  EXPECT_EQ(writing.count, 2u);
+  EXPECT_EQ(writing.folders, 2u);
+  EXPECT_EQ(writing.bytes, 0u);
 }
 
 TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {

@@ -283,6 +283,7 @@ class Pipeline {
   std::vector<std::uint32_t> pathUsersLeft_;
   bool complete_ = false;
   std::vector<FolderRecord> leftoverRecords_;  // the records made before the scan was cancelled
+  std::uint64_t bytesKept_ = 0;                // while the records are made, for progress reports
 
   std::atomic<std::uint64_t> excluded_{0};
   std::atomic<bool> linksMet_{false};  // a link to a folder was met, holding its parent's handle
@@ -691,6 +692,7 @@ bool Pipeline::collect(ScanResult* result) {
   std::vector<FolderRecord>& records = result->folders;
   records.reserve(folders_.size());
   std::uint64_t fileCounter = 0;
+  bytesKept_ = 0;
   for (std::uint32_t i : order) {
     if (!collectFolder(i, result, &fileCounter)) return false;
     // Its record is made: what the walk kept of it can go.
@@ -778,9 +780,11 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
       continue;
     }
     ++fileCounter;
+    if (!dropped) bytesKept_ += static_cast<std::uint64_t>(node->files[index].size());
     if (pacer_.isReportDue()) {
       const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
-      progress_.reportProgress({JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name)});
+      progress_.reportProgress({JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name),
+                                bytesKept_, folders_.size()});
     }
     if (cancelled()) return false;
     if (!dropped && failure != rare.fileFailures.end() && failure->file == index) {
