@@ -9,7 +9,7 @@
 
 #include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
-#include "app/window/page_file_name.h"
+#include "app/window_model/page_file_name.h"
 #include "page/page_writer.h"
 
 class JobWorker;

@@ -1,0 +1,327 @@
+#include "app/window_model/window_model.h"
+
+#include <algorithm>
+
+#include "app/cli/exit_status.h"
+#include "app/common/app_info.h"
+#include "app/common/printable_text.h"
+#include "app/common/user_texts.h"
+#include "app/window_model/root_check.h"
+#include "page/job_settings.h"
+#include "platform/paths.h"
+#include "platform/utf8_text.h"
+#include "snapshot/exclude_rules.h"
+
+namespace {
+
+// The bar stops short of full until the page is in place: the last part of
+// a job (writing the page) has no count of its own.
+constexpr int kMostBeforeTheEnd = 990;
+
+std::uint64_t secondsOf(std::chrono::milliseconds elapsed) {
+  return static_cast<std::uint64_t>(elapsed.count() / 1000);
+}
+
+}  // namespace
+
+WindowModel::WindowModel(Settings& settings, JobRunner& runner, JobNotifier& notifier, JobFunction job,
+                         std::function<Clock::time_point()> now)
+    : settings_(settings),
+      runner_(runner),
+      notifier_(notifier),
+      job_(std::move(job)),
+      now_(std::move(now)),
+      rootText_(settings.rootFolder()),
+      rootPath_(rootText_) {}
+
+void WindowModel::notify() {
+  if (changed) changed();
+}
+
+void WindowModel::finishLoading() {
+  const std::string saved = rootText_;
+  if (!saved.empty() && platform::folderExists(saved)) {
+    chooseRoot(saved, true);
+  } else {
+    chooseRoot("", false);
+  }
+  // The settings file could not be read and was moved aside: said once, here.
+  notice_ = settings_.fileNotice();
+  initialised_ = true;
+  notify();
+}
+
+void WindowModel::setRootText(const std::string& text) {
+  if (text == rootText_) return;
+  rootText_ = text;
+  rootPath_ = text;
+  settings_.setRootFolder(text);
+  notice_.clear();
+  notify();
+}
+
+void WindowModel::chooseRoot(const std::string& path, bool pathIsValid) {
+  rootPath_ = pathIsValid ? path : std::string();
+  // The setting holds text a settings file can keep.
+  rootText_ = pathIsValid ? path : std::string();
+  settings_.setRootFolder(utf8::sanitize(rootText_));
+  notice_.clear();
+  if (initialised_) {
+    const std::string shown = utf8::sanitize(rootText_);
+    settings_.setLinkRoot(shown);
+    settings_.setPageTitle(pathIsValid ? user_texts::kDefaultTitlePrefix + shown : std::string());
+  }
+  notify();
+}
+
+void WindowModel::setLinkFiles(bool on) {
+  settings_.setLinkFiles(on);
+  notify();  // the link root's box follows
+}
+
+std::string WindowModel::currentRootPath() const { return rootPath_; }
+
+std::vector<RecentRoot> WindowModel::storedRecentRoots() const { return parseRecentRoots(settings_.recentRoots()); }
+
+void WindowModel::storeRecentRoots(const std::vector<RecentRoot>& roots) {
+  settings_.setRecentRoots(formatRecentRoots(roots));
+}
+
+std::vector<std::string> WindowModel::recentRoots() const {
+  std::vector<std::string> folders;
+  for (const RecentRoot& root : storedRecentRoots()) folders.push_back(root.folder);
+  return folders;
+}
+
+std::optional<std::string> WindowModel::refusalBeforeSaving() const {
+  const std::string root = currentRootPath();
+  const RootCheck check = checkRootFolder(root);
+  switch (check.problem) {
+    case RootProblem::None: break;
+    case RootProblem::Missing: return user_texts::rootMissingText(root);
+    case RootProblem::NotAFolder: return user_texts::rootNotAFolderText(root);
+    case RootProblem::Unreadable: return user_texts::rootUnreadableText(root, check.systemMessage);
+  }
+  if (linkFiles() && isRefusedLinkRoot(linkRoot())) return user_texts::linkRootRefusedText(linkRoot());
+  std::vector<std::string> patterns;
+  std::string problem;
+  if (!splitExcludePatterns(leaveOut(), &patterns, &problem)) return user_texts::leaveOutRefusedText(problem);
+  return std::nullopt;
+}
+
+SaveDialogRequest WindowModel::saveDialogRequest() const {
+  const std::string root = currentRootPath();
+  return {saveDialogStartFolder(root), defaultPageFileName(root)};
+}
+
+bool WindowModel::startWithPage(const std::string& chosenFile) {
+  if (chosenFile.empty() || refusalBeforeSaving()) return false;
+  const std::string outputFile = withHtmlExtension(chosenFile);
+  const std::string folder = platform::folderPart(platform::fullPath(outputFile));
+  if (folder.empty() || !platform::folderExists(folder)) return false;
+
+  SnapshotSettings settings;
+  settings.rootFolder = currentRootPath();
+  settings.title = title();
+  settings.outputFile = outputFile;
+  settings.skipHiddenItems = !includeHidden();
+  settings.skipSystemItems = !includeSystem();
+  settings.openInBrowser = openInBrowser();
+  settings.linkFiles = linkFiles();
+  settings.linkRoot = linkRoot();
+  std::string problem;
+  splitExcludePatterns(leaveOut(), &settings.excludePatterns, &problem);
+  settings.followLinks = followLinks();
+  settings.stayOnOneDevice = stayOnFileSystem();
+  return startJob(settings);
+}
+
+bool WindowModel::startJob(const SnapshotSettings& requested) {
+  if (isBusy()) return false;
+  SnapshotSettings settings = requested;
+  normaliseJobSettings(settings);
+
+  std::vector<RecentRoot> recent = storedRecentRoots();
+  expectedItems_ = expectedItemsOf(recent, settings.rootFolder);
+  // An automated run leaves the settings as they are.
+  if (!automated_) {
+    rememberRoot(recent, settings.rootFolder);
+    storeRecentRoots(recent);
+  }
+
+  JobFunction job = job_;
+  NotifierRelay* notifier = &notifier_;
+  notifier_.unread = 0;
+  auto work = [job, settings, notifier](JobProgress& progress) { return job(settings, progress, *notifier); };
+  JobRunner::Listener listener{[this](const ProgressReport& r) { jobProgressed(r); },
+                               [this](JobOutcome outcome) { jobEnded(outcome); }};
+  phase_ = RunPhase::Running;
+  figures_ = {};
+  jobRoot_ = settings.rootFolder;
+  pagePath_ = settings.outputFile;
+  unreadItems_ = 0;
+  cancelRequested_ = false;
+  notice_.clear();
+  started_ = now_();
+  if (!runner_.start(std::move(work), std::move(listener))) {
+    phase_ = RunPhase::BeforeRun;
+    return false;
+  }
+  notify();
+  return true;
+}
+
+void WindowModel::jobProgressed(const ProgressReport& report) {
+  if (!isBusy()) return;
+  figures_.phase = report.phase;
+  switch (report.phase) {
+    case JobPhase::FindingFolders:
+      figures_.folders = report.count;
+      figures_.currentPath = report.path;
+      break;
+    case JobPhase::ReadingFiles:
+      figures_.folders = report.folders;
+      figures_.files = report.count;
+      figures_.bytes = report.bytes;
+      figures_.currentPath = report.path;
+      break;
+    case JobPhase::WritingPage:
+      // The page's own totals: files the filters dropped are not in them.
+      figures_.folders = report.folders;
+      figures_.files = report.count;
+      figures_.bytes = report.bytes;
+      figures_.currentPath.clear();
+      break;
+  }
+  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  notify();
+}
+
+void WindowModel::jobEnded(JobOutcome outcome) {
+  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  figures_.currentPath.clear();
+  unreadItems_ = notifier_.unread;
+  exitStatus_ = exitStatusOf(outcome);
+  switch (outcome) {
+    case JobOutcome::Written: phase_ = RunPhase::Written; break;
+    case JobOutcome::Cancelled: phase_ = RunPhase::Cancelled; break;
+    case JobOutcome::Failed: phase_ = RunPhase::Failed; break;
+  }
+  if (outcome == JobOutcome::Written && !automated_) {
+    // The next job of this root knows how much to expect.
+    std::vector<RecentRoot> recent = storedRecentRoots();
+    rememberRoot(recent, jobRoot_, figures_.folders + figures_.files);
+    storeRecentRoots(recent);
+  }
+  notify();
+}
+
+void WindowModel::tick() {
+  if (!isBusy()) return;
+  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  notify();
+}
+
+void WindowModel::cancel() {
+  if (!isBusy() || cancelRequested_) return;
+  cancelRequested_ = true;
+  runner_.cancel();
+  notify();
+}
+
+void WindowModel::openWindow(const std::optional<std::string>& rootFolder) {
+  if (rootFolder) chooseRoot(*rootFolder, true);
+}
+
+void WindowModel::runAutomated(const SnapshotSettings& settings) {
+  automated_ = true;
+  startJob(settings);
+}
+
+void WindowModel::startupFailed(int exitStatus) {
+  automated_ = true;
+  exitStatus_ = exitStatus;
+}
+
+CloseDecision WindowModel::closeRequested() {
+  if (!isBusy()) return CloseDecision::Close;
+  return closePending_ || endRequested_ ? CloseDecision::Wait : CloseDecision::AskToCancel;
+}
+
+void WindowModel::cancelAndClose() {
+  closePending_ = true;
+  cancel();
+}
+
+bool WindowModel::endRequested() {
+  endRequested_ = true;
+  if (!isBusy()) {
+    exitStatus_ = kExitCancelled;
+    return true;
+  }
+  cancel();
+  return false;
+}
+
+int WindowModel::exitStatus() const { return exitStatus_; }
+
+void WindowModel::savePosition(int left, int top) {
+  // An automated run leaves the settings file as it found it.
+  if (automated_) return;
+  settings_.setWindowLeft(left);
+  settings_.setWindowTop(top);
+  settings_.save();
+}
+
+ProgressBarState WindowModel::progressBar() const {
+  switch (phase_) {
+    case RunPhase::BeforeRun:
+    case RunPhase::Cancelled:
+    case RunPhase::Failed: return {true, 0};
+    case RunPhase::Written: return {true, 1000};
+    case RunPhase::Running: break;
+  }
+  if (expectedItems_ == 0) return {false, 0};
+  // Folders are all found before the files are read: one count of work.
+  std::uint64_t done = figures_.folders + (figures_.phase == JobPhase::FindingFolders ? 0 : figures_.files);
+  if (figures_.phase == JobPhase::WritingPage) done = expectedItems_;
+  auto permille = static_cast<int>(std::min<std::uint64_t>(done * 1000 / expectedItems_, kMostBeforeTheEnd));
+  return {true, permille};
+}
+
+std::string WindowModel::windowTitle() const {
+  if (isBusy()) return app_info::name() + user_texts::kBusyTitleSuffix;
+  if (phase_ == RunPhase::BeforeRun) return app_info::name() + (initialised_ ? user_texts::kIdleTitleSuffix : "");
+  return app_info::name();
+}
+
+std::string WindowModel::statusText() const {
+  if (!notice_.empty()) return notice_;
+  switch (phase_) {
+    case RunPhase::BeforeRun: return {};
+    case RunPhase::Running:
+      return user_texts::runFiguresText(figures_.folders, figures_.files, figures_.bytes, secondsOf(figures_.elapsed));
+    case RunPhase::Written: return user_texts::outcomeText(JobOutcome::Written, unreadItems_);
+    case RunPhase::Cancelled: return user_texts::outcomeText(JobOutcome::Cancelled);
+    case RunPhase::Failed: return user_texts::outcomeText(JobOutcome::Failed);
+  }
+  return {};
+}
+
+std::string WindowModel::resultLine() const {
+  switch (phase_) {
+    case RunPhase::BeforeRun:
+    case RunPhase::Running: return {};
+    case RunPhase::Written:
+      return user_texts::pageWrittenText(printableText(pagePath_), figures_.folders, figures_.files, figures_.bytes,
+                                         secondsOf(figures_.elapsed), unreadItems_);
+    case RunPhase::Cancelled: return user_texts::kRunCancelledResult;
+    case RunPhase::Failed: return user_texts::kRunFailedResult;
+  }
+  return {};
+}
+
+void WindowModel::setNotice(const std::string& text) {
+  notice_ = text;
+  notify();
+}

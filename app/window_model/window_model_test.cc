@@ -1,0 +1,497 @@
+#include "app/window_model/window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "page/page_writer.h"
+#include "tests/support/make_tree.h"
+#include "tests/support/recording_job.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace {
+
+using test_support::makeTree;
+using test_support::readFileContent;
+using test_support::TempDir;
+using test_support::writeFileContent;
+
+constexpr char kComputer[] = "testhost";
+
+// Runs the job in place, on the test's thread, when the test says so; every
+// report reaches the model at once, as the window's thread would take it
+// between two events. afterReport lets the test act there (Esc, a close).
+class InPlaceRunner final : public JobRunner, public JobProgress {
+ public:
+  bool start(Work work, Listener listener) override {
+    if (work_) return false;
+    work_ = std::move(work);
+    listener_ = std::move(listener);
+    cancelled_ = false;
+    return true;
+  }
+  void cancel() override {
+    cancelled_ = true;
+    ++cancelCalls;
+  }
+  // Runs the started job to its end; the model learns the end afterwards.
+  void finish() {
+    ASSERT_TRUE(work_);
+    Work work = std::move(work_);
+    work_ = nullptr;
+    JobOutcome outcome = work(*this);
+    listener_.ended(outcome);
+  }
+  bool hasJob() const { return static_cast<bool>(work_); }
+
+  void reportProgress(const ProgressReport& report) override {
+    listener_.progressed(report);
+    if (afterReport) afterReport(report);
+  }
+  void reportFailure(const ScanFailure&) override {}
+  bool isCancelled() const override { return cancelled_; }
+
+  std::function<void(const ProgressReport&)> afterReport;
+  int cancelCalls = 0;
+
+ private:
+  Work work_;
+  Listener listener_;
+  bool cancelled_ = false;
+};
+
+// The job's test double: sends the scripted reports (stopping when
+// cancelled), then tells what the script says.
+struct ScriptedJob {
+  std::vector<ProgressReport> reports;
+  JobOutcome outcome = JobOutcome::Written;
+  std::optional<JobError> error;
+  std::uint64_t unreadItems = 0;
+  SnapshotSettings received;
+
+  WindowModel::JobFunction function() {
+    return [this](const SnapshotSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+      received = settings;
+      for (const ProgressReport& report : reports) {
+        if (progress.isCancelled()) return JobOutcome::Cancelled;
+        progress.reportProgress(report);
+      }
+      if (progress.isCancelled()) return JobOutcome::Cancelled;
+      if (error) notifier.notifyError(*error);
+      if (unreadItems > 0) notifier.notifyUnreadItems(unreadItems);
+      return outcome;
+    };
+  }
+};
+
+// A clock the test moves.
+struct TestClock {
+  WindowModel::Clock::time_point now{};
+  void advance(std::chrono::milliseconds by) { now += by; }
+  std::function<WindowModel::Clock::time_point()> function() {
+    return [this] { return now; };
+  }
+};
+
+class WindowModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settingsFile = dir / "Lumenfold.settings";
+    templateFile = dir / "template.html";
+    writeFileContent(templateFile, "<html><head><title>[TITLE]</title><script>\n[DIR DATA]</script></head></html>\n");
+    reopenSettings();
+  }
+
+  void reopenSettings() {
+    model.reset();
+    settings = std::make_unique<Settings>(std::make_unique<SettingsFile>(settingsFile, kComputer));
+  }
+
+  // The model as the window makes it, with the job given (the scripted one by default).
+  WindowModel& makeModel(WindowModel::JobFunction job = {}) {
+    if (!job) job = script.function();
+    model = std::make_unique<WindowModel>(*settings, runner, notifier, std::move(job), clock.function());
+    model->changed = [this] { ++changes; };
+    return *model;
+  }
+
+  // The real snapshot job, reading the test's template.
+  WindowModel::JobFunction realJob() {
+    PageJobOptions options;
+    options.templatePath = templateFile;
+    return [options](const SnapshotSettings& s, JobProgress& progress, JobNotifier& notifier) {
+      return runSnapshotJob(s, progress, notifier, options);
+    };
+  }
+
+  // A loaded model with the root chosen and a started job.
+  void startOn(const std::string& root, const std::string& page = {}) {
+    if (!model) makeModel();
+    model->finishLoading();
+    model->chooseRoot(root, true);
+    ASSERT_EQ(model->refusalBeforeSaving(), std::nullopt);
+    ASSERT_TRUE(model->startWithPage(page.empty() ? dir / "page.html" : page));
+  }
+
+  TempDir dir;
+  std::string settingsFile;
+  std::string templateFile;
+  std::unique_ptr<Settings> settings;
+  InPlaceRunner runner;
+  test_support::RecordingJob notifier;
+  ScriptedJob script;
+  TestClock clock;
+  std::unique_ptr<WindowModel> model;
+  int changes = 0;
+};
+
+TEST_F(WindowModelTest, WholeJobWritesThePageAndTellsItsTotals) {
+  makeTree(dir.path(), {"root/sub/deeper/", "root/a.txt"});
+  writeFileContent(dir / "root/sub/b.bin", std::string(1536, 'b'));
+  writeFileContent(dir / "root/sub/deeper/c.txt", "ccc");
+  makeModel(realJob());
+
+  // Before: the create button waits for a root.
+  EXPECT_EQ(model->phase(), RunPhase::BeforeRun);
+  EXPECT_FALSE(model->createEnabled());
+  model->finishLoading();
+  EXPECT_EQ(model->windowTitle(), "Lumenfold (帮助按 F1)");
+  model->chooseRoot(dir / "root", true);
+  EXPECT_TRUE(model->createEnabled());
+  EXPECT_FALSE(model->cancelEnabled());
+  EXPECT_FALSE(model->pageActionsEnabled());
+  EXPECT_EQ(model->saveDialogRequest().fileName, "root.html");
+  EXPECT_EQ(model->saveDialogRequest().startFolder, dir.path());
+
+  // During: everything but Cancel is locked.
+  ASSERT_TRUE(model->startWithPage(dir / "page"));
+  EXPECT_TRUE(model->isBusy());
+  EXPECT_FALSE(model->optionsEnabled());
+  EXPECT_FALSE(model->createEnabled());
+  EXPECT_TRUE(model->cancelEnabled());
+  EXPECT_EQ(model->windowTitle(), "Lumenfold (正在工作... 按 Esc 键取消)");
+  EXPECT_FALSE(model->progressBar().determinate);  // no earlier page of this root
+  EXPECT_FALSE(model->startJob({}));               // one job at a time
+  clock.advance(std::chrono::seconds(65));
+  runner.finish();
+
+  // After: the page and its exact totals (the root counts as a folder).
+  EXPECT_EQ(model->phase(), RunPhase::Written);
+  EXPECT_FALSE(model->isBusy());
+  EXPECT_TRUE(model->optionsEnabled());
+  EXPECT_TRUE(model->pageActionsEnabled());
+  EXPECT_EQ(model->pagePath(), dir / "page.html");
+  EXPECT_EQ(model->windowTitle(), "Lumenfold");
+  EXPECT_EQ(model->statusText(), "就绪!");
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + ": 3 个文件夹, 3 个文件, 1.5 KB, 用时 1:05");
+  EXPECT_NE(readFileContent(dir / "page.html").find("c.txt"), std::string::npos);
+  EXPECT_EQ(model->progressBar().permille, 1000);
+  EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
+  EXPECT_GT(changes, 0);
+
+  // A page that lacks items says how many (as a user the folder locks out).
+  std::filesystem::permissions(dir / "root/sub/deeper", std::filesystem::perms::none);
+  chmod(dir.path().c_str(), 0777);
+  auto result = test_support::runUnprivileged([&] {
+    if (!model->startWithPage(dir / "second.html")) return std::string("not started");
+    runner.finish();
+    return model->resultLine() + "|" + model->statusText();
+  });
+  std::filesystem::permissions(dir / "root/sub/deeper", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(result.exitedNormally) << result.error;
+  EXPECT_NE(result.output.find(", 1 个项目无法读取|就绪! (1 个项目无法读取)"), std::string::npos) << result.output;
+}
+
+TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) {
+  makeTree(dir.path(), {"root/"});
+  script.reports = {
+      {JobPhase::FindingFolders, 4, dir / "root/a"},
+      {JobPhase::ReadingFiles, 6, dir / "root/a/f.txt", 1536, 10},
+      {JobPhase::WritingPage, 16, {}, 4096, 10},
+  };
+  std::vector<std::string> seen;
+  std::vector<ProgressBarState> bars;
+  runner.afterReport = [&](const ProgressReport&) {
+    seen.push_back(model->statusText() + " [" + model->figures().currentPath + "]");
+    bars.push_back(model->progressBar());
+    clock.advance(std::chrono::seconds(3));
+  };
+  startOn(dir / "root");
+  clock.advance(std::chrono::seconds(2));
+  model->tick();
+  EXPECT_EQ(model->statusText(), "0 个文件夹, 0 个文件, 0 字节, 用时 0:02");
+  runner.finish();
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "4 个文件夹, 0 个文件, 0 字节, 用时 0:02 [" + (dir / "root/a") + "]",
+                      "10 个文件夹, 6 个文件, 1.5 KB, 用时 0:05 [" + (dir / "root/a/f.txt") + "]",
+                      "10 个文件夹, 16 个文件, 4.0 KB, 用时 0:08 []",
+                  }));
+  for (const ProgressBarState& bar : bars) EXPECT_FALSE(bar.determinate);
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + ": 10 个文件夹, 16 个文件, 4.0 KB, 用时 0:11");
+
+  // The written page had 26 items: the next job of that root has a share to show,
+  // the folders first, then the files after them, never full before the end.
+  bars.clear();
+  script.reports = {
+      {JobPhase::FindingFolders, 13, {}},
+      {JobPhase::ReadingFiles, 0, {}, 0, 13},
+      {JobPhase::ReadingFiles, 13, {}, 0, 13},
+      {JobPhase::ReadingFiles, 40, {}, 0, 13},
+      {JobPhase::WritingPage, 40, {}, 0, 13},
+  };
+  ASSERT_TRUE(model->startWithPage(dir / "page.html"));
+  EXPECT_TRUE(model->progressBar().determinate);
+  EXPECT_EQ(model->progressBar().permille, 0);
+  runner.finish();
+  std::vector<int> shares;
+  for (const ProgressBarState& bar : bars) {
+    EXPECT_TRUE(bar.determinate);
+    shares.push_back(bar.permille);
+  }
+  EXPECT_EQ(shares, (std::vector<int>{500, 500, 990, 990, 990}));
+  // A grown tree changes what the following job expects.
+  EXPECT_EQ(expectedItemsOf(parseRecentRoots(settings->recentRoots()), dir / "root"), 53u);
+}
+
+TEST_F(WindowModelTest, CancelAndFailureKeepTheOldPage) {
+  makeTree(dir.path(), {"root/"});
+  struct Case {
+    const char* name;
+    bool cancelMidway;
+    std::optional<JobError> error;
+    RunPhase phase;
+    std::string status;
+    std::string result;
+    int errorsShown;
+  };
+  const std::vector<Case> cases = {
+      {"Esc midway", true, std::nullopt, RunPhase::Cancelled, "用户已取消", "已取消, 已有的页面保持不变", 0},
+      {"page not written", false, JobError{JobErrorKind::PageNotWritten, "No space left on device", {}},
+       RunPhase::Failed, "发生了一个错误...", "未能创建快照, 已有的页面保持不变", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notifier.reset();
+    runner.cancelCalls = 0;
+    model.reset();
+    script.reports = {{JobPhase::FindingFolders, 1, {}}, {JobPhase::FindingFolders, 2, {}}};
+    script.error = c.error;
+    script.outcome = c.error ? JobOutcome::Failed : JobOutcome::Written;
+    runner.afterReport = [&](const ProgressReport& report) {
+      if (!c.cancelMidway || report.count != 1) return;
+      model->cancel();
+      model->cancel();  // a second Esc asks nothing more
+      EXPECT_FALSE(model->cancelEnabled());
+      EXPECT_TRUE(model->isBusy());
+    };
+    startOn(dir / "root");
+    runner.finish();
+    EXPECT_EQ(model->phase(), c.phase);
+    EXPECT_EQ(runner.cancelCalls, c.cancelMidway ? 1 : 0);
+    EXPECT_EQ(model->statusText(), c.status);
+    EXPECT_EQ(model->resultLine(), c.result);
+    EXPECT_EQ(notifier.errors.size(), static_cast<std::size_t>(c.errorsShown));
+    EXPECT_FALSE(model->pageActionsEnabled());
+    EXPECT_TRUE(model->createEnabled());
+    EXPECT_EQ(model->windowTitle(), "Lumenfold");
+    EXPECT_FALSE(model->progressBar().determinate && model->progressBar().permille > 0);
+    // Started, so offered again; but no count to expect from it.
+    EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
+    EXPECT_EQ(expectedItemsOf(parseRecentRoots(settings->recentRoots()), dir / "root"), 0u);
+  }
+}
+
+TEST_F(WindowModelTest, ClosingDuringARunAsksAndClosesOnceCancelled) {
+  makeTree(dir.path(), {"root/"});
+  makeModel();
+  model->finishLoading();
+  EXPECT_EQ(model->closeRequested(), CloseDecision::Close);
+
+  std::vector<CloseDecision> decisions;
+  script.reports = {{JobPhase::FindingFolders, 1, {}}, {JobPhase::FindingFolders, 2, {}}};
+  runner.afterReport = [&](const ProgressReport& report) {
+    if (report.count != 1) return;
+    decisions.push_back(model->closeRequested());  // answered no: nothing happens
+    EXPECT_FALSE(model->closePending());
+    decisions.push_back(model->closeRequested());
+    model->cancelAndClose();                       // answered yes
+    decisions.push_back(model->closeRequested());  // asked again while it stops
+    EXPECT_FALSE(model->closePending());           // not before the job has ended
+  };
+  startOn(dir / "root");
+  model->savePosition(40, 50);  // a close saves even when it is not granted
+  runner.finish();
+  EXPECT_EQ(decisions, (std::vector<CloseDecision>{CloseDecision::AskToCancel, CloseDecision::AskToCancel,
+                                                   CloseDecision::Wait}));
+  EXPECT_EQ(model->phase(), RunPhase::Cancelled);
+  EXPECT_TRUE(model->closePending());
+  EXPECT_EQ(model->closeRequested(), CloseDecision::Close);
+  EXPECT_NE(readFileContent(settingsFile).find("<WindowTop>50</WindowTop>"), std::string::npos);
+}
+
+TEST_F(WindowModelTest, RootIsCheckedWhenTheJobIsAskedFor) {
+  makeTree(dir.path(), {"root/", "locked/", "file.txt", "with space/"});
+  chmod((dir / "locked").c_str(), 0);
+  chmod(dir.path().c_str(), 0755);
+  makeModel();
+  model->finishLoading();
+  struct Case {
+    std::string typed;
+    std::optional<std::string> refusal;
+  };
+  const std::vector<Case> cases = {
+      {dir / "gone", "根文件夹不存在: " + (dir / "gone")},
+      {dir / "file.txt", "根文件夹是一个文件, 不是文件夹: " + (dir / "file.txt")},
+      {dir / "locked", "无法读取根文件夹: " + (dir / "locked") + "\n\nPermission denied"},
+      {dir / "with space", std::nullopt},
+      {dir / "root/", std::nullopt},
+      {"", "根文件夹不存在: "},
+  };
+  auto result = test_support::runUnprivileged([&] {
+    std::string report;
+    for (const Case& c : cases) {
+      model->setRootText(c.typed);
+      std::optional<std::string> refusal = model->refusalBeforeSaving();
+      if (refusal != c.refusal) report += c.typed + ": " + refusal.value_or("(none)") + "\n";
+      // A typed root is taken as it stands; it resets nothing.
+      if (model->title() != "") report += "title changed\n";
+    }
+    return report;
+  });
+  chmod((dir / "locked").c_str(), 0700);
+  ASSERT_TRUE(result.exitedNormally) << result.error;
+  EXPECT_EQ(result.output, "");
+}
+
+TEST_F(WindowModelTest, LinkRootAndPatternsAreCheckedBeforeTheDialog) {
+  makeTree(dir.path(), {"root/"});
+  makeModel();
+  model->finishLoading();
+  model->chooseRoot(dir / "root", true);
+  model->setLinkRoot("javascript:alert(1)//");
+  EXPECT_EQ(model->refusalBeforeSaving(), std::nullopt);  // links off: not used
+  model->setLinkFiles(true);
+  ASSERT_TRUE(model->refusalBeforeSaving());
+  EXPECT_TRUE(model->refusalBeforeSaving()->starts_with("链接根不可用: javascript:alert(1)//"));
+  model->setLinkFiles(false);
+  model->setLeaveOut("node_modules;a/../b");
+  EXPECT_EQ(model->refusalBeforeSaving(),
+            "排除项不可用: \"a/../b\": a path segment of the pattern is empty, \".\" or \"..\"");
+  EXPECT_FALSE(model->startWithPage(dir / "page.html"));
+  EXPECT_FALSE(runner.hasJob());
+}
+
+TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
+  makeTree(dir.path(), {"root/", "other/"});
+  makeModel();
+  model->finishLoading();
+  model->chooseRoot(dir / "root", true);
+  EXPECT_EQ(model->title(), "快照 " + (dir / "root"));
+  EXPECT_EQ(model->linkRoot(), dir / "root");
+  model->setTitle("标题 & <b>");
+  model->setIncludeHidden(true);
+  model->setFollowLinks(true);
+  model->setStayOnFileSystem(true);
+  model->setLeaveOut("node_modules;;*.tmp");
+  model->setLinkFiles(true);
+  model->setLinkRoot("https://files.example.com/share");
+  model->savePosition(10, 20);
+
+  reopenSettings();
+  makeModel();
+  model->finishLoading();
+  EXPECT_EQ(model->rootText(), dir / "root");
+  EXPECT_TRUE(model->followLinks());
+  EXPECT_TRUE(model->stayOnFileSystem());
+  EXPECT_EQ(model->leaveOut(), "node_modules;;*.tmp");
+  EXPECT_EQ(model->savedLeft(), 10);
+  EXPECT_TRUE(model->linkRootEnabled());
+  ASSERT_TRUE(model->startWithPage(dir / "out"));
+  runner.finish();
+  const SnapshotSettings& job = script.received;
+  EXPECT_EQ(job.rootFolder, dir / "root");
+  EXPECT_EQ(job.outputFile, dir / "out.html");
+  EXPECT_EQ(job.title, "标题 & <b>");
+  EXPECT_FALSE(job.skipHiddenItems);
+  EXPECT_TRUE(job.skipSystemItems);
+  EXPECT_TRUE(job.followLinks);
+  EXPECT_TRUE(job.stayOnOneDevice);
+  EXPECT_EQ(job.excludePatterns, (std::vector<std::string>{"node_modules", "*.tmp"}));
+  EXPECT_TRUE(job.linkFiles);
+  EXPECT_EQ(job.linkRoot, "https://files.example.com/share/");
+
+  // The most recent root comes first, each root once.
+  model->chooseRoot(dir / "other", true);
+  ASSERT_TRUE(model->startWithPage(dir / "out"));
+  runner.finish();
+  model->chooseRoot(dir / "root", true);
+  ASSERT_TRUE(model->startWithPage(dir / "out"));
+  runner.finish();
+  EXPECT_EQ(model->recentRoots(), (std::vector<std::string>{dir / "root", dir / "other"}));
+}
+
+TEST_F(WindowModelTest, AutomatedRunLeavesTheSettingsAloneAndEnds) {
+  makeTree(dir.path(), {"root/"});
+  makeModel();
+  model->finishLoading();
+  SnapshotSettings job;
+  job.rootFolder = dir / "root";
+  job.outputFile = dir / "auto.html";
+  model->runAutomated(job);
+  EXPECT_FALSE(model->endPending());
+  script.outcome = JobOutcome::Failed;
+  runner.finish();
+  EXPECT_TRUE(model->endPending());
+  EXPECT_EQ(model->exitStatus(), 1);
+  model->savePosition(1, 2);
+  EXPECT_TRUE(model->recentRoots().empty());
+  EXPECT_FALSE(std::filesystem::exists(settingsFile));
+
+  // Ctrl+C while idle ends at once; during a job, once it has ended.
+  makeModel();
+  EXPECT_TRUE(model->endRequested());
+  EXPECT_EQ(model->exitStatus(), 130);
+  makeModel();
+  script.reports = {{JobPhase::FindingFolders, 1, {}}};
+  startOn(dir / "root");
+  EXPECT_FALSE(model->endRequested());
+  EXPECT_EQ(model->closeRequested(), CloseDecision::Wait);
+  runner.finish();
+  EXPECT_TRUE(model->endPending());
+  EXPECT_EQ(model->exitStatus(), 130);
+}
+
+TEST(RecentRootsTest, KeepsTheLastTenOnceEachWithTheirCounts) {
+  std::vector<RecentRoot> roots;
+  for (int i = 0; i < 12; ++i) rememberRoot(roots, "/r" + std::to_string(i), i);
+  ASSERT_EQ(roots.size(), kRecentRootsKept);
+  EXPECT_EQ(roots.front().folder, "/r11");
+  EXPECT_EQ(roots.back().folder, "/r2");
+
+  rememberRoot(roots, "/r5");  // again: first, its count kept
+  EXPECT_EQ(roots.front().folder, "/r5");
+  EXPECT_EQ(roots.front().items, 5u);
+  EXPECT_EQ(roots.size(), kRecentRootsKept);
+
+  for (const std::string& folder : std::vector<std::string>{"/with\nbreak", "/with\ttab", "/caf\xE9", ""}) {
+    rememberRoot(roots, folder, 1);
+    EXPECT_EQ(roots.front().folder, "/r5") << "kept a folder the setting cannot hold";
+  }
+  EXPECT_EQ(parseRecentRoots(formatRecentRoots(roots)).size(), roots.size());
+}
+
+TEST(RecentRootsTest, ReadsWhatItCanOfAnEditedValue) {
+  const std::vector<RecentRoot> read =
+      parseRecentRoots("12\t/a\r\nno tab\nx\t/b\n7\t/a\n3\t/c d\n\n-1\t/e\n0\t/f");
+  std::vector<std::string> folders;
+  for (const RecentRoot& r : read) folders.push_back(r.folder + "=" + std::to_string(r.items));
+  EXPECT_EQ(folders, (std::vector<std::string>{"/a=12", "/c d=3", "/f=0"}));
+  EXPECT_EQ(expectedItemsOf(read, "/c d"), 3u);
+  EXPECT_EQ(expectedItemsOf(read, "/nowhere"), 0u);
+}
+
+}  // namespace
