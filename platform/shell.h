@@ -11,6 +11,12 @@ namespace platform {
 // Gives an error description, or nothing when the handler was started.
 std::optional<std::string> openWithDefaultProgram(const std::string& target);
 
+// Shows the file in the desktop's file manager, selected where the desktop
+// can select it (Explorer; a file manager that serves the freedesktop
+// FileManager1 interface), else its folder opened. Does not wait. Gives an
+// error description, or nothing when the file manager was started.
+std::optional<std::string> showInFileManager(const std::string& file);
+
 // Starts program (looked up on PATH) with the arguments, each passed as it
 // stands, and does not wait for it; the child is reaped in the background.
 std::optional<std::string> startDetached(const std::string& program,

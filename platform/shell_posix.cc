@@ -3,12 +3,34 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+// A path as a file URI holds it: every byte but unreserved ones and "/" as %XX.
+std::string percentEncodedPath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 std::optional<std::string> startDetached(const std::string& program,
                                          const std::vector<std::string>& arguments) {
@@ -31,6 +53,22 @@ std::optional<std::string> startDetached(const std::string& program,
 
 std::optional<std::string> openWithDefaultProgram(const std::string& target) {
   return startDetached("xdg-open", {target});
+}
+
+std::optional<std::string> showInFileManager(const std::string& file) {
+  // A session bus is where a file manager serves the request to select a
+  // file; without one, or without dbus-send, the folder opens instead.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus && *bus) {
+    const std::string uri = "file://" + percentEncodedPath(file);
+    if (!startDetached("dbus-send", {"--session", "--type=method_call", "--dest=org.freedesktop.FileManager1",
+                                     "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
+                                     "array:string:" + uri, "string:"})) {
+      return std::nullopt;
+    }
+  }
+  const std::size_t slash = file.find_last_of('/');
+  return openWithDefaultProgram(slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash));
 }
 
 }  // namespace platform

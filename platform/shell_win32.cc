@@ -79,4 +79,14 @@ std::optional<std::string> openWithDefaultProgram(const std::string& target) {
   return "cannot open " + target + ": " + reason;
 }
 
+std::optional<std::string> showInFileManager(const std::string& file) {
+  // Explorer selects the file named after /select, (one argument, quoted
+  // as Explorer reads it).
+  std::wstring arguments = L"/select,\"" + win32::widen(file) + L"\"";
+  auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL));
+  if (result > 32) return std::nullopt;
+  return "cannot start explorer.exe: " + win32::errorText(static_cast<unsigned long>(result));
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,25 +11,31 @@
 #include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
 #include "app/window_model/page_file_name.h"
+#include "app/window_model/window_model.h"
 #include "page/page_writer.h"
 
 class JobWorker;
 class LinkLabel;
 class MessageBoxNotifier;
 class QCheckBox;
+class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
-// The program's one window: three tabs (snapshot, custom design, about) and
-// a status bar. It loads and saves the settings, runs the start-up step when
-// first shown and runs one snapshot job at a time on a worker thread.
-// Controls carry their names as object names, so tests find them by name.
+// The program's one window: three tabs (snapshot, custom design, about), the
+// run's progress and result below them, and a status bar. A view of
+// WindowModel, which decides what the controls hold and allow; this class
+// draws it, forwards what the user does and runs the start-up step when
+// first shown. Controls carry their names as object names, so tests find
+// them by name.
 class MainWindow : public QMainWindow, public StartupHost {
   Q_OBJECT
 
@@ -40,6 +47,7 @@ class MainWindow : public QMainWindow, public StartupHost {
     // Each gives an error description, or nothing on success.
     std::function<std::optional<std::string>(const std::string& target)> openWithDefaultProgram;
     std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
+    std::function<std::optional<std::string>(const std::string& file)> showInFileManager;
     PageJobOptions jobOptions = app_info::programJobOptions();
   };
 
@@ -48,9 +56,10 @@ class MainWindow : public QMainWindow, public StartupHost {
   ~MainWindow() override;
 
   Services& services() { return services_; }
-  bool isInitialised() const { return initialised_; }
-  bool isRunningAutomated() const { return runningAutomated_; }
-  bool isBusy() const;
+  WindowModel& model() { return *model_; }
+  bool isInitialised() const { return model_->isInitialised(); }
+  bool isRunningAutomated() const { return model_->isAutomated(); }
+  bool isBusy() const { return model_->isBusy(); }
 
   // StartupHost
   void openWindow(const std::optional<std::string>& rootFolder) override;
@@ -79,8 +88,14 @@ class MainWindow : public QMainWindow, public StartupHost {
   QWidget* createSnapshotTab();
   QWidget* createCustomDesignTab();
   QWidget* createAboutTab();
-  void bindSettings();
-  void connectHandlers();
+  QWidget* createRunPanel(QWidget* parent);
+  void connectControls();
+  // Draws the model: every control's content and state.
+  void refresh();
+  void refreshFields();
+  void refreshRun();
+  void onRunStarted();
+  void onRunEnded();
 
   void prepareFirstShow();
   void runStartupStep();
@@ -92,34 +107,34 @@ class MainWindow : public QMainWindow, public StartupHost {
   void handleDrop(QDropEvent* event);
   void onBrowseClicked();
   void onCreateClicked();
-  std::string currentRootPath() const;
+  void onRecentRootChosen(int index);
+  void onOpenPageClicked();
+  void onShowInFolderClicked();
+  void onCopyPathClicked();
   void openTarget(const std::string& target);
   void onTranslatorLinkClicked();
   void onEditTemplateClicked();
   void onContactLinkClicked();
   void onDonateClicked();
-  void onJobProgress(const QString& text);
-  void onJobFinished(JobOutcome outcome);
-  void updateLinkRootEnabled();
 
   std::vector<std::string> commandLine_;
   Services services_;
-  bool initialised_ = false;
-  bool runningAutomated_ = false;
   bool shownOnce_ = false;
-  bool endRequested_ = false;
-  int exitStatus_ = 0;
+  bool wasBusy_ = false;
+  // While the view writes the model's values into its controls, their
+  // change signals are not the user's.
+  bool refreshing_ = false;
   QWidget* focusBeforeJob_ = nullptr;
-  // The root exactly as it was chosen: file names may hold bytes that are
-  // not UTF-8, which the root box can only show approximately.
-  std::string rootPath_;
 
   JobWorker* jobWorker_ = nullptr;
   MessageBoxNotifier* notifier_ = nullptr;
+  std::unique_ptr<WindowModel> model_;
+  QTimer* clockTimer_ = nullptr;
 
   QTabWidget* tabs = nullptr;
   QWidget* snapshotTab = nullptr;
   QLabel* statusLabel = nullptr;
+  QComboBox* rootFolderBox = nullptr;
   QLineEdit* rootFolderEdit = nullptr;
   QPushButton* browseButton = nullptr;
   QCheckBox* includeHiddenCheck = nullptr;
@@ -129,6 +144,16 @@ class MainWindow : public QMainWindow, public StartupHost {
   QLineEdit* linkRootEdit = nullptr;
   QPushButton* createButton = nullptr;
   QCheckBox* openInBrowserCheck = nullptr;
+  QCheckBox* followLinksCheck = nullptr;
+  QCheckBox* stayOnFileSystemCheck = nullptr;
+  QLineEdit* leaveOutEdit = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QLabel* currentPathLabel = nullptr;
+  QLabel* resultLabel = nullptr;
+  QPushButton* openPageButton = nullptr;
+  QPushButton* showInFolderButton = nullptr;
+  QPushButton* copyPathButton = nullptr;
   LinkLabel* translatorLink = nullptr;
   LinkLabel* editTemplateLink = nullptr;
   LinkLabel* contactLink = nullptr;

@@ -26,6 +26,5 @@ void MessageBoxNotifier::notifyError(const JobError& error) {
 }
 
 void MessageBoxNotifier::notifyUnreadItems(std::uint64_t count) {
-  unreadItems_ = count;
   std::cerr << user_texts::unreadItemsLine(count) << std::endl;
 }
