@@ -135,7 +135,7 @@ std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint
 
 std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files,
                             std::uint64_t bytes, std::uint64_t seconds, std::uint64_t unreadItems) {
-  std::string text = "已写入 " + page + ": " + runFiguresText(folders, files, bytes, seconds);
+  std::string text = "已写入 " + page + "\n" + runFiguresText(folders, files, bytes, seconds);
   if (unreadItems > 0) text += ", " + std::to_string(unreadItems) + " 个项目无法读取";
   return text;
 }

@@ -87,7 +87,8 @@ std::string durationText(std::uint64_t seconds);
 // A running job's figures: folders, files and bytes so far and the time it took.
 std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
                            std::uint64_t seconds);
-// The result line of a written page (path as it is: the caller makes it printable).
+// The result of a written page, in two lines: the page (as it is: the
+// caller makes it printable), then its figures.
 std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files,
                             std::uint64_t bytes, std::uint64_t seconds, std::uint64_t unreadItems);
 inline constexpr char kRunCancelledResult[] = "已取消, 已有的页面保持不变";

@@ -66,7 +66,7 @@ MainWindow::MainWindow(std::vector<std::string> commandLine, QWidget* parent)
   model_ = std::make_unique<WindowModel>(
       Settings::instance(), *jobWorker_, *notifier_,
       [this](const SnapshotSettings& settings, JobProgress& progress, JobNotifier& notifier) {
-        return runSnapshotJob(settings, progress, notifier, services_.jobOptions);
+        return services_.runJob(settings, progress, notifier, services_.jobOptions);
       });
   createControls();
   clockTimer_ = new QTimer(this);

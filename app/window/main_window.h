@@ -49,6 +49,9 @@ class MainWindow : public QMainWindow, public StartupHost {
     std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
     std::function<std::optional<std::string>(const std::string& file)> showInFileManager;
     PageJobOptions jobOptions = app_info::programJobOptions();
+    // The job itself, on the job's thread.
+    std::function<JobOutcome(const SnapshotSettings&, JobProgress&, JobNotifier&, const PageJobOptions&)> runJob =
+        runSnapshotJob;
   };
 
   // commandLine: the process's arguments, the program path first.

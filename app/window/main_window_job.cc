@@ -44,6 +44,16 @@ void showOneLine(QLabel* label, const QString& text) {
   label->setToolTip(label->text() == text ? QString() : text);
 }
 
+// Each line cut to the width on its own: in the middle, where a path
+// keeps its start and its name.
+void showLines(QLabel* label, const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = label->fontMetrics().elidedText(line, Qt::ElideMiddle, label->width());
+  QString shown = lines.join(QLatin1Char('\n'));
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
+}
+
 }  // namespace
 
 void MainWindow::setRootFolder(const std::string& path, bool pathIsValid) { model_->chooseRoot(path, pathIsValid); }
@@ -121,7 +131,7 @@ void MainWindow::refreshRun() {
   cancelButton->setEnabled(m.cancelEnabled());
   showOneLine(currentPathLabel, qText(printableText(m.figures().currentPath)));
 
-  showOneLine(resultLabel, qText(m.resultLine()));
+  showLines(resultLabel, qText(m.resultLine()));
   openPageButton->setEnabled(m.pageActionsEnabled());
   showInFolderButton->setEnabled(m.pageActionsEnabled());
   copyPathButton->setEnabled(m.pageActionsEnabled());

@@ -40,9 +40,9 @@ QSize scaled(int width, int height) { return QSize(scaled(width), scaled(height)
 
 // The design size of the client area: the tab control, the run's panel
 // below it and the status bar fill it. The tabs are 48 taller than the
-// first design for the leave-out row; the panel adds 52.
+// first design for the leave-out row; the panel adds 70.
 constexpr int kClientWidth = 354;
-constexpr int kClientHeight = 446;
+constexpr int kClientHeight = 464;
 constexpr int kTabsHeight = 358;
 constexpr int kRunPanelTop = 369;
 constexpr int kStatusBarHeight = 22;
@@ -177,18 +177,18 @@ QWidget* MainWindow::createRunPanel(QWidget* parent) {
   // Outside the tabs, so Cancel stays live while they are locked. During a
   // run: the bar, Cancel and the current item; after it: the result line and
   // what can be done with the page.
-  auto* panel = place(new QWidget(parent), "runPanel", 8, kRunPanelTop, 338, 52);
+  auto* panel = place(new QWidget(parent), "runPanel", 8, kRunPanelTop, 338, 70);
   progressBar = place(new QProgressBar(panel), "progressBar", 0, 2, 254, 20);
   progressBar->setTextVisible(false);
   progressBar->setRange(0, 1000);
   cancelButton = place(new QPushButton(label(user_texts::kCancelButton), panel), "cancelButton", 262, 0, 76, 24);
   currentPathLabel = place(new QLabel(panel), "currentPathLabel", 0, 28, 338, 20);
 
-  resultLabel = place(new QLabel(panel), "resultLabel", 0, 2, 338, 20);
-  openPageButton = place(new QPushButton(label(user_texts::kOpenPageButton), panel), "openPageButton", 0, 26, 76, 24);
+  resultLabel = place(new QLabel(panel), "resultLabel", 0, 0, 338, 38);
+  openPageButton = place(new QPushButton(label(user_texts::kOpenPageButton), panel), "openPageButton", 0, 44, 76, 24);
   showInFolderButton =
-      place(new QPushButton(label(user_texts::kShowInFolderButton), panel), "showInFolderButton", 82, 26, 120, 24);
-  copyPathButton = place(new QPushButton(label(user_texts::kCopyPathButton), panel), "copyPathButton", 208, 26, 96, 24);
+      place(new QPushButton(label(user_texts::kShowInFolderButton), panel), "showInFolderButton", 82, 44, 120, 24);
+  copyPathButton = place(new QPushButton(label(user_texts::kCopyPathButton), panel), "copyPathButton", 208, 44, 96, 24);
   // None of them takes Enter from the create button.
   for (QPushButton* button : {cancelButton, openPageButton, showInFolderButton, copyPathButton}) {
     button->setAutoDefault(false);

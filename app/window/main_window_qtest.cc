@@ -231,7 +231,7 @@ void WindowTest::firstStartShowsTheEmptyWindow() {
   QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(window->x(), area.x() + (area.width() - window->frameGeometry().width()) / 2);
   QCOMPARE(window->y(), area.y() + (area.height() - window->frameGeometry().height()) / 2);
-  QCOMPARE(window->size(), QSize(354, 446));
+  QCOMPARE(window->size(), QSize(354, 464));
   QCOMPARE(window->windowTitle(), kIdleTitle);
   QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
@@ -547,7 +547,7 @@ void WindowTest::runPanelInEachPhase() {
   QVERIFY2(result->text().startsWith(QStringLiteral("已写入 ")), qPrintable(result->text()));
   const QString whole = result->toolTip().isEmpty() ? result->text() : result->toolTip();
   const QRegularExpression expected(QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
-                                    QStringLiteral(": 1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
+                                    QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
   QVERIFY2(expected.match(whole).hasMatch(), qPrintable(whole));
   QVERIFY(open->isEnabled() && reveal->isEnabled() && copy->isEnabled());
   opened_.clear();

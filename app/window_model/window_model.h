@@ -163,6 +163,7 @@ class WindowModel {
   std::string statusText() const;
   // After a run: the page, its counts, size, time and unread items; or
   // what became of the old page.
+  // Two lines for a written page: where it is, then what it holds.
   std::string resultLine() const;
   // What the user must be told about the settings file, once.
   std::string settingsNotice() const { return settings_.fileNotice(); }

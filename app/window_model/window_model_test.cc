@@ -187,7 +187,7 @@ TEST_F(WindowModelTest, WholeJobWritesThePageAndTellsItsTotals) {
   EXPECT_EQ(model->pagePath(), dir / "page.html");
   EXPECT_EQ(model->windowTitle(), "Lumenfold");
   EXPECT_EQ(model->statusText(), "就绪!");
-  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + ": 3 个文件夹, 3 个文件, 1.5 KB, 用时 1:05");
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n3 个文件夹, 3 个文件, 1.5 KB, 用时 1:05");
   EXPECT_NE(readFileContent(dir / "page.html").find("c.txt"), std::string::npos);
   EXPECT_EQ(model->progressBar().permille, 1000);
   EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
@@ -231,7 +231,7 @@ TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) 
                       "10 个文件夹, 16 个文件, 4.0 KB, 用时 0:08 []",
                   }));
   for (const ProgressBarState& bar : bars) EXPECT_FALSE(bar.determinate);
-  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + ": 10 个文件夹, 16 个文件, 4.0 KB, 用时 0:11");
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n10 个文件夹, 16 个文件, 4.0 KB, 用时 0:11");
 
   // The written page had 26 items: the next job of that root has a share to show,
   // the folders first, then the files after them, never full before the end.
