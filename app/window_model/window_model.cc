@@ -31,8 +31,11 @@ WindowModel::WindowModel(Settings& settings, JobRunner& runner, JobNotifier& not
       notifier_(notifier),
       job_(std::move(job)),
       now_(std::move(now)),
-      rootText_(settings.rootFolder()),
-      rootPath_(rootText_) {}
+      rootText_(settings.rootFolder()) {}
+
+std::chrono::milliseconds WindowModel::elapsedNow() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+}
 
 void WindowModel::notify() {
   if (changed) changed();
@@ -54,16 +57,14 @@ void WindowModel::finishLoading() {
 void WindowModel::setRootText(const std::string& text) {
   if (text == rootText_) return;
   rootText_ = text;
-  rootPath_ = text;
   settings_.setRootFolder(text);
   notice_.clear();
   notify();
 }
 
 void WindowModel::chooseRoot(const std::string& path, bool pathIsValid) {
-  rootPath_ = pathIsValid ? path : std::string();
-  // The setting holds text a settings file can keep.
   rootText_ = pathIsValid ? path : std::string();
+  // The setting holds text a settings file can keep.
   settings_.setRootFolder(utf8::sanitize(rootText_));
   notice_.clear();
   if (initialised_) {
@@ -79,8 +80,6 @@ void WindowModel::setLinkFiles(bool on) {
   notify();  // the link root's box follows
 }
 
-std::string WindowModel::currentRootPath() const { return rootPath_; }
-
 std::vector<RecentRoot> WindowModel::storedRecentRoots() const { return parseRecentRoots(settings_.recentRoots()); }
 
 void WindowModel::storeRecentRoots(const std::vector<RecentRoot>& roots) {
@@ -94,7 +93,7 @@ std::vector<std::string> WindowModel::recentRoots() const {
 }
 
 std::optional<std::string> WindowModel::refusalBeforeSaving() const {
-  const std::string root = currentRootPath();
+  const std::string root = rootText_;
   const RootCheck check = checkRootFolder(root);
   switch (check.problem) {
     case RootProblem::None: break;
@@ -110,7 +109,7 @@ std::optional<std::string> WindowModel::refusalBeforeSaving() const {
 }
 
 SaveDialogRequest WindowModel::saveDialogRequest() const {
-  const std::string root = currentRootPath();
+  const std::string root = rootText_;
   return {saveDialogStartFolder(root), defaultPageFileName(root)};
 }
 
@@ -121,7 +120,7 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   if (folder.empty() || !platform::folderExists(folder)) return false;
 
   SnapshotSettings settings;
-  settings.rootFolder = currentRootPath();
+  settings.rootFolder = rootText_;
   settings.title = title();
   settings.outputFile = outputFile;
   settings.skipHiddenItems = !includeHidden();
@@ -174,31 +173,21 @@ bool WindowModel::startJob(const SnapshotSettings& requested) {
 void WindowModel::jobProgressed(const ProgressReport& report) {
   if (!isBusy()) return;
   figures_.phase = report.phase;
-  switch (report.phase) {
-    case JobPhase::FindingFolders:
-      figures_.folders = report.count;
-      figures_.currentPath = report.path;
-      break;
-    case JobPhase::ReadingFiles:
-      figures_.folders = report.folders;
-      figures_.files = report.count;
-      figures_.bytes = report.bytes;
-      figures_.currentPath = report.path;
-      break;
-    case JobPhase::WritingPage:
-      // The page's own totals: files the filters dropped are not in them.
-      figures_.folders = report.folders;
-      figures_.files = report.count;
-      figures_.bytes = report.bytes;
-      figures_.currentPath.clear();
-      break;
+  figures_.currentPath = report.path;  // none while the page is written
+  if (report.phase == JobPhase::FindingFolders) {
+    figures_.folders = report.count;
+  } else {
+    // While the page is written: its own totals, without the files the filters dropped.
+    figures_.folders = report.folders;
+    figures_.files = report.count;
+    figures_.bytes = report.bytes;
   }
-  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  figures_.elapsed = elapsedNow();
   notify();
 }
 
 void WindowModel::jobEnded(JobOutcome outcome) {
-  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  figures_.elapsed = elapsedNow();
   figures_.currentPath.clear();
   unreadItems_ = notifier_.unread;
   exitStatus_ = exitStatusOf(outcome);
@@ -218,7 +207,7 @@ void WindowModel::jobEnded(JobOutcome outcome) {
 
 void WindowModel::tick() {
   if (!isBusy()) return;
-  figures_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - started_);
+  figures_.elapsed = elapsedNow();
   notify();
 }
 

@@ -186,7 +186,7 @@ class WindowModel {
   };
 
   void notify();
-  std::string currentRootPath() const;
+  std::chrono::milliseconds elapsedNow() const;
   std::vector<RecentRoot> storedRecentRoots() const;
   void storeRecentRoots(const std::vector<RecentRoot>& roots);
 
@@ -202,10 +202,9 @@ class WindowModel {
   bool closePending_ = false;
   int exitStatus_ = 0;
   bool cancelRequested_ = false;
+  // The root as typed, or exactly as it was chosen: file names may hold
+  // bytes that are not UTF-8, which a view can only show approximately.
   std::string rootText_;
-  // The root exactly as it was chosen: file names may hold bytes that are
-  // not UTF-8, which a view can only show approximately.
-  std::string rootPath_;
 
   RunPhase phase_ = RunPhase::BeforeRun;
   RunFigures figures_;
