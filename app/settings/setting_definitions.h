@@ -48,8 +48,8 @@ inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},
-    // Folders of this computer: one a line, each after the item count of its
-    // last written snapshot and a tab (see recent_roots.h).
+    // Folders of this computer: one a line, each after the folder and file
+    // counts of its last written snapshot and a tab (see recent_roots.h).
     {"RecentRoots", SettingType::String, "", false},
 }};
 

@@ -25,9 +25,11 @@ std::vector<RecentRoot> parseRecentRoots(const std::string& stored) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     RecentRoot root;
-    const char* first = line.data();
-    auto [at, error] = std::from_chars(first, first + tab, root.items);
-    if (error != std::errc() || at != first + tab) continue;
+    const char* countsEnd = line.data() + tab;
+    auto [afterFolders, error] = std::from_chars(line.data(), countsEnd, root.counts.folders);
+    if (error != std::errc() || afterFolders == countsEnd || *afterFolders != ' ') continue;
+    auto [afterFiles, filesError] = std::from_chars(afterFolders + 1, countsEnd, root.counts.files);
+    if (filesError != std::errc() || afterFiles != countsEnd) continue;
     root.folder = line.substr(tab + 1);
     if (!storable(root.folder)) continue;
     bool seen = std::any_of(roots.begin(), roots.end(), [&](const RecentRoot& r) { return r.folder == root.folder; });
@@ -40,24 +42,24 @@ std::string formatRecentRoots(const std::vector<RecentRoot>& roots) {
   std::string text;
   for (const RecentRoot& root : roots) {
     if (!text.empty()) text += '\n';
-    text += std::to_string(root.items) + '\t' + root.folder;
+    text += std::to_string(root.counts.folders) + ' ' + std::to_string(root.counts.files) + '\t' + root.folder;
   }
   return text;
 }
 
-void rememberRoot(std::vector<RecentRoot>& roots, const std::string& folder, std::optional<std::uint64_t> items) {
+void rememberRoot(std::vector<RecentRoot>& roots, const std::string& folder, std::optional<SnapshotCounts> counts) {
   if (!storable(folder)) return;
   auto found = std::find_if(roots.begin(), roots.end(), [&](const RecentRoot& r) { return r.folder == folder; });
-  RecentRoot entry{folder, found == roots.end() ? 0 : found->items};
+  RecentRoot entry{folder, found == roots.end() ? SnapshotCounts{} : found->counts};
   if (found != roots.end()) roots.erase(found);
-  if (items) entry.items = *items;
+  if (counts) entry.counts = *counts;
   roots.insert(roots.begin(), std::move(entry));
   if (roots.size() > kRecentRootsKept) roots.resize(kRecentRootsKept);
 }
 
-std::uint64_t expectedItemsOf(const std::vector<RecentRoot>& roots, const std::string& folder) {
+SnapshotCounts lastCountsOf(const std::vector<RecentRoot>& roots, const std::string& folder) {
   for (const RecentRoot& root : roots) {
-    if (root.folder == folder) return root.items;
+    if (root.folder == folder) return root.counts;
   }
-  return 0;
+  return {};
 }

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+// What the last written snapshot of a root held; zeros when none was written.
+struct SnapshotCounts {
+  std::uint64_t folders = 0;
+  std::uint64_t files = 0;
+  bool known() const { return folders > 0; }
+};
+
 // The root folders the window offers again, most recent first, as the
-// settings file keeps them: one a line, each after the item count (folders
-// and files) of its last written snapshot and a tab; 0 when none was written.
+// settings file keeps them: one a line, each after the folder and file
+// counts of its last written snapshot ("12 340") and a tab.
 struct RecentRoot {
   std::string folder;
-  std::uint64_t items = 0;
+  SnapshotCounts counts;
 };
 
 inline constexpr std::size_t kRecentRootsKept = 10;
@@ -21,11 +28,11 @@ inline constexpr std::size_t kRecentRootsKept = 10;
 std::vector<RecentRoot> parseRecentRoots(const std::string& stored);
 std::string formatRecentRoots(const std::vector<RecentRoot>& roots);
 
-// Puts folder first, once, keeping at most kRecentRootsKept. items replaces
-// the count it had; nothing keeps it. A folder the stored form cannot hold
+// Puts folder first, once, keeping at most kRecentRootsKept. counts replace
+// the ones it had; nothing keeps them. A folder the stored form cannot hold
 // (a line break or a tab in it, bytes that are not UTF-8) is not kept.
 void rememberRoot(std::vector<RecentRoot>& roots, const std::string& folder,
-                  std::optional<std::uint64_t> items = std::nullopt);
+                  std::optional<SnapshotCounts> counts = std::nullopt);
 
-// The count of the last written snapshot of folder, or 0.
-std::uint64_t expectedItemsOf(const std::vector<RecentRoot>& roots, const std::string& folder);
+// The counts of the last written snapshot of folder, or zeros.
+SnapshotCounts lastCountsOf(const std::vector<RecentRoot>& roots, const std::string& folder);

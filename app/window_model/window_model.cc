@@ -17,6 +17,9 @@ namespace {
 // The bar stops short of full until the page is in place: the last part of
 // a job (writing the page) has no count of its own.
 constexpr int kMostBeforeTheEnd = 990;
+// Finding the folders reads the disk (listings and file details) and takes
+// most of a job; making the records from them is work in memory.
+constexpr int kFindingFoldersShare = 800;
 
 std::uint64_t secondsOf(std::chrono::milliseconds elapsed) {
   return static_cast<std::uint64_t>(elapsed.count() / 1000);
@@ -141,7 +144,7 @@ bool WindowModel::startJob(const SnapshotSettings& requested) {
   normaliseJobSettings(settings);
 
   std::vector<RecentRoot> recent = storedRecentRoots();
-  expectedItems_ = expectedItemsOf(recent, settings.rootFolder);
+  expected_ = lastCountsOf(recent, settings.rootFolder);
   // An automated run leaves the settings as they are.
   if (!automated_) {
     rememberRoot(recent, settings.rootFolder);
@@ -199,7 +202,7 @@ void WindowModel::jobEnded(JobOutcome outcome) {
   if (outcome == JobOutcome::Written && !automated_) {
     // The next job of this root knows how much to expect.
     std::vector<RecentRoot> recent = storedRecentRoots();
-    rememberRoot(recent, jobRoot_, figures_.folders + figures_.files);
+    rememberRoot(recent, jobRoot_, SnapshotCounts{figures_.folders, figures_.files});
     storeRecentRoots(recent);
   }
   notify();
@@ -270,12 +273,23 @@ ProgressBarState WindowModel::progressBar() const {
     case RunPhase::Written: return {true, 1000};
     case RunPhase::Running: break;
   }
-  if (expectedItems_ == 0) return {false, 0};
-  // Folders are all found before the files are read: one count of work.
-  std::uint64_t done = figures_.folders + (figures_.phase == JobPhase::FindingFolders ? 0 : figures_.files);
-  if (figures_.phase == JobPhase::WritingPage) done = expectedItems_;
-  auto permille = static_cast<int>(std::min<std::uint64_t>(done * 1000 / expectedItems_, kMostBeforeTheEnd));
-  return {true, permille};
+  if (!expected_.known()) return {false, 0};
+  // Each phase fills its share by its own count; a grown tree waits at the end.
+  auto shareOf = [](std::uint64_t done, std::uint64_t expected, int share) {
+    if (expected == 0) return share;
+    return static_cast<int>(std::min<std::uint64_t>(done, expected) * share / expected);
+  };
+  int permille = 0;
+  switch (figures_.phase) {
+    case JobPhase::FindingFolders:
+      permille = shareOf(figures_.folders, expected_.folders, kFindingFoldersShare);
+      break;
+    case JobPhase::ReadingFiles:
+      permille = kFindingFoldersShare + shareOf(figures_.files, expected_.files, 1000 - kFindingFoldersShare);
+      break;
+    case JobPhase::WritingPage: permille = 1000; break;
+  }
+  return {true, std::min(permille, kMostBeforeTheEnd)};
 }
 
 std::string WindowModel::windowTitle() const {

@@ -31,7 +31,10 @@ struct RunFigures {
 };
 
 // The progress bar: a share of the expected work in thousandths, or busy
-// without a share when nothing is known to expect.
+// without a share when nothing is known to expect. The counts of the last
+// written page of the same root are expected: finding the folders fills
+// the first 80 %, reading the files the rest, and the bar stays below full
+// until the page is in place.
 struct ProgressBarState {
   bool determinate = false;
   int permille = 0;
@@ -208,7 +211,7 @@ class WindowModel {
 
   RunPhase phase_ = RunPhase::BeforeRun;
   RunFigures figures_;
-  std::uint64_t expectedItems_ = 0;
+  SnapshotCounts expected_;  // of the last written page of the job's root
   std::string jobRoot_;
   std::string pagePath_;
   std::uint64_t unreadItems_ = 0;

@@ -233,13 +233,14 @@ TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) 
   for (const ProgressBarState& bar : bars) EXPECT_FALSE(bar.determinate);
   EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n10 个文件夹, 16 个文件, 4.0 KB, 用时 0:11");
 
-  // The written page had 26 items: the next job of that root has a share to show,
-  // the folders first, then the files after them, never full before the end.
+  // The written page held 10 folders and 16 files: the next job of that root
+  // has a share to show, four fifths for the folders, the rest for the files,
+  // never full before the end, nor past it when the tree has grown.
   bars.clear();
   script.reports = {
-      {JobPhase::FindingFolders, 13, {}},
+      {JobPhase::FindingFolders, 5, {}},
       {JobPhase::ReadingFiles, 0, {}, 0, 13},
-      {JobPhase::ReadingFiles, 13, {}, 0, 13},
+      {JobPhase::ReadingFiles, 8, {}, 0, 13},
       {JobPhase::ReadingFiles, 40, {}, 0, 13},
       {JobPhase::WritingPage, 40, {}, 0, 13},
   };
@@ -252,9 +253,11 @@ TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) 
     EXPECT_TRUE(bar.determinate);
     shares.push_back(bar.permille);
   }
-  EXPECT_EQ(shares, (std::vector<int>{500, 500, 990, 990, 990}));
-  // A grown tree changes what the following job expects.
-  EXPECT_EQ(expectedItemsOf(parseRecentRoots(settings->recentRoots()), dir / "root"), 53u);
+  EXPECT_EQ(shares, (std::vector<int>{400, 800, 900, 990, 990}));
+  // What the following job expects is what this one found.
+  const SnapshotCounts next = lastCountsOf(parseRecentRoots(settings->recentRoots()), dir / "root");
+  EXPECT_EQ(next.folders, 13u);
+  EXPECT_EQ(next.files, 40u);
 }
 
 TEST_F(WindowModelTest, CancelAndFailureKeepTheOldPage) {
@@ -301,7 +304,7 @@ TEST_F(WindowModelTest, CancelAndFailureKeepTheOldPage) {
     EXPECT_FALSE(model->progressBar().determinate && model->progressBar().permille > 0);
     // Started, so offered again; but no count to expect from it.
     EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
-    EXPECT_EQ(expectedItemsOf(parseRecentRoots(settings->recentRoots()), dir / "root"), 0u);
+    EXPECT_FALSE(lastCountsOf(parseRecentRoots(settings->recentRoots()), dir / "root").known());
   }
 }
 
@@ -467,31 +470,38 @@ TEST_F(WindowModelTest, AutomatedRunLeavesTheSettingsAloneAndEnds) {
 
 TEST(RecentRootsTest, KeepsTheLastTenOnceEachWithTheirCounts) {
   std::vector<RecentRoot> roots;
-  for (int i = 0; i < 12; ++i) rememberRoot(roots, "/r" + std::to_string(i), i);
+  for (std::uint64_t i = 0; i < 12; ++i) rememberRoot(roots, "/r" + std::to_string(i), SnapshotCounts{i, 2 * i});
   ASSERT_EQ(roots.size(), kRecentRootsKept);
   EXPECT_EQ(roots.front().folder, "/r11");
   EXPECT_EQ(roots.back().folder, "/r2");
 
-  rememberRoot(roots, "/r5");  // again: first, its count kept
+  rememberRoot(roots, "/r5");  // again: first, its counts kept
   EXPECT_EQ(roots.front().folder, "/r5");
-  EXPECT_EQ(roots.front().items, 5u);
+  EXPECT_EQ(roots.front().counts.files, 10u);
   EXPECT_EQ(roots.size(), kRecentRootsKept);
 
   for (const std::string& folder : std::vector<std::string>{"/with\nbreak", "/with\ttab", "/caf\xE9", ""}) {
-    rememberRoot(roots, folder, 1);
+    rememberRoot(roots, folder, SnapshotCounts{1, 1});
     EXPECT_EQ(roots.front().folder, "/r5") << "kept a folder the setting cannot hold";
   }
-  EXPECT_EQ(parseRecentRoots(formatRecentRoots(roots)).size(), roots.size());
+  const std::vector<RecentRoot> read = parseRecentRoots(formatRecentRoots(roots));
+  ASSERT_EQ(read.size(), roots.size());
+  EXPECT_EQ(read[3].folder, roots[3].folder);
+  EXPECT_EQ(read[3].counts.folders, roots[3].counts.folders);
+  EXPECT_EQ(read[3].counts.files, roots[3].counts.files);
 }
 
 TEST(RecentRootsTest, ReadsWhatItCanOfAnEditedValue) {
   const std::vector<RecentRoot> read =
-      parseRecentRoots("12\t/a\r\nno tab\nx\t/b\n7\t/a\n3\t/c d\n\n-1\t/e\n0\t/f");
+      parseRecentRoots("12 30\t/a\r\nno tab\nx 1\t/b\n7 7\t/a\n3 4\t/c d\n\n-1 2\t/e\n5\t/g\n0 0\t/f");
   std::vector<std::string> folders;
-  for (const RecentRoot& r : read) folders.push_back(r.folder + "=" + std::to_string(r.items));
-  EXPECT_EQ(folders, (std::vector<std::string>{"/a=12", "/c d=3", "/f=0"}));
-  EXPECT_EQ(expectedItemsOf(read, "/c d"), 3u);
-  EXPECT_EQ(expectedItemsOf(read, "/nowhere"), 0u);
+  for (const RecentRoot& r : read) {
+    folders.push_back(r.folder + "=" + std::to_string(r.counts.folders) + "," + std::to_string(r.counts.files));
+  }
+  EXPECT_EQ(folders, (std::vector<std::string>{"/a=12,30", "/c d=3,4", "/f=0,0"}));
+  EXPECT_EQ(lastCountsOf(read, "/c d").files, 4u);
+  EXPECT_FALSE(lastCountsOf(read, "/f").known());
+  EXPECT_FALSE(lastCountsOf(read, "/nowhere").known());
 }
 
 }  // namespace
