@@ -65,7 +65,7 @@ MainWindow::MainWindow(std::vector<std::string> commandLine, QWidget* parent)
   // The job reads the options as the tests may have set them by its start.
   model_ = std::make_unique<WindowModel>(
       Settings::instance(), *jobWorker_, *notifier_,
-      [this](const SnapshotSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+      [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
         return services_.runJob(settings, progress, notifier, services_.jobOptions);
       });
   createControls();

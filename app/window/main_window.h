@@ -12,7 +12,7 @@
 #include "app/common/app_info.h"
 #include "app/window_model/page_file_name.h"
 #include "app/window_model/window_model.h"
-#include "page/page_writer.h"
+#include "job/snapshot_job.h"
 
 class JobWorker;
 class LinkLabel;
@@ -48,9 +48,9 @@ class MainWindow : public QMainWindow, public StartupHost {
     std::function<std::optional<std::string>(const std::string& target)> openWithDefaultProgram;
     std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
     std::function<std::optional<std::string>(const std::string& file)> showInFileManager;
-    PageJobOptions jobOptions = app_info::programJobOptions();
+    JobOptions jobOptions = app_info::programJobOptions();
     // The job itself, on the job's thread.
-    std::function<JobOutcome(const SnapshotSettings&, JobProgress&, JobNotifier&, const PageJobOptions&)> runJob =
+    std::function<JobOutcome(const JobSettings&, JobProgress&, JobNotifier&, const JobOptions&)> runJob =
         runSnapshotJob;
   };
 
@@ -66,12 +66,12 @@ class MainWindow : public QMainWindow, public StartupHost {
 
   // StartupHost
   void openWindow(const std::optional<std::string>& rootFolder) override;
-  void runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) override;
+  void runAutomatedJob(const JobSettings& settings, bool hideWindow) override;
   void reportStartupError(const StartupError& error) override;
 
   // Job control: the root folder (pathIsValid false clears it) and the job.
   void setRootFolder(const std::string& path, bool pathIsValid);
-  void startJob(const SnapshotSettings& settings);
+  void startJob(const JobSettings& settings);
 
   // Ends the program as a close would (Ctrl+C, SIGTERM): at once when idle,
   // else by cancelling the job and ending when it completes.

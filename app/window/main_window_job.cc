@@ -15,7 +15,7 @@
 
 #include <iostream>
 
-#include "app/cli/exit_status.h"
+#include "job/exit_status.h"
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
@@ -58,7 +58,7 @@ void showLines(QLabel* label, const QString& text) {
 
 void MainWindow::setRootFolder(const std::string& path, bool pathIsValid) { model_->chooseRoot(path, pathIsValid); }
 
-void MainWindow::startJob(const SnapshotSettings& settings) { model_->startJob(settings); }
+void MainWindow::startJob(const JobSettings& settings) { model_->startJob(settings); }
 
 void MainWindow::refresh() {
   // The focus as it was before the tabs lock, to give it back afterwards.
@@ -195,7 +195,7 @@ void MainWindow::openWindow(const std::optional<std::string>& rootFolder) {
   setWindowOpacity(1.0);
 }
 
-void MainWindow::runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) {
+void MainWindow::runAutomatedJob(const JobSettings& settings, bool hideWindow) {
   if (hideWindow) {
     hide();
   } else {

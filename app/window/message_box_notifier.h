@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "page/job_notifier.h"
+#include "job/job_notifier.h"
 
 // Shows a job's errors as modal message boxes on the window's thread; the
 // job's thread waits until the box is closed.

@@ -87,8 +87,8 @@ void grabRun(MainWindow& window, QTabWidget* tabs, const QString& folder) {
     when(&window, idle, [=, &window, &model] {
       shoot("written-", [=, &window, &model] {
         auto run = window.services().runJob;
-        window.services().runJob = [run, hold](const SnapshotSettings& s, JobProgress& progress,
-                                               JobNotifier& notifier, const PageJobOptions& options) {
+        window.services().runJob = [run, hold](const JobSettings& s, JobProgress& progress,
+                                               JobNotifier& notifier, const JobOptions& options) {
           HoldingProgress holding(progress, *hold);
           return run(s, holding, notifier, options);
         };

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "job/job_notifier.h"
 #include "snapshot/job_progress.h"
 
 // Runs one job away from the window's thread and brings its reports and its

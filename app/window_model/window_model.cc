@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/cli/exit_status.h"
+#include "job/exit_status.h"
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "app/window_model/root_check.h"
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
 #include "snapshot/exclude_rules.h"
@@ -122,32 +122,32 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   const std::string folder = platform::folderPart(platform::fullPath(outputFile));
   if (folder.empty() || !platform::folderExists(folder)) return false;
 
-  SnapshotSettings settings;
-  settings.rootFolder = rootText_;
-  settings.title = title();
-  settings.outputFile = outputFile;
-  settings.skipHiddenItems = !includeHidden();
-  settings.skipSystemItems = !includeSystem();
-  settings.openInBrowser = openInBrowser();
-  settings.linkFiles = linkFiles();
-  settings.linkRoot = linkRoot();
+  JobSettings settings;
+  settings.scan.rootFolder = rootText_;
+  settings.scan.includeHidden = includeHidden();
+  settings.scan.includeSystem = includeSystem();
   std::string problem;
-  splitExcludePatterns(leaveOut(), &settings.excludePatterns, &problem);
-  settings.followLinks = followLinks();
-  settings.stayOnOneDevice = stayOnFileSystem();
+  splitExcludePatterns(leaveOut(), &settings.scan.excludePatterns, &problem);
+  settings.scan.followLinks = followLinks();
+  settings.scan.stayOnOneDevice = stayOnFileSystem();
+  settings.page.title = title();
+  settings.page.outputFile = outputFile;
+  settings.page.linkFiles = linkFiles();
+  settings.page.linkRoot = linkRoot();
+  settings.openInBrowser = openInBrowser();
   return startJob(settings);
 }
 
-bool WindowModel::startJob(const SnapshotSettings& requested) {
+bool WindowModel::startJob(const JobSettings& requested) {
   if (isBusy()) return false;
-  SnapshotSettings settings = requested;
+  JobSettings settings = requested;
   normaliseJobSettings(settings);
 
   std::vector<RecentRoot> recent = storedRecentRoots();
-  expected_ = lastCountsOf(recent, settings.rootFolder);
+  expected_ = lastCountsOf(recent, settings.scan.rootFolder);
   // An automated run leaves the settings as they are.
   if (!automated_) {
-    rememberRoot(recent, settings.rootFolder);
+    rememberRoot(recent, settings.scan.rootFolder);
     storeRecentRoots(recent);
   }
 
@@ -159,8 +159,8 @@ bool WindowModel::startJob(const SnapshotSettings& requested) {
                                [this](JobOutcome outcome) { jobEnded(outcome); }};
   phase_ = RunPhase::Running;
   figures_ = {};
-  jobRoot_ = settings.rootFolder;
-  pagePath_ = settings.outputFile;
+  jobRoot_ = settings.scan.rootFolder;
+  pagePath_ = settings.page.outputFile;
   unreadItems_ = 0;
   cancelRequested_ = false;
   notice_.clear();
@@ -225,7 +225,7 @@ void WindowModel::openWindow(const std::optional<std::string>& rootFolder) {
   if (rootFolder) chooseRoot(*rootFolder, true);
 }
 
-void WindowModel::runAutomated(const SnapshotSettings& settings) {
+void WindowModel::runAutomated(const JobSettings& settings) {
   automated_ = true;
   startJob(settings);
 }

@@ -12,9 +12,9 @@
 #include "app/window_model/job_runner.h"
 #include "app/window_model/page_file_name.h"
 #include "app/window_model/recent_roots.h"
-#include "page/job_notifier.h"
+#include "job/job_notifier.h"
 #include "snapshot/job_progress.h"
-#include "snapshot/snapshot_settings.h"
+#include "job/job_settings.h"
 
 // Where the window is in its run: before any job, during one, or after one
 // (with its outcome).
@@ -56,7 +56,7 @@ class WindowModel {
  public:
   using Clock = std::chrono::steady_clock;
   // The job itself; the default runs the real snapshot job.
-  using JobFunction = std::function<JobOutcome(const SnapshotSettings&, JobProgress&, JobNotifier&)>;
+  using JobFunction = std::function<JobOutcome(const JobSettings&, JobProgress&, JobNotifier&)>;
 
   WindowModel(Settings& settings, JobRunner& runner, JobNotifier& notifier, JobFunction job,
               std::function<Clock::time_point()> now = Clock::now);
@@ -116,7 +116,7 @@ class WindowModel {
   // names no usable file).
   bool startWithPage(const std::string& chosenFile);
   // Starts a job with these settings (the command line's, or the window's).
-  bool startJob(const SnapshotSettings& requested);
+  bool startJob(const JobSettings& requested);
 
   // From the runner, on the window's thread.
   void jobProgressed(const ProgressReport& report);
@@ -129,7 +129,7 @@ class WindowModel {
 
   // The start-up step's decisions.
   void openWindow(const std::optional<std::string>& rootFolder);
-  void runAutomated(const SnapshotSettings& settings);
+  void runAutomated(const JobSettings& settings);
   // The start-up failed: the run is automated and ends with this status.
   void startupFailed(int exitStatus);
   bool isAutomated() const { return automated_; }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "page/page_writer.h"
+#include "job/snapshot_job.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
@@ -71,10 +71,10 @@ struct ScriptedJob {
   JobOutcome outcome = JobOutcome::Written;
   std::optional<JobError> error;
   std::uint64_t unreadItems = 0;
-  SnapshotSettings received;
+  JobSettings received;
 
   WindowModel::JobFunction function() {
-    return [this](const SnapshotSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+    return [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
       received = settings;
       for (const ProgressReport& report : reports) {
         if (progress.isCancelled()) return JobOutcome::Cancelled;
@@ -121,9 +121,9 @@ class WindowModelTest : public ::testing::Test {
 
   // The real snapshot job, reading the test's template.
   WindowModel::JobFunction realJob() {
-    PageJobOptions options;
+    JobOptions options;
     options.templatePath = templateFile;
-    return [options](const SnapshotSettings& s, JobProgress& progress, JobNotifier& notifier) {
+    return [options](const JobSettings& s, JobProgress& progress, JobNotifier& notifier) {
       return runSnapshotJob(s, progress, notifier, options);
     };
   }
@@ -415,17 +415,17 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   EXPECT_TRUE(model->linkRootEnabled());
   ASSERT_TRUE(model->startWithPage(dir / "out"));
   runner.finish();
-  const SnapshotSettings& job = script.received;
-  EXPECT_EQ(job.rootFolder, dir / "root");
-  EXPECT_EQ(job.outputFile, dir / "out.html");
-  EXPECT_EQ(job.title, "标题 & <b>");
-  EXPECT_FALSE(job.skipHiddenItems);
-  EXPECT_TRUE(job.skipSystemItems);
-  EXPECT_TRUE(job.followLinks);
-  EXPECT_TRUE(job.stayOnOneDevice);
-  EXPECT_EQ(job.excludePatterns, (std::vector<std::string>{"node_modules", "*.tmp"}));
-  EXPECT_TRUE(job.linkFiles);
-  EXPECT_EQ(job.linkRoot, "https://files.example.com/share/");
+  const JobSettings& job = script.received;
+  EXPECT_EQ(job.scan.rootFolder, dir / "root");
+  EXPECT_EQ(job.page.outputFile, dir / "out.html");
+  EXPECT_EQ(job.page.title, "标题 & <b>");
+  EXPECT_TRUE(job.scan.includeHidden);
+  EXPECT_FALSE(job.scan.includeSystem);
+  EXPECT_TRUE(job.scan.followLinks);
+  EXPECT_TRUE(job.scan.stayOnOneDevice);
+  EXPECT_EQ(job.scan.excludePatterns, (std::vector<std::string>{"node_modules", "*.tmp"}));
+  EXPECT_TRUE(job.page.linkFiles);
+  EXPECT_EQ(job.page.linkRoot, "https://files.example.com/share/");
 
   // The most recent root comes first, each root once.
   model->chooseRoot(dir / "other", true);
@@ -441,9 +441,9 @@ TEST_F(WindowModelTest, AutomatedRunLeavesTheSettingsAloneAndEnds) {
   makeTree(dir.path(), {"root/"});
   makeModel();
   model->finishLoading();
-  SnapshotSettings job;
-  job.rootFolder = dir / "root";
-  job.outputFile = dir / "auto.html";
+  JobSettings job;
+  job.scan.rootFolder = dir / "root";
+  job.page.outputFile = dir / "auto.html";
   model->runAutomated(job);
   EXPECT_FALSE(model->endPending());
   script.outcome = JobOutcome::Failed;
