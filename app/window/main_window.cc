@@ -83,6 +83,9 @@ MainWindow::MainWindow(std::vector<std::string> commandLine, QWidget* parent)
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   model_->changed = nullptr;
+  // A job still running (only when the window is destroyed without its
+  // close) reads the model and the services: it ends before they go.
+  delete jobWorker_;
 }
 
 void MainWindow::connectControls() {

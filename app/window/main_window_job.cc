@@ -38,14 +38,8 @@ void showValue(QCheckBox* box, bool on) {
   if (box->isChecked() != on) box->setChecked(on);
 }
 
-// One line, cut in the middle when it is too wide, the whole text in the tool tip.
-void showOneLine(QLabel* label, const QString& text) {
-  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
-  label->setToolTip(label->text() == text ? QString() : text);
-}
-
 // Each line cut to the width on its own: in the middle, where a path
-// keeps its start and its name.
+// keeps its start and its name. The whole text is the tool tip then.
 void showLines(QLabel* label, const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines) line = label->fontMetrics().elidedText(line, Qt::ElideMiddle, label->width());
@@ -129,7 +123,7 @@ void MainWindow::refreshRun() {
   progressBar->setRange(0, bar.determinate ? 1000 : 0);  // 0..0: busy without a share
   if (bar.determinate) progressBar->setValue(bar.permille);
   cancelButton->setEnabled(m.cancelEnabled());
-  showOneLine(currentPathLabel, qText(printableText(m.figures().currentPath)));
+  showLines(currentPathLabel, qText(printableText(m.figures().currentPath)));
 
   showLines(resultLabel, qText(m.resultLine()));
   openPageButton->setEnabled(m.pageActionsEnabled());
