@@ -168,7 +168,24 @@ void MainWindow::prepareFirstShow() {
   setWindowOpacity(0.0);
 }
 
-void MainWindow::runStartupStep() { carryOut(decideStartup(commandLine_, platform::folderExists), *this); }
+void MainWindow::runStartupStep() {
+  const StartupOutcome startup = model_->carryOutStartup(commandLine_);
+  // Shown only now: an interactive run shows its root already chosen, and
+  // a silent automated run never shows its window.
+  if (startup.hideWindow) {
+    hide();
+  } else if (!startup.endNow) {
+    setWindowOpacity(1.0);
+  }
+  if (!startup.endNow) return;
+  if (startup.errorToStandardError) {
+    std::cerr << user_texts::kAutomationErrorCaption << ": " << startup.errorText << std::endl;
+  }
+  if (startup.errorBox) {
+    showErrorBox(QString::fromUtf8(user_texts::kAutomationErrorCaption), QString::fromStdString(startup.errorText));
+  }
+  endProgram();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Saved even when the close is not granted.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
 #include "app/window_model/page_file_name.h"
 #include "app/window_model/window_model.h"
@@ -36,7 +35,7 @@ class QToolButton;
 // draws it, forwards what the user does and runs the start-up step when
 // first shown. Controls carry their names as object names, so tests find
 // them by name.
-class MainWindow : public QMainWindow, public StartupHost {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -63,11 +62,6 @@ class MainWindow : public QMainWindow, public StartupHost {
   bool isInitialised() const { return model_->isInitialised(); }
   bool isRunningAutomated() const { return model_->isAutomated(); }
   bool isBusy() const { return model_->isBusy(); }
-
-  // StartupHost
-  void openWindow(const std::optional<std::string>& rootFolder) override;
-  void runAutomatedJob(const JobSettings& settings, bool hideWindow) override;
-  void reportStartupError(const StartupError& error) override;
 
   // Job control: the root folder (pathIsValid false clears it) and the job.
   void setRootFolder(const std::string& path, bool pathIsValid);

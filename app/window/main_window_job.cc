@@ -184,36 +184,6 @@ void MainWindow::endOnRequest() {
   if (model_->endRequested()) endProgram();
 }
 
-void MainWindow::openWindow(const std::optional<std::string>& rootFolder) {
-  model_->openWindow(rootFolder);
-  setWindowOpacity(1.0);
-}
-
-void MainWindow::runAutomatedJob(const JobSettings& settings, bool hideWindow) {
-  if (hideWindow) {
-    hide();
-  } else {
-    setWindowOpacity(1.0);
-  }
-  model_->runAutomated(settings);
-}
-
-void MainWindow::reportStartupError(const StartupError& error) {
-  // The window is still transparent; an automated run's window closes
-  // without saving anything.
-  const std::string text = startupErrorText(error);
-  const bool commandLineError = isUsageError(error);
-  model_->startupFailed(commandLineError ? kExitUsage : kExitFailed);
-  // Without its box the run would end with no word of why.
-  if (commandLineError || error.silentRequested) {
-    std::cerr << user_texts::kAutomationErrorCaption << ": " << text << std::endl;
-  }
-  if (!error.silentRequested) {
-    showErrorBox(QString::fromUtf8(user_texts::kAutomationErrorCaption), qText(text));
-  }
-  endProgram();
-}
-
 void MainWindow::endProgram() {
   close();
   // Told once the current handler is done, which may still settle the status.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/exit_status.h"
+#include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
@@ -221,18 +222,36 @@ void WindowModel::cancel() {
   notify();
 }
 
-void WindowModel::openWindow(const std::optional<std::string>& rootFolder) {
-  if (rootFolder) chooseRoot(*rootFolder, true);
-}
+StartupOutcome WindowModel::carryOutStartup(const std::vector<std::string>& commandLine) {
+  class Host final : public StartupHost {
+   public:
+    explicit Host(WindowModel& model) : model_(model) {}
+    void openWindow(const std::optional<std::string>& rootFolder) override {
+      if (rootFolder) model_.chooseRoot(*rootFolder, true);
+    }
+    void runAutomatedJob(const JobSettings& settings, bool hideWindow) override {
+      model_.automated_ = true;
+      outcome.hideWindow = hideWindow;
+      model_.startJob(settings);
+    }
+    void reportStartupError(const StartupError& error) override {
+      // An automated start: the window closes without saving anything.
+      model_.automated_ = true;
+      const bool commandLineError = isUsageError(error);
+      model_.exitStatus_ = commandLineError ? kExitUsage : kExitFailed;
+      outcome.errorText = startupErrorText(error);
+      outcome.errorBox = !error.silentRequested;
+      // Without its box the run would end with no word of why.
+      outcome.errorToStandardError = commandLineError || error.silentRequested;
+      outcome.endNow = true;
+    }
+    StartupOutcome outcome;
 
-void WindowModel::runAutomated(const JobSettings& settings) {
-  automated_ = true;
-  startJob(settings);
-}
-
-void WindowModel::startupFailed(int exitStatus) {
-  automated_ = true;
-  exitStatus_ = exitStatus;
+   private:
+    WindowModel& model_;
+  } host(*this);
+  carryOut(decideStartup(commandLine, platform::folderExists), host);
+  return host.outcome;
 }
 
 CloseDecision WindowModel::closeRequested() {

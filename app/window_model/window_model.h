@@ -40,6 +40,18 @@ struct ProgressBarState {
   int permille = 0;
 };
 
+// What the window must do once the start-up step (the command line) is done.
+struct StartupOutcome {
+  bool hideWindow = false;  // a silent automated run: the window never shows
+  // A failed start: its message, to show in a box (caption
+  // user_texts::kAutomationErrorCaption) and, or, on standard error, as
+  // "caption: text". The program then ends with exitStatus().
+  std::string errorText;
+  bool errorBox = false;
+  bool errorToStandardError = false;
+  bool endNow = false;
+};
+
 // What the window does with a close asked for by the user.
 enum class CloseDecision : std::uint8_t {
   Close,        // idle: the window closes
@@ -127,11 +139,10 @@ class WindowModel {
   // Esc or the Cancel button.
   void cancel();
 
-  // The start-up step's decisions.
-  void openWindow(const std::optional<std::string>& rootFolder);
-  void runAutomated(const JobSettings& settings);
-  // The start-up failed: the run is automated and ends with this status.
-  void startupFailed(int exitStatus);
+  // The start-up step, once the window is first shown: reads the
+  // process's arguments (the program path first) and opens the window with
+  // the root they name, runs their job unattended, or tells why it cannot.
+  StartupOutcome carryOutStartup(const std::vector<std::string>& commandLine);
   bool isAutomated() const { return automated_; }
 
   // Closing. closeRequested saves the settings in an interactive run (also

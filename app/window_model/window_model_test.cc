@@ -441,13 +441,16 @@ TEST_F(WindowModelTest, AutomatedRunLeavesTheSettingsAloneAndEnds) {
   makeTree(dir.path(), {"root/"});
   makeModel();
   model->finishLoading();
-  JobSettings job;
-  job.scan.rootFolder = dir / "root";
-  job.page.outputFile = dir / "auto.html";
-  model->runAutomated(job);
+  StartupOutcome startup =
+      model->carryOutStartup({"lumenfold", "-path:" + (dir / "root"), "-outfile:" + (dir / "auto.html")});
+  EXPECT_FALSE(startup.endNow);
+  EXPECT_FALSE(startup.hideWindow);
+  EXPECT_TRUE(model->isAutomated());
+  EXPECT_EQ(script.received.page.outputFile, "");  // started, not yet run
   EXPECT_FALSE(model->endPending());
   script.outcome = JobOutcome::Failed;
   runner.finish();
+  EXPECT_EQ(script.received.page.outputFile, dir / "auto.html");
   EXPECT_TRUE(model->endPending());
   EXPECT_EQ(model->exitStatus(), 1);
   model->savePosition(1, 2);
@@ -466,6 +469,48 @@ TEST_F(WindowModelTest, AutomatedRunLeavesTheSettingsAloneAndEnds) {
   runner.finish();
   EXPECT_TRUE(model->endPending());
   EXPECT_EQ(model->exitStatus(), 130);
+}
+
+TEST_F(WindowModelTest, StartupTellsTheWindowWhatToDo) {
+  makeTree(dir.path(), {"root/"});
+  const std::string root = dir / "root";
+  struct Case {
+    std::vector<std::string> arguments;
+    bool hidden;
+    bool endNow;
+    std::string error;  // the message's start
+    bool box;
+    bool toStandardError;
+    int exitStatus;
+    std::string rootChosen;  // the root a folder named alone sets
+  };
+  const std::vector<Case> cases = {
+      {{}, false, false, "", false, false, 0, ""},
+      {{root}, false, false, "", false, false, 0, root},
+      {{"-path:" + root, "-outfile:" + (dir / "a.html"), "-silent"}, true, false, "", false, false, 0, ""},
+      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html")}, false, true,
+       "输入路径不存在: " + (dir / "gone"), true, false, 1, ""},
+      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html"), "-silent"}, false, true, "输入路径不存在: ", false,
+       true, 1, ""},
+      {{"-bogus"}, false, true, "未知选项: -bogus", true, true, 2, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> commandLine{"lumenfold"};
+    commandLine.insert(commandLine.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(commandLine.back());
+    makeModel();
+    model->finishLoading();
+    const StartupOutcome startup = model->carryOutStartup(commandLine);
+    EXPECT_EQ(startup.hideWindow, c.hidden);
+    EXPECT_EQ(startup.endNow, c.endNow);
+    EXPECT_TRUE(startup.errorText.starts_with(c.error)) << startup.errorText;
+    EXPECT_EQ(startup.errorText.empty(), c.error.empty());
+    EXPECT_EQ(startup.errorBox, c.box);
+    EXPECT_EQ(startup.errorToStandardError, c.toStandardError);
+    EXPECT_EQ(model->exitStatus(), c.exitStatus);
+    if (!c.rootChosen.empty()) EXPECT_EQ(model->rootText(), c.rootChosen);
+    if (runner.hasJob()) runner.finish();
+  }
 }
 
 TEST(RecentRootsTest, KeepsTheLastTenOnceEachWithTheirCounts) {
