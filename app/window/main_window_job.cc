@@ -15,8 +15,6 @@
 
 #include <iostream>
 
-#include "job/exit_status.h"
-#include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "app/window/main_window.h"

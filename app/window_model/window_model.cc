@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "job/exit_status.h"
 #include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "app/window_model/root_check.h"
+#include "job/exit_status.h"
 #include "job/job_settings.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
