@@ -776,6 +776,8 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法打开用于阅读的 Template.html")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
   QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("发生了一个错误..."));
+  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照, 已有的页面保持不变"));
+  QVERIFY(!findControl<QPushButton>(*window, "openPageButton")->isEnabled());
   QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
   QVERIFY(!QApplication::overrideCursor());
