@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
@@ -65,10 +66,10 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const PageTotals totals = countTotals(scan.folders);
-  // The page's exact totals: the front end shows them once the page is written.
-  progress.reportProgress({JobPhase::WritingPage, static_cast<std::uint64_t>(totals.files), {},
-                           static_cast<std::uint64_t>(totals.totalSize), static_cast<std::uint64_t>(totals.folders)});
+  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  // The page's own totals (each shared file once): the front end shows
+  // them once the page is written.
+  progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
 
   FilledTemplate page;
   {
@@ -79,6 +80,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

@@ -515,7 +515,7 @@ void SettingsTest::onlyRegularFilesOfASaneSizeAreRead() {
   auto settings = open(file, "alpha");
   QCOMPARE(settings->rootFolder(), std::string());
   const std::string notice = settings->fileNotice();
-  QVERIFY2(notice.find("(" + reason.toStdString() + ")") != std::string::npos, notice.c_str());
+  QVERIFY2(QString::fromStdString(notice).contains(QStringLiteral("(%1)").arg(reason)), notice.c_str());
   QVERIFY2(notice.find("已移到 " + file + ".corrupt") != std::string::npos, notice.c_str());
   QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(file)));
   settings->setRootFolder("/chosen");
