@@ -145,10 +145,10 @@ class WindowModel {
   StartupOutcome carryOutStartup(const std::vector<std::string>& commandLine);
   bool isAutomated() const { return automated_; }
 
-  // Closing. closeRequested saves the settings in an interactive run (also
-  // when the close is not granted) and decides; cancelAndClose is the
-  // answer yes to AskToCancel. After the job's end, closePending tells
-  // the view to close.
+  // Closing: every close the user asks for saves the position first
+  // (savePosition, also when the close is not granted); closeRequested
+  // decides; cancelAndClose is the answer yes to AskToCancel. After the
+  // job's end, closePending tells the view to close.
   CloseDecision closeRequested();
   void cancelAndClose();
   bool closePending() const { return closePending_ && !isBusy(); }
@@ -159,7 +159,7 @@ class WindowModel {
   // The exit status the program ends with, after the last job.
   int exitStatus() const;
 
-  // Saves the window's place and every setting.
+  // Saves the window's place and every setting; an automated run saves nothing.
   void savePosition(int left, int top);
   int savedLeft() const { return settings_.windowLeft(); }
   int savedTop() const { return settings_.windowTop(); }
