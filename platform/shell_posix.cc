@@ -68,26 +68,22 @@ bool runQuietly(const std::string& program, const std::vector<std::string>& argu
 
 }  // namespace
 
-std::optional<std::string> startDetached(const std::string& program,
-                                         const std::vector<std::string>& arguments) {
+Status startDetached(const std::string& program, const std::vector<std::string>& arguments) {
   SpawnArguments argv(program, arguments);
-
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.get(), environ);
-  if (rc != 0) return "cannot start " + program + ": " + std::strerror(rc);
+  if (rc != 0) return failed("cannot start " + program + ": " + std::strerror(rc));
   // Reap the child whenever it ends, so no zombie stays behind.
   std::thread([pid] {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> openWithDefaultProgram(const std::string& target) {
-  return startDetached("xdg-open", {target});
-}
+Status openWithDefaultProgram(const std::string& target) { return startDetached("xdg-open", {target}); }
 
-std::optional<std::string> showInFileManager(const std::string& file) {
+Status showInFileManager(const std::string& file) {
   // A file manager on the session bus selects the file; the answer comes
   // within the reply timeout. Without one (no bus, no dbus-send, no file
   // manager that serves the request) the folder opens instead.
@@ -97,7 +93,7 @@ std::optional<std::string> showInFileManager(const std::string& file) {
     if (runQuietly("dbus-send", {"--session", "--print-reply", "--reply-timeout=3000",
                                  "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                  "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri, "string:"})) {
-      return std::nullopt;
+      return {};
     }
   }
   const std::size_t slash = file.find_last_of('/');

@@ -60,7 +60,7 @@ TEST(ShowInFileManager, SelectsTheFileThroughTheBusOrOpensItsFolder) {
     SCOPED_TRACE(c.name);
     FakeDesktopTools tools(c.dbusStatus);
     tools.env().set("DBUS_SESSION_BUS_ADDRESS", c.bus);
-    EXPECT_EQ(showInFileManager("/srv/pages/my page.html"), std::nullopt);
+    EXPECT_TRUE(showInFileManager("/srv/pages/my page.html").ok());
     if (c.selected) {
       EXPECT_NE(tools.argumentsOf("dbus-send").find("array:string:file:///srv/pages/my%20page.html\n"),
                 std::string::npos);

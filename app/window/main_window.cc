@@ -308,14 +308,14 @@ void MainWindow::onBrowseClicked() {
 
 void MainWindow::openTarget(const std::string& target) {
   // The handlers give no message box of their own; a failure shows in the status bar.
-  if (std::optional<std::string> error = services_.openWithDefaultProgram(target)) model_->setNotice(*error);
+  if (platform::Status opened = services_.openWithDefaultProgram(target); !opened) model_->setNotice(opened.error());
 }
 
 void MainWindow::onTranslatorLinkClicked() { openTarget(about_links::kTranslatorPage); }
 
 void MainWindow::onEditTemplateClicked() {
-  if (std::optional<std::string> error = services_.openInTextEditor(templatePathForEditing())) {
-    model_->setNotice(*error);
+  if (platform::Status opened = services_.openInTextEditor(templatePathForEditing()); !opened) {
+    model_->setNotice(opened.error());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/window_model/page_file_name.h"
 #include "app/window_model/window_model.h"
 #include "job/snapshot_job.h"
+#include "platform/result.h"
 
 class JobWorker;
 class LinkLabel;
@@ -43,10 +44,10 @@ class MainWindow : public QMainWindow {
   struct Services {
     std::function<std::optional<std::string>(const SaveDialogRequest&)> askSaveFile;
     std::function<std::optional<std::string>(const std::string& startFolder)> askFolder;
-    // Each gives an error description, or nothing on success.
-    std::function<std::optional<std::string>(const std::string& target)> openWithDefaultProgram;
-    std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
-    std::function<std::optional<std::string>(const std::string& file)> showInFileManager;
+    // Each fails, with a description, when nothing could be started.
+    std::function<platform::Status(const std::string& target)> openWithDefaultProgram;
+    std::function<platform::Status(const std::string& file)> openInTextEditor;
+    std::function<platform::Status(const std::string& file)> showInFileManager;
     JobOptions jobOptions = app_info::programJobOptions();
     // The job itself, on the job's thread.
     std::function<JobOutcome(const JobSettings&, JobProgress&, JobNotifier&, const JobOptions&)> runJob =

@@ -170,7 +170,7 @@ void MainWindow::onRecentRootChosen(int index) {
 void MainWindow::onOpenPageClicked() { openTarget(model_->pagePath()); }
 
 void MainWindow::onShowInFolderClicked() {
-  if (std::optional<std::string> error = services_.showInFileManager(model_->pagePath())) model_->setNotice(*error);
+  if (platform::Status shown = services_.showInFileManager(model_->pagePath()); !shown) model_->setNotice(shown.error());
 }
 
 void MainWindow::onCopyPathClicked() {

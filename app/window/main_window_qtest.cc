@@ -165,13 +165,13 @@ void WindowTest::cleanup() {
 std::unique_ptr<MainWindow> WindowTest::makeWindow(std::vector<std::string> commandLine) {
   auto window = std::make_unique<MainWindow>(std::move(commandLine));
   MainWindow::Services& services = window->services();
-  services.openWithDefaultProgram = [this](const std::string& target) -> std::optional<std::string> {
+  services.openWithDefaultProgram = [this](const std::string& target) -> platform::Status {
     opened_.push_back(target);
-    return std::nullopt;
+    return {};
   };
-  services.openInTextEditor = [this](const std::string& file) -> std::optional<std::string> {
+  services.openInTextEditor = [this](const std::string& file) -> platform::Status {
     opened_.push_back("editor:" + file);
-    return std::nullopt;
+    return {};
   };
   services.askSaveFile = [this](const SaveDialogRequest& request) {
     saveRequests_.push_back(request);
@@ -510,9 +510,9 @@ void WindowTest::runPanelInEachPhase() {
   test_support::writeFileContent(*dir_ / "root/y.bin", std::string(2048, 'y'));
   auto window = makeWindow();
   std::vector<std::string> shown;
-  window->services().showInFileManager = [&](const std::string& file) -> std::optional<std::string> {
+  window->services().showInFileManager = [&](const std::string& file) -> platform::Status {
     shown.push_back(file);
-    return std::nullopt;
+    return {};
   };
   showWindow(*window);
   auto* bar = findControl<QProgressBar>(*window, "progressBar");

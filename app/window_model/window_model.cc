@@ -107,8 +107,9 @@ std::optional<std::string> WindowModel::refusalBeforeSaving() const {
   }
   if (linkFiles() && isRefusedLinkRoot(linkRoot())) return user_texts::linkRootRefusedText(linkRoot());
   std::vector<std::string> patterns;
-  std::string problem;
-  if (!splitExcludePatterns(leaveOut(), &patterns, &problem)) return user_texts::leaveOutRefusedText(problem);
+  if (platform::Status split = splitExcludePatterns(leaveOut(), patterns); !split) {
+    return user_texts::leaveOutRefusedText(split.error());
+  }
   return std::nullopt;
 }
 
@@ -127,8 +128,8 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   settings.scan.rootFolder = rootText_;
   settings.scan.includeHidden = includeHidden();
   settings.scan.includeSystem = includeSystem();
-  std::string problem;
-  splitExcludePatterns(leaveOut(), &settings.scan.excludePatterns, &problem);
+  // Checked above: the patterns split.
+  (void)splitExcludePatterns(leaveOut(), settings.scan.excludePatterns);
   settings.scan.followLinks = followLinks();
   settings.scan.stayOnOneDevice = stayOnFileSystem();
   settings.page.title = title();

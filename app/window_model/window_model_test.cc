@@ -2,152 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <memory>
 
-#include "job/snapshot_job.h"
-#include "tests/support/make_tree.h"
-#include "tests/support/recording_job.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged.h"
+#include "app/window_model/window_model_test.h"
 
 namespace {
 
+using namespace window_model_test;
 using test_support::makeTree;
 using test_support::readFileContent;
-using test_support::TempDir;
-using test_support::writeFileContent;
-
-constexpr char kComputer[] = "testhost";
-
-// Runs the job in place, on the test's thread, when the test says so; every
-// report reaches the model at once, as the window's thread would take it
-// between two events. afterReport lets the test act there (Esc, a close).
-class InPlaceRunner final : public JobRunner, public JobProgress {
- public:
-  bool start(Work work, Listener listener) override {
-    if (work_) return false;
-    work_ = std::move(work);
-    listener_ = std::move(listener);
-    cancelled_ = false;
-    return true;
-  }
-  void cancel() override {
-    cancelled_ = true;
-    ++cancelCalls;
-  }
-  // Runs the started job to its end; the model learns the end afterwards.
-  void finish() {
-    ASSERT_TRUE(work_);
-    Work work = std::move(work_);
-    work_ = nullptr;
-    JobOutcome outcome = work(*this);
-    listener_.ended(outcome);
-  }
-  bool hasJob() const { return static_cast<bool>(work_); }
-
-  void reportProgress(const ProgressReport& report) override {
-    listener_.progressed(report);
-    if (afterReport) afterReport(report);
-  }
-  void reportFailure(const ScanFailure&) override {}
-  bool isCancelled() const override { return cancelled_; }
-
-  std::function<void(const ProgressReport&)> afterReport;
-  int cancelCalls = 0;
-
- private:
-  Work work_;
-  Listener listener_;
-  bool cancelled_ = false;
-};
-
-// The job's test double: sends the scripted reports (stopping when
-// cancelled), then tells what the script says.
-struct ScriptedJob {
-  std::vector<ProgressReport> reports;
-  JobOutcome outcome = JobOutcome::Written;
-  std::optional<JobError> error;
-  std::uint64_t unreadItems = 0;
-  JobSettings received;
-
-  WindowModel::JobFunction function() {
-    return [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
-      received = settings;
-      for (const ProgressReport& report : reports) {
-        if (progress.isCancelled()) return JobOutcome::Cancelled;
-        progress.reportProgress(report);
-      }
-      if (progress.isCancelled()) return JobOutcome::Cancelled;
-      if (error) notifier.notifyError(*error);
-      if (unreadItems > 0) notifier.notifyUnreadItems(unreadItems);
-      return outcome;
-    };
-  }
-};
-
-// A clock the test moves.
-struct TestClock {
-  WindowModel::Clock::time_point now{};
-  void advance(std::chrono::milliseconds by) { now += by; }
-  std::function<WindowModel::Clock::time_point()> function() {
-    return [this] { return now; };
-  }
-};
-
-class WindowModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    settingsFile = dir / "Lumenfold.settings";
-    templateFile = dir / "template.html";
-    writeFileContent(templateFile, "<html><head><title>[TITLE]</title><script>\n[DIR DATA]</script></head></html>\n");
-    reopenSettings();
-  }
-
-  void reopenSettings() {
-    model.reset();
-    settings = std::make_unique<Settings>(std::make_unique<SettingsFile>(settingsFile, kComputer));
-  }
-
-  // The model as the window makes it, with the job given (the scripted one by default).
-  WindowModel& makeModel(WindowModel::JobFunction job = {}) {
-    if (!job) job = script.function();
-    model = std::make_unique<WindowModel>(*settings, runner, notifier, std::move(job), clock.function());
-    model->changed = [this] { ++changes; };
-    return *model;
-  }
-
-  // The real snapshot job, reading the test's template.
-  WindowModel::JobFunction realJob() {
-    JobOptions options;
-    options.templatePath = templateFile;
-    return [options](const JobSettings& s, JobProgress& progress, JobNotifier& notifier) {
-      return runSnapshotJob(s, progress, notifier, options);
-    };
-  }
-
-  // A loaded model with the root chosen and a started job.
-  void startOn(const std::string& root, const std::string& page = {}) {
-    if (!model) makeModel();
-    model->finishLoading();
-    model->chooseRoot(root, true);
-    ASSERT_EQ(model->refusalBeforeSaving(), std::nullopt);
-    ASSERT_TRUE(model->startWithPage(page.empty() ? dir / "page.html" : page));
-  }
-
-  TempDir dir;
-  std::string settingsFile;
-  std::string templateFile;
-  std::unique_ptr<Settings> settings;
-  InPlaceRunner runner;
-  test_support::RecordingJob notifier;
-  ScriptedJob script;
-  TestClock clock;
-  std::unique_ptr<WindowModel> model;
-  int changes = 0;
-};
 
 TEST_F(WindowModelTest, WholeJobWritesThePageAndTellsItsTotals) {
   makeTree(dir.path(), {"root/sub/deeper/", "root/a.txt"});
@@ -192,18 +55,6 @@ TEST_F(WindowModelTest, WholeJobWritesThePageAndTellsItsTotals) {
   EXPECT_EQ(model->progressBar().permille, 1000);
   EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
   EXPECT_GT(changes, 0);
-
-  // A page that lacks items says how many (as a user the folder locks out).
-  std::filesystem::permissions(dir / "root/sub/deeper", std::filesystem::perms::none);
-  chmod(dir.path().c_str(), 0777);
-  auto result = test_support::runUnprivileged([&] {
-    if (!model->startWithPage(dir / "second.html")) return std::string("not started");
-    runner.finish();
-    return model->resultLine() + "|" + model->statusText();
-  });
-  std::filesystem::permissions(dir / "root/sub/deeper", std::filesystem::perms::owner_all);
-  ASSERT_TRUE(result.exitedNormally) << result.error;
-  EXPECT_NE(result.output.find(", 1 个项目无法读取|就绪! (1 个项目无法读取)"), std::string::npos) << result.output;
 }
 
 TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) {
@@ -334,40 +185,6 @@ TEST_F(WindowModelTest, ClosingDuringARunAsksAndClosesOnceCancelled) {
   EXPECT_TRUE(model->closePending());
   EXPECT_EQ(model->closeRequested(), CloseDecision::Close);
   EXPECT_NE(readFileContent(settingsFile).find("<WindowTop>50</WindowTop>"), std::string::npos);
-}
-
-TEST_F(WindowModelTest, RootIsCheckedWhenTheJobIsAskedFor) {
-  makeTree(dir.path(), {"root/", "locked/", "file.txt", "with space/"});
-  chmod((dir / "locked").c_str(), 0);
-  chmod(dir.path().c_str(), 0755);
-  makeModel();
-  model->finishLoading();
-  struct Case {
-    std::string typed;
-    std::optional<std::string> refusal;
-  };
-  const std::vector<Case> cases = {
-      {dir / "gone", "根文件夹不存在: " + (dir / "gone")},
-      {dir / "file.txt", "根文件夹是一个文件, 不是文件夹: " + (dir / "file.txt")},
-      {dir / "locked", "无法读取根文件夹: " + (dir / "locked") + "\n\nPermission denied"},
-      {dir / "with space", std::nullopt},
-      {dir / "root/", std::nullopt},
-      {"", "根文件夹不存在: "},
-  };
-  auto result = test_support::runUnprivileged([&] {
-    std::string report;
-    for (const Case& c : cases) {
-      model->setRootText(c.typed);
-      std::optional<std::string> refusal = model->refusalBeforeSaving();
-      if (refusal != c.refusal) report += c.typed + ": " + refusal.value_or("(none)") + "\n";
-      // A typed root is taken as it stands; it resets nothing.
-      if (model->title() != "") report += "title changed\n";
-    }
-    return report;
-  });
-  chmod((dir / "locked").c_str(), 0700);
-  ASSERT_TRUE(result.exitedNormally) << result.error;
-  EXPECT_EQ(result.output, "");
 }
 
 TEST_F(WindowModelTest, LinkRootAndPatternsAreCheckedBeforeTheDialog) {
