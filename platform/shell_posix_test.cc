@@ -40,7 +40,8 @@ class FakeDesktopTools {
   void tool(const std::string& name, int status) {
     const std::string args = dir_ / (name + ".args");
     test_support::writeFileContent(dir_ / name, "#!/bin/sh\nfor a; do echo \"$a\"; done > '" + args + ".tmp'\nmv '" +
-                                                    args + ".tmp' '" + args + "'\nexit " + std::to_string(status) + "\n");
+                                                    args + ".tmp' '" + args + "'\nexit " + std::to_string(status) +
+                                                    "\n");
     chmod((dir_ / name).c_str(), 0755);
   }
   test_support::TempDir dir_;
@@ -54,9 +55,9 @@ TEST(ShowInFileManager, SelectsTheFileThroughTheBusOrOpensItsFolder) {
     int dbusStatus;
     bool selected;
   };
-  for (const Case& c : {Case{"a file manager on the bus", "unix:path=/run/bus", 0, true},
-                        Case{"no file manager answers", "unix:path=/run/bus", 1, false},
-                        Case{"no session bus", nullptr, 0, false}}) {
+  for (const Case& c :
+       {Case{"a file manager on the bus", "unix:path=/run/bus", 0, true},
+        Case{"no file manager answers", "unix:path=/run/bus", 1, false}, Case{"no session bus", nullptr, 0, false}}) {
     SCOPED_TRACE(c.name);
     FakeDesktopTools tools(c.dbusStatus);
     tools.env().set("DBUS_SESSION_BUS_ADDRESS", c.bus);

@@ -1,14 +1,13 @@
 #include "snapshot/scan_pipeline.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -835,13 +834,14 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
     if (!dropped) {
       // Stops at the largest value rather than wrap, as the totals do.
       const auto bytes = static_cast<std::uint64_t>(node->files[index].size());
-      bytesKept_ = bytes > std::numeric_limits<std::uint64_t>::max() - bytesKept_ ? std::numeric_limits<std::uint64_t>::max()
-                                                                                  : bytesKept_ + bytes;
+      bytesKept_ = bytes > std::numeric_limits<std::uint64_t>::max() - bytesKept_
+                       ? std::numeric_limits<std::uint64_t>::max()
+                       : bytesKept_ + bytes;
     }
     if (pacer_.isReportDue()) {
       const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
-      progress_.reportProgress({JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name),
-                                bytesKept_, folders_.size()});
+      progress_.reportProgress(
+          {JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name), bytesKept_, folders_.size()});
     }
     if (cancelled()) return false;
     if (!dropped && failure != rare.fileFailures.end() && failure->file == index) {

@@ -34,8 +34,7 @@ std::string unreadItemsLine(std::uint64_t count) {
 
 std::string jobErrorText(const JobError& error) {
   switch (error.kind) {
-    case JobErrorKind::RootUnreadable:
-      return rootUnreadableText(error.path, error.systemMessage);
+    case JobErrorKind::RootUnreadable: return rootUnreadableText(error.path, error.systemMessage);
     case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + error.systemMessage;
     case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
     case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
@@ -127,14 +126,13 @@ std::string durationText(std::uint64_t seconds) {
   return text + ":" + twoDigits(seconds % 60);
 }
 
-std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
-                           std::uint64_t seconds) {
-  return std::to_string(folders) + " 个文件夹, " + std::to_string(files) + " 个文件, " + sizeText(bytes) +
-         ", 用时 " + durationText(seconds);
+std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes, std::uint64_t seconds) {
+  return std::to_string(folders) + " 个文件夹, " + std::to_string(files) + " 个文件, " + sizeText(bytes) + ", 用时 " +
+         durationText(seconds);
 }
 
-std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files,
-                            std::uint64_t bytes, std::uint64_t seconds, std::uint64_t unreadItems) {
+std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
+                            std::uint64_t seconds, std::uint64_t unreadItems) {
   std::string text = "已写入 " + page + "\n" + runFiguresText(folders, files, bytes, seconds);
   if (unreadItems > 0) text += ", " + std::to_string(unreadItems) + " 个项目无法读取";
   return text;

@@ -59,7 +59,8 @@ inline constexpr char kViewerText[] = "在任何浏览器中浏览, 搜索和导
 inline constexpr char kMoreInformation[] = "更多信息";
 // The options beside the check boxes, and the run's controls below the tabs.
 inline constexpr char kLeaveOutLabel[] = "排除:";
-inline constexpr char kLeaveOutTip[] = "要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)";
+inline constexpr char kLeaveOutTip[] =
+    "要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)";
 inline constexpr char kFollowLinks[] = "跟随链接";
 inline constexpr char kFollowLinksTip[] = "进入指向文件夹的链接, 每个实际文件夹只进入一次";
 inline constexpr char kStayOnFileSystem[] = "不跨越文件系统";
@@ -85,12 +86,11 @@ std::string sizeText(std::uint64_t bytes);
 // A duration: "0:07", "12:30", "1:02:03".
 std::string durationText(std::uint64_t seconds);
 // A running job's figures: folders, files and bytes so far and the time it took.
-std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
-                           std::uint64_t seconds);
+std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes, std::uint64_t seconds);
 // The result of a written page, in two lines: the page (as it is: the
 // caller makes it printable), then its figures.
-std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files,
-                            std::uint64_t bytes, std::uint64_t seconds, std::uint64_t unreadItems);
+std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
+                            std::uint64_t seconds, std::uint64_t unreadItems);
 inline constexpr char kRunCancelledResult[] = "已取消, 已有的页面保持不变";
 inline constexpr char kRunFailedResult[] = "未能创建快照, 已有的页面保持不变";
 

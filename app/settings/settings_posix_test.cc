@@ -94,10 +94,8 @@ TEST(SettingsTest, OnlyRegularFilesOfASaneSizeAreRead) {
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"link to /dev/zero", "zero", "not a regular file"},
-      {"link to a device", "null", "not a regular file"},
-      {"pipe nobody writes to", "fifo", "not a regular file"},
-      {"4 GB file", "huge", "larger than 16 MB"},
+      {"link to /dev/zero", "zero", "not a regular file"},     {"link to a device", "null", "not a regular file"},
+      {"pipe nobody writes to", "fifo", "not a regular file"}, {"4 GB file", "huge", "larger than 16 MB"},
       {"file just past 16 MB", "over", "larger than 16 MB"},
   };
   for (const Case& c : cases) {

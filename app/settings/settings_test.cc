@@ -154,7 +154,8 @@ TEST(SettingsTest, SecondComputerSharesOnlyRoamingValues) {
   EXPECT_TRUE(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
                         "    <txtTitle>on alpha</txtTitle>\n    <RecentRoots/>\n  </alpha>\n") != std::string::npos);
   EXPECT_TRUE(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
-                        "    <txtTitle></txtTitle>\n    <RecentRoots></RecentRoots>\n  </beta>\n</Settings>") != std::string::npos);
+                        "    <txtTitle></txtTitle>\n    <RecentRoots></RecentRoots>\n  </beta>\n</Settings>") !=
+              std::string::npos);
   auto alphaAgain = open(file, "alpha");
   EXPECT_EQ(alphaAgain->windowTop(), 20);
   EXPECT_EQ(alphaAgain->pageTitle(), std::string("on alpha"));

@@ -37,7 +37,11 @@ bool JobWorker::start(Work work, Listener listener) {
 
 void JobWorker::reportProgress(const ProgressReport& report) {
   QMetaObject::invokeMethod(
-      this, [this, report] { if (listener_.progressed) listener_.progressed(report); }, Qt::QueuedConnection);
+      this,
+      [this, report] {
+        if (listener_.progressed) listener_.progressed(report);
+      },
+      Qt::QueuedConnection);
 }
 
 void JobWorker::reportFailure(const ScanFailure& failure) {

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -63,11 +63,11 @@ MainWindow::MainWindow(std::vector<std::string> commandLine, QWidget* parent)
   jobWorker_ = new JobWorker(this);
   notifier_ = new MessageBoxNotifier(this);
   // The job reads the options as the tests may have set them by its start.
-  model_ = std::make_unique<WindowModel>(
-      Settings::instance(), *jobWorker_, *notifier_,
-      [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
-        return services_.runJob(settings, progress, notifier, services_.jobOptions);
-      });
+  model_ =
+      std::make_unique<WindowModel>(Settings::instance(), *jobWorker_, *notifier_,
+                                    [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+                                      return services_.runJob(settings, progress, notifier, services_.jobOptions);
+                                    });
   createControls();
   clockTimer_ = new QTimer(this);
   clockTimer_->setInterval(500);
@@ -191,15 +191,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // Saved even when the close is not granted.
   model_->savePosition(x(), y());
   switch (model_->closeRequested()) {
-    case CloseDecision::Close:
-      event->accept();
-      return;
-    case CloseDecision::Wait:
-      event->ignore();
-      return;
-    case CloseDecision::AskToCancel:
-      event->ignore();
-      break;
+    case CloseDecision::Close: event->accept(); return;
+    case CloseDecision::Wait: event->ignore(); return;
+    case CloseDecision::AskToCancel: event->ignore(); break;
   }
   QMessageBox box(QMessageBox::Question, QString::fromStdString(app_info::name()),
                   QString::fromUtf8(user_texts::kCloseDuringRunQuestion), QMessageBox::Yes | QMessageBox::No, this);

@@ -106,8 +106,8 @@ void MainWindow::refreshRun() {
   setWindowTitle(qText(m.windowTitle()));
   statusLabel->setText(qText(m.statusText()));
 
-  const bool after = m.phase() == RunPhase::Written || m.phase() == RunPhase::Cancelled ||
-                     m.phase() == RunPhase::Failed;
+  const bool after =
+      m.phase() == RunPhase::Written || m.phase() == RunPhase::Cancelled || m.phase() == RunPhase::Failed;
   progressBar->setVisible(!after);
   cancelButton->setVisible(!after);
   currentPathLabel->setVisible(!after);
@@ -170,7 +170,8 @@ void MainWindow::onRecentRootChosen(int index) {
 void MainWindow::onOpenPageClicked() { openTarget(model_->pagePath()); }
 
 void MainWindow::onShowInFolderClicked() {
-  if (platform::Status shown = services_.showInFileManager(model_->pagePath()); !shown) model_->setNotice(shown.error());
+  if (platform::Status shown = services_.showInFileManager(model_->pagePath()); !shown)
+    model_->setNotice(shown.error());
 }
 
 void MainWindow::onCopyPathClicked() {

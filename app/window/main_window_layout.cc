@@ -160,16 +160,16 @@ QWidget* MainWindow::createSnapshotTab() {
   leaveOutEdit = place(new QLineEdit(snapshotTab), "leaveOutEdit", 10, 228, 300, 24);
   leaveOutEdit->setToolTip(label(user_texts::kLeaveOutTip));
 
-  createButton = place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 260,
-                    160, 37);
+  createButton =
+      place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 260, 160, 37);
   createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
   createButton->setIconSize(scaled(24, 24));
   createButton->setStyleSheet(QStringLiteral("text-align: right; padding-right: 12px;"));
   createButton->setDefault(true);
   createButton->setEnabled(false);
 
-  openInBrowserCheck = place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab),
-                        "openInBrowserCheck", 150, 301);
+  openInBrowserCheck =
+      place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab), "openInBrowserCheck", 150, 301);
   return snapshotTab;
 }
 

@@ -3,19 +3,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QProgressBar>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QFile>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <atomic>
 #include <filesystem>
@@ -546,8 +546,9 @@ void WindowTest::runPanelInEachPhase() {
   QVERIFY(result->isVisible() && !bar->isVisible() && !cancel->isVisible());
   QVERIFY2(result->text().startsWith(QStringLiteral("已写入 ")), qPrintable(result->text()));
   const QString whole = result->toolTip().isEmpty() ? result->text() : result->toolTip();
-  const QRegularExpression expected(QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
-                                    QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
+  const QRegularExpression expected(
+      QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
+      QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
   QVERIFY2(expected.match(whole).hasMatch(), qPrintable(whole));
   QVERIFY(open->isEnabled() && reveal->isEnabled() && copy->isEnabled());
   opened_.clear();

@@ -87,33 +87,38 @@ void grabRun(MainWindow& window, QTabWidget* tabs, const QString& folder) {
     when(&window, idle, [=, &window, &model] {
       shoot("written-", [=, &window, &model] {
         auto run = window.services().runJob;
-        window.services().runJob = [run, hold](const JobSettings& s, JobProgress& progress,
-                                               JobNotifier& notifier, const JobOptions& options) {
+        window.services().runJob = [run, hold](const JobSettings& s, JobProgress& progress, JobNotifier& notifier,
+                                               const JobOptions& options) {
           HoldingProgress holding(progress, *hold);
           return run(s, holding, notifier, options);
         };
         model.startWithPage(page);
-        when(&window, [hold] { return hold->holding.load(); }, [=, &window, &model] {
-          // The held report reaches the window's thread before the picture.
-          QTimer::singleShot(300, &window, [=, &window, &model] {
-            shoot("during-", [=, &window, &model] {
-              model.cancel();
-              hold->release.set_value();
-              when(&window, idle, [=, &window, &model] {
-                shoot("cancelled-", [=, &window, &model] {
-                  window.services().runJob = runSnapshotJob;
-                  window.services().jobOptions.templatePath = page + ".no-template";
-                  model.startWithPage(page);
-                  // The job's error box waits for a click: take it away first.
-                  when(&window, [&model] {
-                    if (QWidget* box = QApplication::activeModalWidget()) box->close();
-                    return !model.isBusy();
-                  }, [=, &window] { shoot("failed-", [&window] { window.close(); }); });
+        when(
+            &window, [hold] { return hold->holding.load(); },
+            [=, &window, &model] {
+              // The held report reaches the window's thread before the picture.
+              QTimer::singleShot(300, &window, [=, &window, &model] {
+                shoot("during-", [=, &window, &model] {
+                  model.cancel();
+                  hold->release.set_value();
+                  when(&window, idle, [=, &window, &model] {
+                    shoot("cancelled-", [=, &window, &model] {
+                      window.services().runJob = runSnapshotJob;
+                      window.services().jobOptions.templatePath = page + ".no-template";
+                      model.startWithPage(page);
+                      // The job's error box waits for a click: take it away first.
+                      when(
+                          &window,
+                          [&model] {
+                            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+                            return !model.isBusy();
+                          },
+                          [=, &window] { shoot("failed-", [&window] { window.close(); }); });
+                    });
+                  });
                 });
               });
             });
-          });
-        });
       });
     });
   });

@@ -301,9 +301,7 @@ ProgressBarState WindowModel::progressBar() const {
   };
   int permille = 0;
   switch (figures_.phase) {
-    case JobPhase::FindingFolders:
-      permille = shareOf(figures_.folders, expected_.folders, kFindingFoldersShare);
-      break;
+    case JobPhase::FindingFolders: permille = shareOf(figures_.folders, expected_.folders, kFindingFoldersShare); break;
     case JobPhase::ReadingFiles:
       permille = kFindingFoldersShare + shareOf(figures_.files, expected_.files, 1000 - kFindingFoldersShare);
       break;

@@ -13,8 +13,8 @@
 #include "app/window_model/page_file_name.h"
 #include "app/window_model/recent_roots.h"
 #include "job/job_notifier.h"
-#include "snapshot/job_progress.h"
 #include "job/job_settings.h"
+#include "snapshot/job_progress.h"
 
 // Where the window is in its run: before any job, during one, or after one
 // (with its outcome).

@@ -68,5 +68,4 @@ TEST_F(WindowModelTest, RootIsCheckedWhenTheJobIsAskedFor) {
   EXPECT_EQ(result.output, "");
 }
 
-
 }  // namespace

@@ -89,10 +89,8 @@ TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) 
   // never full before the end, nor past it when the tree has grown.
   bars.clear();
   script.reports = {
-      {JobPhase::FindingFolders, 5, {}},
-      {JobPhase::ReadingFiles, 0, {}, 0, 13},
-      {JobPhase::ReadingFiles, 8, {}, 0, 13},
-      {JobPhase::ReadingFiles, 40, {}, 0, 13},
+      {JobPhase::FindingFolders, 5, {}},      {JobPhase::ReadingFiles, 0, {}, 0, 13},
+      {JobPhase::ReadingFiles, 8, {}, 0, 13}, {JobPhase::ReadingFiles, 40, {}, 0, 13},
       {JobPhase::WritingPage, 40, {}, 0, 13},
   };
   ASSERT_TRUE(model->startWithPage(dir / "page.html"));
@@ -179,8 +177,8 @@ TEST_F(WindowModelTest, ClosingDuringARunAsksAndClosesOnceCancelled) {
   startOn(dir / "root");
   model->savePosition(40, 50);  // a close saves even when it is not granted
   runner.finish();
-  EXPECT_EQ(decisions, (std::vector<CloseDecision>{CloseDecision::AskToCancel, CloseDecision::AskToCancel,
-                                                   CloseDecision::Wait}));
+  EXPECT_EQ(decisions,
+            (std::vector<CloseDecision>{CloseDecision::AskToCancel, CloseDecision::AskToCancel, CloseDecision::Wait}));
   EXPECT_EQ(model->phase(), RunPhase::Cancelled);
   EXPECT_TRUE(model->closePending());
   EXPECT_EQ(model->closeRequested(), CloseDecision::Close);
@@ -305,10 +303,22 @@ TEST_F(WindowModelTest, StartupTellsTheWindowWhatToDo) {
       {{}, false, false, "", false, false, 0, ""},
       {{root}, false, false, "", false, false, 0, root},
       {{"-path:" + root, "-outfile:" + (dir / "a.html"), "-silent"}, true, false, "", false, false, 0, ""},
-      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html")}, false, true,
-       "输入路径不存在: " + (dir / "gone"), true, false, 1, ""},
-      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html"), "-silent"}, false, true, "输入路径不存在: ", false,
-       true, 1, ""},
+      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html")},
+       false,
+       true,
+       "输入路径不存在: " + (dir / "gone"),
+       true,
+       false,
+       1,
+       ""},
+      {{"-path:" + (dir / "gone"), "-outfile:" + (dir / "a.html"), "-silent"},
+       false,
+       true,
+       "输入路径不存在: ",
+       false,
+       true,
+       1,
+       ""},
       {{"-bogus"}, false, true, "未知选项: -bogus", true, true, 2, ""},
   };
   for (const Case& c : cases) {
