@@ -1,5 +1,7 @@
 #include "app/common/user_texts.h"
 
+#include <cmath>
+
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "platform/process.h"
@@ -110,7 +112,7 @@ std::string sizeText(std::uint64_t bytes) {
     ++unit;
   }
   // One decimal, rounded; 1023.96 KB reads as the next unit's 1.0.
-  auto tenths = static_cast<std::uint64_t>(value * 10 + 0.5);
+  auto tenths = static_cast<std::uint64_t>(std::llround(value * 10));
   if (tenths >= 10240 && unit < 5) {
     tenths = 10;
     ++unit;

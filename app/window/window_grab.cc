@@ -20,7 +20,7 @@ namespace {
 
 // Saves every tab of the window as <prefix>tab-<n>.png, then goes on with next.
 void grabTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QString& prefix, int index,
-              std::function<void()> next) {
+              const std::function<void()>& next) {
   if (index >= tabs->count()) {
     tabs->setCurrentIndex(0);
     next();
@@ -39,7 +39,7 @@ void grabTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QS
 }
 
 // Calls then() once condition holds, looking every 50 ms.
-void when(QObject* context, std::function<bool()> condition, std::function<void()> then) {
+void when(QObject* context, const std::function<bool()>& condition, const std::function<void()>& then) {
   if (condition()) {
     then();
     return;
@@ -76,8 +76,8 @@ void grabRun(MainWindow& window, QTabWidget* tabs, const QString& folder) {
   WindowModel& model = window.model();
   // Beside the program: the script runs a copy of it in a folder of its own.
   const std::string page = QDir(QCoreApplication::applicationDirPath()).filePath("snapshot.html").toStdString();
-  auto shoot = [&window, tabs, folder](const char* prefix, std::function<void()> next) {
-    grabTabs(&window, tabs, folder, QString::fromLatin1(prefix), 0, std::move(next));
+  auto shoot = [&window, tabs, folder](const char* prefix, const std::function<void()>& next) {
+    grabTabs(&window, tabs, folder, QString::fromLatin1(prefix), 0, next);
   };
   auto idle = [&model] { return !model.isBusy(); };
   auto hold = std::make_shared<JobHold>();

@@ -13,7 +13,6 @@ namespace {
 
 using namespace window_model_test;
 using test_support::makeTree;
-using test_support::writeFileContent;
 
 TEST_F(WindowModelTest, APageThatLacksItemsSaysHowMany) {
   makeTree(dir.path(), {"root/sub/deeper/x.txt", "root/a.txt"});
