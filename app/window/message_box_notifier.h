@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "job/job_notifier.h"
 
@@ -17,6 +19,7 @@ class MessageBoxNotifier : public QObject, public JobNotifier {
   // Standard error gets the command line's summary line, so a run from a
   // script or cron reports it too; the window's result says it as well.
   void notifyUnreadItems(std::uint64_t count) override;
+  void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override;
 };
 
 // A modal error box with one OK button and no owner window.

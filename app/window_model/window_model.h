@@ -193,6 +193,9 @@ class WindowModel {
       unread = count;
       next_.notifyUnreadItems(count);
     }
+    void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override {
+      next_.notifyUnmatchedPatterns(patterns);
+    }
     std::atomic<std::uint64_t> unread = 0;
 
    private:
