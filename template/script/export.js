@@ -13,11 +13,13 @@ const exportFormats = {
 };
 
 // The optional fields after the name, in their order: option (its box in the
-// lightbox is export_checkbox_col_<option>), JSON member, CSV header word.
+// lightbox is export_checkbox_col_<option>, which pages without sizes on disk
+// lack for disk), JSON member, CSV header word.
 const exportColumns = [
   { option: 'path', member: 'path', header: 'Path' },
   { option: 'type', member: 'type', header: 'Type' },
   { option: 'size', member: 'size', header: 'Size' },
+  { option: 'disk', member: 'sizeOnDisk', header: 'Size on disk' },
   { option: 'date', member: 'date', header: 'Date' },
 ];
 
@@ -71,7 +73,9 @@ function exportLines(items, options, env, limit) {
       continue;
     }
     const values = {
-      path: path, type: item.type, size: item.size, date: exportIsoDate(item.date, env.isoDate),
+      path: path, type: item.type, date: exportIsoDate(item.date, env.isoDate),
+      size: env.sizeIn ? env.sizeIn(item, 'apparent') : item.size,
+      disk: env.sizeIn && options.columns.disk ? env.sizeIn(item, 'disk') : '',
     };
     if (options.format === 'json') {
       let object = '{"name":' + JSON.stringify(name);
@@ -102,9 +106,10 @@ function joinExportLines(result, format) {
 // The export text of a view.
 //   items: current view items ({ name, path, type, size, date }; name and path
 //          as markup text, path in the snapshot's separator)
-//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
+//   options: { files, dirs, fullPath, columns: { path, type, size, disk, date }, format }
 //   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
-//          separator ("/" or "\") }
+//          separator ("/" or "\"), sizeIn (optional: an item's size in the
+//          mode 'apparent' or 'disk'; without it the item's size is written) }
 function buildExportText(items, options, env) {
   return joinExportLines(exportLines(items, options, env), options.format);
 }
@@ -156,7 +161,8 @@ const { setUpExport } = (function () {
   const previewLines = 1000;
 
   function exportEnv() {
-    return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator };
+    return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator,
+      sizeIn: hasSizeFacts() ? exportItemSize : undefined };
   }
 
   function exportOptionBox(name) {
@@ -170,7 +176,7 @@ const { setUpExport } = (function () {
   function readExportOptions() {
     const checked = $('#export_lightbox input[name="export_options"]:checked');
     const columns = {};
-    for (const column of exportColumns) columns[column.option] = exportColumnBox(column).checked;
+    for (const column of exportColumns) columns[column.option] = Boolean(exportColumnBox(column) && exportColumnBox(column).checked);
     return {
       files: exportOptionBox('files').checked,
       dirs: exportOptionBox('dirs').checked,
@@ -203,7 +209,7 @@ const { setUpExport } = (function () {
   }
 
   function setExportColumnsEnabled(enabled) {
-    for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
+    for (const column of exportColumns) if (exportColumnBox(column)) exportColumnBox(column).disabled = !enabled;
     $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
   }
 

@@ -38,7 +38,7 @@ const {
   // The Size and Modified columns of a view whose rows are current view items.
   function sizeAndDateColumns(items) {
     return [
-      { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort',
+      { heading: pageTexts.headings.size, tooltip: sizeHeadingTooltip(), widthClass: 'col_size', sorter: 'datasort',
         sortValue: function (i) { return items[i].size; },
         text: function (i) { return bytesToSize(items[i].size); } },
       { heading: pageTexts.headings.modified, widthClass: 'col_date', sorter: 'datasort',
@@ -62,6 +62,8 @@ const {
       onEnter: openRow,
       onBack: openParentFolder,
     }, spec));
+    // How the view is drawn again in the other size mode (none for a folder's listing).
+    pageState.redrawView = spec.redraw || null;
     return pageState.listTable;
   }
 
@@ -104,12 +106,13 @@ const {
     for (const subId of subfolders) {
       const size = getDirTreeSize(subId);
       folderBytes += size;
-      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: size, date: getDirModified(subId) });
+      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: size, date: getDirModified(subId), folderId: Number(subId) });
     }
     const record = folderRecord(folderId) || ['', 0, ''];
     for (let i = 1; i < record.length - 2; i++) {
       const fields = splitRecordEntry(String(record[i]));
-      items.push({ name: fields[0], path: viewPath, type: 'file', size: fields[1], date: fields[2] });
+      items.push({ name: fields[0], path: viewPath, type: 'file', size: shownFileSize(folderId, i - 1, fields[1]), date: fields[2],
+        folderId: Number(folderId), position: i - 1 });
     }
     pageState.currentView = items;
     const folders = subfolders.length;
@@ -120,8 +123,10 @@ const {
     function renderRow(i) {
       const item = items[i];
       const name = i < folders
-        ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
-        : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>';
+        ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>' +
+          sameFolderMarkup(subfolders[i])
+        : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>' +
+          fileMarksMarkup(folderId, item.position, entryLengthText(folderId, item.position));
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
           sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfFolder)) + '</tr>\n';
     }
@@ -135,7 +140,8 @@ const {
       columns: [{ heading: pageTexts.headings.name, text: function (i) { return nameSortText(items[i].name, i < folders); } }]
           .concat(sizeAndDateColumns(items)),
     });
-    $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
+    $('#list_footer_info_label').textContent = countsLine(folders, subfoldersBytes(folderId, folderBytes), items.length - folders,
+        ownFilesBytes(folderId));
     return false;
   }
 

@@ -128,19 +128,19 @@ const {
     return result;
   }
 
-  // Subtree sizes are worked out once per folder and kept: the model never
-  // changes, and walking the subtree at every call is quadratic on deep trees.
-  let treeSizes = null;
-  let treeSizeState = null;  // 0 not seen, 1 entered, 2 done
+  // Subtree sizes are worked out once per folder and size mode and kept: the
+  // model never changes, and walking the subtree at every call is quadratic
+  // on deep trees. mode: the shown size mode when not given.
+  const treeSizeCaches = {};
 
-  function getDirTreeSize(id) {
+  function getDirTreeSize(id, mode) {
     if (!folderRecord(id)) return 0;
     const start = Number(id);
     if (!Number.isInteger(start)) return 0;
-    if (!treeSizes) {
-      treeSizes = new Float64Array(numDirs);
-      treeSizeState = new Uint8Array(numDirs);
-    }
+    const counted = mode || shownSizeMode();
+    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
+    const treeSizes = treeSizeCaches[counted].sizes;
+    const treeSizeState = treeSizeCaches[counted].state;  // 0 not seen, 1 entered, 2 done
     subfolderIndex();
     // Post-order walk with an explicit stack, so deep trees cannot exhaust the
     // call stack; a folder listed twice or in a cycle is counted once. The
@@ -160,7 +160,7 @@ const {
       }
       pending.pop();
       if (treeSizeState[current] === 1) {
-        let sum = getDirSize(current);
+        let sum = folderCountedBytes(current, counted);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
           if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];

@@ -9,7 +9,7 @@ function rootTreeTitle() {
 
 function folderTreeEntry(id) {
   return { title: visibleNameMarkup(getDirName(id)), key: String(id), isFolder: true, isLazy: true,
-    tooltip: bytesToSize(getDirTreeSize(id)) };
+    tooltip: folderTreeTooltip(id) };
 }
 
 // Adds an entry for each subfolder of node's folder. Each new entry is
@@ -57,12 +57,13 @@ function treeDeactivateNode(node) {
 // "%" is written encoded so that the hash reads back, percent-decoded, as the
 // path itself; browsers encode spaces and other letters on their own.
 function folderPathToHash(path) {
-  return '#' + path.replace(/%/g, '%25');
+  return '#' + sizeModeHashPart() + path.replace(/%/g, '%25');
 }
 
 // The folder named by a hash (without its "#"), or -1: percent-decoded first,
 // then as it stands, for hashes typed by hand.
-function folderIdFromHash(hash) {
+function folderIdFromHash(fullHash) {
+  const hash = splitSizeModeHash(fullHash).rest;
   let decoded = null;
   try {
     decoded = decodeURIComponent(hash);
@@ -110,6 +111,6 @@ function buildFolderTree() {
   if (originalHash !== '') {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
-    else location.hash = '';
+    else location.hash = emptyHash();
   }
 }

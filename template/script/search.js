@@ -97,6 +97,7 @@ const { setUpSearch } = (function () {
 
   let searchKeyPressHandler = null;
   let runningSearch = null;  // { cancelled, headerBefore } while a search runs
+  let redrawSearch = null;  // runs the last search again
 
   // The index: one entry per folder (root excluded) and per file, folders
   // first in folder order, then each folder's files. Parallel arrays keep a
@@ -142,7 +143,7 @@ const { setUpSearch } = (function () {
       const name = getDirName(id);
       index.lowerNames[n] = decodeHtmlText(name).toLowerCase();
       index.names[n] = name;
-      index.sizes[n] = getDirTreeSize(id);
+      index.sizes[n] = getDirTreeSize(id, 'apparent');
       index.times[n] = getDirModified(id);
       index.folderIds[n] = id;
       index.isDir[n] = 1;
@@ -174,6 +175,31 @@ const { setUpSearch } = (function () {
     index.nextEntry = n;
     index.built = id >= numDirs;
     return index.built;
+  }
+
+  // An entry's size in the shown mode; the index holds the apparent sizes.
+  function entrySize(i) {
+    if (shownSizeMode() === 'apparent') return index.sizes[i];
+    if (index.isDir[i]) return getDirTreeSize(index.folderIds[i]);
+    return Number(shownFileSize(index.folderIds[i], filePosition(i), String(index.sizes[i]))) || 0;
+  }
+
+  // The place of a file entry among its folder's files: the files come in
+  // record order after the folders.
+  function filePosition(i) {
+    return i - (numDirs - 1) - fileEntriesBefore(index.folderIds[i]);
+  }
+
+  let firstFileEntries = null;
+  function fileEntriesBefore(folderId) {
+    if (!firstFileEntries) {
+      firstFileEntries = new Float64Array(numDirs + 1);
+      for (let id = 0; id < numDirs; id++) {
+        const record = folderRecord(id);
+        firstFileEntries[id + 1] = firstFileEntries[id] + (record ? record.length - 3 : 0);
+      }
+    }
+    return firstFileEntries[folderId];
   }
 
   function setUpSearch() {
@@ -251,7 +277,15 @@ const { setUpSearch } = (function () {
     // A search by name alone leaves no folder in the address; a filtered one
     // is a view of where the space goes, as largest files is, and keeps the
     // current folder there.
-    location.hash = split.filters.length > 0 ? folderPathToHash(pageState.currentDir) : '';
+    location.hash = split.filters.length > 0 ? folderPathToHash(pageState.currentDir) : emptyHash();
+    // In the other size mode the same search runs again, from the same folder.
+    const searchedFrom = { dir: pageState.currentDir, id: pageState.currentDirId };
+    redrawSearch = function () {
+      pageState.currentDir = searchedFrom.dir;
+      pageState.currentDirId = searchedFrom.id;
+      pageState.previousSearchFor = null;
+      doSearch(true);
+    };
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 
@@ -318,7 +352,7 @@ const { setUpSearch } = (function () {
         if (passesFilters) {
           entry.isDir = index.isDir[i] === 1;
           entry.name = names[i];
-          entry.size = index.sizeKnown[i] ? index.sizes[i] : NaN;
+          entry.size = index.sizeKnown[i] ? entrySize(i) : NaN;
           entry.time = index.times[i] === '' ? NaN : Number(index.times[i]);
           if (!passesFilters(entry)) continue;
         }
@@ -360,25 +394,30 @@ const { setUpSearch } = (function () {
       }
       return path;
     }
+    const sizes = new Float64Array(found.length);
+    // A file found under several names counts its bytes once.
+    const once = createOncePerFile();
     for (let k = 0; k < found.length; k++) {
       const i = found[k];
       const folderId = index.folderIds[i];
+      sizes[k] = entrySize(i);
       if (index.isDir[i]) {
         folders++;
-        folderBytes += index.sizes[i];
+        folderBytes += sizes[k];
         view[k] = { name: index.names[i], path: displayPathOf(parentFolderId(folderId)), type: 'dir',
-          size: index.sizes[i], date: index.times[i] };
+          size: sizes[k], date: index.times[i], folderId: folderId };
       } else {
         files++;
-        fileBytes += index.sizes[i];
+        const position = hasSizeFacts() ? filePosition(i) : undefined;
+        if (position === undefined || once(folderId, position)) fileBytes += sizes[k];
         // A size that could not be read stays empty, as the record has it.
         view[k] = { name: index.names[i], path: displayPathOf(folderId), type: 'file',
-          size: index.sizeKnown[i] ? index.sizes[i] : '', date: index.times[i] };
+          size: index.sizeKnown[i] ? sizes[k] : '', date: index.times[i], folderId: folderId, position: position };
       }
     }
     pageState.currentView = view;
     let largest = 0;
-    for (const i of found) if (index.sizes[i] > largest) largest = index.sizes[i];
+    for (let k = 0; k < found.length; k++) if (sizes[k] > largest) largest = sizes[k];
     // Shares are of the searched scope: the whole snapshot, or the current folder.
     const whole = getDirTreeSize(mode === 'all' ? 0 : pageState.currentDirId);
 
@@ -399,7 +438,8 @@ const { setUpSearch } = (function () {
       const folder = folderCell(k);
       const name = index.isDir[i]
         ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
-        : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>';
+        : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>' +
+          (item.position === undefined ? '' : fileMarksMarkup(item.folderId, item.position, entryLengthText(item.folderId, item.position)));
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
           folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
@@ -409,6 +449,7 @@ const { setUpSearch } = (function () {
     $('#list_header').innerHTML = escapeHtml(pageTexts.search.results) + ' <span class="path_divider"></span>';
     showListTable({
       className: 'tablesorter',
+      redraw: redrawSearch,
       rowCount: found.length,
       renderRow: renderRow,
       columns: [

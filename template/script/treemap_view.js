@@ -37,12 +37,17 @@ function treemapDisplayPath(folderId, name) {
 }
 
 // The children of a folder for the layout: subfolders by their subtree
-// size, then files; names are read only for what gets drawn.
+// size, then files; names are read only for what gets drawn. The areas add
+// up to the folder's size: a file of several names takes room once, where
+// its bytes are counted first, so a name or subfolder that holds them again
+// is drawn smaller (shown stays the size its tooltip gives).
 function treemapChildren(folderId) {
   const children = [];
+  const mode = shownSizeMode();
   for (const sub of getSubdirs(folderId)) {
     const id = Number(sub);
-    children.push({ size: getDirTreeSize(id), node: id, holder: folderId, entry: -1 });
+    const shown = getDirTreeSize(id);
+    children.push({ size: shown - childRecountedBytes(folderId, id, mode), shown: shown, node: id, holder: folderId, entry: -1 });
   }
   const record = folderRecord(folderId);
   if (record) {
@@ -50,7 +55,8 @@ function treemapChildren(folderId) {
       const entry = String(record[i]);
       const first = entry.indexOf('*');
       const second = entry.indexOf('*', first + 1);
-      children.push({ size: Number(entry.substring(first + 1, second)) || 0, node: null, holder: folderId, entry: i });
+      const shown = Number(shownFileSize(folderId, i - 1, entry.substring(first + 1, second))) || 0;
+      children.push({ size: isRecountedName(folderId, i - 1) ? 0 : shown, shown: shown, node: null, holder: folderId, entry: i });
     }
   }
   return children;
@@ -115,7 +121,7 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       const fill = folderColours[scheme];
       parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
         '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
-        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(child.size), treemapShare(child.size, total))));
+        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(child.shown), treemapShare(child.shown, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
       }
@@ -127,7 +133,7 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       const fill = kind[scheme];
       parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
         '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
-        pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.size), treemapShare(child.size, total))));
+        pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.shown), treemapShare(child.shown, total))));
       if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
   }
@@ -223,7 +229,7 @@ function drawTreemap() {
   const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
   // The buttons' width depends on the fonts of the browser.
   const saveRoom = $('.treemap_save', holder).offsetWidth + 12;
-  const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme();
+  const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme() + ' ' + shownSizeMode();
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
