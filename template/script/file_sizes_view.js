@@ -23,9 +23,11 @@ function storedSizeMode() {
   }
 }
 
+// The default is not kept: the page starts in it anyway.
 function storeSizeMode(mode) {
   try {
-    window.localStorage.setItem(sizeModeStorageKey, mode);
+    if (mode === 'disk') window.localStorage.setItem(sizeModeStorageKey, mode);
+    else window.localStorage.removeItem(sizeModeStorageKey);
   } catch (e) {
     // Not kept: the switch still works for this visit.
   }
@@ -233,6 +235,17 @@ const { setUpSizes } = (function () {
       const tree = $('#treeview');
       const observer = new MutationObserver(linkSameFolders);
       if (tree) observer.observe(tree, { childList: true, subtree: true });
+      // The link goes to the real folder; the tree must not take the click
+      // for its own entry first.
+      if (tree) {
+        tree.addEventListener('click', function (event) {
+          const link = event.target instanceof Element ? event.target.closest('.same_folder_note a.folder_link') : null;
+          if (!link) return;
+          event.preventDefault();
+          event.stopPropagation();
+          expandToFolder(link.id);
+        }, true);
+      }
     }
   }
 
