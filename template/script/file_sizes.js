@@ -154,9 +154,14 @@ function shownFileSize(folderId, position, lengthText) {
 }
 
 // The size on disk of each folder's own files, read from every entry once.
+// The length is read digit by digit: cutting out a million texts and
+// converting them takes several times longer, and the header needs the
+// total at start-up.
 function ownDiskBytes() {
   if (sizeFacts.ownDisk) return sizeFacts.ownDisk;
   const own = new Float64Array(numDirs);
+  const unit = sizeFacts.unit;
+  const byRule = !sizeFacts.dense && (!sizeFacts.sparse || sizeFacts.sparse.size === 0);
   for (let id = 0; id < numDirs; id++) {
     const record = folderRecord(id);
     if (!record) continue;
@@ -164,12 +169,18 @@ function ownDiskBytes() {
     let at = sizeFacts.fileStart[id];
     for (let i = 1; i < record.length - 2; i++, at++) {
       const entry = record[i];
-      const first = typeof entry === 'string' ? entry.indexOf('*') : -1;
-      if (first < 0) continue;
-      const second = entry.indexOf('*', first + 1);
-      const length = entry.substring(first + 1, second < 0 ? entry.length : second);
-      const bytes = diskBytesOf(at, length);
-      if (bytes !== '') sum += bytes;
+      let k = typeof entry === 'string' ? entry.indexOf('*') + 1 : 0;
+      if (k === 0) continue;
+      const start = k;
+      let length = 0;
+      for (let c = entry.charCodeAt(k); c >= 48 && c <= 57; c = entry.charCodeAt(++k)) length = length * 10 + (c - 48);
+      if (k === start) continue;  // unknown length: no size on disk either
+      if (k < entry.length && entry.charCodeAt(k) !== 42) {
+        // Not plain digits up to the next field: read as the views read it.
+        const second = entry.indexOf('*', start);
+        length = Number(entry.substring(start, second < 0 ? entry.length : second)) || 0;
+      }
+      sum += byRule ? Math.ceil(length / unit) * unit : diskBytesOf(at, String(length));
     }
     own[id] = sum;
   }

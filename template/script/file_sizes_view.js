@@ -117,13 +117,25 @@ function exportItemSize(item, mode) {
 }
 
 const { setUpSizes } = (function () {
+  // The size on disk of every folder is read from every entry: on a big
+  // page the header gets it once the first listing is up.
+  const deferredTotalFiles = 100000;
+
   function showTotals() {
     const total = $('#tot_size');
     if (!total) return;
     const apparent = getDirTreeSize(0, 'apparent');
-    const disk = getDirTreeSize(0, 'disk');
-    total.textContent = pageTexts.sizes.totals(bytesToSize(apparent), bytesToSize(disk));
-    total.title = pageTexts.sizes.totalsTooltip(exactBytes(apparent), exactBytes(disk));
+    total.textContent = bytesToSize(apparent);
+    const withDisk = function () {
+      const disk = getDirTreeSize(0, 'disk');
+      total.textContent = pageTexts.sizes.totals(bytesToSize(apparent), bytesToSize(disk));
+      total.title = pageTexts.sizes.totalsTooltip(exactBytes(apparent), exactBytes(disk));
+    };
+    if (numberOfFiles > deferredTotalFiles && shownSizeMode() === 'apparent') {
+      afterNextPaint(function () { measurePageStep('lumenfold:size-on-disk-total', withDisk); });
+    } else {
+      withDisk();
+    }
   }
 
   function showNotes() {
@@ -224,13 +236,15 @@ const { setUpSizes } = (function () {
   }
 
   function setUpSizes() {
-    sizeFacts = readSizeFacts();
+    sizeFacts = measurePageStep('lumenfold:size-facts', readSizeFacts);
     if (!sizeFacts) return;
     setShownSizeMode(splitSizeModeHash(originalHash).mode || storedSizeMode() || 'apparent');
     addModeSwitch();
     addExportColumn();
-    showTotals();
-    showNotes();
+    measurePageStep('lumenfold:size-totals', function () {
+      showTotals();
+      showNotes();
+    });
     if (sameFolderIds().length > 0 && typeof MutationObserver !== 'undefined') {
       const tree = $('#treeview');
       const observer = new MutationObserver(linkSameFolders);
