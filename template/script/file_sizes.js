@@ -6,10 +6,9 @@
 //
 // The two modes are 'apparent' (the record lengths) and 'disk' (the size on
 // disk). Interface:
-//   readSizeFacts()                        called once by setUpSizes
-//   hasSizeFacts(), shownSizeMode(), setShownSizeMode(mode)
-//   folderCountedBytes(id, mode)           the bytes folder id adds to its subtree's
-//                                          size (model.js sums them up the tree)
+//   loadSizeFacts()                        reads the block, once, before the first listing;
+//                                          false when the page has none
+//   hasSizeFacts(), sizeModes, shownSizeMode(), setShownSizeMode(mode)
 //   ownFilesBytes(id), subfoldersBytes(id, summed)   the two parts of a listing's total
 //   fileSizeIn(folderId, position, lengthText, mode)  one name's size (text or number, '' unknown)
 //   shownFileSize(folderId, position, lengthText)     the same in the shown mode
@@ -62,6 +61,12 @@ function entryLengthText(folderId, position) {
   if (first < 0) return '';
   const second = entry.indexOf('*', first + 1);
   return entry.substring(first + 1, second < 0 ? entry.length : second);
+}
+
+function loadSizeFacts() {
+  sizeFacts = readSizeFacts();
+  if (sizeFacts) countFolderBytesWith({ shownMode: shownSizeMode, bytes: folderCountedBytes });
+  return sizeFacts !== null;
 }
 
 function readSizeFacts() {
@@ -252,11 +257,14 @@ function countSharedFiles() {
   return sizeFacts.recounted;
 }
 
+// The bytes folder id adds to its subtree's size, which the model sums up
+// the tree; called once per folder and mode: no work beyond
+// getDirSize for a page without shared files.
 function folderCountedBytes(id, mode) {
   if (!sizeFacts) return getDirSize(id);
-  const own = mode === 'disk' ? ownDiskBytes()[id] : getDirSize(id);
+  const own = mode === 'disk' ? (sizeFacts.ownDisk || ownDiskBytes())[id] : getDirSize(id);
   if (sizeFacts.groups.length === 0) return own;
-  return own - countSharedFiles().modes[mode].excess[id];
+  return own - (sizeFacts.recounted || countSharedFiles()).modes[mode].excess[id];
 }
 
 // The two parts of a listing's counts line: its own files together and its

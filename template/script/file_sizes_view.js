@@ -1,120 +1,10 @@
-// What the page shows of the size facts (file_sizes.js): the size-mode
-// switch (id size_mode) above the breadcrumb, the header's totals in both
-// modes and its notes of shared files and of folders reached twice, the
-// marks of shared, sparse and same-folder items, and the mode kept in the
-// location hash and, for every page, in the browser's storage. Nothing of it
-// shows on a page without the facts.
+// The page's controls and notes of the size facts (file_sizes.js): the
+// size-mode switch (id size_mode) above the breadcrumb, the header's totals
+// in both modes and its notes of shared files and of folders reached twice,
+// the export's column of sizes on disk, and the links of folders not
+// entered again in the tree. Nothing of it shows on a page without the facts.
 //
-// Interface: setUpSizes(), called by the start-up code before the first
-// listing; fileMarksMarkup(folderId, position, lengthText) and
-// sameFolderMarkup(folderId) for name cells; folderTreeTooltip(id);
-// sizeModeHashPart(), emptyHash(), splitSizeModeHash(hash) for the hash;
-// sizeHeadingTooltip(); countedFileBytes(items); exportItemSize(item, mode).
-
-const sizeModeStorageKey = 'lumenfold.sizeMode';
-const sizeModeHashPrefix = 'ondisk:';
-
-function storedSizeMode() {
-  try {
-    const value = window.localStorage.getItem(sizeModeStorageKey);
-    return value === 'disk' || value === 'apparent' ? value : '';
-  } catch (e) {
-    return '';
-  }
-}
-
-// The default is not kept: the page starts in it anyway.
-function storeSizeMode(mode) {
-  try {
-    if (mode === 'disk') window.localStorage.setItem(sizeModeStorageKey, mode);
-    else window.localStorage.removeItem(sizeModeStorageKey);
-  } catch (e) {
-    // Not kept: the switch still works for this visit.
-  }
-}
-
-// A hash (without "#") as { mode ('disk', 'apparent', or '' for an empty
-// hash), rest (the folder path part) }: the size on disk is a prefix, so a
-// hash of the apparent size reads as it always has.
-function splitSizeModeHash(hash) {
-  const text = String(hash);
-  if (text.indexOf(sizeModeHashPrefix) === 0) return { mode: 'disk', rest: text.substring(sizeModeHashPrefix.length) };
-  return { mode: text === '' ? '' : 'apparent', rest: text };
-}
-
-function sizeModeHashPart() {
-  return shownSizeMode() === 'disk' ? sizeModeHashPrefix : '';
-}
-
-// The hash of a view that names no folder.
-function emptyHash() {
-  return sizeModeHashPart() === '' ? '' : '#' + sizeModeHashPrefix;
-}
-
-function sizeHeadingTooltip() {
-  return pageTexts.sizes.heading[shownSizeMode()];
-}
-
-function exactBytes(bytes) {
-  return pageTexts.sizes.exactBytes(bytes);
-}
-
-function fileMarksMarkup(folderId, position, lengthText) {
-  if (!hasSizeFacts()) return '';
-  let marks = '';
-  const group = sharedGroupOf(folderId, position);
-  if (group >= 0) {
-    const info = sharedGroupInfo(group);
-    const text = escapeHtml(pageTexts.sizes.sharedMark(info.names, info.linkCount));
-    marks += '<span class="size_mark shared_mark" role="img" title="' + text + '" aria-label="' + text + '"></span>';
-  }
-  const onDisk = fileSizeIn(folderId, position, lengthText, 'disk');
-  if (sparseFile(lengthText, onDisk)) {
-    const text = escapeHtml(pageTexts.sizes.sparseMark(bytesToSize(Number(lengthText)), bytesToSize(onDisk)));
-    marks += '<span class="size_mark sparse_mark" role="img" title="' + text + '" aria-label="' + text + '"></span>';
-  }
-  return marks;
-}
-
-function sameFolderPathText(id) {
-  return decodeHtmlText(toDisplayPath(getDirNameAndPath(id)));
-}
-
-function sameFolderMarkup(folderId) {
-  const target = sameFolderTarget(folderId);
-  if (target < 0) return '';
-  const link = folderLinkMarkup(String(target), escapeHtml(sameFolderPathText(target)));
-  return ' <span class="same_folder_note">' + pageTexts.sizes.sameFolderAs(link) + '</span>';
-}
-
-function folderTreeTooltip(id) {
-  const size = bytesToSize(getDirTreeSize(id));
-  const target = sameFolderTarget(id);
-  return target < 0 ? size : size + '\n' + pageTexts.sizes.sameFolderTooltip(sameFolderPathText(target));
-}
-
-// The bytes of view items that are files, a file of several names once.
-function countedFileBytes(items) {
-  const once = createOncePerFile();
-  let bytes = 0;
-  for (const item of items) {
-    if (item.type === 'dir') continue;
-    if (item.position !== undefined && !once(item.folderId, item.position)) continue;
-    bytes += Number(item.size) || 0;
-  }
-  return bytes;
-}
-
-// An item's size in a mode, for the export: a folder's or a file's from the
-// facts, a row of totals from its own sizeIn; else the size it shows.
-function exportItemSize(item, mode) {
-  if (!hasSizeFacts()) return mode === 'apparent' ? item.size : '';
-  if (item.sizeIn) return item.sizeIn(mode);
-  if (item.folderId === undefined) return mode === 'apparent' ? item.size : '';
-  if (item.type === 'dir') return getDirTreeSize(item.folderId, mode);
-  if (item.position === undefined) return mode === 'apparent' ? item.size : '';
-  return fileSizeIn(item.folderId, item.position, entryLengthText(item.folderId, item.position), mode);
-}
+// Defines setUpSizes(), called by the start-up code before the first listing.
 
 const { setUpSizes } = (function () {
   // The size on disk of every folder is read from every entry: on a big
@@ -229,15 +119,14 @@ const { setUpSizes } = (function () {
       const title = node.row ? node.row.querySelector('a.dynatree-title') : null;
       if (title && sameFolderTarget(node.key) >= 0 && !(title.nextElementSibling &&
           title.nextElementSibling.classList.contains('same_folder_note'))) {
-        title.insertAdjacentHTML('afterend', sameFolderMarkup(node.key));
+        title.insertAdjacentHTML('afterend', sameFolderMarkup(node.key, folderLinkMarkup));
       }
       if (node.isExpanded()) for (const child of node.children) pending.push(child);
     }
   }
 
   function setUpSizes() {
-    sizeFacts = measurePageStep('lumenfold:size-facts', readSizeFacts);
-    if (!sizeFacts) return;
+    if (!measurePageStep('lumenfold:size-facts', loadSizeFacts)) return;
     setShownSizeMode(splitSizeModeHash(originalHash).mode || storedSizeMode() || 'apparent');
     addModeSwitch();
     addExportColumn();

@@ -124,7 +124,7 @@ const {
       const item = items[i];
       const name = i < folders
         ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>' +
-          sameFolderMarkup(subfolders[i])
+          sameFolderMarkup(subfolders[i], folderLinkMarkup)
         : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>' +
           fileMarksMarkup(folderId, item.position, entryLengthText(folderId, item.position));
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +

@@ -3,12 +3,12 @@
 //
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
 // getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getPathToDir,
-// getFolderIdFromPath, buildParentLookup, parentFolderId, and the snapshot's
-// separator: isPosixSnapshot, displaySeparator, toDisplayPath.
+// getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+// and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
 const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId,
+  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
   isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
@@ -133,11 +133,21 @@ const {
   // on deep trees. mode: the shown size mode when not given.
   const treeSizeCaches = {};
 
+  // What each folder adds to its subtree's size and the mode sizes are shown
+  // in: the record's bytes of its own files, in the one mode 'apparent',
+  // unless the size facts say otherwise ({ shownMode(), bytes(id, mode) }).
+  let folderBytes = null;
+
+  function countFolderBytesWith(counter) {
+    folderBytes = counter;
+    for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
+  }
+
   function getDirTreeSize(id, mode) {
     if (!folderRecord(id)) return 0;
     const start = Number(id);
     if (!Number.isInteger(start)) return 0;
-    const counted = mode || shownSizeMode();
+    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
     if (!treeSizeCaches[counted]) treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
     const treeSizes = treeSizeCaches[counted].sizes;
     const treeSizeState = treeSizeCaches[counted].state;  // 0 not seen, 1 entered, 2 done
@@ -160,7 +170,7 @@ const {
       }
       pending.pop();
       if (treeSizeState[current] === 1) {
-        let sum = folderCountedBytes(current, counted);
+        let sum = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
           if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
@@ -204,7 +214,7 @@ const {
 
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId,
+    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
     isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();

@@ -1,0 +1,46 @@
+// The size mode kept outside the page: in the location hash, as a prefix
+// before the folder's path (so that a hash of the apparent size reads as it
+// always has), and in the browser's storage, one choice for every page.
+//
+// Interface: storedSizeMode(), storeSizeMode(mode), splitSizeModeHash(hash),
+// sizeModeHashPart(), emptyHash().
+
+const sizeModeStorageKey = 'lumenfold.sizeMode';
+const sizeModeHashPrefix = 'ondisk:';
+
+function storedSizeMode() {
+  try {
+    const value = window.localStorage.getItem(sizeModeStorageKey);
+    return value === 'disk' || value === 'apparent' ? value : '';
+  } catch (e) {
+    return '';
+  }
+}
+
+// The default is not kept: the page starts in it anyway.
+function storeSizeMode(mode) {
+  try {
+    if (mode === 'disk') window.localStorage.setItem(sizeModeStorageKey, mode);
+    else window.localStorage.removeItem(sizeModeStorageKey);
+  } catch (e) {
+    // Not kept: the switch still works for this visit.
+  }
+}
+
+// A hash (without "#") as { mode ('disk', 'apparent', or '' for an empty
+// hash), rest (the folder path part) }: the size on disk is a prefix, so a
+// hash of the apparent size reads as it always has.
+function splitSizeModeHash(hash) {
+  const text = String(hash);
+  if (text.indexOf(sizeModeHashPrefix) === 0) return { mode: 'disk', rest: text.substring(sizeModeHashPrefix.length) };
+  return { mode: text === '' ? '' : 'apparent', rest: text };
+}
+
+function sizeModeHashPart() {
+  return shownSizeMode() === 'disk' ? sizeModeHashPrefix : '';
+}
+
+// The hash of a view that names no folder.
+function emptyHash() {
+  return sizeModeHashPart() === '' ? '' : '#' + sizeModeHashPrefix;
+}
