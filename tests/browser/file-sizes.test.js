@@ -148,6 +148,68 @@ test('folder sizes count each shared file once, in both modes and both forms of 
   }
 });
 
+// A tree of nested folders whose files are, by a fixed pseudo-random
+// choice, often further names of earlier files: in the same folder, a
+// sibling, an ancestor or another branch; some have sizes on disk of their own.
+function linkedTree(seed, folderCount) {
+  let state = seed;
+  const random = (n) => {  // mulberry32
+    state = (state + 0x6D2B79F5) | 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return (((t ^ (t >>> 14)) >>> 0) / 4294967296 * n) | 0;
+  };
+  const folders = [{ name: '/big', modified: 1, files: [], folders: [] }];
+  for (let i = 1; i < folderCount; i++) {
+    const folder = { name: `f${i}`, modified: 1, files: [], folders: [] };
+    folders[random(i)].folders.push(folder);
+    folders.push(folder);
+  }
+  const files = [];
+  for (const folder of folders) {
+    for (let k = random(4); k > 0; k--) {
+      const earlier = files.length > 0 && random(3) > 0 ? files[random(files.length)] : null;
+      const file = earlier ? { ...earlier, name: `n${files.length}` }
+        : { name: `n${files.length}`, size: 1 + random(20000), disk: random(5) === 0 ? random(40000) : undefined, file: `k${files.length}`, modified: 1 };
+      folder.files.push(file);
+      files.push(file);
+    }
+  }
+  return folders[0];
+}
+
+test('nested trees with many shared files: every folder, in both modes, counts each of its files once', async () => {
+  for (const seed of [7, 1234]) {
+    const tree = linkedTree(seed, 80);
+    const p = await openPage(frame.browser, writeSizesPage(`linked-${seed}.html`, tree, { sizeFacts: { unit } }));
+    const expected = [];
+    (function collect(node) {
+      for (const child of node.folders) {
+        expected.push({ name: child.name, size: expectedSize(child, 'apparent'), sizeOnDisk: expectedSize(child, 'disk') });
+        collect(child);
+      }
+    })(tree);
+    assert.ok(expected.filter((f) => f.size > 0).length > 30, 'most folders hold files');
+    // Every folder found, with both sizes, as the export writes them.
+    await p.fill('#search_text', 'type:folder');
+    await p.press('#search_text', 'Enter');
+    await p.waitForFunction(() => document.getElementById('list_header').textContent.startsWith('Search Results'));
+    await p.click('#list_footer_open_export');
+    await p.click('label[for="export_checkbox_dirs"]');
+    await p.click('label[for="export_checkbox_files"]');
+    await p.click('#export_checkbox_json');
+    await p.click('#export_checkbox_col_size');
+    await p.click('#export_checkbox_col_disk');
+    const exported = JSON.parse(await p.inputValue('#export_text'));
+    const byName = (list) => [...list].sort((a, b) => (a.name < b.name ? -1 : 1));
+    assert.deepEqual(byName(exported), byName(expected), `seed ${seed}`);
+    const total = await p.getAttribute('#tot_size', 'title');
+    assert.equal(total, `${expectedSize(tree, 'apparent').toLocaleString('en-US')} bytes; ${expectedSize(tree, 'disk').toLocaleString('en-US')} bytes on disk`);
+    assert.deepEqual(p.pageErrors, []);
+    await p.context().close();
+  }
+});
+
 test('marks: names of one file, sparse files, folders not entered again; the header notes', async () => {
   const file = writeSizesPage('marks.html', sharedTree(), { sizeFacts: { unit } });
   const p = await openPage(frame.browser, file);
