@@ -13,6 +13,8 @@
 //   fileSizeIn(folderId, position, lengthText, mode)  one name's size (text or number, '' unknown)
 //   shownFileSize(folderId, position, lengthText)     the same in the shown mode
 //   entryLengthText(folderId, position)    the record's length field of a name
+//   firstNameIndex(folderId)               the number of the folder's first file among
+//                                          all files of the snapshot, in record order
 //   sharedGroupOf(folderId, position)      the group index of a name with others, or -1
 //   sharedGroupInfo(group)                 { names, linkCount }
 //   isRecountedName(folderId, position)    a name whose bytes its folder already counts
@@ -152,6 +154,10 @@ function diskBytesOf(at, lengthText) {
 function fileSizeIn(folderId, position, lengthText, mode) {
   if (mode !== 'disk' || !sizeFacts) return lengthText;
   return diskBytesOf(sizeFacts.nameIndex(folderId, position), lengthText);
+}
+
+function firstNameIndex(folderId) {
+  return sizeFacts ? sizeFacts.fileStart[folderId] : 0;
 }
 
 function shownFileSize(folderId, position, lengthText) {

@@ -184,22 +184,11 @@ const { setUpSearch } = (function () {
     return Number(shownFileSize(index.folderIds[i], filePosition(i), String(index.sizes[i]))) || 0;
   }
 
-  // The place of a file entry among its folder's files: the files come in
-  // record order after the folders.
+  // The place of a file entry among its folder's files (pages with size
+  // facts only): the files come after the folders, in record order, as the
+  // facts number the names.
   function filePosition(i) {
-    return i - (numDirs - 1) - fileEntriesBefore(index.folderIds[i]);
-  }
-
-  let firstFileEntries = null;
-  function fileEntriesBefore(folderId) {
-    if (!firstFileEntries) {
-      firstFileEntries = new Float64Array(numDirs + 1);
-      for (let id = 0; id < numDirs; id++) {
-        const record = folderRecord(id);
-        firstFileEntries[id + 1] = firstFileEntries[id] + (record ? record.length - 3 : 0);
-      }
-    }
-    return firstFileEntries[folderId];
+    return i - (numDirs - 1) - firstNameIndex(index.folderIds[i]);
   }
 
   function setUpSearch() {
