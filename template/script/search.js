@@ -426,7 +426,8 @@ const { setUpSearch } = (function () {
       const item = view[k];
       const folder = folderCell(k);
       const name = index.isDir[i]
-        ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
+        ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>' +
+          sameFolderMarkup(index.folderIds[i], folderLinkMarkup)
         : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>' +
           (item.position === undefined ? '' : fileMarksMarkup(item.folderId, item.position, entryLengthText(item.folderId, item.position)));
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
