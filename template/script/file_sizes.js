@@ -24,7 +24,10 @@
 //   sparseFile(apparentBytes, diskBytes)   whether a name reads as sparse or compressed
 //   sharedSavings(mode), sharedFileCounts() -> { files, names }, sameFolderIds()
 
-const sizeModes = ['apparent', 'disk'];
+import { numDirs } from './config.js';
+import { countFolderBytesWith, folderRecord, getDirSize, parentFolderId } from './model.js';
+
+export const sizeModes = ['apparent', 'disk'];
 
 let sizeFacts = null;
 let sizeModeShown = 'apparent';
@@ -34,28 +37,28 @@ let sizeModeShown = 'apparent';
 // the file system (0 blocks) are not flagged.
 const sparseGapBytes = 64 * 1024;
 
-function sparseFile(apparentBytes, diskBytes) {
+export function sparseFile(apparentBytes, diskBytes) {
   const length = Number(apparentBytes);
   const onDisk = Number(diskBytes);
   if (!(length > 0) || !(onDisk >= 0)) return false;
   return onDisk * 2 <= length && length - onDisk >= sparseGapBytes;
 }
 
-function hasSizeFacts() {
+export function hasSizeFacts() {
   return sizeFacts !== null;
 }
 
-function shownSizeMode() {
+export function shownSizeMode() {
   return sizeModeShown;
 }
 
-function setShownSizeMode(mode) {
+export function setShownSizeMode(mode) {
   sizeModeShown = sizeFacts && mode === 'disk' ? 'disk' : 'apparent';
 }
 
 // The length field of the entry at position of folder id's files: text, as
 // the record has it ('' when unknown or when there is no such entry).
-function entryLengthText(folderId, position) {
+export function entryLengthText(folderId, position) {
   const record = folderRecord(folderId);
   if (!record || position < 0 || position >= record.length - 3) return '';
   const entry = String(record[position + 1]);
@@ -65,7 +68,7 @@ function entryLengthText(folderId, position) {
   return entry.substring(first + 1, second < 0 ? entry.length : second);
 }
 
-function loadSizeFacts() {
+export function loadSizeFacts() {
   sizeFacts = readSizeFacts();
   if (sizeFacts) countFolderBytesWith({ shownMode: shownSizeMode, bytes: folderCountedBytes });
   return sizeFacts !== null;
@@ -151,16 +154,16 @@ function diskBytesOf(at, lengthText) {
   return Math.ceil(length / sizeFacts.unit) * sizeFacts.unit;
 }
 
-function fileSizeIn(folderId, position, lengthText, mode) {
+export function fileSizeIn(folderId, position, lengthText, mode) {
   if (mode !== 'disk' || !sizeFacts) return lengthText;
   return diskBytesOf(sizeFacts.nameIndex(folderId, position), lengthText);
 }
 
-function firstNameIndex(folderId) {
+export function firstNameIndex(folderId) {
   return sizeFacts ? sizeFacts.fileStart[folderId] : 0;
 }
 
-function shownFileSize(folderId, position, lengthText) {
+export function shownFileSize(folderId, position, lengthText) {
   return sizeModeShown === 'disk' ? fileSizeIn(folderId, position, lengthText, 'disk') : lengthText;
 }
 
@@ -168,7 +171,7 @@ function shownFileSize(folderId, position, lengthText) {
 // The length is read digit by digit: cutting out a million texts and
 // converting them takes several times longer, and the header needs the
 // total at start-up.
-function ownDiskBytes() {
+export function ownDiskBytes() {
   if (sizeFacts.ownDisk) return sizeFacts.ownDisk;
   const own = new Float64Array(numDirs);
   const unit = sizeFacts.unit;
@@ -276,36 +279,36 @@ function folderCountedBytes(id, mode) {
 // The two parts of a listing's counts line: its own files together and its
 // subfolders together, each file once within its part (a file with names
 // in both parts counts in both).
-function ownFilesBytes(id) {
+export function ownFilesBytes(id) {
   if (!sizeFacts) return getDirSize(id);
   const own = sizeModeShown === 'disk' ? ownDiskBytes()[id] : getDirSize(id);
   if (sizeFacts.groups.length === 0) return own;
   return own - countSharedFiles().modes[sizeModeShown].ownExcess[id];
 }
 
-function subfoldersBytes(id, summed) {
+export function subfoldersBytes(id, summed) {
   if (!sizeFacts || sizeFacts.groups.length === 0) return summed;
   const counted = countSharedFiles().modes[sizeModeShown];
   return summed - counted.subfolderExcess[id];
 }
 
-function sharedGroupOf(folderId, position) {
+export function sharedGroupOf(folderId, position) {
   if (!sizeFacts || sizeFacts.groupOfName.size === 0) return -1;
   const group = sizeFacts.groupOfName.get(sizeFacts.nameIndex(folderId, position));
   return group === undefined ? -1 : group;
 }
 
-function sharedGroupInfo(group) {
+export function sharedGroupInfo(group) {
   const info = sizeFacts.groups[group];
   return { names: info.names.length / 3, linkCount: info.linkCount };
 }
 
-function isRecountedName(folderId, position) {
+export function isRecountedName(folderId, position) {
   if (!sizeFacts || sizeFacts.groups.length === 0) return false;
   return countSharedFiles().names.has(sizeFacts.nameIndex(folderId, position));
 }
 
-function childRecountedBytes(folderId, childId, mode) {
+export function childRecountedBytes(folderId, childId, mode) {
   if (!sizeFacts || sizeFacts.groups.length === 0) return 0;
   const bySub = countSharedFiles().children.get(Number(folderId));
   const sum = bySub ? bySub.get(Number(childId)) : undefined;
@@ -314,7 +317,7 @@ function childRecountedBytes(folderId, childId, mode) {
 
 // For views that gather the files of a subtree: true for a name whose file
 // has not been met yet in this gathering.
-function createOncePerFile() {
+export function createOncePerFile() {
   if (!sizeFacts || sizeFacts.groupOfName.size === 0) return function () { return true; };
   const met = new Set();
   return function (folderId, position) {
@@ -326,23 +329,23 @@ function createOncePerFile() {
   };
 }
 
-function sharedFileCounts() {
+export function sharedFileCounts() {
   let names = 0;
   for (const group of sizeFacts ? sizeFacts.groups : []) names += group.names.length / 3;
   return { files: sizeFacts ? sizeFacts.groups.length : 0, names: names };
 }
 
-function sharedSavings(mode) {
+export function sharedSavings(mode) {
   if (!sizeFacts || sizeFacts.groups.length === 0) return 0;
   return countSharedFiles().modes[mode].saved;
 }
 
-function sameFolderTarget(id) {
+export function sameFolderTarget(id) {
   if (!sizeFacts || sizeFacts.sameFolder.size === 0) return -1;
   const target = sizeFacts.sameFolder.get(Number(id));
   return target === undefined ? -1 : target;
 }
 
-function sameFolderIds() {
+export function sameFolderIds() {
   return sizeFacts ? Array.from(sizeFacts.sameFolder.keys()) : [];
 }

@@ -9,15 +9,22 @@
 // folderTreeTooltip(id), sizeHeadingTooltip(), exactBytes(bytes),
 // countedFileBytes(items), exportItemSize(item, mode).
 
-function sizeHeadingTooltip() {
+import { escapeHtml } from './dom.js';
+import { entryLengthText, fileSizeIn, hasSizeFacts, createOncePerFile, sameFolderTarget, sharedGroupInfo, sharedGroupOf, shownSizeMode, sparseFile } from './file_sizes.js';
+import { bytesToSize } from './format.js';
+import { getDirNameAndPath, getDirTreeSize, toDisplayPath } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
+
+export function sizeHeadingTooltip() {
   return pageTexts.sizes.heading[shownSizeMode()];
 }
 
-function exactBytes(bytes) {
+export function exactBytes(bytes) {
   return pageTexts.sizes.exactBytes(bytes);
 }
 
-function fileMarksMarkup(folderId, position, lengthText) {
+export function fileMarksMarkup(folderId, position, lengthText) {
   if (!hasSizeFacts()) return '';
   let marks = '';
   const group = sharedGroupOf(folderId, position);
@@ -34,26 +41,26 @@ function fileMarksMarkup(folderId, position, lengthText) {
   return marks;
 }
 
-function sameFolderPathText(id) {
+export function sameFolderPathText(id) {
   return decodeHtmlText(toDisplayPath(getDirNameAndPath(id)));
 }
 
 // linkMarkup(id, text): the folder link of the listing (folderLinkMarkup).
-function sameFolderMarkup(folderId, linkMarkup) {
+export function sameFolderMarkup(folderId, linkMarkup) {
   const target = sameFolderTarget(folderId);
   if (target < 0) return '';
   const link = linkMarkup(String(target), escapeHtml(sameFolderPathText(target)));
   return ' <span class="same_folder_note">' + pageTexts.sizes.sameFolderAs(link) + '</span>';
 }
 
-function folderTreeTooltip(id) {
+export function folderTreeTooltip(id) {
   const size = bytesToSize(getDirTreeSize(id));
   const target = sameFolderTarget(id);
   return target < 0 ? size : size + '\n' + pageTexts.sizes.sameFolderTooltip(sameFolderPathText(target));
 }
 
 // The bytes of view items that are files, a file of several names once.
-function countedFileBytes(items) {
+export function countedFileBytes(items) {
   const once = createOncePerFile();
   let bytes = 0;
   for (const item of items) {
@@ -66,7 +73,7 @@ function countedFileBytes(items) {
 
 // An item's size in a mode, for the export: a folder's or a file's from the
 // facts, a row of totals from its own sizeIn; else the size it shows.
-function exportItemSize(item, mode) {
+export function exportItemSize(item, mode) {
   if (!hasSizeFacts()) return mode === 'apparent' ? item.size : '';
   if (item.sizeIn) return item.sizeIn(mode);
   if (item.folderId === undefined) return mode === 'apparent' ? item.size : '';

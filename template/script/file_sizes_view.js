@@ -6,7 +6,19 @@
 //
 // Defines setUpSizes(), called by the start-up code before the first listing.
 
-const { setUpSizes } = (function () {
+import { numberOfFiles, originalHash, pageState } from './config.js';
+import { $, afterNextPaint, measurePageStep, on } from './dom.js';
+import { loadSizeFacts, sameFolderIds, sameFolderTarget, setShownSizeMode, sharedFileCounts, sharedSavings, shownSizeMode, sizeModes } from './file_sizes.js';
+import { exactBytes, folderTreeTooltip, sameFolderMarkup, sameFolderPathText } from './file_sizes_shown.js';
+import { bytesToSize } from './format.js';
+import { folderLinkMarkup, showFolder } from './listing.js';
+import { getDirTreeSize } from './model.js';
+import { expandToFolder, folderTree } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { addHeaderNote } from './read_failures.js';
+import { sizeModeHashPart, splitSizeModeHash, storedSizeMode, storeSizeMode } from './size_mode_hash.js';
+
+export const { setUpSizes } = (function () {
   // The size on disk of every folder is read from every entry: on a big
   // page the header gets it once the first listing is up.
   const deferredTotalFiles = 100000;

@@ -1,6 +1,15 @@
 // The folder tree in the left pane, activation and the location hash.
 
-let folderTree = null;
+import { numDirs, originalHash } from './config.js';
+import { $, on } from './dom.js';
+import { getDirName, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { createTree } from './tree.js';
+import { visibleNameMarkup } from './visible_names.js';
+import { folderTreeTooltip } from './file_sizes_shown.js';
+import { emptyHash, sizeModeHashPart, splitSizeModeHash } from './size_mode_hash.js';
+
+export let folderTree = null;
 
 function rootTreeTitle() {
   const name = getDirName(0);
@@ -37,26 +46,26 @@ function treeNodeOfFolder(id) {
   return node;
 }
 
-function expandToFolder(id) {
+export function expandToFolder(id) {
   const node = folderTree ? treeNodeOfFolder(id) : null;
   if (node) node.activate();
 }
 
-function treeGetActiveNode() {
+export function treeGetActiveNode() {
   return folderTree ? folderTree.getActiveNode() : null;
 }
 
-function treeActivateNode(node) {
+export function treeActivateNode(node) {
   if (node) node.activate();
 }
 
-function treeDeactivateNode(node) {
+export function treeDeactivateNode(node) {
   if (node) node.deactivate();
 }
 
 // "%" is written encoded so that the hash reads back, percent-decoded, as the
 // path itself; browsers encode spaces and other letters on their own.
-function folderPathToHash(path) {
+export function folderPathToHash(path) {
   return '#' + sizeModeHashPart() + path.replace(/%/g, '%25');
 }
 
@@ -75,7 +84,7 @@ function folderIdFromHash(fullHash) {
 }
 
 // "/" anywhere but in a text field goes to the search box.
-function setUpSearchShortcut() {
+export function setUpSearchShortcut() {
   on(document, 'keydown', function (event) {
     if (event.key !== '/' || event.ctrlKey || event.metaKey || event.altKey) return;
     const target = event.target;
@@ -85,7 +94,9 @@ function setUpSearchShortcut() {
   });
 }
 
-function buildFolderTree() {
+// showFolder(id): what activating a folder's entry does (the list pane lists
+// it); afterChoice(): what a choice by hand does besides (the tree panel closes).
+export function buildFolderTree(showFolder, afterChoice) {
   folderTree = createTree($('#treeview'), {
     clickFolderMode: 1,
     minExpandLevel: 2,
@@ -94,7 +105,7 @@ function buildFolderTree() {
     // Long enough that holding an arrow key does not list every folder passed.
     focusActivationDelay: 250,
     onActivate: function (node) { showFolder(node.key); },
-    onChoose: closeTreePanel,
+    onChoose: afterChoice,
     onDblClick: function (node) { node.toggleExpand(); },
     onLazyRead: populateTreeNode,
   });

@@ -6,6 +6,13 @@
 // an older version, shows nothing. Defines setUpReadFailures(), called once
 // by the start-up code.
 
+import { $, $all, escapeHtml, on } from './dom.js';
+import { folderLinkMarkup } from './listing.js';
+import { folderRecord, getDirNameAndPath, toDisplayPath } from './model.js';
+import { folderTree } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
+
 let scanNotes = null;  // the parsed data block, while the page has one
 let unlistedFolderSet = null;
 
@@ -62,7 +69,7 @@ function excludedTooltip(notes) {
 // A header note, at the end of the header's statistics so the header keeps
 // its height; a click on the read-failure note shows the folders in a list
 // over the page, as links that open them.
-function addHeaderNote(id, text, tooltip, folderIds) {
+export function addHeaderNote(id, text, tooltip, folderIds) {
   const header = $('#app_header .app_header_stats') || $('#app_header');
   if (!header) return;
   const note = document.createElement('span');
@@ -129,7 +136,7 @@ function markReadFailedFolders() {
   }
 }
 
-function setUpReadFailures() {
+export function setUpReadFailures() {
   scanNotes = readScanNotes();
   if (!scanNotes) return;
   const unreadable = scanNotes.unlistedFolders.length + scanNotes.unreadableFiles;

@@ -5,10 +5,12 @@
 // Interface: storedSizeMode(), storeSizeMode(mode), splitSizeModeHash(hash),
 // sizeModeHashPart(), emptyHash().
 
+import { shownSizeMode } from './file_sizes.js';
+
 const sizeModeStorageKey = 'lumenfold.sizeMode';
 const sizeModeHashPrefix = 'ondisk:';
 
-function storedSizeMode() {
+export function storedSizeMode() {
   try {
     const value = window.localStorage.getItem(sizeModeStorageKey);
     return value === 'disk' || value === 'apparent' ? value : '';
@@ -18,7 +20,7 @@ function storedSizeMode() {
 }
 
 // The default is not kept: the page starts in it anyway.
-function storeSizeMode(mode) {
+export function storeSizeMode(mode) {
   try {
     if (mode === 'disk') window.localStorage.setItem(sizeModeStorageKey, mode);
     else window.localStorage.removeItem(sizeModeStorageKey);
@@ -30,17 +32,17 @@ function storeSizeMode(mode) {
 // A hash (without "#") as { mode ('disk', 'apparent', or '' for an empty
 // hash), rest (the folder path part) }: the size on disk is a prefix, so a
 // hash of the apparent size reads as it always has.
-function splitSizeModeHash(hash) {
+export function splitSizeModeHash(hash) {
   const text = String(hash);
   if (text.indexOf(sizeModeHashPrefix) === 0) return { mode: 'disk', rest: text.substring(sizeModeHashPrefix.length) };
   return { mode: text === '' ? '' : 'apparent', rest: text };
 }
 
-function sizeModeHashPart() {
+export function sizeModeHashPart() {
   return shownSizeMode() === 'disk' ? sizeModeHashPrefix : '';
 }
 
 // The hash of a view that names no folder.
-function emptyHash() {
+export function emptyHash() {
   return sizeModeHashPart() === '' ? '' : '#' + sizeModeHashPrefix;
 }
