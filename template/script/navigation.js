@@ -119,7 +119,7 @@ export function buildFolderTree(showFolder, afterChoice) {
   folderTree.enableUpdate(true);
   rootNode.activate();
 
-  if (originalHash !== '') {
+  if (splitSizeModeHash(originalHash).rest !== '') {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
     else location.hash = emptyHash();

@@ -283,10 +283,13 @@ test('the size mode: kept in the hash and, for every page, in the browser; a has
   const onDisk = await open(first, 'ondisk:/data/A');
   assert.deepEqual(await state(onDisk), { mode: 'disk', hash: '#ondisk:/data/A', first: String(unit * 3),
     heading: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes' });
+  // A view that names no folder (a search by name) keeps the mode alone.
+  const noFolder = await open(first, 'ondisk:');
+  assert.deepEqual([(await state(noFolder)).mode, (await state(noFolder)).hash], ['disk', '#ondisk:/data']);
   await chooseSizeMode(onDisk, 'apparent');
   assert.equal((await state(await open(second))).mode, 'apparent');
   assert.equal(await onDisk.evaluate(() => localStorage.getItem('lumenfold.sizeMode')), null, 'the default is not kept');
-  for (const page of [p, other, byHash, onDisk]) assert.deepEqual(page.pageErrors, []);
+  for (const page of [p, other, byHash, onDisk, noFolder]) assert.deepEqual(page.pageErrors, []);
   await context.close();
 });
 
@@ -311,6 +314,7 @@ test('size filters and search totals follow the mode; a file found under several
   assert.deepEqual((await found()).rows, ['z.txt 4096']);
   await search(p, '>>y');
   assert.deepEqual(await found(), { rows: ['y1 4096', 'y2 4096'], counts: '0 folders (0 bytes), 2 files (4 KB)' });
+  assert.equal(await p.evaluate(() => location.hash), '#ondisk:', 'a search by name names no folder, but the mode');
   assert.deepEqual(p.pageErrors, []);
 });
 
