@@ -17,7 +17,8 @@
 //                                          all files of the snapshot, in record order
 //   sharedGroupOf(folderId, position)      the group index of a name with others, or -1
 //   sharedGroupInfo(group)                 { names, linkCount }
-//   isRecountedName(folderId, position)    a name whose bytes its folder already counts
+//   recountedPositions(folderId)           positions of names whose bytes the folder counts
+//                                          already, or null
 //   childRecountedBytes(folderId, childId, mode)  bytes a subfolder shares with earlier items
 //   createOncePerFile()                    test(folderId, position): true the first time a file is met
 //   sameFolderTarget(id)                   the folder a folder is the same real folder as, or -1
@@ -216,7 +217,7 @@ function countSharedFiles() {
     modes[mode] = { excess: new Float64Array(numDirs), ownExcess: new Float64Array(numDirs),
       subfolderExcess: new Float64Array(numDirs), saved: 0 };
   }
-  const recountedNames = new Set();
+  const recountedNames = new Map();  // folder -> Set of the positions of its recounted names
   const childExcess = new Map();  // folder -> Map(subfolder -> { apparent, disk })
   // By folder, the last group that reached it at all, through a name of
   // its own files, and through a subfolder.
@@ -243,7 +244,8 @@ function countSharedFiles() {
             if (sameWay) (byOwn ? modes[mode].ownExcess : modes[mode].subfolderExcess)[at] += bytes[mode];
           }
           if (byOwn) {
-            recountedNames.add(names[k + 2]);
+            if (!recountedNames.has(at)) recountedNames.set(at, new Set());
+            recountedNames.get(at).add(names[k + 1]);
           } else {
             if (!childExcess.has(at)) childExcess.set(at, new Map());
             const bySub = childExcess.get(at);
@@ -303,9 +305,11 @@ export function sharedGroupInfo(group) {
   return { names: info.names.length / 3, linkCount: info.linkCount };
 }
 
-export function isRecountedName(folderId, position) {
-  if (!sizeFacts || sizeFacts.groups.length === 0) return false;
-  return countSharedFiles().names.has(sizeFacts.nameIndex(folderId, position));
+// The positions of the folder's names whose bytes it counts already (an
+// earlier name of the same file is its own too), or null when it has none.
+export function recountedPositions(folderId) {
+  if (!sizeFacts || sizeFacts.groups.length === 0) return null;
+  return countSharedFiles().names.get(Number(folderId)) || null;
 }
 
 export function childRecountedBytes(folderId, childId, mode) {

@@ -16,7 +16,7 @@ import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
 import { visibleNameText } from './visible_names.js';
-import { childRecountedBytes, isRecountedName, shownFileSize, shownSizeMode } from './file_sizes.js';
+import { childRecountedBytes, fileSizeIn, recountedPositions, shownSizeMode } from './file_sizes.js';
 
 const treemapSettings = {
   minArea: 16,  // about 4 × 4 px: smaller items are merged
@@ -64,13 +64,15 @@ function treemapChildren(folderId) {
     children.push({ size: shown - childRecountedBytes(folderId, id, mode), shown: shown, node: id, holder: folderId, entry: -1 });
   }
   const record = folderRecord(folderId);
+  const recounted = recountedPositions(folderId);
   if (record) {
     for (let i = 1; i < record.length - 2; i++) {
       const entry = String(record[i]);
       const first = entry.indexOf('*');
       const second = entry.indexOf('*', first + 1);
-      const shown = Number(shownFileSize(folderId, i - 1, entry.substring(first + 1, second))) || 0;
-      children.push({ size: isRecountedName(folderId, i - 1) ? 0 : shown, shown: shown, node: null, holder: folderId, entry: i });
+      const length = entry.substring(first + 1, second);
+      const shown = Number(mode === 'apparent' ? length : fileSizeIn(folderId, i - 1, length, mode)) || 0;
+      children.push({ size: recounted && recounted.has(i - 1) ? 0 : shown, shown: shown, node: null, holder: folderId, entry: i });
     }
   }
   return children;
