@@ -53,15 +53,16 @@ function treemapDisplayPath(folderId, name) {
 // The children of a folder for the layout: subfolders by their subtree
 // size, then files; names are read only for what gets drawn. The areas add
 // up to the folder's size: a file of several names takes room once, where
-// its bytes are counted first, so a name or subfolder that holds them again
-// is drawn smaller (shown stays the size its tooltip gives).
+// its bytes are counted first, so a name that holds them again takes none
+// and a subfolder that does is drawn smaller (its tooltip gives its size).
+// The children stay objects of one shape: a folder of 100,000 files makes
+// as many.
 function treemapChildren(folderId) {
   const children = [];
   const mode = shownSizeMode();
   for (const sub of getSubdirs(folderId)) {
     const id = Number(sub);
-    const shown = getDirTreeSize(id);
-    children.push({ size: shown - childRecountedBytes(folderId, id, mode), shown: shown, node: id, holder: folderId, entry: -1 });
+    children.push({ size: getDirTreeSize(id) - childRecountedBytes(folderId, id, mode), node: id, holder: folderId, entry: -1 });
   }
   const record = folderRecord(folderId);
   const recounted = recountedPositions(folderId);
@@ -72,7 +73,7 @@ function treemapChildren(folderId) {
       const second = entry.indexOf('*', first + 1);
       const length = entry.substring(first + 1, second);
       const shown = Number(mode === 'apparent' ? length : fileSizeIn(folderId, i - 1, length, mode)) || 0;
-      children.push({ size: recounted && recounted.has(i - 1) ? 0 : shown, shown: shown, node: null, holder: folderId, entry: i });
+      children.push({ size: recounted && recounted.has(i - 1) ? 0 : shown, node: null, holder: folderId, entry: i });
     }
   }
   return children;
@@ -134,10 +135,11 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
     } else if (child.node !== null) {
       const name = getDirName(child.node);
+      const size = getDirTreeSize(child.node);
       const fill = folderColours[scheme];
       parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
         '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
-        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(child.shown), treemapShare(child.shown, total))));
+        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(size), treemapShare(size, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
       }
@@ -149,7 +151,7 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       const fill = kind[scheme];
       parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
         '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
-        pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.shown), treemapShare(child.shown, total))));
+        pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.size), treemapShare(child.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
   }
