@@ -46,6 +46,19 @@ TEST_F(SnapshotJobTest, FillsTheTemplate) {
   EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
 }
 
+TEST_F(SnapshotJobTest, ThePageCountsAFileWithSeveralNamesOnceAndSaysWhichNamesShareIt) {
+  writeFileContent(settings.scan.rootFolder + "/a.txt", std::string(1000, 'a'));
+  test_support::makeHardLink(settings.scan.rootFolder + "/a.txt", settings.scan.rootFolder + "/sub/again.txt");
+  ASSERT_EQ(run(), JobOutcome::Written);
+  std::string page = readFileContent(settings.page.outputFile);
+  EXPECT_NE(page.find("var numFiles = 3;"), std::string::npos);
+  EXPECT_NE(page.find("var totalSize = 1000;"), std::string::npos);
+  // Each name keeps its own record; the block says they are one file.
+  EXPECT_NE(page.find("a.txt*1000*"), std::string::npos);
+  EXPECT_NE(page.find("again.txt*1000*"), std::string::npos);
+  EXPECT_NE(page.find("\"shared\":[[2,0,0,1,0]]"), std::string::npos);
+}
+
 TEST_F(SnapshotJobTest, CancelLeavesAnExistingPageUntouched) {
   struct Case {
     std::string name;
@@ -130,17 +143,17 @@ TEST_F(SnapshotJobTest, ANameAsLongAsTheSystemAllowsStillLeavesRoomForTheTempora
 TEST_F(SnapshotJobTest, OpensTheFinishedPageWhenAsked) {
   settings.openInBrowser = true;
   std::vector<std::string> opened;
-  options.openPage = [&](const std::string& file) -> std::optional<std::string> {
+  options.openPage = [&](const std::string& file) -> platform::Status {
     opened.push_back(file);
-    return std::nullopt;
+    return {};
   };
   ASSERT_EQ(run(), JobOutcome::Written);
   EXPECT_EQ(opened, std::vector<std::string>{settings.page.outputFile});
   EXPECT_TRUE(job.errors.empty());
 
   job.reset();
-  options.openPage = [](const std::string&) -> std::optional<std::string> {
-    return "cannot start xdg-open: No such file or directory";
+  options.openPage = [](const std::string&) -> platform::Status {
+    return platform::failed("cannot start xdg-open: No such file or directory");
   };
   EXPECT_EQ(run(), JobOutcome::Written);
   ASSERT_EQ(job.errors.size(), 1u);

@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
@@ -24,12 +25,13 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing when none can be read.
+// holds one; nothing when none can be read (the message names no file, so
+// the reason is not kept).
 std::optional<std::string> loadTemplate(const PageSources& sources) {
-  std::string error;  // the message names no file, so the reason is not needed
-  if (!sources.templatePath.empty()) return readTemplateText(sources.templatePath, error);
-  for (const std::string& candidate : templateCandidates()) {
-    if (auto text = readTemplateText(candidate, error)) return text;
+  const std::vector<std::string> candidates =
+      sources.templatePath.empty() ? templateCandidates() : std::vector<std::string>{sources.templatePath};
+  for (const std::string& candidate : candidates) {
+    if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
   }
   return std::nullopt;
 }
@@ -65,7 +67,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const PageTotals totals = countTotals(scan.folders);
+  const SnapshotTotals totals = snapshotTotals(scan.folders);
   progress.reportProgress({JobPhase::WritingPage, 0, {}});
 
   FilledTemplate page;
@@ -77,6 +79,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

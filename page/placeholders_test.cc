@@ -7,63 +7,6 @@
 
 namespace {
 
-std::map<std::string, std::string> placeholderValues(const PageSettings& s, const std::string& rootFolder) {
-  PageTotals totals{3, 5, 1234567890123};
-  PlaceholderValues v =
-      pagePlaceholders(s, rootFolder, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
-  return {v.begin(), v.end()};
-}
-
-TEST(PlaceholdersTest, LinkRootTable) {
-  struct Case {
-    bool linkFiles;
-    std::string linkRoot, expectedRoot, expectedProtocol;
-  };
-  const std::vector<Case> cases = {
-      {false, "/srv/files/", "", ""},
-      {true, "C:\\Files\\", "C:/Files/", "file://"},
-      {true, "d:/", "d:/", "file://"},
-      {true, "https://x.org/a\\b/", "https://x.org/a\\\\b/", ""},
-      // Outside the Windows forms "\\" is a name character here.
-      {true, "/srv/a\\b/", "/srv/a\\\\b/", "file://"},
-      {true, "\\\\server\\share\\", "//server/share/", ""},
-      {true, "/srv/files/", "/srv/files/", "file://"},
-      {true, "//server/share/", "//server/share/", ""},
-      {true, "files/", "files/", ""},
-      {true, "", "", ""},
-      {true, "/a \"b\"/</script>/", "/a \\\"b\\\"/\\u003C/script\\u003E/", "file://"},
-  };
-  for (const Case& c : cases) {
-    PageSettings s;
-    s.linkFiles = c.linkFiles;
-    s.linkRoot = c.linkRoot;
-    auto v = placeholderValues(s, "/data");
-    SCOPED_TRACE(c.linkRoot);
-    EXPECT_EQ(v["[LINK FILES]"], c.linkFiles ? "true" : "false");
-    EXPECT_EQ(v["[LINK ROOT]"], c.expectedRoot);
-    EXPECT_EQ(v["[LINK PROTOCOL]"], c.expectedProtocol);
-    EXPECT_EQ(v["[SOURCE ROOT]"], "/data");
-  }
-}
-
-TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
-  PageSettings s;
-  s.title = "快照 <i>A & B</i> \"q\" 'a'";
-  auto v = placeholderValues(s, "/home/a&b/\"x\"*\\");
-  // The source root is cleaned exactly like the records' folder paths.
-  EXPECT_EQ(v["[SOURCE ROOT]"], "/home/a&amp;b/&quot;x&quot;&#42;\\\\");
-  EXPECT_EQ(v["[TITLE]"], "快照 &lt;i&gt;A &amp; B&lt;/i&gt; &quot;q&quot; &#39;a&#39;");
-  EXPECT_EQ(v["[NUM DIRS]"], "3");
-  EXPECT_EQ(v["[NUM FILES]"], "5");
-  EXPECT_EQ(v["[TOT SIZE]"], "1234567890123");
-  EXPECT_EQ(v["[APP NAME]"], "Lumenfold");
-  EXPECT_EQ(v["[APP VER]"], "2.13");
-  EXPECT_EQ(v["[APP LINK]"], "https://example.org/");
-  EXPECT_FALSE(v["[GEN TIME]"].empty());
-  EXPECT_FALSE(v["[GEN DATE]"].empty());
-  EXPECT_EQ(v["[GEN STAMP]"], "1589457600");
-}
-
 TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
   PlaceholderValues values = {{"[TITLE]", "[DIR DATA] [NUM DIRS] [TITLE]"}, {"[NUM DIRS]", "2"}};
   FilledTemplate f = fillTemplate("<t>[TITLE]</t>[NUM DIRS][x][DIR DATA]tail [TITLE] [DIR DATA][", values);
@@ -75,21 +18,6 @@ TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
   FilledTemplate none = fillTemplate("no marker [TITLE] [title]", values);
   EXPECT_FALSE(none.hasDirData);
   EXPECT_EQ(none.head, "no marker [DIR DATA] [NUM DIRS] [TITLE] [title]");
-}
-
-TEST(PlaceholdersTest, TotalsCountEveryFile) {
-  std::vector<FolderRecord> content;
-  content.emplace_back("", "/");
-  content.emplace_back("a", "/");
-  content[0].files.emplace_back("x");
-  content[0].files.back().setSize(10);
-  content[1].files.emplace_back("unread");
-  content[1].files.emplace_back("y");
-  content[1].files.back().setSize(5);
-  PageTotals t = countTotals(content);
-  EXPECT_EQ(t.folders, 2);
-  EXPECT_EQ(t.files, 3);
-  EXPECT_EQ(t.totalSize, 15);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ import { getDirTreeSize } from './model.js';
 import { expandToFolder, folderTree } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { addHeaderNote } from './read_failures.js';
-import { sizeModeHashPart, splitSizeModeHash, storedSizeMode, storeSizeMode } from './size_mode_hash.js';
+import { splitSizeModeHash, storedSizeMode, storeSizeMode } from './size_mode_hash.js';
+import { withoutHistoryEntries, writeHash } from './view_history.js';
 
 export const { setUpSizes } = (function () {
   // The size on disk of every folder is read from every entry: on a big
@@ -111,15 +112,18 @@ export const { setUpSizes } = (function () {
     const select = $('#size_mode');
     if (select) select.value = shownSizeMode();
     refreshTreeTooltips();
-    if (pageState.selectedFolderId !== '-1') {
-      const id = pageState.selectedFolderId;
-      pageState.selectedFolderId = '-1';
-      showFolder(id);
-    } else if (pageState.redrawView) {
-      pageState.redrawView();
-    } else {
-      location.hash = '#' + sizeModeHashPart() + splitSizeModeHash(location.hash.replace(/^#/, '')).rest;
-    }
+    withoutHistoryEntries(function () {
+      if (pageState.selectedFolderId !== '-1') {
+        const id = pageState.selectedFolderId;
+        pageState.selectedFolderId = '-1';
+        showFolder(id);
+      } else if (pageState.redrawView) {
+        pageState.redrawView();
+      } else {
+        const rest = splitSizeModeHash(location.hash.replace(/^#/, '')).rest;
+        writeHash(rest === '' ? '' : '#' + rest);
+      }
+    });
   }
 
   // Tree entries of folders not entered again link to their real place,

@@ -5,9 +5,10 @@ import { $, on } from './dom.js';
 import { getDirName, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
 import { pageTexts } from './page_texts.js';
 import { createTree } from './tree.js';
+import { readSearchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 import { folderTreeTooltip } from './file_sizes_shown.js';
-import { emptyHash, sizeModeHashPart, splitSizeModeHash } from './size_mode_hash.js';
+import { splitSizeModeHash } from './size_mode_hash.js';
 
 export let folderTree = null;
 
@@ -66,7 +67,7 @@ export function treeDeactivateNode(node) {
 // "%" is written encoded so that the hash reads back, percent-decoded, as the
 // path itself; browsers encode spaces and other letters on their own.
 export function folderPathToHash(path) {
-  return '#' + sizeModeHashPart() + path.replace(/%/g, '%25');
+  return '#' + path.replace(/%/g, '%25');
 }
 
 // The folder named by a hash (without its "#"), or -1: percent-decoded first,
@@ -119,9 +120,17 @@ export function buildFolderTree(showFolder, afterChoice) {
   folderTree.enableUpdate(true);
   rootNode.activate();
 
-  if (splitSizeModeHash(originalHash).rest !== '') {
+  // A search's hash is run once the search is set up.
+  if (splitSizeModeHash(originalHash).rest !== '' && !readSearchHash(originalHash)) {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
-    else location.hash = emptyHash();
+    else writeHash('');
   }
+}
+
+// Back or Forward to a folder's entry: that folder's listing again (the
+// root's for a hash that names none).
+export function showFolderOfHash(hash) {
+  const id = hash === '' ? 0 : folderIdFromHash(hash);
+  expandToFolder(id >= 0 ? id : 0);
 }

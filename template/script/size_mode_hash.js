@@ -3,7 +3,7 @@
 // always has), and in the browser's storage, one choice for every page.
 //
 // Interface: storedSizeMode(), storeSizeMode(mode), splitSizeModeHash(hash),
-// sizeModeHashPart(), emptyHash().
+// withSizeMode(hash).
 
 import { shownSizeMode } from './file_sizes.js';
 
@@ -38,11 +38,8 @@ export function splitSizeModeHash(hash) {
   return { mode: text === '' ? '' : 'apparent', rest: text };
 }
 
-export function sizeModeHashPart() {
-  return shownSizeMode() === 'disk' ? sizeModeHashPrefix : '';
-}
-
-// The hash of a view that names no folder.
-export function emptyHash() {
-  return sizeModeHashPart() === '' ? '' : '#' + sizeModeHashPrefix;
+// A view's hash (with its "#", or '' for none) with the shown mode's prefix.
+export function withSizeMode(hash) {
+  if (shownSizeMode() !== 'disk') return hash;
+  return '#' + sizeModeHashPrefix + String(hash).replace(/^#/, '');
 }

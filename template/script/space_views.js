@@ -18,6 +18,7 @@ import { sizeBar } from './size_bar.js';
 import { createLargestSelection, createTypeSummary } from './space_summary.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { setTreemapOpen, treemapOpen } from './treemap_view.js';
+import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 import { createOncePerFile, entryLengthText, fileSizeIn, hasSizeFacts, shownFileSize, shownSizeMode } from './file_sizes.js';
 import { countedFileBytes, fileMarksMarkup, sizeHeadingTooltip } from './file_sizes_shown.js';
@@ -63,12 +64,20 @@ export const { setUpSpaceViews } = (function () {
   // record text itself: a character reference ("&amp;") can only change the
   // answer when the name holds "&". Lower-casing is remembered per spelling.
   const lowerExtensions = new Map();
+  function isDigitCode(text) {
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (c < 48 || c > 57) return false;
+    }
+    return true;
+  }
   function entryExtension(entry, nameEnd) {
     const amp = entry.indexOf('&');
     if (amp >= 0 && amp < nameEnd) return fileExtension(decodeHtmlText(entry.substring(0, nameEnd)));
     const dot = entry.lastIndexOf('.', nameEnd - 1);
     if (dot <= 0 || dot === nameEnd - 1) return fileExtension('');
     const spelled = entry.substring(dot + 1, nameEnd);
+    if (isDigitCode(spelled)) return fileExtension(entry.substring(0, nameEnd));
     let lower = lowerExtensions.get(spelled);
     if (lower === undefined) {
       lower = spelled.toLowerCase();
@@ -102,7 +111,7 @@ export const { setUpSpaceViews } = (function () {
   // Leaves the folder listing for a view of the same folder: a click on the
   // folder in the tree or breadcrumb lists it again; the hash keeps it.
   function enterView(folderId) {
-    if (typeof treemapOpen !== 'undefined' && treemapOpen) setTreemapOpen(false);
+    if (treemapOpen) setTreemapOpen(false);
     const node = treeGetActiveNode();
     if (node) {
       pageState.previouslySelectedNode = node;
@@ -112,7 +121,7 @@ export const { setUpSpaceViews } = (function () {
     pageState.previousSearchFor = '';
     const box = $('#search_text');
     if (box) box.value = '';
-    location.hash = folderPathToHash(getDirNameAndPath(folderId));
+    writeHash(folderPathToHash(getDirNameAndPath(folderId)));
   }
 
   // A table of files with a Folder column, as search results have it.

@@ -195,8 +195,7 @@ test('nested trees with many shared files: every folder, in both modes, counts e
     await p.press('#search_text', 'Enter');
     await p.waitForFunction(() => document.getElementById('list_header').textContent.startsWith('Search Results'));
     await p.click('#list_footer_open_export');
-    await p.click('label[for="export_checkbox_dirs"]');
-    await p.click('label[for="export_checkbox_files"]');
+    await p.click('label[for="export_checkbox_files"]');  // folders only
     await p.click('#export_checkbox_json');
     await p.click('#export_checkbox_col_size');
     await p.click('#export_checkbox_col_disk');
@@ -283,7 +282,7 @@ test('the size mode: kept in the hash and, for every page, in the browser; a has
   const onDisk = await open(first, 'ondisk:/data/A');
   assert.deepEqual(await state(onDisk), { mode: 'disk', hash: '#ondisk:/data/A', first: String(unit * 3),
     heading: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes' });
-  // A view that names no folder (a search by name) keeps the mode alone.
+  // A hash of the mode alone opens the root in that mode.
   const noFolder = await open(first, 'ondisk:');
   assert.deepEqual([(await state(noFolder)).mode, (await state(noFolder)).hash], ['disk', '#ondisk:/data']);
   await chooseSizeMode(onDisk, 'apparent');
@@ -301,20 +300,24 @@ test('size filters and search totals follow the mode; a file found under several
     counts: document.getElementById('list_footer_info_label').textContent,
   }));
   await search(p, 'size>11k');
-  assert.deepEqual(await found(), { rows: ['A 13000', 'big.img 10485760'], counts: '1 folder (13 KB), 1 file (10.0 MB)' });
+  assert.deepEqual(await found(), { rows: ['big.img 10485760'], counts: '0 folders (0 bytes), 1 file (10.0 MB)' });
   // Switching runs the same search again in the other mode.
   await chooseSizeMode(p, 'disk');
   await p.clock.runFor(2000);
-  assert.deepEqual(await found(), {
-    rows: ['A 16384', 'B 16384', 'C 16384', 'a.bin 12288', 'x1 12288', 'x2 12288'],
-    counts: '3 folders (48 KB), 3 files (12 KB)',
-  });
+  assert.deepEqual(await found(), { rows: ['a.bin 12288', 'x1 12288', 'x2 12288'], counts: '0 folders (0 bytes), 3 files (12 KB)' });
   assert.equal(await p.inputValue('#search_text'), 'size>11k');
+  await search(p, 'size>11k type:folder');
+  assert.deepEqual(await found(), { rows: ['A 16384', 'B 16384', 'C 16384'], counts: '3 folders (32 KB), 0 files (0 bytes)' });
+  await chooseSizeMode(p, 'apparent');
+  await p.clock.runFor(2000);
+  assert.deepEqual(await found(), { rows: ['A 13000'], counts: '1 folder (13 KB), 0 files (0 bytes)' });
+  await chooseSizeMode(p, 'disk');
+  await p.clock.runFor(2000);
   await search(p, 'size<5k x');
   assert.deepEqual((await found()).rows, ['z.txt 4096']);
   await search(p, '>>y');
   assert.deepEqual(await found(), { rows: ['y1 4096', 'y2 4096'], counts: '0 folders (0 bytes), 2 files (4 KB)' });
-  assert.equal(await p.evaluate(() => location.hash), '#ondisk:', 'a search by name names no folder, but the mode');
+  assert.equal(await p.evaluate(() => location.hash), `#ondisk:search:${encodeURIComponent('>>y')}@/data`, 'the search, after the mode');
   assert.deepEqual(p.pageErrors, []);
 });
 
@@ -348,7 +351,6 @@ test('export: the apparent size as before, the size on disk in a column of its o
   const p = await openPage(frame.browser, writeSizesPage('export.html', sharedTree(), { sizeFacts: { unit } }));
   await chooseSizeMode(p, 'disk');
   await p.click('#list_footer_open_export');
-  await p.click('label[for="export_checkbox_dirs"]');
   await p.click('#export_checkbox_csv');
   await p.click('#export_checkbox_col_size');
   assert.equal(await p.textContent('label[for="export_checkbox_col_disk"]'), 'On disk');
