@@ -5,28 +5,20 @@
 // Interface: storedSizeMode(), storeSizeMode(mode), splitSizeModeHash(hash),
 // withSizeMode(hash).
 
+import { readStored, writeStored } from './browser_storage.js';
 import { shownSizeMode } from './file_sizes.js';
 
 const sizeModeStorageKey = 'lumenfold.sizeMode';
 const sizeModeHashPrefix = 'ondisk:';
 
 export function storedSizeMode() {
-  try {
-    const value = window.localStorage.getItem(sizeModeStorageKey);
-    return value === 'disk' || value === 'apparent' ? value : '';
-  } catch (e) {
-    return '';
-  }
+  const value = readStored(sizeModeStorageKey);
+  return value === 'disk' || value === 'apparent' ? value : '';
 }
 
 // The default is not kept: the page starts in it anyway.
 export function storeSizeMode(mode) {
-  try {
-    if (mode === 'disk') window.localStorage.setItem(sizeModeStorageKey, mode);
-    else window.localStorage.removeItem(sizeModeStorageKey);
-  } catch (e) {
-    // Not kept: the switch still works for this visit.
-  }
+  writeStored(sizeModeStorageKey, mode === 'disk' ? mode : null);
 }
 
 // A hash (without "#") as { mode ('disk', 'apparent', or '' for an empty

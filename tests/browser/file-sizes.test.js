@@ -58,16 +58,6 @@ function expectedSize(node, mode) {
   return [...files.values()].reduce((a, b) => a + b, 0);
 }
 
-// Some engines keep one storage for every context: no test leaves its
-// choice of mode to the next.
-test.afterEach(async () => {
-  const context = await frame.browser.newContext();
-  const p = await context.newPage();
-  await p.goto(pathToFileURL(writeSizesPage('forget.html', { name: '/data', modified: 1 }, { sizeFacts: { unit } })).href);
-  await p.evaluate(() => localStorage.removeItem('lumenfold.sizeMode'));
-  await context.close();
-});
-
 const childNamed = (node, name) => node.folders.find((f) => f.name === name);
 
 function writeSizesPage(name, tree, options) {
@@ -142,7 +132,6 @@ test('folder sizes count each shared file once, in both modes and both forms of 
       const tips = Object.fromEntries((await treeEntries(p)).map((e) => [e.title, e.tooltip.split('\n')[0]]));
       const rootRows = Object.fromEntries(root.map((r) => [r.name, r.text]));
       assert.deepEqual([tips.A, tips.B, tips.D], [rootRows.A, rootRows.B, rootRows.D], what);
-      await chooseSizeMode(p, 'apparent');  // the next page starts without a stored choice
       await p.context().close();
     }
   }
@@ -248,47 +237,46 @@ test('the size mode: kept in the hash and, for every page, in the browser; a has
   const first = writeSizesPage('mode-1.html', sharedTree(), { sizeFacts: { unit } });
   const second = writeSizesPage('mode-2.html', sharedTree(), { sizeFacts: { unit } });
   const context = await frame.browser.newContext({ viewport: { width: 1200, height: 800 } });
+  // One window goes from page to page, as a reader does.
+  const p = await context.newPage();
+  p.pageErrors = [];
+  p.on('pageerror', (e) => p.pageErrors.push(e));
   const open = async (file, hashText) => {
-    const p = await context.newPage();
-    p.pageErrors = [];
-    p.on('pageerror', (e) => p.pageErrors.push(e));
     await p.goto(pathToFileURL(file).href + (hashText === undefined ? '' : `#${hashText}`));
     await p.waitForFunction(() => document.getElementById('list_footer_info_label')?.textContent !== '');
-    return p;
   };
-  const state = (p) => p.evaluate(() => ({
+  const state = () => p.evaluate(() => ({
     mode: document.getElementById('size_mode').value,
     hash: decodeURIComponent(location.hash),
     heading: document.querySelector('#files thead th:nth-child(2)').title,
     first: document.querySelector('#files tbody td.size').getAttribute('data-sort'),
   }));
-  const p = await open(first);
-  assert.deepEqual(await state(p), { mode: 'apparent', hash: '#/data', first: '13000',
-    heading: 'Apparent size (the length of each file); 1 KB here is 1,024 bytes' });
+  const apparentHeading = 'Apparent size (the length of each file); 1 KB here is 1,024 bytes';
+  const diskHeading = 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes';
+  await open(first);
+  assert.deepEqual(await state(), { mode: 'apparent', hash: '#/data', first: '13000', heading: apparentHeading });
   assert.match(await p.getAttribute('label.size_mode', 'title'), /1 KB here is 1,024 bytes/);
   await chooseSizeMode(p, 'disk');
-  assert.deepEqual(await state(p), { mode: 'disk', hash: '#ondisk:/data', first: '16384',
-    heading: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes' });
+  assert.deepEqual(await state(), { mode: 'disk', hash: '#ondisk:/data', first: '16384', heading: diskHeading });
   await p.click('#files a.folder_link[id="2"]');
-  assert.equal((await state(p)).hash, '#ondisk:/data/B');
+  assert.equal((await state()).hash, '#ondisk:/data/B');
 
   // Another page opened without a hash takes the stored mode; a hash names its own.
-  const other = await open(second);
-  assert.deepEqual(await state(other), { mode: 'disk', hash: '#ondisk:/data', first: '16384',
-    heading: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes' });
-  const byHash = await open(second, '/data/B');
-  assert.equal((await state(byHash)).mode, 'apparent');
-  assert.equal((await state(byHash)).first, String(expectedSize(childNamed(childNamed(sharedTree(), 'B'), 'C'), 'apparent')));
-  const onDisk = await open(first, 'ondisk:/data/A');
-  assert.deepEqual(await state(onDisk), { mode: 'disk', hash: '#ondisk:/data/A', first: String(unit * 3),
-    heading: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes' });
+  await open(second);
+  assert.deepEqual(await state(), { mode: 'disk', hash: '#ondisk:/data', first: '16384', heading: diskHeading });
+  await open(first, '/data/B');
+  assert.equal((await state()).mode, 'apparent');
+  assert.equal((await state()).first, String(expectedSize(childNamed(childNamed(sharedTree(), 'B'), 'C'), 'apparent')));
+  await open(second, 'ondisk:/data/A');
+  assert.deepEqual(await state(), { mode: 'disk', hash: '#ondisk:/data/A', first: String(unit * 3), heading: diskHeading });
   // A hash of the mode alone opens the root in that mode.
-  const noFolder = await open(first, 'ondisk:');
-  assert.deepEqual([(await state(noFolder)).mode, (await state(noFolder)).hash], ['disk', '#ondisk:/data']);
-  await chooseSizeMode(onDisk, 'apparent');
-  assert.equal((await state(await open(second))).mode, 'apparent');
-  assert.equal(await onDisk.evaluate(() => localStorage.getItem('lumenfold.sizeMode')), null, 'the default is not kept');
-  for (const page of [p, other, byHash, onDisk, noFolder]) assert.deepEqual(page.pageErrors, []);
+  await open(first, 'ondisk:');
+  assert.deepEqual([(await state()).mode, (await state()).hash], ['disk', '#ondisk:/data']);
+  await chooseSizeMode(p, 'apparent');
+  assert.equal(await p.evaluate(() => localStorage.getItem('lumenfold.sizeMode')), null, 'the default is not kept');
+  await open(second);
+  assert.equal((await state()).mode, 'apparent');
+  assert.deepEqual(p.pageErrors, []);
   await context.close();
 });
 
