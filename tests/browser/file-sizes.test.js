@@ -280,6 +280,33 @@ test('the size mode: kept in the hash and, for every page, in the browser; a has
   await context.close();
 });
 
+test('Back and Forward keep the size mode; switching it adds no step, and a linked search opens in its mode', async () => {
+  const file = writeSizesPage('history.html', sharedTree(), { sizeFacts: { unit } });
+  const p = await openPage(frame.browser, file);
+  const where = () => p.evaluate(() => [decodeURIComponent(location.hash),
+    document.querySelector('#files tbody td.size')?.getAttribute('data-sort') ?? null, history.length]);
+  const settle = (hashText) => p.waitForFunction((h) => decodeURIComponent(location.hash) === h &&
+    document.querySelector('#files tbody td.size') !== null, hashText);
+  await openFolderLink(p, 2);
+  const [, , steps] = await where();
+  await chooseSizeMode(p, 'disk');
+  assert.deepEqual(await where(), ['#ondisk:/data/B', String(unit * 4), steps], 'the same view, in the same step');
+  await p.evaluate(() => history.back());
+  await settle('#ondisk:/data');
+  assert.deepEqual((await where()).slice(0, 2), ['#ondisk:/data', String(unit * 4)], 'the root, on disk');
+  await p.evaluate(() => history.forward());
+  await settle('#ondisk:/data/B');
+  assert.deepEqual((await where()).slice(0, 2), ['#ondisk:/data/B', String(unit * 4)]);
+  await p.context().close();
+
+  const linked = await openPage(frame.browser, file, { hash: `ondisk:search:${encodeURIComponent('size>11k')}@/data` });
+  await linked.waitForFunction(() => document.getElementById('list_header').textContent.startsWith('Search Results'));
+  assert.deepEqual(await linked.$$eval('#files tbody tr', (rows) => rows.map((r) => r.cells[0].textContent.trim()).sort()),
+    ['a.bin', 'x1', 'x2']);
+  assert.equal(await linked.inputValue('#size_mode'), 'disk');
+  assert.deepEqual([...p.pageErrors, ...linked.pageErrors], []);
+});
+
 test('size filters and search totals follow the mode; a file found under several names counts once', async () => {
   const p = await openClockedPage(frame.browser, writeSizesPage('search.html', sharedTree(), { sizeFacts: { unit } }));
   const found = () => p.evaluate(() => ({
