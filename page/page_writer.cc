@@ -64,6 +64,26 @@ JobOutcome writePage(const SnapshotSettings& settings, const std::vector<FolderR
   return JobOutcome::Cancelled;
 }
 
+// The totals a finished job reports: a file with several names counts once.
+JobSummary summaryOf(const SnapshotSettings& settings, const std::vector<FolderRecord>& content,
+                     std::uint64_t unreadableItems) {
+  JobSummary summary;
+  summary.pageFile = settings.outputFile;
+  summary.exportFile = settings.exportFile;
+  summary.unreadableItems = unreadableItems;
+  summary.folders = content.size();
+  summary.hasAllocatedSize = true;
+  for (const FolderRecord& folder : content) {
+    summary.files += folder.files.size();
+    for (const FileRecord& file : folder.files) {
+      summary.totalSize += static_cast<std::uint64_t>(file.size());
+      summary.allocatedSize += static_cast<std::uint64_t>(file.allocatedSize());
+      summary.hasAllocatedSize = summary.hasAllocatedSize && (file.hasAllocatedSize() || !file.hasSize());
+    }
+  }
+  return summary;
+}
+
 }  // namespace
 
 std::vector<std::string> templateCandidates() {
@@ -85,6 +105,7 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
   if (scan.outcome == ScanResult::Outcome::Complete) content = std::move(scan.folders);
   if (!content || progress.isCancelled()) return JobOutcome::Cancelled;
   const PageTotals totals = countTotals(*content);
+  JobSummary summary = summaryOf(settings, *content, scan.unreadableItems);
   progress.reportProgress({JobPhase::WritingPage, 0, {}});
 
   FilledTemplate page;
@@ -109,5 +130,6 @@ JobOutcome runSnapshotJob(const SnapshotSettings& settings, JobProgress& progres
     }
   }
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
+  notifier.notifyWritten(summary);
   return JobOutcome::Written;
 }

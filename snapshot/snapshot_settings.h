@@ -19,4 +19,13 @@ struct SnapshotSettings {
   bool followLinks = false;      // enter links to folders, each real folder once
   bool stayOnOneDevice = false;  // folders on another device than the root stay empty
   unsigned scanThreads = 0;      // 0: the default for this machine
+  // Where the snapshot also goes as an export of the disk-usage tools'
+  // JSON format ("-": standard output); empty: nowhere. Without outputFile
+  // the export is all the job writes.
+  std::string exportFile;
+  // An export of that format to read instead of scanning ("-": standard
+  // input); rootFolder then comes from it, and with titleNeedsRoot set it
+  // completes the title too.
+  std::string importFile;
+  bool titleNeedsRoot = false;
 };

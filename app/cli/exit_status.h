@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/signals.h"
 #include "snapshot/job_progress.h"
 
 // The exit statuses of the command line.
@@ -7,14 +8,15 @@ enum ExitStatus : int {
   kExitPageWritten = 0,
   kExitFailed = 1,        // the job failed, or the input or output folder is missing
   kExitUsage = 2,         // the command line could not be read or asks for no job
-  kExitCancelled = 130,   // Ctrl+C or SIGTERM stopped the job
+  kExitCancelled = 130,   // Ctrl+C (SIGINT) stopped the job
+  kExitTerminated = 143,  // SIGTERM stopped the job (POSIX: 128 + the signal's number)
 };
 
 // How a finished job ends the program; the window and the headless run alike.
-inline ExitStatus exitStatusOf(JobOutcome outcome) {
+inline int exitStatusOf(JobOutcome outcome) {
   switch (outcome) {
     case JobOutcome::Written: return kExitPageWritten;
-    case JobOutcome::Cancelled: return kExitCancelled;
+    case JobOutcome::Cancelled: return platform::cancelSignalled() ? platform::cancelledExitStatus() : kExitCancelled;
     case JobOutcome::Failed: return kExitFailed;
   }
   return kExitFailed;

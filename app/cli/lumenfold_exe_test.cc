@@ -206,6 +206,12 @@ void copyFile(const std::string& from, const std::string& to, mode_t mode) {
 
 const std::string kTemplate = std::string(LUMENFOLD_TESTDATA) + "/template.html";
 
+// Standard error holds only the summary line of a job that wrote page.
+bool isSummary(const std::string& err, const std::string& page) {
+  return err.find(": wrote " + page + ": ") != std::string::npos && err.ends_with(" s\n") &&
+         std::count(err.begin(), err.end(), '\n') == 1;
+}
+
 class LumenfoldExeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -255,7 +261,7 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
       {"empty path segment", {job, out, "-exclude:a//b"}, kExitUsage,
        ": -exclude: \"a//b\": a path segment of the pattern is empty, \".\" or \"..\"\n"},
       {"parent segment", {job, out, "-exclude:../x"}, kExitUsage, ": -exclude: \"../x\": a path segment"},
-      {"exclude twice", {job, out, "-exclude:a", "-exclude:b"}, kExitUsage, "exclude has been specified more than once"},
+      {"exclude twice", {job, out, "-exclude:a", "-exclude:b"}, kExitPageWritten, ""},
       {"no pattern file named", {job, out, "-exclude-from:"}, kExitUsage,
        ": -exclude-from needs a file (-exclude-from:...)\n"},
       {"missing pattern file", {job, out, "-exclude-from:" + dir / "patterns/none.txt"}, kExitUsage,
@@ -288,7 +294,7 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
     }
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.errPart.empty()) {
-      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(isSummary(r.err, page)) << r.err;
     } else {
       EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
     }
@@ -297,6 +303,62 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
   }
   RunResult written = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_NE(readFileContent(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+}
+
+TEST_F(LumenfoldExeTest, PosixFormsRunTheJobAsTheProgramsOwnDo) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string errPart;  // empty: the summary of the page, or nothing when quiet
+    std::string writes;   // the page written; empty: none
+  };
+  const std::string relative = dir / "out/rel.html";
+  std::vector<Case> cases = {
+      {{root, "-o", page}, kExitPageWritten, "", page},
+      {{"-o", page, "--", root}, kExitPageWritten, "", page},
+      {{"-path", root, "-outfile", page}, kExitPageWritten, "", page},
+      {{root, "--output=" + page, "-q"}, kExitPageWritten, "", page},
+      // In the current folder, the program's folder "out".
+      {{root, "-o", "rel.html"}, kExitPageWritten, ": wrote ./rel.html: 2 folders, 2 files, 0 B", relative},
+      {{root, "-o", page, "--bogus"}, kExitUsage, ": 未知选项: --bogus", ""},
+      {{root + "/a.txt", "-o", page}, kExitFailed, "自动化错误: " + root + "/a.txt is a file, not a folder\n", ""},
+      {{root, root, "-o", page}, kExitUsage, ": one folder at a time: " + root + " is a second one\n", ""},
+  };
+  // A folder right below "/", as a menu entry passes /home or /srv.
+  for (const char* top : {"/srv", "/mnt", "/media", "/opt"}) {
+    if (access(top, R_OK | X_OK) != 0) continue;
+    cases.push_back({{top, "-o", page, "-q", "-threads:2"}, kExitPageWritten, "", page});
+    break;
+  }
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    unlink(page.c_str());
+    unlink(relative.c_str());
+    test_support::ChildResult child = test_support::runInChild([&] {
+      if (chdir((dir / "out").c_str()) != 0) return std::string("no folder");
+      RunResult r = runProgram(exe, c.args);
+      return std::to_string(r.status) + "\n" + r.err;
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    const int status = std::stoi(child.output);
+    const std::string err = child.output.substr(child.output.find('\n') + 1);
+    EXPECT_EQ(status, c.status) << err;
+    const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") != c.args.end();
+    if (!c.errPart.empty()) {
+      EXPECT_NE(err.find(c.errPart), std::string::npos) << err;
+    } else if (quiet) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_TRUE(isSummary(err, page)) << err;
+    }
+    EXPECT_EQ(access(page.c_str(), F_OK) == 0, c.writes == page);
+    EXPECT_EQ(access(relative.c_str(), F_OK) == 0, c.writes == relative);
+    if (c.writes == page && c.args.front().starts_with("/") && c.args.front().find('/', 1) == std::string::npos) {
+      EXPECT_NE(readFileContent(page).find("D.p([\"" + c.args.front() + "*0*"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
@@ -339,7 +401,8 @@ TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
   });
   chmod((dir / "out").c_str(), 0755);
   ASSERT_TRUE(child.exitedNormally) << child.error;
-  EXPECT_EQ(child.output, "0\n");
+  EXPECT_TRUE(child.output.starts_with("0\n")) << child.output;
+  EXPECT_TRUE(isSummary(child.output.substr(2), page)) << child.output;
   EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
   EXPECT_EQ(test_support::listSorted(dir / "out"), std::vector<std::string>{"page.html"});
 }
@@ -380,7 +443,7 @@ TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
   }
   // A pattern file that is a pipe, as the shell's <(...) gives one.
   const std::string patterns = dir / "patterns";
@@ -390,13 +453,13 @@ TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
     SCOPED_TRACE(signal);
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude-from:" + patterns}, 0,
                              false, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
     EXPECT_EQ(readFileContent(page), "old page");
   }
   unlink((dir / "bin/template.html").c_str());
   test_support::makeFifo(dir / "bin/template.html");
   RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
-  EXPECT_EQ(r.status, kExitCancelled) << r.err;
+  EXPECT_EQ(r.status, kExitTerminated) << r.err;
   EXPECT_EQ(readFileContent(page), "old page");
 }
 
@@ -422,29 +485,69 @@ TEST_F(LumenfoldExeTest, HelpAndVersion) {
   RunResult version = runProgram(exe, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "Lumenfold " LUMENFOLD_VERSION "\n");
-}
-
-TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
-    test_support::writeFileContent(page, "old page");
-    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
-    EXPECT_EQ(readFileContent(page), "old page");
+  // Text that standard output could not take is no success.
+  for (const char* option : {"--help", "--version"}) {
+    int status = std::system((exe + " " + option + " > /dev/full 2> " + dir / "err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), kExitFailed) << option;
+    EXPECT_EQ(readFileContent(dir / "err.txt"), exe + ": cannot write to standard output: No space left on device\n");
   }
 }
 
+TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
+  // Ended by a signal, the status is 128 + its number, as for a program the signal ended.
+  for (auto [signal, status] : {std::pair{SIGINT, kExitCancelled}, std::pair{SIGTERM, kExitTerminated}}) {
+    SCOPED_TRACE(signal);
+    test_support::writeFileContent(page, "old page");
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
+    EXPECT_EQ(r.status, status) << r.err;
+    EXPECT_EQ(r.err, exe + ": cancelled; the old page was kept\n");
+    EXPECT_EQ(readFileContent(page), "old page");
+  }
+  unlink(page.c_str());
+  RunResult r = runProgram(exe, {root, "-o", page}, SIGTERM);
+  EXPECT_EQ(r.status, kExitTerminated) << r.err;
+  EXPECT_EQ(r.err, exe + ": cancelled; nothing was written\n");
+}
+
 TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
-  // Followed links: a broken one has no details, one to the root is not entered again.
+  // Followed links: a broken one has no details, one to the root is not
+  // entered again (no failure: a line only when asked for); an unreadable
+  // folder is one item however many reads of it fail.
   test_support::makeSymlink(dir / "missing", root + "/broken");
   test_support::makeSymlink("..", root + "/sub/up");
-  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"});
-  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_EQ(r.out,
-            "ERROR in DirSearch():TooManyLinks: folder link not entered: '" + root + "/sub/up': already entered as '" +
-                root + "'\n"
-                "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n");
-  EXPECT_EQ(r.err, "1 item could not be read; the page holds the rest\n");
+  test_support::makeTree(root, {"locked/inside.txt"});
+  chmod((root + "/locked").c_str(), 0);
+  chmod((dir / "out").c_str(), 0777);
+  const std::string broken = "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n";
+  const std::string locked =
+      "ERROR in DirSearch():PermissionDenied: cannot open folder '" + root + "/locked': Permission denied\n";
+  const std::string up = "ERROR in DirSearch():TooManyLinks: folder link not entered: '" + root +
+                         "/sub/up': already entered as '" + root + "'\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;
+  };
+  for (const Case& c : {Case{{"-follow"}, locked + broken}, Case{{"-L", "-v"}, locked + up + broken},
+                        Case{{"--follow", "--verbose", "-q"}, locked + up + broken}}) {
+    SCOPED_TRACE(c.options.front());
+    test_support::ChildResult child = test_support::runUnprivileged([&] {
+      std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      RunResult inChild = runProgram(exe, args);
+      return std::to_string(inChild.status) + "\n" + inChild.out + "--\n" + inChild.err;
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    const std::string quiet = c.options.back() == "-q" ? "" : "; 2 unreadable; 1 folder met again through links, not entered twice\n";
+    EXPECT_EQ(child.output.substr(0, child.output.find("--\n") + 3), "0\n" + c.out + "--\n");
+    const std::string err = child.output.substr(child.output.find("--\n") + 3);
+    if (quiet.empty()) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_TRUE(err.ends_with(quiet)) << err;
+      EXPECT_NE(err.find(": wrote " + page + ": 3 folders, 4 files, "), std::string::npos) << err;
+    }
+  }
+  chmod((root + "/locked").c_str(), 0755);
 }
 
 TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
@@ -463,9 +566,9 @@ TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
     std::vector<std::string> screen;
   };
   const std::vector<Case> cases = {
-      {"page written", exe, {"-path:" + root, "-outfile:" + page, "-silent"}, {}},
+      {"page written, quietly", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-q"}, {}},
       {"a failure line and the summary", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
-       {failure, "1 item could not be read; the page holds the rest"}},
+       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B in 0.0 s; 1 unreadable"}},
       {"an error", bare, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
        {failure, "错误: 无法打开用于阅读的 Template.html"}},
   };
@@ -480,16 +583,17 @@ TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
   // a pipe holds, so the writes meet the closed pipe however it buffers.
   for (int i = 0; i < 2000; ++i) test_support::makeSymlink(dir / "missing", root + "/broken" + std::to_string(i));
   const std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent", "-follow"};
-  const std::string summary = "2000 items could not be read; the page holds the rest\n";
+  const std::string summary = "; 2000 unreadable\n";
   RunResult read = runProgram(exe, args);
   ASSERT_EQ(read.status, kExitPageWritten) << read.err;
   ASSERT_GT(read.out.size(), 65536u);
-  ASSERT_EQ(read.err, summary);
+  ASSERT_TRUE(read.err.ends_with(summary)) << read.err;
 
+  // The page is written, but the lines are lost: the status says so.
   unlink(page.c_str());
   RunResult r = runProgram(exe, args, 0, true);
-  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(r.status, kExitFailed) << r.err;
+  EXPECT_TRUE(r.err.ends_with(summary + exe + ": cannot write to standard output: Broken pipe\n")) << r.err;
   EXPECT_TRUE(readFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
   EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
 }

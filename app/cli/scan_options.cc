@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/cli/command_line_arguments.h"
+#include "page/ascii_case.h"
 #include "snapshot/exclude_rules.h"
 
 namespace {
@@ -24,14 +25,15 @@ void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& se
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
   std::string problem;
-  if (arguments.exists("exclude")) {
-    std::string value = valueOf(arguments, "exclude", "patterns");
+  // Both may repeat, as POSIX tools take --exclude: the patterns add up.
+  for (const std::string& value : arguments.all("exclude")) {
+    if (value.empty() || equalsIgnoringAsciiCase(value, "true")) throw std::invalid_argument("-exclude needs patterns (-exclude:...)");
     if (!splitExcludePatterns(value, &settings.excludePatterns, &problem)) {
       throw std::invalid_argument("-exclude: " + problem);
     }
   }
-  if (arguments.exists("exclude-from")) {
-    std::string file = valueOf(arguments, "exclude-from", "a file");
+  for (const std::string& file : arguments.all("exclude-from")) {
+    if (file.empty() || equalsIgnoringAsciiCase(file, "true")) throw std::invalid_argument("-exclude-from needs a file (-exclude-from:...)");
     if (!readExcludeFile(file, &settings.excludePatterns, &problem)) {
       throw std::invalid_argument("-exclude-from:" + file + ": " + problem);
     }

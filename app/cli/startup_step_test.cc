@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
@@ -93,18 +95,14 @@ TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
   const std::vector<Case> cases = {
       {{"-path:" + dir / "nope", "-outfile:" + out}, StartupErrorKind::InputFolderMissing,
        "输入路径不存在: " + dir / "nope", false},
-      // Values as separate tokens: "/..." reads as another option, so
-      // path and outfile are flags and read as none.
-      {{"-path", in, "-outfile", out}, StartupErrorKind::InputFolderMissing,
-       "输入路径不存在: \n(attach the value with ':', as in -path:" + in + ")", false},
-      {{"-path:" + in, "--outfile", out}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(attach the value with ':', as in --outfile:" + out + ")", false},
       {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, StartupErrorKind::OutputFolderMissing,
        "输出路径不存在: " + dir / "nope", false},
       {{"-path:" + in, "-outfile:snap.html"}, StartupErrorKind::OutputFolderMissing,
        "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", false},
-      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"}, StartupErrorKind::InputFolderMissing,
-       "输入路径不存在: " + dir / "file.txt", true},
+      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"}, StartupErrorKind::InputIsFile,
+       dir / "file.txt is a file, not a folder", true},
+      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt is a file, not a folder",
+       false},
       {{"-path:" + in, "-outfile:snap.html", "-silent:false"}, StartupErrorKind::OutputFolderMissing,
        "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", true},
   };
@@ -150,19 +148,23 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
     std::string error;
   };
   const std::string help = "\n(--help lists the options)";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
       {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
       {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
       {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
-      {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, StartupErrorKind::UnknownOption,
-       "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
-      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"}, StartupErrorKind::UnknownOption,
-       "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"},
       {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"}, StartupErrorKind::LinkRootRefused,
        "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
        "file:, http:, https:, smb: or ftp:)"},
   };
+  // Where "/x" is an option, a value given apart lands there (on POSIX it
+  // is the value, see PosixFormsBesideTheProgramsOwn).
+  if (!platform::slashWordsArePaths()) {
+    cases.push_back({{"-path:" + in, "-outfile:" + out, "-title", "/x"}, StartupErrorKind::UnknownOption,
+                     "未知选项: /x\n(attach the value with ':', as in -title:/x)"});
+    cases.push_back({{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"}, StartupErrorKind::UnknownOption,
+                     "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
     StartupDecision d = decide(c.args);
@@ -238,6 +240,107 @@ TEST_F(StartupStepTest, EachDecisionMakesOneCallOfTheHost) {
     carryOut(decide(args), host);
     EXPECT_EQ(host.calls, calls);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
+  const std::string patterns = dir / "patterns.txt";
+  test_support::writeFileContent(patterns, "*.tmp\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: the run is the job below
+    std::function<void(const StartupDecision&)> check = [](const StartupDecision&) {};
+  };
+  const std::vector<Case> cases = {
+      {{in, "-o", out}, "", [&](const StartupDecision& d) {
+         EXPECT_EQ(d.settings.rootFolder, in);
+         EXPECT_EQ(d.settings.outputFile, out);
+         EXPECT_EQ(d.settings.title, "快照 " + in);
+         EXPECT_FALSE(d.quiet || d.verbose || d.hideWindow);
+       }},
+      {{"-o", out, "--", in}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.rootFolder, in); }},
+      // Values apart from their options, also those that begin with "/".
+      {{"-path", in, "-outfile", out}, "", [&](const StartupDecision& d) {
+         EXPECT_EQ(d.settings.rootFolder, in);
+         EXPECT_EQ(d.settings.outputFile, out);
+       }},
+      {{in, "--output=" + out, "-x", "-L", "-H", "--system", "-t", "3", "-q", "-v", "--title=T", "--link"}, "",
+       [&](const StartupDecision& d) {
+         EXPECT_TRUE(d.settings.stayOnOneDevice && d.settings.followLinks);
+         EXPECT_FALSE(d.settings.skipHiddenItems || d.settings.skipSystemItems);
+         EXPECT_EQ(d.settings.scanThreads, 3u);
+         EXPECT_TRUE(d.quiet && d.verbose);
+         EXPECT_EQ(d.settings.title, "T");
+         EXPECT_EQ(d.settings.linkRoot, in);
+       }},
+      {{in, "-o", out, "--one-file-system", "--follow", "--hidden", "--threads=2", "--quiet", "--link=/srv/x"}, "",
+       [&](const StartupDecision& d) {
+         EXPECT_TRUE(d.settings.stayOnOneDevice && d.settings.followLinks && d.quiet);
+         EXPECT_FALSE(d.settings.skipHiddenItems);
+         EXPECT_EQ(d.settings.scanThreads, 2u);
+         EXPECT_EQ(d.settings.linkRoot, "/srv/x");
+       }},
+      // Patterns add up, in order, from every form.
+      {{in, "-o", out, "--exclude=a", "--exclude", "b;c", "-exclude:d", "-X", patterns, "--exclude-from=" + patterns},
+       "", [&](const StartupDecision& d) {
+         EXPECT_EQ(d.settings.excludePatterns, (std::vector<std::string>{"a", "b", "c", "d", "*.tmp", "*.tmp"}));
+       }},
+      // A page named without a folder is one in the current folder.
+      {{in, "-o", "rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.outputFile, "./rel.html"); }},
+      {{in, "--output=rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.outputFile, "./rel.html"); }},
+      // The export, alone or beside the page.
+      {{in, "--ncdu=-"}, "", [&](const StartupDecision& d) {
+         EXPECT_EQ(d.settings.exportFile, "-");
+         EXPECT_EQ(d.settings.outputFile, "");
+       }},
+      {{"-path:" + in, "-ncdu", dir / "out/x.json", "-o", out}, "",
+       [&](const StartupDecision& d) { EXPECT_EQ(d.settings.exportFile, dir / "out/x.json"); }},
+      {{"--from", "-", "-o", out}, "", [&](const StartupDecision& d) {
+         EXPECT_EQ(d.settings.importFile, "-");
+         EXPECT_EQ(d.settings.rootFolder, "");
+         EXPECT_TRUE(d.settings.titleNeedsRoot);
+       }},
+      {{in, in, "-o", out}, "one folder at a time: " + in + " is a second one"},
+      {{"-path:" + in, dir / "out", "-o", out}, "the folder is named twice: -path:" + in + " and " + dir / "out"},
+      {{in, "-o"}, "-o needs a value (-o VALUE)"},
+      {{"--from=x.json", in, "-o", out}, "-from reads the snapshot from an export: name no folder to scan"},
+      {{in, "--ncdu=" + dir / "nope/x.json"}, "输出路径不存在: " + dir / "nope"},
+      {{in, "-o", out, "--exclude"}, "-exclude needs patterns (-exclude:...)"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    StartupDecision d = decide(c.args);
+    if (c.error.empty()) {
+      ASSERT_EQ(d.action, Action::RunJob) << startupErrorText(d.error);
+      c.check(d);
+    } else {
+      ASSERT_EQ(d.action, Action::ReportError);
+      EXPECT_EQ(startupErrorText(d.error), c.error);
+    }
+  }
+}
+
+TEST_F(StartupStepTest, AOneComponentAbsolutePathIsAFolder) {
+  // "/srv" is a folder; "/silent" stays an option while no folder has its name.
+  auto folders = [](const std::string& path) { return path == "/srv" || path == "/out"; };
+  StartupDecision job = decideStartup({"prog", "/srv", "-o", "/out/p.html", "/silent"}, folders);
+  ASSERT_EQ(job.action, Action::RunJob) << startupErrorText(job.error);
+  EXPECT_EQ(job.settings.rootFolder, "/srv");
+  EXPECT_TRUE(job.hideWindow);
+  EXPECT_EQ(decideStartup({"prog", "/srv"}, folders).rootFolder, "/srv");
+  StartupDecision missing = decideStartup({"prog", "/lumenfold-none", "-o", "/out/p.html"}, folders);
+  ASSERT_EQ(missing.action, Action::ReportError);
+  EXPECT_EQ(startupErrorText(missing.error), "输入路径不存在: /lumenfold-none");
+  // A word that is an existing folder is never an unknown option.
+  auto odd = [](const std::string& path) { return path == "-odd" || path == "/out"; };
+  StartupDecision dash = decideStartup({"prog", "-odd", "-o", "/out/p.html"}, odd);
+  ASSERT_EQ(dash.action, Action::RunJob) << startupErrorText(dash.error);
+  EXPECT_EQ(dash.settings.rootFolder, "-odd");
 }
 
 }  // namespace

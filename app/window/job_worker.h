@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/common/failure_lines.h"
 #include "snapshot/job_progress.h"
 
 // Runs one job at a time on a thread of its own. Progress reports and the
@@ -46,4 +47,5 @@ class JobWorker : public QObject, public JobProgress {
   std::atomic<bool> busy_ = false;
   std::atomic<bool> cancel_ = false;
   std::thread thread_;
+  FailureLines failureLines_;  // the job thread's
 };
