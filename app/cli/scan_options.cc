@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/cli/command_line_arguments.h"
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "snapshot/exclude_rules.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string valueOf(const CommandLineArguments& arguments, const std::string& na
 
 }  // namespace
 
-void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& settings) {
+void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings) {
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
   std::string problem;

@@ -6,7 +6,7 @@
 #include "app/cli/program_words.h"
 #include "app/cli/scan_options.h"
 #include "app/common/user_texts.h"
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -134,7 +134,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       return decision;
     }
 
-    SnapshotSettings& settings = decision.settings;
+    JobSettings& settings = decision.settings;
     std::optional<std::string> path = arguments.single("path");
     if (!line.operands.empty()) {
       if (path) {
@@ -152,11 +152,11 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       }
       settings.importFile = requiredValue(arguments, "from", "an export file, or - for standard input");
     } else {
-      settings.rootFolder = path.value_or("");
+      settings.scan.rootFolder = path.value_or("");
       if (!path || !folderExists(*path)) {
         const bool isFile = path && platform::itemExists(*path);
         StartupError error = startupError(isFile ? StartupErrorKind::InputIsFile : StartupErrorKind::InputFolderMissing,
-                                          settings.rootFolder);
+                                          settings.scan.rootFolder);
         if (!path) error.attachedForm = attachedForm(line.tokens, "path");
         error.silentRequested = arguments.exists("silent");
         return errorDecision(error);
@@ -164,8 +164,8 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
     }
     if (arguments.exists("outfile")) {
       std::optional<std::string> outfile = arguments.single("outfile");
-      settings.outputFile = outfile.value_or("");
-      std::string outputFolder = platform::folderPart(settings.outputFile);
+      settings.page.outputFile = outfile.value_or("");
+      std::string outputFolder = platform::folderPart(settings.page.outputFile);
       if (outputFolder.empty() || !folderExists(outputFolder)) {
         StartupError error = startupError(StartupErrorKind::OutputFolderMissing, outputFolder);
         if (!outfile) {
@@ -186,27 +186,27 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       }
     }
 
-    settings.skipHiddenItems = !arguments.exists("hidden");
-    settings.skipSystemItems = !arguments.exists("system");
-    readScanOptions(arguments, settings);
+    settings.scan.includeHidden = arguments.exists("hidden");
+    settings.scan.includeSystem = arguments.exists("system");
+    readScanOptions(arguments, settings.scan);
     settings.openInBrowser = false;
-    settings.linkFiles = false;
+    settings.page.linkFiles = false;
     if (arguments.exists("link")) {
-      settings.linkFiles = true;
+      settings.page.linkFiles = true;
       // Without a value the link root is the root folder itself, as the
       // window's default: links relative to the page would break for a
       // page saved anywhere but in the root folder. An export names its
       // root only once it is read.
       std::optional<std::string> linkRoot = arguments.single("link");
-      if (linkRoot || !importing) settings.linkRoot = linkRoot.value_or(platform::fullPath(settings.rootFolder));
-      if (isRefusedLinkRoot(settings.linkRoot)) {
-        return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.linkRoot));
+      if (linkRoot || !importing) settings.page.linkRoot = linkRoot.value_or(platform::fullPath(settings.scan.rootFolder));
+      if (isRefusedLinkRoot(settings.page.linkRoot)) {
+        return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }
     }
-    settings.title = user_texts::kDefaultTitlePrefix + settings.rootFolder;
+    settings.page.title = user_texts::kDefaultTitlePrefix + settings.scan.rootFolder;
     settings.titleNeedsRoot = importing;
     if (arguments.exists("title")) {
-      settings.title = arguments.single("title").value_or("");
+      settings.page.title = arguments.single("title").value_or("");
       settings.titleNeedsRoot = false;
     }
 

@@ -31,13 +31,13 @@ class StartupStepTest : public ::testing::Test {
 TEST_F(StartupStepTest, AutomatedRunBuildsTheJob) {
   StartupDecision d = decide({"-path:" + in, "--outfile=" + out});
   ASSERT_EQ(d.action, Action::RunJob);
-  EXPECT_EQ(d.settings.rootFolder, in);
-  EXPECT_EQ(d.settings.outputFile, out);
-  EXPECT_EQ(d.settings.title, "快照 " + in);
-  EXPECT_TRUE(d.settings.skipHiddenItems);
-  EXPECT_TRUE(d.settings.skipSystemItems);
+  EXPECT_EQ(d.settings.scan.rootFolder, in);
+  EXPECT_EQ(d.settings.page.outputFile, out);
+  EXPECT_EQ(d.settings.page.title, "快照 " + in);
+  EXPECT_FALSE(d.settings.scan.includeHidden);
+  EXPECT_FALSE(d.settings.scan.includeSystem);
   EXPECT_FALSE(d.settings.openInBrowser);
-  EXPECT_FALSE(d.settings.linkFiles);
+  EXPECT_FALSE(d.settings.page.linkFiles);
   EXPECT_FALSE(d.hideWindow);
   EXPECT_FALSE(d.rootFolder);
 }
@@ -74,13 +74,13 @@ TEST_F(StartupStepTest, OptionsOfTheJob) {
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     StartupDecision d = decide(args);
     ASSERT_EQ(d.action, Action::RunJob);
-    // The root stays as given; job control normalises it.
-    EXPECT_EQ(d.settings.rootFolder, in + "/");
-    EXPECT_EQ(d.settings.skipHiddenItems, c.skipHidden);
-    EXPECT_EQ(d.settings.skipSystemItems, c.skipSystem);
-    EXPECT_EQ(d.settings.linkFiles, c.linkFiles);
-    EXPECT_EQ(d.settings.linkRoot, c.linkRoot);
-    EXPECT_EQ(d.settings.title, c.title);
+    // The root stays as given; the job normalises it.
+    EXPECT_EQ(d.settings.scan.rootFolder, in + "/");
+    EXPECT_EQ(!d.settings.scan.includeHidden, c.skipHidden);
+    EXPECT_EQ(!d.settings.scan.includeSystem, c.skipSystem);
+    EXPECT_EQ(d.settings.page.linkFiles, c.linkFiles);
+    EXPECT_EQ(d.settings.page.linkRoot, c.linkRoot);
+    EXPECT_EQ(d.settings.page.title, c.title);
     EXPECT_EQ(d.hideWindow, c.hideWindow);
   }
 }
@@ -180,7 +180,7 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
   // A quote in a value is part of the name, as the shell handed it over.
   StartupDecision quoted = decide({"-path:" + dir / "\"q\"", "-outfile:" + out});
   ASSERT_EQ(quoted.action, Action::RunJob);
-  EXPECT_EQ(quoted.settings.rootFolder, dir / "\"q\"");
+  EXPECT_EQ(quoted.settings.scan.rootFolder, dir / "\"q\"");
 }
 
 TEST_F(StartupStepTest, FoldersAreCheckedOnlyThroughTheGivenTest) {
@@ -222,8 +222,8 @@ class RecordingHost : public StartupHost {
  public:
   std::string calls;
   void openWindow(const std::optional<std::string>& root) override { calls += "open:" + root.value_or("-"); }
-  void runAutomatedJob(const SnapshotSettings& s, bool hide) override {
-    calls += "run:" + s.rootFolder + (hide ? ":hidden" : "");
+  void runAutomatedJob(const JobSettings& s, bool hide) override {
+    calls += "run:" + s.scan.rootFolder + (hide ? ":hidden" : "");
   }
   void reportStartupError(const StartupError& e) override { calls += "error:" + e.detail; }
 };
@@ -256,51 +256,51 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
   };
   const std::vector<Case> cases = {
       {{in, "-o", out}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.rootFolder, in);
-         EXPECT_EQ(d.settings.outputFile, out);
-         EXPECT_EQ(d.settings.title, "快照 " + in);
+         EXPECT_EQ(d.settings.scan.rootFolder, in);
+         EXPECT_EQ(d.settings.page.outputFile, out);
+         EXPECT_EQ(d.settings.page.title, "快照 " + in);
          EXPECT_FALSE(d.quiet || d.verbose || d.hideWindow);
        }},
-      {{"-o", out, "--", in}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.rootFolder, in); }},
+      {{"-o", out, "--", in}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.scan.rootFolder, in); }},
       // Values apart from their options, also those that begin with "/".
       {{"-path", in, "-outfile", out}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.rootFolder, in);
-         EXPECT_EQ(d.settings.outputFile, out);
+         EXPECT_EQ(d.settings.scan.rootFolder, in);
+         EXPECT_EQ(d.settings.page.outputFile, out);
        }},
       {{in, "--output=" + out, "-x", "-L", "-H", "--system", "-t", "3", "-q", "-v", "--title=T", "--link"}, "",
        [&](const StartupDecision& d) {
-         EXPECT_TRUE(d.settings.stayOnOneDevice && d.settings.followLinks);
-         EXPECT_FALSE(d.settings.skipHiddenItems || d.settings.skipSystemItems);
-         EXPECT_EQ(d.settings.scanThreads, 3u);
+         EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks);
+         EXPECT_TRUE(d.settings.scan.includeHidden && d.settings.scan.includeSystem);
+         EXPECT_EQ(d.settings.scan.scanThreads, 3u);
          EXPECT_TRUE(d.quiet && d.verbose);
-         EXPECT_EQ(d.settings.title, "T");
-         EXPECT_EQ(d.settings.linkRoot, in);
+         EXPECT_EQ(d.settings.page.title, "T");
+         EXPECT_EQ(d.settings.page.linkRoot, in);
        }},
       {{in, "-o", out, "--one-file-system", "--follow", "--hidden", "--threads=2", "--quiet", "--link=/srv/x"}, "",
        [&](const StartupDecision& d) {
-         EXPECT_TRUE(d.settings.stayOnOneDevice && d.settings.followLinks && d.quiet);
-         EXPECT_FALSE(d.settings.skipHiddenItems);
-         EXPECT_EQ(d.settings.scanThreads, 2u);
-         EXPECT_EQ(d.settings.linkRoot, "/srv/x");
+         EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks && d.quiet);
+         EXPECT_TRUE(d.settings.scan.includeHidden);
+         EXPECT_EQ(d.settings.scan.scanThreads, 2u);
+         EXPECT_EQ(d.settings.page.linkRoot, "/srv/x");
        }},
       // Patterns add up, in order, from every form.
       {{in, "-o", out, "--exclude=a", "--exclude", "b;c", "-exclude:d", "-X", patterns, "--exclude-from=" + patterns},
        "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.excludePatterns, (std::vector<std::string>{"a", "b", "c", "d", "*.tmp", "*.tmp"}));
+         EXPECT_EQ(d.settings.scan.excludePatterns, (std::vector<std::string>{"a", "b", "c", "d", "*.tmp", "*.tmp"}));
        }},
       // A page named without a folder is one in the current folder.
-      {{in, "-o", "rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.outputFile, "./rel.html"); }},
-      {{in, "--output=rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.outputFile, "./rel.html"); }},
+      {{in, "-o", "rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
+      {{in, "--output=rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
       // The export, alone or beside the page.
       {{in, "--ncdu=-"}, "", [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.exportFile, "-");
-         EXPECT_EQ(d.settings.outputFile, "");
+         EXPECT_EQ(d.settings.page.outputFile, "");
        }},
       {{"-path:" + in, "-ncdu", dir / "out/x.json", "-o", out}, "",
        [&](const StartupDecision& d) { EXPECT_EQ(d.settings.exportFile, dir / "out/x.json"); }},
       {{"--from", "-", "-o", out}, "", [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.importFile, "-");
-         EXPECT_EQ(d.settings.rootFolder, "");
+         EXPECT_EQ(d.settings.scan.rootFolder, "");
          EXPECT_TRUE(d.settings.titleNeedsRoot);
        }},
       {{in, in, "-o", out}, "one folder at a time: " + in + " is a second one"},
@@ -330,7 +330,7 @@ TEST_F(StartupStepTest, AOneComponentAbsolutePathIsAFolder) {
   auto folders = [](const std::string& path) { return path == "/srv" || path == "/out"; };
   StartupDecision job = decideStartup({"prog", "/srv", "-o", "/out/p.html", "/silent"}, folders);
   ASSERT_EQ(job.action, Action::RunJob) << startupErrorText(job.error);
-  EXPECT_EQ(job.settings.rootFolder, "/srv");
+  EXPECT_EQ(job.settings.scan.rootFolder, "/srv");
   EXPECT_TRUE(job.hideWindow);
   EXPECT_EQ(decideStartup({"prog", "/srv"}, folders).rootFolder, "/srv");
   StartupDecision missing = decideStartup({"prog", "/lumenfold-none", "-o", "/out/p.html"}, folders);
@@ -340,7 +340,7 @@ TEST_F(StartupStepTest, AOneComponentAbsolutePathIsAFolder) {
   auto odd = [](const std::string& path) { return path == "-odd" || path == "/out"; };
   StartupDecision dash = decideStartup({"prog", "-odd", "-o", "/out/p.html"}, odd);
   ASSERT_EQ(dash.action, Action::RunJob) << startupErrorText(dash.error);
-  EXPECT_EQ(dash.settings.rootFolder, "-odd");
+  EXPECT_EQ(dash.settings.scan.rootFolder, "-odd");
 }
 
 }  // namespace

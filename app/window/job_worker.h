@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/common/failure_lines.h"
+#include "job/job_notifier.h"
 #include "snapshot/job_progress.h"
 
 // Runs one job at a time on a thread of its own. Progress reports and the

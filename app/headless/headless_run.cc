@@ -1,17 +1,15 @@
-#include "app/cli/headless_run.h"
-
+#include "app/headless/headless_run.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <iostream>
 
-#include "app/cli/exit_status.h"
 #include "app/cli/startup_step.h"
 #include "app/common/failure_lines.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
-#include "page/job_settings.h"
+#include "job/exit_status.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "platform/utf8_text.h"
@@ -53,13 +51,11 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     printMessage(program_, user_texts::noWindowText(options_.noWindowReason));
     exitStatus = kExitUsage;
   }
-  void runAutomatedJob(const SnapshotSettings& requested, bool) override {
-    SnapshotSettings settings = requested;
-    normaliseJobSettings(settings);
+  void runAutomatedJob(const JobSettings& settings, bool) override {
     failureLines_ = FailureLines(verbose);
     // Standard output carries the export then; the lines move aside.
     if (settings.exportFile == "-") lines_ = &err_;
-    const bool oldPage = !settings.outputFile.empty() && platform::itemExists(settings.outputFile);
+    const bool oldPage = !settings.page.outputFile.empty() && platform::itemExists(settings.page.outputFile);
     const auto start = std::chrono::steady_clock::now();
     const JobOutcome outcome = runSnapshotJob(settings, *this, *this, options_.job);
     clearProgressLine();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "job/job_notifier.h"
 #include "platform/signals.h"
-#include "snapshot/job_progress.h"
 
 // The exit statuses of the command line.
 enum ExitStatus : int {
