@@ -1,10 +1,17 @@
 #include "job/snapshot_job.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "page/page_writer.h"
+#include "platform/output_file.h"
 #include "platform/shell.h"
+#include "snapshot/ncdu_export.h"
+#include "snapshot/ncdu_import.h"
 #include "snapshot/scan_pipeline.h"
 
 namespace {
@@ -24,15 +31,77 @@ JobSummary summaryOf(const JobSettings& settings, const ScanResult& scan) {
   summary.unreadableItems = scan.unreadableItems;
   summary.folders = scan.folders.size();
   summary.hasAllocatedSize = true;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> sharedSeen;  // device, inode
   for (const FolderRecord& folder : scan.folders) {
     summary.files += folder.files.size();
-    for (const FileRecord& file : folder.files) {
+    auto shared = folder.sharedFiles.begin();
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+      const FileRecord& file = folder.files[i];
+      summary.hasAllocatedSize = summary.hasAllocatedSize && (file.hasAllocatedSize() || !file.hasSize());
+      if (shared != folder.sharedFiles.end() && shared->filePosition == i) {
+        const bool first = sharedSeen.emplace(shared->device, shared->inode).second;
+        ++shared;
+        if (!first) continue;
+      }
       summary.totalSize += static_cast<std::uint64_t>(file.size());
       summary.allocatedSize += static_cast<std::uint64_t>(file.allocatedSize());
-      summary.hasAllocatedSize = summary.hasAllocatedSize && (file.hasAllocatedSize() || !file.hasSize());
     }
   }
   return summary;
+}
+
+// The export, to its file (complete, or not at all) or to standard output.
+JobOutcome writeExport(const JobSettings& settings, const ScanResult& scan, const JobOptions& options,
+                       JobProgress& progress, JobNotifier& notifier) {
+  const NcduWriter writer{options.program.name, options.program.version, options.now()};
+  std::string error;
+  NcduWriteOutcome outcome;
+  if (settings.exportFile == "-") {
+    outcome = writeNcduExport(scan, writer, [&](std::string_view text) {
+      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    }, progress);
+    if (std::fflush(stdout) != 0 && outcome == NcduWriteOutcome::Complete) outcome = NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::WriteFailed) error = std::strerror(errno);
+  } else {
+    platform::OutputFile file;
+    outcome = file.open(settings.exportFile)
+                  ? writeNcduExport(scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
+                  : NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !file.commit())) {
+      outcome = progress.isCancelled() ? NcduWriteOutcome::Cancelled : NcduWriteOutcome::WriteFailed;
+    }
+    if (outcome != NcduWriteOutcome::Complete) file.discard();
+    error = file.error();
+  }
+  switch (outcome) {
+    case NcduWriteOutcome::Complete: return JobOutcome::Written;
+    case NcduWriteOutcome::Cancelled: return JobOutcome::Cancelled;
+    case NcduWriteOutcome::WriteFailed: break;
+  }
+  return fail(notifier, JobErrorKind::ExportNotWritten, error, settings.exportFile);
+}
+
+// The records from the export instead of a scan; the settings learn its root.
+ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+  NcduImport imported = importNcduExport(settings.importFile, settings.scan, progress);
+  ScanResult scan;
+  switch (imported.outcome) {
+    case NcduImport::Outcome::Refused:
+      notifier.notifyError({JobErrorKind::ImportRefused, imported.problem, settings.importFile});
+      scan.outcome = ScanResult::Outcome::Ended;
+      return scan;
+    case NcduImport::Outcome::Cancelled: return scan;
+    case NcduImport::Outcome::Complete: break;
+  }
+  settings.scan.rootFolder = imported.rootFolder;
+  if (settings.titleNeedsRoot) settings.page.title += imported.rootFolder;
+  if (settings.page.linkFiles && settings.page.linkRoot.empty()) {
+    settings.page.linkRoot = imported.rootFolder;
+    const std::string root = settings.scan.rootFolder;
+    normaliseJobSettings(settings);
+    settings.scan.rootFolder = root;  // as the export names it
+  }
+  return std::move(imported.scan);
 }
 
 }  // namespace
@@ -40,7 +109,9 @@ JobSummary summaryOf(const JobSettings& settings, const ScanResult& scan) {
 JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifier& notifier,
                           const JobOptions& options) {
   normaliseJobSettings(settings);
-  ScanResult scan = scanSnapshot(settings.scan, progress);
+  const bool importing = !settings.importFile.empty();
+  ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
+  if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
   // A root that cannot be read, or a scan that ended early, would give a
   // page that looks complete but is not: nothing is written.
   if (scan.outcome == ScanResult::Outcome::RootUnreadable) {
@@ -53,7 +124,10 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
 
   const JobSummary summary = summaryOf(settings, scan);
   const PageWriteResult written =
-      writePage(scan, settings.scan, settings.page, {options.program, options.templatePath, options.now}, progress);
+      settings.page.outputFile.empty()
+          ? PageWriteResult{PageWriteResult::Outcome::Written, {}}
+          : writePage(scan, settings.scan, settings.page, {options.program, options.templatePath, options.now},
+                      progress);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;
@@ -61,6 +135,10 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
     case PageWriteResult::Outcome::NoDirDataPlaceholder: return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
     case PageWriteResult::Outcome::NotWritten:
       return fail(notifier, JobErrorKind::PageNotWritten, written.systemMessage);
+  }
+  if (!settings.exportFile.empty()) {
+    const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
+    if (exported != JobOutcome::Written) return exported;
   }
   // The records are done with before the browser starts.
   std::vector<FolderRecord>().swap(scan.folders);
