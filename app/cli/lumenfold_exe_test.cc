@@ -19,10 +19,14 @@
 #include <mutex>
 #include <thread>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "job/exit_status.h"
+#include "snapshot/ncdu_exchange_test.h"
+#include "snapshot/ncdu_import.h"
 #include "tests/support/command_output.h"
+#include "tests/support/recording_job.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -672,6 +676,124 @@ TEST_F(LumenfoldExeTest, ExcludedItemsGiveThePageTheTotalsOfFindWithPrune) {
   // of the option first, then the file's.
   EXPECT_NE(written.find("\"excludedItems\":8,\"excludePatterns\":[\"node_modules\",\".git\",\"*.tmp\",\"photos/cache\"]"),
             std::string::npos);
+}
+
+
+// A tree with what the export format carries: sizes, hard links, a folder
+// that cannot be read, names with quotes, line breaks and bytes that are not
+// UTF-8, a hidden file.
+void makeExchangeTree(const std::string& root) {
+  test_support::makeTree(root, {"a/b/", "empty/", "secret/s.txt", "q\"uote", "new\nline", "bad\xff", ".hidden"});
+  test_support::writeFile(root + "/big", 5000);
+  test_support::writeFile(root + "/a/f1", 3);
+  ASSERT_EQ(link((root + "/a/f1").c_str(), (root + "/a/b/hl").c_str()), 0);
+  test_support::makeSymlink("big", root + "/link");
+  chmod((root + "/secret").c_str(), 0);
+}
+
+NcduImport importExport(const std::string& file, const ScanSettings& filters = {}) {
+  test_support::RecordingJob job;
+  return importNcduExport(file, filters, job);
+}
+
+// gdu -n -s of an export, in bytes: on disk, or apparent (-a).
+std::uint64_t gduTotal(const std::string& file, bool apparent) {
+  return std::stoull(commandOutput("gdu -n -s --no-prefix " + std::string(apparent ? "-a " : "") + "-f '" + file + "'"));
+}
+
+TEST_F(LumenfoldExeTest, AnExportLoadsInNcduAndGduWithTheSameTotals) {
+  makeExchangeTree(root);
+  chmod((dir / "out").c_str(), 0777);
+  const std::string exported = dir / "out/snap.json";
+  test_support::ChildResult child = test_support::runUnprivileged([&] {
+    RunResult r = runProgram(exe, {root, "--ncdu=" + exported, "-H", "-o", page});
+    return std::to_string(r.status) + "\n" + r.out + r.err;
+  });
+  chmod((root + "/secret").c_str(), 0755);
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  ASSERT_TRUE(child.output.starts_with("0\n")) << child.output;
+  EXPECT_NE(child.output.find(": wrote " + page + " and " + exported + ": 6 folders, 10 files, "), std::string::npos)
+      << child.output;
+  NcduImport ours = importExport(exported, {.includeHidden = true});
+  ASSERT_EQ(ours.outcome, NcduImport::Outcome::Complete) << ours.problem;
+  EXPECT_EQ(ours.scan.folders.size(), 6u);
+  EXPECT_EQ(ours.scan.unlistedFolders.size(), 1u);
+
+  // ncdu reads it and writes the same tree again.
+  const std::string again = dir / "out/again.json";
+  ASSERT_EQ(std::system(("ncdu -e -f '" + exported + "' -o '" + again + "'").c_str()), 0);
+  NcduImport rewritten = importExport(again, {.includeHidden = true});
+  ASSERT_EQ(rewritten.outcome, NcduImport::Outcome::Complete) << rewritten.problem;
+  EXPECT_EQ(ncdu_exchange_test::describe(rewritten.scan), ncdu_exchange_test::describe(ours.scan));
+
+  // gdu counts each folder as 4096 bytes of its own, and each hard-linked file once.
+  std::uint64_t apparent = 0, onDisk = 0;
+  std::set<std::uint64_t> inodes;
+  for (const FolderRecord& folder : ours.scan.folders) {
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+      auto shared = std::find_if(folder.sharedFiles.begin(), folder.sharedFiles.end(),
+                                 [&](const SharedFileIdentity& s) { return s.filePosition == i; });
+      if (shared != folder.sharedFiles.end() && !inodes.insert(shared->inode).second) continue;
+      apparent += static_cast<std::uint64_t>(folder.files[i].size());
+      onDisk += static_cast<std::uint64_t>(folder.files[i].allocatedSize());
+    }
+  }
+  EXPECT_EQ(inodes.size(), 1u);  // f1 and b/hl
+  EXPECT_EQ(gduTotal(exported, true), apparent + 6 * 4096);
+  EXPECT_EQ(gduTotal(exported, false), onDisk + 6 * 4096);
+  const std::string listing = commandOutput("gdu -n -a --no-prefix -f '" + exported + "'");
+  for (const char* name : {" /a\n", " /empty\n", " /secret\n", " q\"uote\n", " new\nline\n", " bad\xEF\xBF\xBD\n",
+                           " .hidden\n", " big\n", " link\n"}) {
+    EXPECT_NE(listing.find(name), std::string::npos) << name << " in\n" << listing;
+  }
+
+  // The export alone, on standard output, where the failure lines make way.
+  RunResult toOutput = runProgram(exe, {"--ncdu=-", "-q", "--", root});
+  EXPECT_EQ(toOutput.status, kExitPageWritten) << toOutput.err;
+  EXPECT_TRUE(toOutput.out.starts_with("[1,2,{\"progname\":\"Lumenfold\"")) << toOutput.out;
+  EXPECT_EQ(toOutput.err, "");
+}
+
+TEST_F(LumenfoldExeTest, FromMakesThePageOfAnExportAndRefusesABrokenOne) {
+  makeExchangeTree(root);
+  chmod((root + "/secret").c_str(), 0755);
+  const std::string exported = dir / "out/snap.json", scanned = dir / "out/scanned.html";
+  RunResult scan = runProgram(exe, {root, "-o", scanned, "--ncdu=" + exported, "-q"});
+  ASSERT_EQ(scan.status, kExitPageWritten) << scan.err;
+  // The page of the export is the page of the scan: the same records, title and notes.
+  RunResult from = runProgram(exe, {"--from=" + exported, "-o", page});
+  EXPECT_EQ(from.status, kExitPageWritten) << from.err;
+  EXPECT_TRUE(isSummary(from.err, page)) << from.err;
+  auto records = [](const std::string& text) {
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("D.p(") || line.find("<title>") != std::string::npos) lines += line + "\n";
+    }
+    return lines;
+  };
+  EXPECT_EQ(records(readFileContent(page)), records(readFileContent(scanned)));
+  EXPECT_NE(records(readFileContent(page)).find("<title>快照 " + root + "</title>"), std::string::npos);
+
+  // From standard input, the hidden file and a pattern left out.
+  const std::string piped = dir / "out/piped.html";
+  int status = std::system(("'" + exe + "' --from - -o '" + piped + "' -q --exclude=big < '" + exported + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), kExitPageWritten);
+  const std::string pipedPage = readFileContent(piped);
+  EXPECT_EQ(pipedPage.find("\"big*"), std::string::npos);
+  EXPECT_EQ(pipedPage.find("\".hidden*"), std::string::npos);
+  EXPECT_NE(pipedPage.find("\"link*3*"), std::string::npos);
+
+  // A cut-off export: refused with where it ends, and the old page stays.
+  const std::string whole = readFileContent(exported);
+  test_support::writeFileContent(exported, whole.substr(0, whole.size() / 2));
+  test_support::writeFileContent(page, "old page");
+  RunResult cut = runProgram(exe, {"--from=" + exported, "-o", page, "--ncdu=" + dir / "out/other.json"});
+  EXPECT_EQ(cut.status, kExitFailed);
+  EXPECT_NE(cut.err.find("错误: 无法读取导出文件 " + exported + ":\n\nthe export ends early, at line "), std::string::npos)
+      << cut.err;
+  EXPECT_EQ(readFileContent(page), "old page");
+  EXPECT_NE(access((dir / "out/other.json").c_str(), F_OK), 0);
 }
 
 }  // namespace
