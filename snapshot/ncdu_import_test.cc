@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/input_file.h"
+#include "platform/paths.h"
 #include "snapshot/ncdu_exchange_test.h"
 #include "snapshot/ncdu_export.h"
 #include "tests/support/make_tree.h"
@@ -12,6 +14,27 @@
 namespace {
 
 using ncdu_exchange_test::describe;
+
+// A root folder of this system, as a path and as the export writes it.
+#ifdef _WIN32
+const std::string kBase = "C:\\srv";
+#else
+const std::string kBase = "/srv";
+#endif
+const std::string kRoot = platform::joinPath(kBase, "r");
+
+std::string json(std::string_view text) {
+  std::string out;
+  appendJsonString(out, text);
+  return out;
+}
+
+// A path below the root: its parts joined with the system's separator.
+std::string below(std::initializer_list<std::string_view> parts) {
+  std::string path = kRoot;
+  for (std::string_view part : parts) path = platform::joinPath(path, part);
+  return path;
+}
 
 NcduSource sourceOf(const std::string& text) {
   auto offset = std::make_shared<std::size_t>(0);
@@ -43,7 +66,7 @@ std::string exportOf(const ScanResult& scan) {
 ScanResult sample() {
   ScanResult scan;
   scan.outcome = ScanResult::Outcome::Complete;
-  scan.folders.emplace_back("r", "/srv");
+  scan.folders.emplace_back("r", kBase);
   FolderRecord& root = scan.folders.back();
   root.setModified(ModifiedTime::fromSeconds(1000));
   for (const char* name : {"a \"quoted\" name", "b\nline", "c\ttab\x01"}) {
@@ -55,7 +78,7 @@ ScanResult sample() {
   root.files.emplace_back("d unread").setModified(ModifiedTime::fromSeconds(3));
   root.files[0].setSize(0);
   root.files[0].setAllocatedSize(0);
-  scan.folders.emplace_back("linked", "/srv/r");
+  scan.folders.emplace_back("linked", kRoot);
   FolderRecord& linked = scan.folders.back();
   for (const char* name : {"one", "two"}) {
     FileRecord& file = linked.files.emplace_back(name);
@@ -64,8 +87,8 @@ ScanResult sample() {
   }
   linked.sharedFiles.push_back({0, 3, 65024, 77});
   linked.sharedFiles.push_back({1, 2, 65024, 78});
-  scan.folders.emplace_back("mount", "/srv/r");
-  scan.folders.emplace_back("unread", "/srv/r");
+  scan.folders.emplace_back("mount", kRoot);
+  scan.folders.emplace_back("unread", kRoot);
   scan.otherDeviceFolders = {2};
   scan.unlistedFolders = {3};
   scan.unreadableItems = 2;
@@ -76,7 +99,7 @@ TEST(NcduExchangeTest, AnExportReadsBackAsTheSameRecords) {
   const ScanResult scan = sample();
   const std::string text = exportOf(scan);
   EXPECT_TRUE(text.starts_with("[1,2,{\"progname\":\"lumenfold\",\"progver\":\"1.0\",\"timestamp\":1700000000},\n"
-                               "[{\"name\":\"/srv/r\",\"mtime\":1000},\n"
+                               "[{\"name\":" + json(kRoot) + ",\"mtime\":1000},\n"
                                "{\"name\":\"a \\\"quoted\\\" name\",\"asize\":0,\"dsize\":0,\"mtime\":2000},\n"
                                "{\"name\":\"b\\nline\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
                                "{\"name\":\"c\\ttab\\u0001\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
@@ -88,22 +111,22 @@ TEST(NcduExchangeTest, AnExportReadsBackAsTheSameRecords) {
   EXPECT_NE(text.find("[{\"name\":\"unread\",\"read_error\":true}]"), std::string::npos) << text;
   NcduImport back = readText(text);
   ASSERT_EQ(back.outcome, NcduImport::Outcome::Complete) << back.problem;
-  EXPECT_EQ(back.rootFolder, "/srv/r");
+  EXPECT_EQ(back.rootFolder, kRoot);
   EXPECT_EQ(describe(back.scan), describe(scan));
 }
 
 TEST(NcduExchangeTest, NamesThatAreNotUtf8BecomeReplacementCharacters) {
   ScanResult scan;
-  scan.folders.emplace_back("r\xff", "/");
+  scan.folders.emplace_back("r\xff", kBase);
   scan.folders.back().files.emplace_back("bad\xc3(").setSize(1);
   const std::string text = exportOf(scan);
-  EXPECT_NE(text.find("\"name\":\"/r\xEF\xBF\xBD\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"name\":" + json(kRoot + "\xEF\xBF\xBD")), std::string::npos) << text;
   EXPECT_NE(text.find("\"name\":\"bad\xEF\xBF\xBD(\""), std::string::npos) << text;
   // Read, such bytes are names as they stand, as ncdu writes them.
-  NcduImport raw = readText("[1,0,{},[{\"name\":\"/r\"},{\"name\":\"bad\xff\",\"asize\":1}]]");
+  NcduImport raw = readText("[1,0,{},[{\"name\":" + json(kRoot) + "},{\"name\":\"bad\xff\",\"asize\":1}]]");
   ASSERT_EQ(raw.outcome, NcduImport::Outcome::Complete) << raw.problem;
   EXPECT_EQ(raw.scan.folders[0].files[0].name, "bad\xff");
-  NcduImport escaped = readText("[1,1,{},[{\"name\":\"/r\"},{\"name\":\"\\u00e9\\ud83d\\ude00\\ud800x\\/\"}]]");
+  NcduImport escaped = readText("[1,1,{},[{\"name\":" + json(kRoot) + "},{\"name\":\"\\u00e9\\ud83d\\ude00\\ud800x\\/\"}]]");
   ASSERT_EQ(escaped.outcome, NcduImport::Outcome::Complete) << escaped.problem;
   EXPECT_EQ(escaped.scan.folders[0].files[0].name, "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBDx/");
 }
@@ -146,7 +169,7 @@ TEST(NcduExchangeTest, AnExportCutAnywhereIsRefused) {
 TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   const std::string text =
       "[1,2,{\"progname\":\"ncdu\",\"extra\":[1,{\"x\":[]}]},\n"
-      "[{\"name\":\"/r\",\"dev\":5,\"unknown\":{\"a\":[true,null]}},\n"
+      "[{\"name\":" + json(kRoot) + ",\"dev\":5,\"unknown\":{\"a\":[true,null]}},\n"
       "{\"name\":\".hidden\",\"asize\":1},\n"
       "[{\"name\":\".git\"},{\"name\":\"HEAD\",\"asize\":1}],\n"
       "{\"name\":\"node_modules\",\"excluded\":\"pattern\"},\n"
@@ -161,15 +184,18 @@ TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   filters.excludePatterns = {"*.tmp"};
   NcduImport plain = readText(text, filters);
   ASSERT_EQ(plain.outcome, NcduImport::Outcome::Complete) << plain.problem;
+  // Names mark hidden items on POSIX only; Windows has an attribute, which no export carries.
+  const bool hiddenByName = platform::nameMarksHidden(".hidden");
   EXPECT_EQ(describe(plain.scan),
-            "folder /r t-\n"
+            "folder " + kRoot + " t-\n" + (hiddenByName ? "" : "  .hidden 1 disk0 t-\n") +
             "  link 3 disk0 t-\n"
-            "  no mode 0 disk0 t-\n"
-            "folder /r/mnt t-\n"
-            "folder /r/sub t-\n"
+            "  no mode 0 disk0 t-\n" +
+            (hiddenByName ? "" : "folder " + below({".git"}) + " t-\n  HEAD 1 disk0 t-\n") +
+            "folder " + below({"mnt"}) + " t-\n"
+            "folder " + below({"sub"}) + " t-\n"
             "  keep.txt 2 disk0 t-\n"
             "unreadable 0\n"
-            "other device 1\n"
+            "other device " + (hiddenByName ? "1" : "2") + "\n"
             "excluded 3\n");
   filters.includeHidden = filters.includeSystem = true;
   filters.excludePatterns.clear();
@@ -177,7 +203,8 @@ TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   ASSERT_EQ(all.outcome, NcduImport::Outcome::Complete) << all.problem;
   std::string folders;
   for (const FolderRecord& folder : all.scan.folders) folders += folder.fullPath() + " " + std::to_string(folder.files.size()) + "\n";
-  EXPECT_EQ(folders, "/r 5\n/r/.git 1\n/r/mnt 0\n/r/proc 0\n/r/sub 2\n");
+  EXPECT_EQ(folders, kRoot + " 5\n" + below({".git"}) + " 1\n" + below({"mnt"}) + " 0\n" + below({"proc"}) + " 0\n" +
+                         below({"sub"}) + " 2\n");
   EXPECT_EQ(all.scan.excludedItems, 1u);  // what the export itself left out
 }
 
