@@ -28,7 +28,6 @@ struct JobSummary {
   std::uint64_t files = 0;
   std::uint64_t totalSize = 0;      // each file once, also when it has several names
   std::uint64_t allocatedSize = 0;  // the same, as allocated on disk
-  bool hasAllocatedSize = false;    // the scan (or the export) told the sizes on disk
   std::uint64_t unreadableItems = 0;
 };
 

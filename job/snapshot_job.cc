@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "snapshot/ncdu_export.h"
 #include "snapshot/ncdu_import.h"
 #include "snapshot/scan_pipeline.h"
+#include "snapshot/snapshot_totals.h"
 
 namespace {
 
@@ -23,30 +23,17 @@ JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMess
   return JobOutcome::Failed;
 }
 
-// The totals a finished job reports: a file with several names counts once.
+// The totals a finished job reports, as the page counts them.
 JobSummary summaryOf(const JobSettings& settings, const ScanResult& scan) {
+  const SnapshotTotals totals = snapshotTotals(scan.folders);
   JobSummary summary;
   summary.pageFile = settings.page.outputFile;
   summary.exportFile = settings.exportFile;
   summary.unreadableItems = scan.unreadableItems;
-  summary.folders = scan.folders.size();
-  summary.hasAllocatedSize = true;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> sharedSeen;  // device, inode
-  for (const FolderRecord& folder : scan.folders) {
-    summary.files += folder.files.size();
-    auto shared = folder.sharedFiles.begin();
-    for (std::size_t i = 0; i < folder.files.size(); ++i) {
-      const FileRecord& file = folder.files[i];
-      summary.hasAllocatedSize = summary.hasAllocatedSize && (file.hasAllocatedSize() || !file.hasSize());
-      if (shared != folder.sharedFiles.end() && shared->filePosition == i) {
-        const bool first = sharedSeen.emplace(shared->device, shared->inode).second;
-        ++shared;
-        if (!first) continue;
-      }
-      summary.totalSize += static_cast<std::uint64_t>(file.size());
-      summary.allocatedSize += static_cast<std::uint64_t>(file.allocatedSize());
-    }
-  }
+  summary.folders = totals.folders;
+  summary.files = totals.files;
+  summary.totalSize = totals.apparentBytes;
+  summary.allocatedSize = totals.bytesOnDisk;
   return summary;
 }
 

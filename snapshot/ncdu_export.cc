@@ -145,7 +145,15 @@ NcduWriteOutcome writeNcduExport(const ScanResult& scan, const NcduWriter& write
     std::size_t next = 0;
   };
   std::vector<Open> stack;
-  const std::uint64_t rootDevice = deviceOf(scan.folders[0], 0);
+  // The root's device is that of the first file that names one: a folder
+  // writes its own only where it differs, as on another file system.
+  std::uint64_t rootDevice = 0;
+  for (const FolderRecord& folder : scan.folders) {
+    if (!folder.sharedFiles.empty()) {
+      rootDevice = folder.sharedFiles.front().device;
+      break;
+    }
+  }
   encoder.openFolder(0, 0, rootDevice);
   stack.push_back({0, rootDevice});
   while (!stack.empty()) {

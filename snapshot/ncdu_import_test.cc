@@ -99,12 +99,12 @@ TEST(NcduExchangeTest, AnExportReadsBackAsTheSameRecords) {
   const ScanResult scan = sample();
   const std::string text = exportOf(scan);
   EXPECT_TRUE(text.starts_with("[1,2,{\"progname\":\"lumenfold\",\"progver\":\"1.0\",\"timestamp\":1700000000},\n"
-                               "[{\"name\":" + json(kRoot) + ",\"mtime\":1000},\n"
+                               "[{\"name\":" + json(kRoot) + ",\"dev\":65024,\"mtime\":1000},\n"
                                "{\"name\":\"a \\\"quoted\\\" name\",\"asize\":0,\"dsize\":0,\"mtime\":2000},\n"
                                "{\"name\":\"b\\nline\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
                                "{\"name\":\"c\\ttab\\u0001\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
                                "{\"name\":\"d unread\",\"read_error\":true,\"mtime\":3},\n"
-                               "[{\"name\":\"linked\",\"dev\":65024},\n"
+                               "[{\"name\":\"linked\"},\n"
                                "{\"name\":\"one\",\"asize\":5000,\"dsize\":8192,\"ino\":77,\"hlnkc\":true,\"nlink\":3},\n"))
       << text;
   EXPECT_NE(text.find("{\"name\":\"mount\",\"excluded\":\"otherfs\"}"), std::string::npos) << text;

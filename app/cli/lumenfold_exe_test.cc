@@ -572,7 +572,7 @@ TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
   const std::vector<Case> cases = {
       {"page written, quietly", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-q"}, {}},
       {"a failure line and the summary", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
-       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B in 0.0 s; 1 unreadable"}},
+       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B (0 B on disk) in 0.0 s; 1 unreadable"}},
       {"an error", bare, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
        {failure, "错误: 无法打开用于阅读的 Template.html"}},
   };

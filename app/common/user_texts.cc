@@ -37,9 +37,9 @@ std::string unreadItemsLine(std::uint64_t count) {
 
 namespace {
 
-// A byte count as disk-usage tools show it: binary units, one decimal.
+// A byte count with one decimal, 1 KB being 1,024 bytes as everywhere here.
 std::string sizeText(std::uint64_t bytes) {
-  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
   if (bytes < 1024) return std::to_string(bytes) + " B";
   double value = static_cast<double>(bytes) / 1024;
   std::size_t unit = 0;
@@ -68,7 +68,7 @@ std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t
   }
   std::string text = "wrote " + written + ": " + countText(summary.folders, "folder", "folders") + ", " +
                      countText(summary.files, "file", "files") + ", " + sizeText(summary.totalSize);
-  if (summary.hasAllocatedSize) text += " (" + sizeText(summary.allocatedSize) + " on disk)";
+  text += " (" + sizeText(summary.allocatedSize) + " on disk)";
   char time[32];
   std::snprintf(time, sizeof time, " in %.1f s", seconds);
   text += time;
@@ -274,6 +274,11 @@ std::string helpText(const std::string& programName) {
          "  --                  the words after it are folders, not options\n"
          "  -h, --help          show this help\n"
          "  --version           show the version\n"
+         "\n"
+         "Sizes are lengths (apparent sizes), a file with several names (hard\n"
+         "links) counted once in each folder; the page can also show the size on\n" +
+         (windows ? "disk (the clusters files take). 1 KB here is 1,024 bytes.\n"
+                  : "disk (the blocks files take). 1 KB here is 1,024 bytes.\n") +
          "\n" +
          (windows ? "Attach values with ':' or '=' (-path:C:\\Data); put a value that holds\n"
                     "spaces in double quotes (\"-title:My files\").\n"
