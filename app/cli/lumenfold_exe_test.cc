@@ -326,7 +326,9 @@ TEST_F(LumenfoldExeTest, PosixFormsRunTheJobAsTheProgramsOwnDo) {
       {{root, "-o", "rel.html"}, kExitPageWritten, ": wrote ./rel.html: 2 folders, 2 files, 0 B", relative},
       {{root, "-o", page, "--bogus"}, kExitUsage, ": 未知选项: --bogus", ""},
       {{root + "/a.txt", "-o", page}, kExitFailed, "自动化错误: " + root + "/a.txt is a file, not a folder\n", ""},
-      {{root, root, "-o", page}, kExitUsage, ": one folder at a time: " + root + " is a second one\n", ""},
+      {{root, root, "-o", page}, kExitUsage, ": " + root + ": a second folder beside " + root, ""},
+      {{root, "-o", page, "-title", "My", "files"}, kExitUsage,
+       ": files: a second folder beside " + root + " (put a value that holds spaces in quotes)\n", ""},
   };
   // A folder right below "/", as a menu entry passes /home or /srv.
   for (const char* top : {"/srv", "/mnt", "/media", "/opt"}) {

@@ -137,12 +137,14 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
     JobSettings& settings = decision.settings;
     std::optional<std::string> path = arguments.single("path");
     if (!line.operands.empty()) {
-      if (path) {
-        throw std::invalid_argument("the folder is named twice: -path:" + *path + " and " + line.operands.front());
-      }
-      if (line.operands.size() > 1) {
-        throw std::invalid_argument("one folder at a time: " + line.operands[1] + " is a second one");
-      }
+      // A word of no option: a second folder, or the rest of a value that
+      // holds spaces, as in -title:My files.
+      auto secondFolder = [](const std::string& word, const std::string& first) {
+        return std::invalid_argument(word + ": a second folder beside " + first +
+                                     " (put a value that holds spaces in quotes)");
+      };
+      if (path) throw secondFolder(line.operands.front(), "-path:" + *path);
+      if (line.operands.size() > 1) throw secondFolder(line.operands[1], line.operands.front());
       if (!arguments.exists("path")) path = line.operands.front();
     }
     const bool importing = arguments.exists("from");

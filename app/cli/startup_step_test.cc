@@ -303,8 +303,9 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
          EXPECT_EQ(d.settings.scan.rootFolder, "");
          EXPECT_TRUE(d.settings.titleNeedsRoot);
        }},
-      {{in, in, "-o", out}, "one folder at a time: " + in + " is a second one"},
-      {{"-path:" + in, dir / "out", "-o", out}, "the folder is named twice: -path:" + in + " and " + dir / "out"},
+      {{in, in, "-o", out}, in + ": a second folder beside " + in + " (put a value that holds spaces in quotes)"},
+      {{"-path:" + in, dir / "out", "-o", out},
+       dir / "out" + ": a second folder beside -path:" + in + " (put a value that holds spaces in quotes)"},
       {{in, "-o"}, "-o needs a value (-o VALUE)"},
       {{"--from=x.json", in, "-o", out}, "-from reads the snapshot from an export: name no folder to scan"},
       {{in, "--ncdu=" + dir / "nope/x.json"}, "输出路径不存在: " + dir / "nope"},
