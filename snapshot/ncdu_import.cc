@@ -175,7 +175,10 @@ class Parser {
   std::int64_t number() {
     std::string digits;
     if (in_.peekPastSpace() == '-') digits += static_cast<char>(in_.take());
-    while (in_.peek() >= '0' && in_.peek() <= '9') digits += static_cast<char>(in_.take());
+    while (in_.peek() >= '0' && in_.peek() <= '9') {
+      if (digits.size() > 20) refuse("a number out of range");
+      digits += static_cast<char>(in_.take());
+    }
     if (digits.empty() || digits == "-") refuse("expected a number");
     // A fraction or an exponent, which no writer puts in these fields: the whole part counts.
     bool fraction = false;

@@ -117,7 +117,8 @@ ProgramWords readProgramWords(const std::vector<std::string>& tokens,
     }
     std::optional<std::string> attached;
     if (const PosixForm* form = posixFormOf(token, &attached)) {
-      std::string option = "-" + std::string(form->name);
+      std::string option(1, '-');  // appended: "-" + name draws a false overlap warning
+      option += form->name;
       if (form->needsValue && !attached) {
         if (!hasNext) throw std::invalid_argument(token + " needs a value (" + token + " VALUE)");
         attached = tokens[++i];
