@@ -493,13 +493,14 @@ void SettingsTest::aFileThatIsAPipeIsReadAndASignalEndsTheWait() {
     writer.join();
   }
 
-  // Nobody writes: the first cancel signal ends the wait, with the
-  // cancelled status, as for a page or a template that is a pipe.
-  constexpr int kCancelled = 130;
+  // Nobody writes: the first cancel signal ends the wait, with the status
+  // of a cancel by that signal (128 + its number), as for a page or a
+  // template that is a pipe.
+  constexpr int kCancelled = 128 + SIGTERM;
   pid_t pid = fork();
   QVERIFY(pid >= 0);
   if (pid == 0) {
-    platform::installCancelSignals(kCancelled);
+    platform::installCancelSignals(130);
     open(pipe, "alpha")->rootFolder();
     _exit(0);
   }
