@@ -21,12 +21,14 @@ class QuietJob final : public JobProgress {
 NcduImport readAll(const std::string& text) {
   std::size_t offset = 0;
   QuietJob job;
+  ScanSettings everything;
+  everything.includeHidden = everything.includeSystem = true;
   return readNcduExport([&](char* buffer, std::size_t size, std::string*) -> std::ptrdiff_t {
     const std::size_t n = std::min(size, text.size() - offset);
     text.copy(buffer, n, offset);
     offset += n;
     return static_cast<std::ptrdiff_t>(n);
-  }, ScanSettings{.includeHidden = true, .includeSystem = true}, job);
+  }, everything, job);
 }
 
 }  // namespace

@@ -693,7 +693,10 @@ void makeExchangeTree(const std::string& root) {
   chmod((root + "/secret").c_str(), 0);
 }
 
-NcduImport importExport(const std::string& file, const ScanSettings& filters = {}) {
+// An export read back with every item kept that the tree holds.
+NcduImport importExport(const std::string& file) {
+  ScanSettings filters;
+  filters.includeHidden = true;
   test_support::RecordingJob job;
   return importNcduExport(file, filters, job);
 }
@@ -716,7 +719,7 @@ TEST_F(LumenfoldExeTest, AnExportLoadsInNcduAndGduWithTheSameTotals) {
   ASSERT_TRUE(child.output.starts_with("0\n")) << child.output;
   EXPECT_NE(child.output.find(": wrote " + page + " and " + exported + ": 6 folders, 10 files, "), std::string::npos)
       << child.output;
-  NcduImport ours = importExport(exported, {.includeHidden = true});
+  NcduImport ours = importExport(exported);
   ASSERT_EQ(ours.outcome, NcduImport::Outcome::Complete) << ours.problem;
   EXPECT_EQ(ours.scan.folders.size(), 6u);
   EXPECT_EQ(ours.scan.unlistedFolders.size(), 1u);
@@ -724,7 +727,7 @@ TEST_F(LumenfoldExeTest, AnExportLoadsInNcduAndGduWithTheSameTotals) {
   // ncdu reads it and writes the same tree again.
   const std::string again = dir / "out/again.json";
   ASSERT_EQ(std::system(("ncdu -e -f '" + exported + "' -o '" + again + "'").c_str()), 0);
-  NcduImport rewritten = importExport(again, {.includeHidden = true});
+  NcduImport rewritten = importExport(again);
   ASSERT_EQ(rewritten.outcome, NcduImport::Outcome::Complete) << rewritten.problem;
   EXPECT_EQ(ncdu_exchange_test::describe(rewritten.scan), ncdu_exchange_test::describe(ours.scan));
 
