@@ -1,6 +1,9 @@
 #include "page/size_data.h"
 
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <cstddef>
 
 #include "snapshot/shared_files.h"
@@ -11,8 +14,9 @@ namespace {
 constexpr std::array<std::int64_t, 12> kUnits = {512,    1024,    2048,    4096,     8192,     16384,
                                                  32768,  65536,   131072,  262144,   524288,   1048576};
 
+// The units are powers of two: rounding up is a mask.
 std::int64_t byDefaultRule(std::int64_t length, std::int64_t unit) {
-  return length == 0 ? 0 : (length / unit + (length % unit != 0)) * unit;
+  return length > std::numeric_limits<std::int64_t>::max() - unit ? length : (length + unit - 1) & ~(unit - 1);
 }
 
 // A file's size on disk as the page takes it; nothing when its length is unknown.
@@ -33,7 +37,9 @@ std::size_t digits(std::uint64_t n) {
 
 void appendNumber(std::string& out, std::uint64_t n) {
   if (!out.empty() && out.back() != '[') out += ',';
-  out += std::to_string(n);
+  char digitsOf[20];
+  auto [end, error] = std::to_chars(std::begin(digitsOf), std::end(digitsOf), n);
+  out.append(digitsOf, end);
 }
 
 std::int64_t unitWithFewestExceptions(const std::vector<FolderRecord>& folders) {
