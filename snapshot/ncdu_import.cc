@@ -321,6 +321,7 @@ struct OpenFolder {
   std::string fullPath;           // the records' full path, the parent path of its subfolders
   std::string below;              // its path below the root, "" or ending in "/"
   std::uint64_t device = 0;
+  ExcludeRules::InFolder rules;  // the patterns as they apply to its items
   std::vector<Info> files;
 };
 
@@ -381,7 +382,8 @@ class Importer {
       scan_.unlistedFolders.push_back(position);
       ++scan_.unreadableItems;
     }
-    open_.push_back({position, record.fullPath(), std::move(below), device, {}});
+    ExcludeRules::InFolder rules = rules_.inFolder(below);
+    open_.push_back({position, record.fullPath(), std::move(below), device, std::move(rules), {}});
   }
 
   // Whether an item of the folder stays in the records; those left out by
@@ -389,7 +391,7 @@ class Importer {
   bool kept(const OpenFolder& folder, const Info& info, bool isFolder) {
     const std::string& name = *info.name;
     if (!filters_.includeHidden && platform::nameMarksHidden(name)) return false;
-    if (info.excluded == "pattern" || (!rules_.empty() && rules_.inFolder(folder.below).matches(name))) {
+    if (info.excluded == "pattern" || (!rules_.empty() && folder.rules.matches(name))) {
       ++scan_.excludedItems;
       return false;
     }
