@@ -302,7 +302,7 @@ std::string helpText(const std::string& programName) {
 std::string versionText() { return app_info::name() + " " + app_info::version() + "\n"; }
 
 std::string noWindowText(const std::string& reason) {
-  return reason + "; give -path:FOLDER and -outfile:FILE to write a page (see --help)";
+  return reason + "; give -path:FOLDER and -outfile:FILE, or FOLDER -o FILE, to write a page (see --help)";
 }
 
 }  // namespace user_texts
