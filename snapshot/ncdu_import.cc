@@ -2,81 +2,23 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
-#include <algorithm>
 
 #include "platform/collation.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
-#include "platform/utf8_text.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
+#include "snapshot/json_stream.h"
 
 namespace {
-
-// The file's bytes one at a time, with the line and column of each.
-class Reader {
- public:
-  explicit Reader(const NcduSource& source) : source_(source) {}
-
-  // The next byte without taking it; -1 at the end.
-  int peek() {
-    if (pos_ == size_ && !fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-  }
-  int take() {
-    int c = peek();
-    if (c < 0) return c;
-    ++pos_;
-    if (c == '\n') {
-      ++line_;
-      column_ = 1;
-    } else {
-      ++column_;
-    }
-    return c;
-  }
-  int peekPastSpace() {
-    for (int c = peek();; c = peek()) {
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c;
-      take();
-    }
-  }
-
-  std::string where() const { return "line " + std::to_string(line_) + ", column " + std::to_string(column_); }
-  const std::string& readError() const { return readError_; }
-
- private:
-  bool fill() {
-    if (ended_) return false;
-    std::ptrdiff_t n = source_(buffer_, sizeof buffer_, &readError_);
-    if (n <= 0) {
-      ended_ = true;
-      return false;
-    }
-    pos_ = 0;
-    size_ = static_cast<std::size_t>(n);
-    return true;
-  }
-
-  const NcduSource& source_;
-  char buffer_[65536];
-  std::size_t pos_ = 0, size_ = 0;
-  bool ended_ = false;
-  std::string readError_;
-  std::uint64_t line_ = 1, column_ = 1;
-};
-
-struct Refusal {
-  std::string text;
-};
 
 // One info object, the fields this program reads.
 struct Info {
@@ -86,231 +28,70 @@ struct Info {
   std::string excluded;  // empty: not excluded
 };
 
-class Parser {
- public:
-  explicit Parser(Reader& reader) : in_(reader) {}
-
-  [[noreturn]] void refuse(const std::string& what) { refuseAt(what, in_.where()); }
-
-  [[noreturn]] void refuseAt(const std::string& what, const std::string& where) {
-    if (in_.peek() < 0) {
-      std::string text = "the export ends early, at " + in_.where();
-      if (!in_.readError().empty()) text += ": " + in_.readError();
-      throw Refusal{text};
-    }
-    throw Refusal{what + " at " + where};
-  }
-
-  void expect(char wanted, const char* what) {
-    if (in_.peekPastSpace() != wanted) refuse(std::string("expected ") + what);
-    in_.take();
-  }
-
-  // ',' before another element (true) or the closing bracket (false, taken).
-  bool nextElement(char close) {
-    int c = in_.peekPastSpace();
-    if (c == close) {
-      in_.take();
-      return false;
-    }
-    if (c != ',') refuse(std::string("expected ',' or '") + close + "'");
-    in_.take();
-    return true;
-  }
-
-  std::string string() {
-    if (in_.peekPastSpace() != '"') refuse("expected a string");
-    in_.take();
-    std::string text;
-    for (;;) {
-      const std::string where = in_.peek() == '\\' ? in_.where() : std::string();
-      int c = in_.take();
-      if (c < 0) refuse("");
-      if (c == '"') return text;
-      if (c < 0x20) refuse("a control character inside a string");
-      if (c != '\\') {
-        text += static_cast<char>(c);  // bytes as they are, valid UTF-8 or not
-        continue;
-      }
-      switch (in_.take()) {
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
-        case '/': text += '/'; break;
-        case 'b': text += '\b'; break;
-        case 'f': text += '\f'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case 'u': {
-          char32_t cp = hex4();
-          if (cp >= 0xD800 && cp < 0xDC00 && in_.peek() == '\\') {
-            in_.take();
-            if (in_.take() != 'u') refuse("expected a low surrogate");
-            char32_t low = hex4();
-            cp = low >= 0xDC00 && low < 0xE000 ? 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00) : utf8::kReplacement;
-          } else if (cp >= 0xD800 && cp < 0xE000) {
-            cp = utf8::kReplacement;  // a lone surrogate names no character
-          }
-          utf8::append(text, cp);
-          break;
-        }
-        case -1: refuse("");
-        default: refuseAt("an unknown escape in a string", where);
-      }
-    }
-  }
-
-  char32_t hex4() {
-    char32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int c = in_.take();
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-      if (digit < 0) refuse("expected four hex digits after \\u");
-      value = value * 16 + static_cast<char32_t>(digit);
-    }
-    return value;
-  }
-
-  std::int64_t number() {
-    std::string digits;
-    if (in_.peekPastSpace() == '-') digits += static_cast<char>(in_.take());
-    while (in_.peek() >= '0' && in_.peek() <= '9') {
-      if (digits.size() > 20) refuse("a number out of range");
-      digits += static_cast<char>(in_.take());
-    }
-    if (digits.empty() || digits == "-") refuse("expected a number");
-    // A fraction or an exponent, which no writer puts in these fields: the whole part counts.
-    bool fraction = false;
-    while (in_.peek() == '.' || in_.peek() == 'e' || in_.peek() == 'E' || in_.peek() == '+' ||
-           (in_.peek() == '-' && fraction) || (in_.peek() >= '0' && in_.peek() <= '9')) {
-      fraction = true;
-      in_.take();
-    }
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc()) refuse("a number out of range");
-    return value;
-  }
-
-  bool literal() {
-    int c = in_.peekPastSpace();
-    const char* word = c == 't' ? "true" : c == 'f' ? "false" : c == 'n' ? "null" : nullptr;
-    if (!word) refuse("expected a value");
-    for (const char* p = word; *p; ++p) {
-      if (in_.take() != *p) refuse("expected a value");
-    }
-    return c == 't';
-  }
-
-  // Any value, read and dropped; nested ones without recursion.
-  void skipValue() {
-    std::vector<char> closing;
+// One info object; one without a name is refused.
+Info readInfo(JsonStream& json) {
+  Info info;
+  json.expect('{', "'{' (an item)");
+  if (json.peekPastSpace() == '}') {
+    json.take();
+  } else {
     do {
-      int c = in_.peekPastSpace();
-      if (c == '[' || c == '{') {
-        in_.take();
-        closing.push_back(c == '[' ? ']' : '}');
-        if (in_.peekPastSpace() == closing.back()) {
-          in_.take();
-          closing.pop_back();
-        } else if (c == '{') {
-          string();
-          expect(':', "':'");
-          continue;
+      const std::string key = json.string();
+      json.expect(':', "':'");
+      const int c = json.peekPastSpace();
+      auto integer = [&](std::optional<std::int64_t>& field) {
+        if (c == '-' || (c >= '0' && c <= '9')) {
+          field = json.number();
         } else {
-          continue;
+          json.skipValue();
         }
-      } else if (c == '"') {
-        string();
-      } else if (c == '-' || (c >= '0' && c <= '9')) {
-        number();
+      };
+      auto flag = [&](bool& field) {
+        if (c == 't' || c == 'f' || c == 'n') {
+          field = json.literal();
+        } else {
+          json.skipValue();
+        }
+      };
+      if (key == "name") {
+        if (c != '"') json.refuse("expected the name as a string");
+        info.name = json.string();
+      } else if (key == "asize") {
+        integer(info.asize);
+      } else if (key == "dsize") {
+        integer(info.dsize);
+      } else if (key == "dev") {
+        integer(info.dev);
+      } else if (key == "ino") {
+        integer(info.ino);
+      } else if (key == "nlink") {
+        integer(info.nlink);
+      } else if (key == "mtime") {
+        integer(info.mtime);
+      } else if (key == "mode") {
+        integer(info.mode);
+      } else if (key == "hlnkc") {
+        flag(info.hlnkc);
+      } else if (key == "read_error") {
+        flag(info.readError);
+      } else if (key == "notreg") {
+        flag(info.notreg);
+      } else if (key == "excluded") {
+        // A word why; the oldest versions wrote true for a pattern.
+        if (c == '"') {
+          info.excluded = json.string();
+        } else if (json.literal()) {
+          info.excluded = "pattern";
+        }
       } else {
-        literal();
+        json.skipValue();
       }
-      while (!closing.empty()) {
-        const char close = closing.back();
-        if (!nextElement(close)) {
-          closing.pop_back();
-          continue;
-        }
-        if (close == '}') {
-          string();
-          expect(':', "':'");
-        }
-        break;
-      }
-    } while (!closing.empty());
+    } while (json.nextElement('}'));
   }
+  if (!info.name) json.refuse("an item without a name before this");
+  return info;
+}
 
-  Info info() {
-    Info info;
-    expect('{', "'{' (an item)");
-    if (in_.peekPastSpace() == '}') {
-      in_.take();
-    } else {
-      do {
-        const std::string key = string();
-        expect(':', "':'");
-        const int c = in_.peekPastSpace();
-        auto integer = [&](std::optional<std::int64_t>& field) {
-          if (c == '-' || (c >= '0' && c <= '9')) {
-            field = number();
-          } else {
-            skipValue();
-          }
-        };
-        auto flag = [&](bool& field) {
-          if (c == 't' || c == 'f' || c == 'n') {
-            field = literal();
-          } else {
-            skipValue();
-          }
-        };
-        if (key == "name") {
-          if (c != '"') refuse("expected the name as a string");
-          info.name = string();
-        } else if (key == "asize") {
-          integer(info.asize);
-        } else if (key == "dsize") {
-          integer(info.dsize);
-        } else if (key == "dev") {
-          integer(info.dev);
-        } else if (key == "ino") {
-          integer(info.ino);
-        } else if (key == "nlink") {
-          integer(info.nlink);
-        } else if (key == "mtime") {
-          integer(info.mtime);
-        } else if (key == "mode") {
-          integer(info.mode);
-        } else if (key == "hlnkc") {
-          flag(info.hlnkc);
-        } else if (key == "read_error") {
-          flag(info.readError);
-        } else if (key == "notreg") {
-          flag(info.notreg);
-        } else if (key == "excluded") {
-          // A word why; the oldest versions wrote true for a pattern.
-          if (c == '"') {
-            info.excluded = string();
-          } else if (literal()) {
-            info.excluded = "pattern";
-          }
-        } else {
-          skipValue();
-        }
-      } while (nextElement('}'));
-    }
-    if (!info.name) refuse("an item without a name before this");
-    return info;
-  }
-
-  Reader& in() { return in_; }
-
- private:
-  Reader& in_;
-};
 
 // The file kinds in st_mode, as ncdu -e writes it.
 constexpr std::int64_t kTypeMask = 0170000, kLinkType = 0120000;
@@ -331,28 +112,28 @@ class Importer {
       : filters_(filters), progress_(progress), rules_(filters.excludePatterns),
         keys_(platform::CollationKeyMaker::forUser()) {}
 
-  NcduImport run(Parser& parser) {
+  NcduImport run(JsonStream& json) {
     NcduImport result;
-    parser.expect('[', "'[' (an export begins with [1,2,{...},[...]])");
-    const std::int64_t major = parser.number();
-    if (major != 1) parser.refuse("a major version " + std::to_string(major) + " (only 1 is known)");
-    parser.expect(',', "','");
-    parser.number();  // the minor version: later ones add fields, which are skipped
-    parser.expect(',', "','");
-    parser.skipValue();  // what wrote it, and when
-    parser.expect(',', "','");
-    parser.expect('[', "'[' (the root folder)");
-    Info root = parser.info();
+    json.expect('[', "'[' (an export begins with [1,2,{...},[...]])");
+    const std::int64_t major = json.number();
+    if (major != 1) json.refuse("a major version " + std::to_string(major) + " (only 1 is known)");
+    json.expect(',', "','");
+    json.number();  // the minor version: later ones add fields, which are skipped
+    json.expect(',', "','");
+    json.skipValue();  // what wrote it, and when
+    json.expect(',', "','");
+    json.expect('[', "'[' (the root folder)");
+    Info root = readInfo(json);
     result.rootFolder = *root.name;
     openRoot(root);
-    readFolders(parser);
+    readFolders(json);
     if (cancelled_) {
       result.outcome = NcduImport::Outcome::Cancelled;
       return result;
     }
-    while (parser.nextElement(']')) parser.skipValue();  // later elements of an export: none are known
-    if (parser.in().peekPastSpace() >= 0) parser.refuse("more text after the export");
-    if (!parser.in().readError().empty()) throw Refusal{parser.in().readError()};
+    while (json.nextElement(']')) json.skipValue();  // later elements of an export: none are known
+    if (json.peekPastSpace() >= 0) json.refuse("more text after the export");
+    if (!json.readError().empty()) throw JsonStream::Refusal{json.readError()};
     if (!sortFolders()) {
       result.outcome = NcduImport::Outcome::Cancelled;
       return result;
@@ -401,9 +182,9 @@ class Importer {
     return isFolder || !info.notreg || !info.mode || (*info.mode & kTypeMask) == kLinkType;
   }
 
-  void readFolders(Parser& parser) {
+  void readFolders(JsonStream& json) {
     while (!open_.empty()) {
-      if (!parser.nextElement(']')) {
+      if (!json.nextElement(']')) {
         closeFolder();
         continue;
       }
@@ -415,12 +196,12 @@ class Importer {
         progress_.reportProgress({JobPhase::ReadingFiles, items_, open_.back().fullPath});
       }
       OpenFolder& parent = open_.back();
-      const bool isFolder = parser.in().peekPastSpace() == '[';
-      if (isFolder) parser.in().take();
-      Info info = parser.info();
+      const bool isFolder = json.peekPastSpace() == '[';
+      if (isFolder) json.take();
+      Info info = readInfo(json);
       if (!kept(parent, info, isFolder)) {
         if (isFolder) {
-          while (parser.nextElement(']')) parser.skipValue();
+          while (json.nextElement(']')) json.skipValue();
         }
         continue;
       }
@@ -513,11 +294,10 @@ class Importer {
 }  // namespace
 
 NcduImport readNcduExport(const NcduSource& source, const ScanSettings& filters, JobProgress& progress) {
-  Reader reader(source);
-  Parser parser(reader);
+  JsonStream json(source, "the export");
   try {
-    return Importer(filters, progress).run(parser);
-  } catch (const Refusal& refusal) {
+    return Importer(filters, progress).run(json);
+  } catch (const JsonStream::Refusal& refusal) {
     NcduImport result;
     result.outcome = NcduImport::Outcome::Refused;
     result.problem = refusal.text;

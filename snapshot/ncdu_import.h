@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
 #include "snapshot/job_progress.h"
+#include "snapshot/json_stream.h"
 #include "snapshot/scan_pipeline.h"
 #include "snapshot/scan_settings.h"
 
@@ -29,9 +28,8 @@ struct NcduImport {
   std::string problem;     // Refused: what is wrong, and where ("line 3, column 7")
 };
 
-// Where the bytes come from: read gives up to size bytes into buffer, 0 at
-// the end, and -1 on failure with why in *error.
-using NcduSource = std::function<std::ptrdiff_t(char* buffer, std::size_t size, std::string* error)>;
+// Where the bytes come from (see JsonStream::Source).
+using NcduSource = JsonStream::Source;
 
 NcduImport readNcduExport(const NcduSource& source, const ScanSettings& filters, JobProgress& progress);
 
