@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/collation.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
 #include "snapshot/json_stream.h"
@@ -104,6 +106,7 @@ struct OpenFolder {
   std::uint64_t device = 0;
   ExcludeRules::InFolder rules;  // the patterns as they apply to its items
   std::vector<Info> files;
+  std::unordered_set<std::string> subfolderNames;  // a second one would merge two trees
 };
 
 class Importer {
@@ -164,7 +167,7 @@ class Importer {
       ++scan_.unreadableItems;
     }
     ExcludeRules::InFolder rules = rules_.inFolder(below);
-    open_.push_back({position, record.fullPath(), std::move(below), device, std::move(rules), {}});
+    open_.push_back({position, record.fullPath(), std::move(below), device, std::move(rules), {}, {}});
   }
 
   // Whether an item of the folder stays in the records; those left out by
@@ -199,6 +202,12 @@ class Importer {
       const bool isFolder = json.peekPastSpace() == '[';
       if (isFolder) json.take();
       Info info = readInfo(json);
+      // A name is one part of a path: a file system gives no other.
+      const std::string& name = *info.name;
+      if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+          name.find(platform::kPathSeparator) != std::string::npos) {
+        json.refuse("an item named \"" + utf8::sanitize(name) + "\", which no folder can hold, before this");
+      }
       if (!kept(parent, info, isFolder)) {
         if (isFolder) {
           while (json.nextElement(']')) json.skipValue();
@@ -212,6 +221,9 @@ class Importer {
         continue;
       }
       // A folder, or one that the export kept empty: an empty folder, as the scan keeps it.
+      if (!parent.subfolderNames.insert(*info.name).second) {
+        json.refuse("a second folder named \"" + utf8::sanitize(*info.name) + "\" in one folder, before this");
+      }
       records().emplace_back(*info.name, parent.fullPath);
       std::string below = parent.below + *info.name + "/";
       const std::uint64_t device = info.dev ? static_cast<std::uint64_t>(*info.dev) : parent.device;

@@ -126,9 +126,10 @@ TEST(NcduExchangeTest, NamesThatAreNotUtf8BecomeReplacementCharacters) {
   NcduImport raw = readText("[1,0,{},[{\"name\":" + json(kRoot) + "},{\"name\":\"bad\xff\",\"asize\":1}]]");
   ASSERT_EQ(raw.outcome, NcduImport::Outcome::Complete) << raw.problem;
   EXPECT_EQ(raw.scan.folders[0].files[0].name, "bad\xff");
-  NcduImport escaped = readText("[1,1,{},[{\"name\":" + json(kRoot) + "},{\"name\":\"\\u00e9\\ud83d\\ude00\\ud800x\\/\"}]]");
+  NcduImport escaped = readText("[1,1,{},[{\"name\":\"\\/r\"},{\"name\":\"\\u00e9\\ud83d\\ude00\\ud800x\"}]]");
   ASSERT_EQ(escaped.outcome, NcduImport::Outcome::Complete) << escaped.problem;
-  EXPECT_EQ(escaped.scan.folders[0].files[0].name, "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBDx/");
+  EXPECT_EQ(escaped.rootFolder, "/r");
+  EXPECT_EQ(escaped.scan.folders[0].files[0].name, "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBDx");
 }
 
 TEST(NcduExchangeTest, MalformedExportsAreRefusedWithTheirPosition) {
@@ -147,6 +148,13 @@ TEST(NcduExchangeTest, MalformedExportsAreRefusedWithTheirPosition) {
       {"[1,2,{},[{\"name\":\"/x\",\"asize\":-}]]", "expected a number at line 1, column 32"},
       {"[1,2,{},[{\"name\":\"/x\"}]] x", "more text after the export at line 1, column 26"},
       {"[1,2,{},[{\"name\":\"/x\",\"asize\":tru}]]", "expected a value at line 1, column 35"},
+      // Names that would make two items one, or one item of another folder.
+      {"[1,2,{},[{\"name\":\"/x\"},\n[{\"name\":\"a\"}],\n[{\"name\":\"a\"}]]]",
+       "a second folder named \"a\" in one folder, before this at line 3, column 14"},
+      {"[1,2,{},[{\"name\":\"/x\"},{\"name\":\"a/b\"}]]",
+       "an item named \"a/b\", which no folder can hold, before this at line 1, column 38"},
+      {"[1,2,{},[{\"name\":\"/x\"},[{\"name\":\"..\"}]]]",
+       "an item named \"..\", which no folder can hold, before this at line 1, column 38"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
