@@ -24,18 +24,17 @@ std::string valueOf(const CommandLineArguments& arguments, const std::string& na
 void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings) {
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
-  std::string problem;
   // Both may repeat, as POSIX tools take --exclude: the patterns add up.
   for (const std::string& value : arguments.all("exclude")) {
     if (value.empty() || equalsIgnoringAsciiCase(value, "true")) throw std::invalid_argument("-exclude needs patterns (-exclude:...)");
-    if (!splitExcludePatterns(value, &settings.excludePatterns, &problem)) {
-      throw std::invalid_argument("-exclude: " + problem);
+    if (platform::Status split = splitExcludePatterns(value, settings.excludePatterns); !split) {
+      throw std::invalid_argument("-exclude: " + split.error());
     }
   }
   for (const std::string& file : arguments.all("exclude-from")) {
     if (file.empty() || equalsIgnoringAsciiCase(file, "true")) throw std::invalid_argument("-exclude-from needs a file (-exclude-from:...)");
-    if (!readExcludeFile(file, &settings.excludePatterns, &problem)) {
-      throw std::invalid_argument("-exclude-from:" + file + ": " + problem);
+    if (platform::Status read = readExcludeFile(file, settings.excludePatterns); !read) {
+      throw std::invalid_argument("-exclude-from:" + file + ": " + read.error());
     }
   }
   if (arguments.exists("threads")) {

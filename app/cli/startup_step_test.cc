@@ -1,32 +1,11 @@
-#include "app/cli/startup_step.h"
+#include "app/cli/startup_step_test.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <optional>
-
-#include "platform/paths.h"
-#include "platform/process.h"
-#include "tests/support/make_tree.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using Action = StartupDecision::Action;
-
-class StartupStepTest : public ::testing::Test {
- protected:
-  void SetUp() override { test_support::makeTree(dir.path(), {"in/", "out/", "file.txt"}); }
-
-  StartupDecision decide(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/lumenfold");
-    return decideStartup(args, platform::folderExists);
-  }
-
-  test_support::TempDir dir;
-  std::string in = dir / "in";
-  std::string out = dir / "out/snap.html";
-};
+using startup_step_test::Action;
+using startup_step_test::StartupStepTest;
 
 TEST_F(StartupStepTest, AutomatedRunBuildsTheJob) {
   StartupDecision d = decide({"-path:" + in, "--outfile=" + out});
@@ -40,81 +19,6 @@ TEST_F(StartupStepTest, AutomatedRunBuildsTheJob) {
   EXPECT_FALSE(d.settings.page.linkFiles);
   EXPECT_FALSE(d.hideWindow);
   EXPECT_FALSE(d.rootFolder);
-}
-
-TEST_F(StartupStepTest, OptionsOfTheJob) {
-  struct Case {
-    std::vector<std::string> extra;
-    bool skipHidden, skipSystem, linkFiles;
-    std::string linkRoot, title;
-    bool hideWindow;
-  };
-  const std::string defaultTitle = "快照 " + in + "/";
-  const std::vector<Case> cases = {
-      {{"-hidden:no"}, false, true, false, "", defaultTitle, false},
-      {{"/system", "-hidden"}, false, false, false, "", defaultTitle, false},
-      // Without a value the link root is the root folder, as in the window.
-      {{"-link"}, true, true, true, in, defaultTitle, false},
-      {{"-link:"}, true, true, true, "", defaultTitle, false},
-      {{"-link:smb://nas/files"}, true, true, true, "smb://nas/files", defaultTitle, false},
-      {{"-link:D:\\Archive"}, true, true, true, "D:\\Archive", defaultTitle, false},
-      // The shell has removed its own quotes: those left belong to the value.
-      {{"-title:\"A\" \"B\""}, true, true, false, "", "\"A\" \"B\"", false},
-      {{"-link:https://x.org/files"}, true, true, true, "https://x.org/files", defaultTitle, false},
-      {{"-title:true"}, true, true, false, "", "", false},
-      {{"-title"}, true, true, false, "", "", false},
-      {{"-title:A & <b>"}, true, true, false, "", "A & <b>", false},
-      {{"-silent"}, true, true, false, "", defaultTitle, true},
-      {{"-silent:TRUE"}, true, true, false, "", defaultTitle, true},
-      {{"-silent:false"}, true, true, false, "", defaultTitle, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.extra.front());
-    std::vector<std::string> args = {"-path:" + in + "/", "-outfile:" + out};
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    StartupDecision d = decide(args);
-    ASSERT_EQ(d.action, Action::RunJob);
-    // The root stays as given; the job normalises it.
-    EXPECT_EQ(d.settings.scan.rootFolder, in + "/");
-    EXPECT_EQ(!d.settings.scan.includeHidden, c.skipHidden);
-    EXPECT_EQ(!d.settings.scan.includeSystem, c.skipSystem);
-    EXPECT_EQ(d.settings.page.linkFiles, c.linkFiles);
-    EXPECT_EQ(d.settings.page.linkRoot, c.linkRoot);
-    EXPECT_EQ(d.settings.page.title, c.title);
-    EXPECT_EQ(d.hideWindow, c.hideWindow);
-  }
-}
-
-TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
-  struct Case {
-    std::vector<std::string> args;
-    StartupErrorKind kind;
-    std::string text;
-    bool silentRequested;
-  };
-  const std::vector<Case> cases = {
-      {{"-path:" + dir / "nope", "-outfile:" + out}, StartupErrorKind::InputFolderMissing,
-       "输入路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:snap.html"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", false},
-      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"}, StartupErrorKind::InputIsFile,
-       dir / "file.txt is a file, not a folder", true},
-      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt is a file, not a folder",
-       false},
-      {{"-path:" + in, "-outfile:snap.html", "-silent:false"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    StartupDecision d = decide(c.args);
-    ASSERT_EQ(d.action, Action::ReportError);
-    EXPECT_EQ(d.error.kind, c.kind);
-    EXPECT_EQ(startupErrorText(d.error), c.text);
-    EXPECT_EQ(d.error.silentRequested, c.silentRequested);
-    EXPECT_FALSE(isUsageError(d.error));
-  }
 }
 
 TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
@@ -138,49 +42,6 @@ TEST_F(StartupStepTest, InteractiveRunsAndPreFill) {
     EXPECT_EQ(d.action, Action::OpenWindow);
     EXPECT_EQ(d.rootFolder, c.rootFolder);
   }
-}
-
-TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
-  test_support::makeTree(dir.path(), {"\"q\"/"});
-  struct Case {
-    std::vector<std::string> args;
-    StartupErrorKind kind;
-    std::string error;
-  };
-  const std::string help = "\n(--help lists the options)";
-  std::vector<Case> cases = {
-      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
-      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
-      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
-      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
-      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"}, StartupErrorKind::LinkRootRefused,
-       "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
-       "file:, http:, https:, smb: or ftp:)"},
-  };
-  // Where "/x" is an option, a value given apart lands there (on POSIX it
-  // is the value, see PosixFormsBesideTheProgramsOwn).
-  if (!platform::slashWordsArePaths()) {
-    cases.push_back({{"-path:" + in, "-outfile:" + out, "-title", "/x"}, StartupErrorKind::UnknownOption,
-                     "未知选项: /x\n(attach the value with ':', as in -title:/x)"});
-    cases.push_back({{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"}, StartupErrorKind::UnknownOption,
-                     "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"});
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front());
-    StartupDecision d = decide(c.args);
-    ASSERT_EQ(d.action, Action::ReportError);
-    EXPECT_EQ(d.error.kind, c.kind);
-    EXPECT_TRUE(isUsageError(d.error));
-    EXPECT_EQ(startupErrorText(d.error), c.error);
-  }
-  // Paths where an option could stand, and bare words, are no options.
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{in}, {in, out}, {"in", "out"}}) {
-    EXPECT_EQ(decide(args).action, Action::OpenWindow);
-  }
-  // A quote in a value is part of the name, as the shell handed it over.
-  StartupDecision quoted = decide({"-path:" + dir / "\"q\"", "-outfile:" + out});
-  ASSERT_EQ(quoted.action, Action::RunJob);
-  EXPECT_EQ(quoted.settings.scan.rootFolder, dir / "\"q\"");
 }
 
 TEST_F(StartupStepTest, FoldersAreCheckedOnlyThroughTheGivenTest) {
@@ -240,108 +101,6 @@ TEST_F(StartupStepTest, EachDecisionMakesOneCallOfTheHost) {
     carryOut(decide(args), host);
     EXPECT_EQ(host.calls, calls);
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
-  const std::string patterns = dir / "patterns.txt";
-  test_support::writeFileContent(patterns, "*.tmp\n");
-  struct Case {
-    std::vector<std::string> args;
-    std::string error;  // empty: the run is the job below
-    std::function<void(const StartupDecision&)> check = [](const StartupDecision&) {};
-  };
-  const std::vector<Case> cases = {
-      {{in, "-o", out}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.scan.rootFolder, in);
-         EXPECT_EQ(d.settings.page.outputFile, out);
-         EXPECT_EQ(d.settings.page.title, "快照 " + in);
-         EXPECT_FALSE(d.quiet || d.verbose || d.hideWindow);
-       }},
-      {{"-o", out, "--", in}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.scan.rootFolder, in); }},
-      // Values apart from their options, also those that begin with "/".
-      {{"-path", in, "-outfile", out}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.scan.rootFolder, in);
-         EXPECT_EQ(d.settings.page.outputFile, out);
-       }},
-      {{in, "--output=" + out, "-x", "-L", "-H", "--system", "-t", "3", "-q", "-v", "--title=T", "--link"}, "",
-       [&](const StartupDecision& d) {
-         EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks);
-         EXPECT_TRUE(d.settings.scan.includeHidden && d.settings.scan.includeSystem);
-         EXPECT_EQ(d.settings.scan.scanThreads, 3u);
-         EXPECT_TRUE(d.quiet && d.verbose);
-         EXPECT_EQ(d.settings.page.title, "T");
-         EXPECT_EQ(d.settings.page.linkRoot, in);
-       }},
-      {{in, "-o", out, "--one-file-system", "--follow", "--hidden", "--threads=2", "--quiet", "--link=/srv/x"}, "",
-       [&](const StartupDecision& d) {
-         EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks && d.quiet);
-         EXPECT_TRUE(d.settings.scan.includeHidden);
-         EXPECT_EQ(d.settings.scan.scanThreads, 2u);
-         EXPECT_EQ(d.settings.page.linkRoot, "/srv/x");
-       }},
-      // Patterns add up, in order, from every form.
-      {{in, "-o", out, "--exclude=a", "--exclude", "b;c", "-exclude:d", "-X", patterns, "--exclude-from=" + patterns},
-       "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.scan.excludePatterns, (std::vector<std::string>{"a", "b", "c", "d", "*.tmp", "*.tmp"}));
-       }},
-      // A page named without a folder is one in the current folder.
-      {{in, "-o", "rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
-      {{in, "--output=rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
-      // The export, alone or beside the page.
-      {{in, "--ncdu=-"}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.exportFile, "-");
-         EXPECT_EQ(d.settings.page.outputFile, "");
-       }},
-      {{"-path:" + in, "-ncdu", dir / "out/x.json", "-o", out}, "",
-       [&](const StartupDecision& d) { EXPECT_EQ(d.settings.exportFile, dir / "out/x.json"); }},
-      {{"--from", "-", "-o", out}, "", [&](const StartupDecision& d) {
-         EXPECT_EQ(d.settings.importFile, "-");
-         EXPECT_EQ(d.settings.scan.rootFolder, "");
-         EXPECT_TRUE(d.settings.titleNeedsRoot);
-       }},
-      {{in, in, "-o", out}, in + ": a second folder beside " + in + " (put a value that holds spaces in quotes)"},
-      {{"-path:" + in, dir / "out", "-o", out},
-       dir / "out" + ": a second folder beside -path:" + in + " (put a value that holds spaces in quotes)"},
-      {{in, "-o"}, "-o needs a value (-o VALUE)"},
-      {{"--from=x.json", in, "-o", out}, "-from reads the snapshot from an export: name no folder to scan"},
-      {{in, "--ncdu=" + dir / "nope/x.json"}, "输出路径不存在: " + dir / "nope"},
-      {{in, "-o", out, "--exclude"}, "-exclude needs patterns (-exclude:...)"},
-  };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& a : c.args) trace += a + " ";
-    SCOPED_TRACE(trace);
-    StartupDecision d = decide(c.args);
-    if (c.error.empty()) {
-      ASSERT_EQ(d.action, Action::RunJob) << startupErrorText(d.error);
-      c.check(d);
-    } else {
-      ASSERT_EQ(d.action, Action::ReportError);
-      EXPECT_EQ(startupErrorText(d.error), c.error);
-    }
-  }
-}
-
-TEST_F(StartupStepTest, AOneComponentAbsolutePathIsAFolder) {
-  // "/srv" is a folder; "/silent" stays an option while no folder has its name.
-  auto folders = [](const std::string& path) { return path == "/srv" || path == "/out"; };
-  StartupDecision job = decideStartup({"prog", "/srv", "-o", "/out/p.html", "/silent"}, folders);
-  ASSERT_EQ(job.action, Action::RunJob) << startupErrorText(job.error);
-  EXPECT_EQ(job.settings.scan.rootFolder, "/srv");
-  EXPECT_TRUE(job.hideWindow);
-  EXPECT_EQ(decideStartup({"prog", "/srv"}, folders).rootFolder, "/srv");
-  StartupDecision missing = decideStartup({"prog", "/lumenfold-none", "-o", "/out/p.html"}, folders);
-  ASSERT_EQ(missing.action, Action::ReportError);
-  EXPECT_EQ(startupErrorText(missing.error), "输入路径不存在: /lumenfold-none");
-  // A word that is an existing folder is never an unknown option.
-  auto odd = [](const std::string& path) { return path == "-odd" || path == "/out"; };
-  StartupDecision dash = decideStartup({"prog", "-odd", "-o", "/out/p.html"}, odd);
-  ASSERT_EQ(dash.action, Action::RunJob) << startupErrorText(dash.error);
-  EXPECT_EQ(dash.settings.scan.rootFolder, "-odd");
 }
 
 }  // namespace
