@@ -23,12 +23,14 @@ NcduImport readAll(const std::string& text) {
   QuietJob job;
   ScanSettings everything;
   everything.includeHidden = everything.includeSystem = true;
-  return readNcduExport([&](char* buffer, std::size_t size, std::string*) -> std::ptrdiff_t {
-    const std::size_t n = std::min(size, text.size() - offset);
-    text.copy(buffer, n, offset);
-    offset += n;
-    return static_cast<std::ptrdiff_t>(n);
-  }, everything, job);
+  return readNcduExport(
+      [&](char* buffer, std::size_t size, std::string*) -> std::ptrdiff_t {
+        const std::size_t n = std::min(size, text.size() - offset);
+        text.copy(buffer, n, offset);
+        offset += n;
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      everything, job);
 }
 
 }  // namespace
@@ -41,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string again;
   QuietJob job;
-  writeNcduExport(first.scan, {"fuzz", "1", 0}, [&](std::string_view piece) {
-    again += piece;
-    return true;
-  }, job);
+  writeNcduExport(
+      first.scan, {"fuzz", "1", 0},
+      [&](std::string_view piece) {
+        again += piece;
+        return true;
+      },
+      job);
   NcduImport second = readAll(again);
   if (second.outcome != NcduImport::Outcome::Complete) std::abort();
   if (second.scan.folders.size() != first.scan.folders.size()) std::abort();

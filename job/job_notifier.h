@@ -22,9 +22,9 @@ enum class JobErrorKind : std::uint8_t {
 // What a job that wrote its page (or its export) holds: for the line a
 // command-line run ends with.
 struct JobSummary {
-  std::string pageFile;    // empty when no page was asked for
-  std::string exportFile;  // empty when no export was asked for; "-": standard output
-  std::uint64_t folders = 0;   // the root included
+  std::string pageFile;       // empty when no page was asked for
+  std::string exportFile;     // empty when no export was asked for; "-": standard output
+  std::uint64_t folders = 0;  // the root included
   std::uint64_t files = 0;
   std::uint64_t totalSize = 0;      // each file once, also when it has several names
   std::uint64_t allocatedSize = 0;  // the same, as allocated on disk

@@ -44,15 +44,17 @@ JobOutcome writeExport(const JobSettings& settings, const ScanResult& scan, cons
   std::string error;
   NcduWriteOutcome outcome;
   if (settings.exportFile == "-") {
-    outcome = writeNcduExport(scan, writer, [&](std::string_view text) {
-      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    }, progress);
+    outcome = writeNcduExport(
+        scan, writer,
+        [&](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); },
+        progress);
     if (std::fflush(stdout) != 0 && outcome == NcduWriteOutcome::Complete) outcome = NcduWriteOutcome::WriteFailed;
     if (outcome == NcduWriteOutcome::WriteFailed) error = std::strerror(errno);
   } else {
     platform::OutputFile file;
     outcome = file.open(settings.exportFile)
-                  ? writeNcduExport(scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
+                  ? writeNcduExport(
+                        scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
                   : NcduWriteOutcome::WriteFailed;
     if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !file.commit())) {
       outcome = progress.isCancelled() ? NcduWriteOutcome::Cancelled : NcduWriteOutcome::WriteFailed;
@@ -110,11 +112,10 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
   const JobSummary summary = summaryOf(settings, scan);
-  const PageWriteResult written =
-      settings.page.outputFile.empty()
-          ? PageWriteResult{PageWriteResult::Outcome::Written, {}}
-          : writePage(scan, settings.scan, settings.page, {options.program, options.templatePath, options.now},
-                      progress);
+  const PageWriteResult written = settings.page.outputFile.empty()
+                                      ? PageWriteResult{PageWriteResult::Outcome::Written, {}}
+                                      : writePage(scan, settings.scan, settings.page,
+                                                  {options.program, options.templatePath, options.now}, progress);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;

@@ -119,8 +119,10 @@ char32_t JsonStream::hex4() {
   char32_t value = 0;
   for (int i = 0; i < 4; ++i) {
     const int c = takeByte();
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
     if (digit < 0) refuse("expected four hex digits after \\u");
     value = value * 16 + static_cast<char32_t>(digit);
   }
@@ -137,8 +139,8 @@ std::int64_t JsonStream::number() {
   if (digits.empty() || digits == "-") refuse("expected a number");
   // A fraction or an exponent, which no writer puts in these fields: the whole part counts.
   bool fraction = false;
-  while (peek() == '.' || peek() == 'e' || peek() == 'E' || peek() == '+' ||
-         (peek() == '-' && fraction) || (peek() >= '0' && peek() <= '9')) {
+  while (peek() == '.' || peek() == 'e' || peek() == 'E' || peek() == '+' || (peek() == '-' && fraction) ||
+         (peek() >= '0' && peek() <= '9')) {
     fraction = true;
     takeByte();
   }

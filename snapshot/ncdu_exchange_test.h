@@ -29,8 +29,8 @@ inline std::string describe(const ScanResult& scan, Compared compared = {}) {
               "\n";
     }
     for (const SharedFileIdentity& shared : folder.sharedFiles) {
-      text += "  shared #" + std::to_string(shared.filePosition) + " ino" + std::to_string(shared.inode) +
-              " links" + std::to_string(shared.linkCount) +
+      text += "  shared #" + std::to_string(shared.filePosition) + " ino" + std::to_string(shared.inode) + " links" +
+              std::to_string(shared.linkCount) +
               (compared.devices ? " dev" + std::to_string(shared.device) : std::string()) + "\n";
     }
   }

@@ -39,8 +39,7 @@ std::uint64_t deviceOf(const FolderRecord& folder, std::uint64_t inherited) {
 
 class Encoder {
  public:
-  Encoder(const ScanResult& scan, const std::function<bool(std::string_view)>& write)
-      : scan_(scan), write_(write) {}
+  Encoder(const ScanResult& scan, const std::function<bool(std::string_view)>& write) : scan_(scan), write_(write) {}
 
   bool flushIfFull() { return out_.size() < kPieceSize || flush(); }
   bool flush() {

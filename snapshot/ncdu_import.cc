@@ -94,15 +94,14 @@ Info readInfo(JsonStream& json) {
   return info;
 }
 
-
 // The file kinds in st_mode, as ncdu -e writes it.
 constexpr std::int64_t kTypeMask = 0170000, kLinkType = 0120000;
 
 // A folder of the export while its entries are read.
 struct OpenFolder {
-  std::uint32_t record = 0;       // its position in the records, in reading order
-  std::string fullPath;           // the records' full path, the parent path of its subfolders
-  std::string below;              // its path below the root, "" or ending in "/"
+  std::uint32_t record = 0;  // its position in the records, in reading order
+  std::string fullPath;      // the records' full path, the parent path of its subfolders
+  std::string below;         // its path below the root, "" or ending in "/"
   std::uint64_t device = 0;
   ExcludeRules::InFolder rules;  // the patterns as they apply to its items
   std::vector<Info> files;
@@ -112,7 +111,9 @@ struct OpenFolder {
 class Importer {
  public:
   Importer(const ScanSettings& filters, JobProgress& progress)
-      : filters_(filters), progress_(progress), rules_(filters.excludePatterns),
+      : filters_(filters),
+        progress_(progress),
+        rules_(filters.excludePatterns),
         keys_(platform::CollationKeyMaker::forUser()) {}
 
   NcduImport run(JsonStream& json) {
@@ -214,8 +215,8 @@ class Importer {
         }
         continue;
       }
-      const bool otherFileSystem = !isFolder && (info.excluded == "otherfs" || info.excluded == "kernfs" ||
-                                                 info.excluded == "frmlnk");
+      const bool otherFileSystem =
+          !isFolder && (info.excluded == "otherfs" || info.excluded == "kernfs" || info.excluded == "frmlnk");
       if (!isFolder && !otherFileSystem) {
         parent.files.push_back(std::move(info));
         continue;

@@ -55,10 +55,13 @@ NcduImport readText(const std::string& text, const ScanSettings& filters = {}) {
 std::string exportOf(const ScanResult& scan) {
   std::string text;
   test_support::RecordingJob job;
-  writeNcduExport(scan, {"lumenfold", "1.0", 1700000000}, [&](std::string_view piece) {
-    text += piece;
-    return true;
-  }, job);
+  writeNcduExport(
+      scan, {"lumenfold", "1.0", 1700000000},
+      [&](std::string_view piece) {
+        text += piece;
+        return true;
+      },
+      job);
   return text;
 }
 
@@ -98,14 +101,17 @@ ScanResult sample() {
 TEST(NcduExchangeTest, AnExportReadsBackAsTheSameRecords) {
   const ScanResult scan = sample();
   const std::string text = exportOf(scan);
-  EXPECT_TRUE(text.starts_with("[1,2,{\"progname\":\"lumenfold\",\"progver\":\"1.0\",\"timestamp\":1700000000},\n"
-                               "[{\"name\":" + json(kRoot) + ",\"dev\":65024,\"mtime\":1000},\n"
-                               "{\"name\":\"a \\\"quoted\\\" name\",\"asize\":0,\"dsize\":0,\"mtime\":2000},\n"
-                               "{\"name\":\"b\\nline\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
-                               "{\"name\":\"c\\ttab\\u0001\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
-                               "{\"name\":\"d unread\",\"read_error\":true,\"mtime\":3},\n"
-                               "[{\"name\":\"linked\"},\n"
-                               "{\"name\":\"one\",\"asize\":5000,\"dsize\":8192,\"ino\":77,\"hlnkc\":true,\"nlink\":3},\n"))
+  EXPECT_TRUE(
+      text.starts_with("[1,2,{\"progname\":\"lumenfold\",\"progver\":\"1.0\",\"timestamp\":1700000000},\n"
+                       "[{\"name\":" +
+                       json(kRoot) +
+                       ",\"dev\":65024,\"mtime\":1000},\n"
+                       "{\"name\":\"a \\\"quoted\\\" name\",\"asize\":0,\"dsize\":0,\"mtime\":2000},\n"
+                       "{\"name\":\"b\\nline\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
+                       "{\"name\":\"c\\ttab\\u0001\",\"asize\":10,\"dsize\":4096,\"mtime\":2000},\n"
+                       "{\"name\":\"d unread\",\"read_error\":true,\"mtime\":3},\n"
+                       "[{\"name\":\"linked\"},\n"
+                       "{\"name\":\"one\",\"asize\":5000,\"dsize\":8192,\"ino\":77,\"hlnkc\":true,\"nlink\":3},\n"))
       << text;
   EXPECT_NE(text.find("{\"name\":\"mount\",\"excluded\":\"otherfs\"}"), std::string::npos) << text;
   EXPECT_NE(text.find("[{\"name\":\"unread\",\"read_error\":true}]"), std::string::npos) << text;
@@ -177,7 +183,9 @@ TEST(NcduExchangeTest, AnExportCutAnywhereIsRefused) {
 TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   const std::string text =
       "[1,2,{\"progname\":\"ncdu\",\"extra\":[1,{\"x\":[]}]},\n"
-      "[{\"name\":" + json(kRoot) + ",\"dev\":5,\"unknown\":{\"a\":[true,null]}},\n"
+      "[{\"name\":" +
+      json(kRoot) +
+      ",\"dev\":5,\"unknown\":{\"a\":[true,null]}},\n"
       "{\"name\":\".hidden\",\"asize\":1},\n"
       "[{\"name\":\".git\"},{\"name\":\"HEAD\",\"asize\":1}],\n"
       "{\"name\":\"node_modules\",\"excluded\":\"pattern\"},\n"
@@ -194,23 +202,28 @@ TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   ASSERT_EQ(plain.outcome, NcduImport::Outcome::Complete) << plain.problem;
   // Names mark hidden items on POSIX only; Windows has an attribute, which no export carries.
   const bool hiddenByName = platform::nameMarksHidden(".hidden");
-  EXPECT_EQ(describe(plain.scan),
-            "folder " + kRoot + " t-\n" + (hiddenByName ? "" : "  .hidden 1 disk0 t-\n") +
-            "  link 3 disk0 t-\n"
-            "  no mode 0 disk0 t-\n" +
-            (hiddenByName ? "" : "folder " + below({".git"}) + " t-\n  HEAD 1 disk0 t-\n") +
-            "folder " + below({"mnt"}) + " t-\n"
-            "folder " + below({"sub"}) + " t-\n"
-            "  keep.txt 2 disk0 t-\n"
-            "unreadable 0\n"
-            "other device " + (hiddenByName ? "1" : "2") + "\n"
-            "excluded 3\n");
+  EXPECT_EQ(describe(plain.scan), "folder " + kRoot + " t-\n" + (hiddenByName ? "" : "  .hidden 1 disk0 t-\n") +
+                                      "  link 3 disk0 t-\n"
+                                      "  no mode 0 disk0 t-\n" +
+                                      (hiddenByName ? "" : "folder " + below({".git"}) + " t-\n  HEAD 1 disk0 t-\n") +
+                                      "folder " + below({"mnt"}) +
+                                      " t-\n"
+                                      "folder " +
+                                      below({"sub"}) +
+                                      " t-\n"
+                                      "  keep.txt 2 disk0 t-\n"
+                                      "unreadable 0\n"
+                                      "other device " +
+                                      (hiddenByName ? "1" : "2") +
+                                      "\n"
+                                      "excluded 3\n");
   filters.includeHidden = filters.includeSystem = true;
   filters.excludePatterns.clear();
   NcduImport all = readText(text, filters);
   ASSERT_EQ(all.outcome, NcduImport::Outcome::Complete) << all.problem;
   std::string folders;
-  for (const FolderRecord& folder : all.scan.folders) folders += folder.fullPath() + " " + std::to_string(folder.files.size()) + "\n";
+  for (const FolderRecord& folder : all.scan.folders)
+    folders += folder.fullPath() + " " + std::to_string(folder.files.size()) + "\n";
   EXPECT_EQ(folders, kRoot + " 5\n" + below({".git"}) + " 1\n" + below({"mnt"}) + " 0\n" + below({"proc"}) + " 0\n" +
                          below({"sub"}) + " 2\n");
   EXPECT_EQ(all.scan.excludedItems, 1u);  // what the export itself left out

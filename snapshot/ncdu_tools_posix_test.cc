@@ -51,7 +51,8 @@ TEST(NcduToolsTest, ExportsOfNcduAndGduGiveTheRecordsOfAScan) {
     }
     for (const std::string& file : {ncdu, gdu}) {
       NcduImport imported = importNcduExport(file, settings, job);
-      text += (imported.outcome == NcduImport::Outcome::Complete ? describe(imported.scan) : imported.problem) + kBetween;
+      text +=
+          (imported.outcome == NcduImport::Outcome::Complete ? describe(imported.scan) : imported.problem) + kBetween;
     }
     return text;
   });
@@ -76,7 +77,8 @@ TEST(NcduToolsTest, ExportsOfNcduAndGduGiveTheRecordsOfAScan) {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       std::string line = text.substr(start, end - start + 1);
-      if (!line.starts_with("  shared ") && !line.starts_with("unlisted ") && !line.starts_with("unreadable ")) kept += line;
+      if (!line.starts_with("  shared ") && !line.starts_with("unlisted ") && !line.starts_with("unreadable "))
+        kept += line;
     }
     return kept;
   };

@@ -16,18 +16,18 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "job/exit_status.h"
 #include "snapshot/ncdu_exchange_test.h"
 #include "snapshot/ncdu_import.h"
 #include "tests/support/command_output.h"
-#include "tests/support/recording_job.h"
 #include "tests/support/make_tree.h"
+#include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -246,38 +246,63 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
   const std::vector<Case> cases = {
       {"page written", {"-path:" + root, "-outfile:" + page, "-silent"}, kExitPageWritten, ""},
       {"page written, not silent", {"--path=" + root + "/", "/outfile:" + page}, kExitPageWritten, ""},
-      {"input folder missing", {"-path:" + dir / "nope", "-outfile:" + page, "-silent"}, kExitFailed,
+      {"input folder missing",
+       {"-path:" + dir / "nope", "-outfile:" + page, "-silent"},
+       kExitFailed,
        "自动化错误: 输入路径不存在: " + dir / "nope"},
-      {"output folder missing", {"-path:" + root, "-outfile:" + dir / "nope/p.html"}, kExitFailed,
+      {"output folder missing",
+       {"-path:" + root, "-outfile:" + dir / "nope/p.html"},
+       kExitFailed,
        "自动化错误: 输出路径不存在: " + dir / "nope"},
-      {"bare file name", {"-path:" + root, "-outfile:p.html", "-silent"}, kExitFailed,
+      {"bare file name",
+       {"-path:" + root, "-outfile:p.html", "-silent"},
+       kExitFailed,
        "输出路径不存在: \n(for a page in the current folder: -outfile:./p.html)\n"},
       {"unknown option", {"-pth:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -pth:" + root + "\n(--help"},
       {"repeated flag", {"-hidden", "-hidden"}, kExitUsage, "Argument hidden has already been defined"},
-      {"repeated value", {"-path:" + root, "-path:" + root, "-outfile:" + page}, kExitUsage,
+      {"repeated value",
+       {"-path:" + root, "-path:" + root, "-outfile:" + page},
+       kExitUsage,
        "path has been specified more than once"},
       {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
       {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -Path:"},
       {"no patterns", {job, out, "-exclude:"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
       {"bare exclude", {job, out, "-exclude"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
-      {"pattern naming no item", {job, out, "-exclude:a;/"}, kExitUsage,
+      {"pattern naming no item",
+       {job, out, "-exclude:a;/"},
+       kExitUsage,
        ": -exclude: \"/\": the pattern names no item\n"},
-      {"empty path segment", {job, out, "-exclude:a//b"}, kExitUsage,
+      {"empty path segment",
+       {job, out, "-exclude:a//b"},
+       kExitUsage,
        ": -exclude: \"a//b\": a path segment of the pattern is empty, \".\" or \"..\"\n"},
       {"parent segment", {job, out, "-exclude:../x"}, kExitUsage, ": -exclude: \"../x\": a path segment"},
       {"exclude twice", {job, out, "-exclude:a", "-exclude:b"}, kExitPageWritten, ""},
-      {"no pattern file named", {job, out, "-exclude-from:"}, kExitUsage,
+      {"no pattern file named",
+       {job, out, "-exclude-from:"},
+       kExitUsage,
        ": -exclude-from needs a file (-exclude-from:...)\n"},
-      {"missing pattern file", {job, out, "-exclude-from:" + dir / "patterns/none.txt"}, kExitUsage,
+      {"missing pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/none.txt"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/none.txt" + ": No such file or directory\n"},
-      {"pattern file is a folder", {job, out, "-exclude-from:" + dir / "patterns/folder"}, kExitUsage,
+      {"pattern file is a folder",
+       {job, out, "-exclude-from:" + dir / "patterns/folder"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/folder" + ": Is a directory\n"},
-      {"bad line in the pattern file", {job, out, "-exclude-from:" + dir / "patterns/bad.txt"}, kExitUsage,
+      {"bad line in the pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/bad.txt"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/bad.txt" + ": \"/\": the pattern names no item\n"},
-      {"unreadable pattern file", {job, out, "-exclude-from:" + dir / "patterns/unreadable.txt"}, kExitUsage,
-       ": -exclude-from:" + dir / "patterns/unreadable.txt" + ": Permission denied\n", true},
-      {"bad pattern beside a good file", {job, out, "-exclude-from:" + dir / "patterns/good.txt", "-exclude:./x"},
-       kExitUsage, ": -exclude: \"./x\": a path segment"},
+      {"unreadable pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/unreadable.txt"},
+       kExitUsage,
+       ": -exclude-from:" + dir / "patterns/unreadable.txt" + ": Permission denied\n",
+       true},
+      {"bad pattern beside a good file",
+       {job, out, "-exclude-from:" + dir / "patterns/good.txt", "-exclude:./x"},
+       kExitUsage,
+       ": -exclude: \"./x\": a path segment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,8 +352,10 @@ TEST_F(LumenfoldExeTest, PosixFormsRunTheJobAsTheProgramsOwnDo) {
       {{root, "-o", page, "--bogus"}, kExitUsage, ": 未知选项: --bogus", ""},
       {{root + "/a.txt", "-o", page}, kExitFailed, "自动化错误: " + root + "/a.txt is a file, not a folder\n", ""},
       {{root, root, "-o", page}, kExitUsage, ": " + root + ": a second folder beside " + root, ""},
-      {{root, "-o", page, "-title", "My", "files"}, kExitUsage,
-       ": files: a second folder beside " + root + " (put a value that holds spaces in quotes)\n", ""},
+      {{root, "-o", page, "-title", "My", "files"},
+       kExitUsage,
+       ": files: a second folder beside " + root + " (put a value that holds spaces in quotes)\n",
+       ""},
   };
   // A folder right below "/", as a menu entry passes /home or /srv.
   for (const char* top : {"/srv", "/mnt", "/media", "/opt"}) {
@@ -543,7 +570,8 @@ TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
       return std::to_string(inChild.status) + "\n" + inChild.out + "--\n" + inChild.err;
     });
     ASSERT_TRUE(child.exitedNormally) << child.error;
-    const std::string quiet = c.options.back() == "-q" ? "" : "; 2 unreadable; 1 folder met again through links, not entered twice\n";
+    const std::string quiet =
+        c.options.back() == "-q" ? "" : "; 2 unreadable; 1 folder met again through links, not entered twice\n";
     EXPECT_EQ(child.output.substr(0, child.output.find("--\n") + 3), "0\n" + c.out + "--\n");
     const std::string err = child.output.substr(child.output.find("--\n") + 3);
     if (quiet.empty()) {
@@ -573,9 +601,13 @@ TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
   };
   const std::vector<Case> cases = {
       {"page written, quietly", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-q"}, {}},
-      {"a failure line and the summary", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+      {"a failure line and the summary",
+       exe,
+       {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
        {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B (0 B on disk) in 0.0 s; 1 unreadable"}},
-      {"an error", bare, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+      {"an error",
+       bare,
+       {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
        {failure, "错误: 无法打开用于阅读的 Template.html"}},
   };
   for (const Case& c : cases) {
@@ -680,7 +712,6 @@ TEST_F(LumenfoldExeTest, ExcludedItemsGiveThePageTheTotalsOfFindWithPrune) {
             std::string::npos);
 }
 
-
 // A tree with what the export format carries: sizes, hard links, a folder
 // that cannot be read, names with quotes, line breaks and bytes that are not
 // UTF-8, a hidden file.
@@ -703,7 +734,8 @@ NcduImport importExport(const std::string& file) {
 
 // gdu -n -s of an export, in bytes: on disk, or apparent (-a).
 std::uint64_t gduTotal(const std::string& file, bool apparent) {
-  return std::stoull(commandOutput("gdu -n -s --no-prefix " + std::string(apparent ? "-a " : "") + "-f '" + file + "'"));
+  return std::stoull(
+      commandOutput("gdu -n -s --no-prefix " + std::string(apparent ? "-a " : "") + "-f '" + file + "'"));
 }
 
 TEST_F(LumenfoldExeTest, AnExportLoadsInNcduAndGduWithTheSameTotals) {
@@ -795,7 +827,8 @@ TEST_F(LumenfoldExeTest, FromMakesThePageOfAnExportAndRefusesABrokenOne) {
   test_support::writeFileContent(page, "old page");
   RunResult cut = runProgram(exe, {"--from=" + exported, "-o", page, "--ncdu=" + dir / "out/other.json"});
   EXPECT_EQ(cut.status, kExitFailed);
-  EXPECT_NE(cut.err.find("错误: 无法读取导出文件 " + exported + ":\n\nthe export ends early, at line "), std::string::npos)
+  EXPECT_NE(cut.err.find("错误: 无法读取导出文件 " + exported + ":\n\nthe export ends early, at line "),
+            std::string::npos)
       << cut.err;
   EXPECT_EQ(readFileContent(page), "old page");
   EXPECT_NE(access((dir / "out/other.json").c_str(), F_OK), 0);

@@ -15,11 +15,21 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {"path", ValueUse::Required},     {"outfile", ValueUse::Required},      {"title", ValueUse::Required},
-    {"exclude", ValueUse::Required},  {"exclude-from", ValueUse::Required}, {"threads", ValueUse::Required},
-    {"ncdu", ValueUse::Required},     {"from", ValueUse::Required},         {"link", ValueUse::Optional},
-    {"hidden", ValueUse::None},       {"system", ValueUse::None},           {"silent", ValueUse::None},
-    {"follow", ValueUse::None},       {"xdev", ValueUse::None},             {"quiet", ValueUse::None},
+    {"path", ValueUse::Required},
+    {"outfile", ValueUse::Required},
+    {"title", ValueUse::Required},
+    {"exclude", ValueUse::Required},
+    {"exclude-from", ValueUse::Required},
+    {"threads", ValueUse::Required},
+    {"ncdu", ValueUse::Required},
+    {"from", ValueUse::Required},
+    {"link", ValueUse::Optional},
+    {"hidden", ValueUse::None},
+    {"system", ValueUse::None},
+    {"silent", ValueUse::None},
+    {"follow", ValueUse::None},
+    {"xdev", ValueUse::None},
+    {"quiet", ValueUse::None},
     {"verbose", ValueUse::None},
 };
 
@@ -40,11 +50,10 @@ struct PosixForm {
 };
 
 constexpr PosixForm kPosixForms[] = {
-    {"-o", "outfile", true},         {"--output", "outfile", true},
-    {"-X", "exclude-from", true},    {"-t", "threads", true},
-    {"-x", "xdev", false},           {"--one-file-system", "xdev", false},
-    {"-L", "follow", false},         {"-H", "hidden", false},
-    {"-q", "quiet", false},          {"-v", "verbose", false},
+    {"-o", "outfile", true},  {"--output", "outfile", true}, {"-X", "exclude-from", true},
+    {"-t", "threads", true},  {"-x", "xdev", false},         {"--one-file-system", "xdev", false},
+    {"-L", "follow", false},  {"-H", "hidden", false},       {"-q", "quiet", false},
+    {"-v", "verbose", false},
 };
 
 const PosixForm* posixFormOf(const std::string& token, std::optional<std::string>* attached) {
@@ -152,8 +161,8 @@ ProgramWords readProgramWords(const std::vector<std::string>& tokens,
           isValue = use != ValueUse::None || !folderExists(next);
         } else if (use != ValueUse::None) {
           // "-" names the standard stream.
-          isValue = next == "-" || (nextKind == WordKind::Folder && next.starts_with('/') &&
-                                    platform::slashWordsArePaths());
+          isValue =
+              next == "-" || (nextKind == WordKind::Folder && next.starts_with('/') && platform::slashWordsArePaths());
         }
         if (isValue) {
           words.tokens.push_back(token + ":" + next);

@@ -26,13 +26,15 @@ void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settin
   settings.stayOnOneDevice = arguments.exists("xdev");
   // Both may repeat, as POSIX tools take --exclude: the patterns add up.
   for (const std::string& value : arguments.all("exclude")) {
-    if (value.empty() || equalsIgnoringAsciiCase(value, "true")) throw std::invalid_argument("-exclude needs patterns (-exclude:...)");
+    if (value.empty() || equalsIgnoringAsciiCase(value, "true"))
+      throw std::invalid_argument("-exclude needs patterns (-exclude:...)");
     if (platform::Status split = splitExcludePatterns(value, settings.excludePatterns); !split) {
       throw std::invalid_argument("-exclude: " + split.error());
     }
   }
   for (const std::string& file : arguments.all("exclude-from")) {
-    if (file.empty() || equalsIgnoringAsciiCase(file, "true")) throw std::invalid_argument("-exclude-from needs a file (-exclude-from:...)");
+    if (file.empty() || equalsIgnoringAsciiCase(file, "true"))
+      throw std::invalid_argument("-exclude-from needs a file (-exclude-from:...)");
     if (platform::Status read = readExcludeFile(file, settings.excludePatterns); !read) {
       throw std::invalid_argument("-exclude-from:" + file + ": " + read.error());
     }

@@ -200,7 +200,8 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       // page saved anywhere but in the root folder. An export names its
       // root only once it is read.
       std::optional<std::string> linkRoot = arguments.single("link");
-      if (linkRoot || !importing) settings.page.linkRoot = linkRoot.value_or(platform::fullPath(settings.scan.rootFolder));
+      if (linkRoot || !importing)
+        settings.page.linkRoot = linkRoot.value_or(platform::fullPath(settings.scan.rootFolder));
       if (isRefusedLinkRoot(settings.page.linkRoot)) {
         return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }

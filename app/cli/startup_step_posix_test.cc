@@ -63,18 +63,27 @@ TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
     bool silentRequested;
   };
   const std::vector<Case> cases = {
-      {{"-path:" + dir / "nope", "-outfile:" + out}, StartupErrorKind::InputFolderMissing,
-       "输入路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: " + dir / "nope", false},
-      {{"-path:" + in, "-outfile:snap.html"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", false},
-      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"}, StartupErrorKind::InputIsFile,
-       dir / "file.txt is a file, not a folder", true},
-      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt is a file, not a folder",
+      {{"-path:" + dir / "nope", "-outfile:" + out},
+       StartupErrorKind::InputFolderMissing,
+       "输入路径不存在: " + dir / "nope",
        false},
-      {{"-path:" + in, "-outfile:snap.html", "-silent:false"}, StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)", true},
+      {{"-path:" + in, "-outfile:" + dir / "nope/snap.html"},
+       StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: " + dir / "nope",
+       false},
+      {{"-path:" + in, "-outfile:snap.html"},
+       StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
+       false},
+      {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"},
+       StartupErrorKind::InputIsFile,
+       dir / "file.txt is a file, not a folder",
+       true},
+      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt is a file, not a folder", false},
+      {{"-path:" + in, "-outfile:snap.html", "-silent:false"},
+       StartupErrorKind::OutputFolderMissing,
+       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -131,7 +140,9 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
     std::function<void(const StartupDecision&)> check = [](const StartupDecision&) {};
   };
   const std::vector<Case> cases = {
-      {{in, "-o", out}, "", [&](const StartupDecision& d) {
+      {{in, "-o", out},
+       "",
+       [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.scan.rootFolder, in);
          EXPECT_EQ(d.settings.page.outputFile, out);
          EXPECT_EQ(d.settings.page.title, "快照 " + in);
@@ -139,11 +150,14 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
        }},
       {{"-o", out, "--", in}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.scan.rootFolder, in); }},
       // Values apart from their options, also those that begin with "/".
-      {{"-path", in, "-outfile", out}, "", [&](const StartupDecision& d) {
+      {{"-path", in, "-outfile", out},
+       "",
+       [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.scan.rootFolder, in);
          EXPECT_EQ(d.settings.page.outputFile, out);
        }},
-      {{in, "--output=" + out, "-x", "-L", "-H", "--system", "-t", "3", "-q", "-v", "--title=T", "--link"}, "",
+      {{in, "--output=" + out, "-x", "-L", "-H", "--system", "-t", "3", "-q", "-v", "--title=T", "--link"},
+       "",
        [&](const StartupDecision& d) {
          EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks);
          EXPECT_TRUE(d.settings.scan.includeHidden && d.settings.scan.includeSystem);
@@ -152,7 +166,8 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
          EXPECT_EQ(d.settings.page.title, "T");
          EXPECT_EQ(d.settings.page.linkRoot, in);
        }},
-      {{in, "-o", out, "--one-file-system", "--follow", "--hidden", "--threads=2", "--quiet", "--link=/srv/x"}, "",
+      {{in, "-o", out, "--one-file-system", "--follow", "--hidden", "--threads=2", "--quiet", "--link=/srv/x"},
+       "",
        [&](const StartupDecision& d) {
          EXPECT_TRUE(d.settings.scan.stayOnOneDevice && d.settings.scan.followLinks && d.quiet);
          EXPECT_TRUE(d.settings.scan.includeHidden);
@@ -161,20 +176,30 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
        }},
       // Patterns add up, in order, from every form.
       {{in, "-o", out, "--exclude=a", "--exclude", "b;c", "-exclude:d", "-X", patterns, "--exclude-from=" + patterns},
-       "", [&](const StartupDecision& d) {
+       "",
+       [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.scan.excludePatterns, (std::vector<std::string>{"a", "b", "c", "d", "*.tmp", "*.tmp"}));
        }},
       // A page named without a folder is one in the current folder.
-      {{in, "-o", "rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
-      {{in, "--output=rel.html"}, "", [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
+      {{in, "-o", "rel.html"},
+       "",
+       [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
+      {{in, "--output=rel.html"},
+       "",
+       [&](const StartupDecision& d) { EXPECT_EQ(d.settings.page.outputFile, "./rel.html"); }},
       // The export, alone or beside the page.
-      {{in, "--ncdu=-"}, "", [&](const StartupDecision& d) {
+      {{in, "--ncdu=-"},
+       "",
+       [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.exportFile, "-");
          EXPECT_EQ(d.settings.page.outputFile, "");
        }},
-      {{"-path:" + in, "-ncdu", dir / "out/x.json", "-o", out}, "",
+      {{"-path:" + in, "-ncdu", dir / "out/x.json", "-o", out},
+       "",
        [&](const StartupDecision& d) { EXPECT_EQ(d.settings.exportFile, dir / "out/x.json"); }},
-      {{"--from", "-", "-o", out}, "", [&](const StartupDecision& d) {
+      {{"--from", "-", "-o", out},
+       "",
+       [&](const StartupDecision& d) {
          EXPECT_EQ(d.settings.importFile, "-");
          EXPECT_EQ(d.settings.scan.rootFolder, "");
          EXPECT_TRUE(d.settings.titleNeedsRoot);

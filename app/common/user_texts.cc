@@ -63,8 +63,8 @@ std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t
   if (!summary.pageFile.empty()) written = printableText(summary.pageFile);
   if (!summary.exportFile.empty()) {
     if (!written.empty()) written += " and ";
-    written += summary.exportFile == "-" ? std::string("the export on standard output")
-                                         : printableText(summary.exportFile);
+    written +=
+        summary.exportFile == "-" ? std::string("the export on standard output") : printableText(summary.exportFile);
   }
   std::string text = "wrote " + written + ": " + countText(summary.folders, "folder", "folders") + ", " +
                      countText(summary.files, "file", "files") + ", " + sizeText(summary.totalSize);
@@ -83,9 +83,7 @@ std::string cancelledLine(bool oldPageKept) {
   return oldPageKept ? "cancelled; the old page was kept" : "cancelled; nothing was written";
 }
 
-std::string standardOutputFailedLine(const std::string& reason) {
-  return "cannot write to standard output: " + reason;
-}
+std::string standardOutputFailedLine(const std::string& reason) { return "cannot write to standard output: " + reason; }
 
 std::string jobErrorText(const JobError& error) {
   switch (error.kind) {
@@ -231,11 +229,13 @@ std::string failureLine(const ScanFailure& failure) {
 std::string helpText(const std::string& programName) {
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
   const std::string& p = programName;
-  return "Usage: " + p + " -path:FOLDER -outfile:PAGE.html [options]\n"
-         "       " + p + " [options] FOLDER -o PAGE.html\n"
-         "       " + p + " [options] FOLDER --ncdu=EXPORT.json\n"
-         "       " + p + " [options] --from=EXPORT.json -o PAGE.html\n"
-         "       " + p + " [FOLDER]\n"
+  std::string usage;
+  for (const char* form :
+       {" -path:FOLDER -outfile:PAGE.html [options]", " [options] FOLDER -o PAGE.html",
+        " [options] FOLDER --ncdu=EXPORT.json", " [options] --from=EXPORT.json -o PAGE.html", " [FOLDER]"}) {
+    usage += std::string(usage.empty() ? "Usage: " : "       ") + p + form + "\n";
+  }
+  return usage +
          "\n"
          "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
          "sizes and times) into one self-contained HTML page, and when asked as an\n"
