@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace {
 using PageOpener = std::function<platform::Status(const std::string&)>;
 
 JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMessage = {}, std::string path = {}) {
-  notifier.notifyError({kind, std::move(systemMessage), std::move(path)});
+  notifier.notifyError({kind, std::move(systemMessage), std::move(path), {}});
   return JobOutcome::Failed;
 }
 
@@ -93,11 +94,8 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
   return std::move(imported.scan);
 }
 
-}  // namespace
-
-JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifier& notifier,
-                          const JobOptions& options) {
-  normaliseJobSettings(settings);
+JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
+                        const JobOptions& options) {
   const bool importing = !settings.importFile.empty();
   ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
   if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
@@ -121,8 +119,14 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;
     case PageWriteResult::Outcome::TemplateUnreadable: return fail(notifier, JobErrorKind::TemplateUnreadable);
     case PageWriteResult::Outcome::NoDirDataPlaceholder: return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
-    case PageWriteResult::Outcome::NotWritten:
-      return fail(notifier, JobErrorKind::PageNotWritten, written.systemMessage);
+    case PageWriteResult::Outcome::NotWritten: {
+      const platform::OutputFailure& failure = written.writeFailure;
+      notifier.notifyError({JobErrorKind::PageNotWritten,
+                            written.systemMessage,
+                            {},
+                            {failure.phase, failure.oldFile, failure.completeCopy}});
+      return JobOutcome::Failed;
+    }
   }
   if (!settings.exportFile.empty()) {
     const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
@@ -134,10 +138,25 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
     if (platform::Status opened = open(settings.page.outputFile); !opened) {
-      notifier.notifyError({JobErrorKind::PageNotOpened, opened.error(), {}});
+      notifier.notifyError({JobErrorKind::PageNotOpened, opened.error(), {}, {}});
     }
   }
+  if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
   notifier.notifyWritten(summary);
   return JobOutcome::Written;
+}
+
+}  // namespace
+
+JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifier& notifier,
+                          const JobOptions& options) {
+  try {
+    normaliseJobSettings(settings);
+    return scanAndWrite(settings, progress, notifier, options);
+  } catch (const std::bad_alloc& e) {
+    // Anywhere in the job (the records, the template, the page): the page
+    // being written has gone with its OutputFile, an older page stays.
+    return fail(notifier, JobErrorKind::OutOfMemory, e.what());
+  }
 }

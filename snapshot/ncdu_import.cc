@@ -142,6 +142,7 @@ class Importer {
       result.outcome = NcduImport::Outcome::Cancelled;
       return result;
     }
+    scan_.unmatchedExcludePatterns = rules_.unmatchedPatterns();
     result.scan = std::move(scan_);
     result.scan.outcome = ScanResult::Outcome::Complete;
     result.outcome = NcduImport::Outcome::Complete;
@@ -176,7 +177,7 @@ class Importer {
   bool kept(const OpenFolder& folder, const Info& info, bool isFolder) {
     const std::string& name = *info.name;
     if (!filters_.includeHidden && platform::nameMarksHidden(name)) return false;
-    if (info.excluded == "pattern" || (!rules_.empty() && folder.rules.matches(name))) {
+    if (info.excluded == "pattern" || (!rules_.empty() && folder.rules.matches(name, isFolder))) {
       ++scan_.excludedItems;
       return false;
     }
