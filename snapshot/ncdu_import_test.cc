@@ -227,6 +227,15 @@ TEST(NcduExchangeTest, TheFiltersApplyWhereTheExportTellsTheFacts) {
   EXPECT_EQ(folders, kRoot + " 5\n" + below({".git"}) + " 1\n" + below({"mnt"}) + " 0\n" + below({"proc"}) + " 0\n" +
                          below({"sub"}) + " 2\n");
   EXPECT_EQ(all.scan.excludedItems, 1u);  // what the export itself left out
+
+  // A pattern ending in "/" leaves out folders only; one that matched
+  // nothing is told, as after a scan.
+  filters.excludePatterns = {"same/", "none"};
+  NcduImport foldersOnly =
+      readText("[1,2,{},[{\"name\":" + json(kRoot) + "},{\"name\":\"same\"},[{\"name\":\"same\"}]]]", filters);
+  ASSERT_EQ(foldersOnly.outcome, NcduImport::Outcome::Complete) << foldersOnly.problem;
+  EXPECT_EQ(describe(foldersOnly.scan), "folder " + kRoot + " t-\n  same 0 disk0 t-\nunreadable 0\nexcluded 1\n");
+  EXPECT_EQ(foldersOnly.scan.unmatchedExcludePatterns, std::vector<std::string>{"none"});
 }
 
 TEST(NcduExchangeTest, AGzipCompressedExportIsReadAsThePlainOne) {
