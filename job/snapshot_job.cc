@@ -77,7 +77,7 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
   ScanResult scan;
   switch (imported.outcome) {
     case NcduImport::Outcome::Refused:
-      notifier.notifyError({JobErrorKind::ImportRefused, imported.problem, settings.importFile});
+      notifier.notifyError({JobErrorKind::ImportRefused, imported.problem, settings.importFile, {}});
       scan.outcome = ScanResult::Outcome::Ended;
       return scan;
     case NcduImport::Outcome::Cancelled: return scan;
@@ -111,7 +111,7 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
 
   const JobSummary summary = summaryOf(settings, scan);
   const PageWriteResult written = settings.page.outputFile.empty()
-                                      ? PageWriteResult{PageWriteResult::Outcome::Written, {}}
+                                      ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
                                       : writePage(scan, settings.scan, settings.page,
                                                   {options.program, options.templatePath, options.now}, progress);
   switch (written.outcome) {
