@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers that take outside input, each for SECONDS (default 60):
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-# Targets: arguments_fuzzer, settings_fuzzer, template_fuzzer (all by
+# Targets: arguments_fuzzer, settings_fuzzer, template_fuzzer,
+# ncdu_import_fuzzer (all by
 # default). Builds them with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers in build-fuzz/ (FUZZ_BUILD_DIR overrides
 # it), installing clang first when it is missing. The corpus grows in
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer ncdu_import_fuzzer)
 
 missing=()
 for p in clang libclang-rt-dev; do
