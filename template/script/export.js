@@ -204,8 +204,11 @@ const { setUpExport } = (function () {
 
   function setExportColumnsEnabled(enabled) {
     for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
-    $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
+    $('#export_options_columns').classList.toggle('export_columns_off', !enabled);
   }
+
+  // While the box is open: gives the focus back to where it was.
+  let releaseFocus = null;
 
   function openExport() {
     const bodyHeight = document.body.clientHeight;
@@ -217,12 +220,17 @@ const { setUpExport } = (function () {
     const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
     box.style.height = Math.max(0, bodyHeight - 80 - padding) + 'px';
     box.style.top = '40px';
+    if (!releaseFocus) releaseFocus = holdFocusWithin(box);
     fadeIn($('#export_lightbox'), 200, selectExportText);
   }
 
   function closeExport() {
     const lightbox = $('#export_lightbox');
     if (getComputedStyle(lightbox).display !== 'none') fadeOut(lightbox, 200);
+    if (releaseFocus) {
+      releaseFocus();
+      releaseFocus = null;
+    }
   }
 
   // The whole text is made when it is saved; a big one shows the busy sign

@@ -11,7 +11,7 @@ const {
   setUpListPane, focusList,
 } = (function () {
   function folderLinkMarkup(id, text) {
-    return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
+    return '<a href="#" class="folder_link" data-folder="' + escapeHtml(id) + '">' + text + '</a>';
   }
 
   // A row's last two cells; they sort by the raw size and time, not the text
@@ -173,11 +173,11 @@ const {
       if (!link || !area.contains(link)) return;
       event.preventDefault();
       event.stopPropagation();
-      expandToFolder(link.id);
+      expandToFolder(link.getAttribute('data-folder'));
     });
     delegate(document.body, 'click', 'a.folder_link', function (event, link) {
       event.preventDefault();
-      expandToFolder(link.id);
+      expandToFolder(link.getAttribute('data-folder'));
     });
   }
 

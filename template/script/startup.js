@@ -1,6 +1,6 @@
 // Start-up, in order: layout, model, the list pane, resize and search
 // handlers, the tree with the first listing, export, comparison, the
-// treemap and the space views.
+// treemap, the space views and the help panel.
 startUpLayout();
 buildParentLookup();
 setUpListPane();
@@ -12,3 +12,4 @@ setUpCompare();
 setUpTreemap();
 setUpSpaceViews();
 setUpReadFailures();
+setUpHelpPanel();

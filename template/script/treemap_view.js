@@ -86,7 +86,7 @@ function treemapShare(size, total) {
 
 function treemapRect(cell, fill, stroke, attributes, tooltip) {
   return '<rect x="' + cell.x.toFixed(2) + '" y="' + cell.y.toFixed(2) + '" width="' + Math.max(0, cell.w).toFixed(2) +
-      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' + attributes +
+      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '" data-depth="' + cell.depth + '"' + attributes +
       '><title>' + escapeHtml(tooltip) + '</title></rect>';
 }
 
@@ -227,6 +227,7 @@ function drawTreemap() {
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
+  describeTreemap(holder);
 }
 
 // ---- Acting on the picture ----
@@ -311,6 +312,7 @@ function setUpTreemap() {
   delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);
   delegate(list, 'click', '#treemap_save_png', saveTreemapPng);
   delegate(list, 'click', '#treemap rect[data-kind]', treemapClicked);
+  setUpTreemapKeys();
   // Every view replaces the list pane's content; the picture follows.
   new MutationObserver(function () {
     if (treemapOpen && !$('#treemap', list)) drawTreemap();

@@ -160,6 +160,12 @@ function virtualTableReversedOrder(sorted, values) {
   return order;
 }
 
+// The list is one Tab stop: the links in its rows (and in the markup before
+// them) are reached by the row cursor, whose Enter follows them.
+function leaveTabOrder(within) {
+  for (const link of within.querySelectorAll('a[href]')) link.tabIndex = -1;
+}
+
 function createVirtualTable(container, spec) {
   const rowCount = spec.rowCount;
   const columns = spec.columns;
@@ -177,7 +183,7 @@ function createVirtualTable(container, spec) {
   let sorting = false;
   let marked = null;  // { row (build index), className }
 
-  const headingCells = columns.map(function (column) { return '<th>' + escapeHtml(column.heading) + '</th>'; }).join('');
+  const headingCells = columns.map(function (column) { return '<th scope="col">' + escapeHtml(column.heading) + '</th>'; }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');
@@ -187,6 +193,7 @@ function createVirtualTable(container, spec) {
       '<tbody></tbody><tfoot>' + gap + '</tfoot></table>';
   const table = container.querySelector('table');
   const body = table.tBodies[0];
+  leaveTabOrder(container);
   const headings = Array.prototype.slice.call(table.tHead.rows[0].cells);
   const gapAbove = table.tHead.rows[1].cells[0];
   const gapBelow = table.tFoot.rows[0].cells[0];
@@ -218,6 +225,7 @@ function createVirtualTable(container, spec) {
     let html = '';
     for (let p = first; p <= last; p++) html += spec.renderRow(rowAt(p));
     body.innerHTML = html;
+    leaveTabOrder(body);
     drawnFirst = first;
     drawnLast = last;
     markCursor();

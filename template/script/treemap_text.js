@@ -1,0 +1,103 @@
+// The treemap's text equivalent and its keys: beside the picture a list,
+// read by screen readers in the picture's stead, of the shapes the folder
+// itself holds (largest first, each with its size and share). The arrow
+// keys walk that list while the list pane has the focus; the shape of the
+// entry in focus is ringed in the picture, and Enter does what a click on it
+// does.
+//
+// Interface: describeTreemap(holder), after each drawing of the picture;
+// setUpTreemapKeys(), once by the treemap's set-up.
+
+// The entry's text: a shape's tooltip on one line, folders named as such.
+function treemapEntryText(shape) {
+  const title = $('title', shape);
+  const text = (title ? title.textContent : '').replace(/\n/g, ', ');
+  return shape.getAttribute('data-kind') === 'folder' ? pageTexts.treemap.folderItem(text) : text;
+}
+
+// The shapes of the folder's own items: those of the least depth drawn.
+function treemapTopShapes(holder) {
+  const shapes = $all('.treemap_area rect[data-kind]', holder);
+  let least = Infinity;
+  for (const shape of shapes) least = Math.min(least, Number(shape.getAttribute('data-depth')));
+  return shapes.filter(function (shape) { return Number(shape.getAttribute('data-depth')) === least; });
+}
+
+function describeTreemap(holder) {
+  const area = $('.treemap_area', holder);
+  area.setAttribute('aria-hidden', 'true');
+  const focusedAt = treemapEntryIndex(document.activeElement);
+  let list = $('.treemap_items', holder);
+  if (!list) {
+    list = document.createElement('ul');
+    list.className = 'treemap_items visually_hidden';
+    holder.insertBefore(list, area.nextSibling);
+  }
+  const svgTitle = $('svg > title', area);
+  list.setAttribute('aria-label', pageTexts.labels.treemapItems(svgTitle ? svgTitle.textContent : ''));
+  const shapes = treemapTopShapes(holder);
+  list.innerHTML = shapes.map(function (shape, i) {
+    return '<li><button type="button" tabindex="-1" data-shape="' + i + '">' + escapeHtml(treemapEntryText(shape)) +
+        '</button></li>';
+  }).join('');
+  // A redrawing (a new size, another scheme) keeps the entry in focus.
+  if (focusedAt >= 0) focusTreemapEntry(holder, Math.min(focusedAt, shapes.length - 1));
+}
+
+// The entry's place in its list, or -1 when el is no entry.
+function treemapEntryIndex(el) {
+  if (!(el instanceof Element) || !el.matches('.treemap_items button')) return -1;
+  return Number(el.getAttribute('data-shape'));
+}
+
+function focusTreemapEntry(holder, index) {
+  const buttons = $all('.treemap_items button', holder);
+  if (buttons.length === 0) return;
+  const at = Math.max(0, Math.min(buttons.length - 1, index));
+  const shapes = treemapTopShapes(holder);
+  for (const shape of $all('rect.treemap_focused', holder)) shape.classList.remove('treemap_focused');
+  if (shapes[at]) shapes[at].classList.add('treemap_focused');
+  buttons[at].focus();
+}
+
+function setUpTreemapKeys() {
+  const list = $('#list_files');
+  const moves = {
+    ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1,
+  };
+  // Ahead of the table's own keys, which act on its hidden rows meanwhile.
+  on(list, 'keydown', function (event) {
+    const holder = $('#treemap', list);
+    if (!holder || event.altKey || event.ctrlKey || event.metaKey) return;
+    const at = treemapEntryIndex(event.target);
+    if (event.target !== list && at < 0) return;
+    const count = $all('.treemap_items button', holder).length;
+    let to = null;
+    if (moves[event.key]) to = at < 0 ? 0 : at + moves[event.key];
+    else if (event.key === 'Home') to = 0;
+    else if (event.key === 'End') to = count - 1;
+    if (to !== null) {
+      event.preventDefault();
+      event.stopPropagation();
+      focusTreemapEntry(holder, to);
+    } else if (event.key === 'Enter' && at >= 0) {
+      event.preventDefault();
+      event.stopPropagation();
+      const shape = treemapTopShapes(holder)[at];
+      if (shape) shape.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));
+      // A folder opened in its stead took the entry away; the list keeps the focus.
+      if (!list.contains(document.activeElement)) list.focus();
+    } else if (event.key === 'Backspace' && at >= 0) {
+      event.preventDefault();
+      event.stopPropagation();
+      const parent = $('#parent_folder a');
+      if (parent) parent.click();
+      if (!list.contains(document.activeElement)) list.focus();
+    }
+  }, true);
+  // The ring leaves the picture with the focus.
+  on(list, 'focusout', function (event) {
+    if (treemapEntryIndex(event.relatedTarget) >= 0) return;
+    for (const shape of $all('#treemap rect.treemap_focused', list)) shape.classList.remove('treemap_focused');
+  });
+}
