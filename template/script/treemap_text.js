@@ -27,19 +27,20 @@ function describeTreemap(holder) {
   const area = $('.treemap_area', holder);
   area.setAttribute('aria-hidden', 'true');
   const focusedAt = treemapEntryIndex(document.activeElement);
-  let list = $('.treemap_items', holder);
-  if (!list) {
-    list = document.createElement('ul');
-    list.className = 'treemap_items visually_hidden';
-    holder.insertBefore(list, area.nextSibling);
+  let group = $('.treemap_items', holder);
+  if (!group) {
+    group = document.createElement('div');
+    group.className = 'treemap_items visually_hidden';
+    group.setAttribute('role', 'group');
+    holder.insertBefore(group, area.nextSibling);
   }
   const svgTitle = $('svg > title', area);
-  list.setAttribute('aria-label', pageTexts.labels.treemapItems(svgTitle ? svgTitle.textContent : ''));
+  group.setAttribute('aria-label', pageTexts.labels.treemapItems(svgTitle ? svgTitle.textContent : ''));
   const shapes = treemapTopShapes(holder);
-  list.innerHTML = shapes.map(function (shape, i) {
+  group.innerHTML = '<ul>' + shapes.map(function (shape, i) {
     return '<li><button type="button" tabindex="-1" data-shape="' + i + '">' + escapeHtml(treemapEntryText(shape)) +
         '</button></li>';
-  }).join('');
+  }).join('') + '</ul>';
   // A redrawing (a new size, another scheme) keeps the entry in focus.
   if (focusedAt >= 0) focusTreemapEntry(holder, Math.min(focusedAt, shapes.length - 1));
 }
