@@ -18,19 +18,20 @@ const { setUpHelpPanel } = (function () {
   }
 
   function panelMarkup() {
-    const help = pageTexts.help;
     let html = '<div class="help_panel_box" role="dialog" aria-modal="true" aria-labelledby="help_panel_title" tabindex="-1">' +
-        '<div class="help_panel_top"><h2 id="help_panel_title">' + escapeHtml(help.title) + '</h2>' +
-        '<button type="button" id="help_panel_close" class="help_panel_close">' + escapeHtml(help.close) + '</button></div>' +
-        '<h3>' + escapeHtml(help.searchHeading) + '</h3>' +
-        help.searchTips.map(function (tip) { return '<p>' + escapeHtml(tip) + '</p>'; }).join('') +
-        '<h3>' + escapeHtml(help.examplesHeading) + '</h3>' + pairsTable(help.examples, 'code') +
-        '<h3>' + escapeHtml(help.filtersHeading) + '</h3><p>' + escapeHtml(help.filtersNote) + '</p>' +
-        pairsTable(help.filters, 'code') +
-        '<h3>' + escapeHtml(help.keysHeading) + '</h3>';
-    for (const group of help.keyGroups) {
-      html += '<h4>' + escapeHtml(group.heading) + '</h4>' + pairsTable(group.keys, 'kbd');
-    }
+        '<div class="help_panel_top"><h2 id="help_panel_title">' + escapeHtml(pageTexts.help.title) + '</h2>' +
+        '<button type="button" id="help_panel_close" class="help_panel_close">' + escapeHtml(pageTexts.help.close) +
+        '</button></div>' +
+        '<h3>' + escapeHtml(pageTexts.help.searchHeading) + '</h3>' +
+        pageTexts.help.searchTips.map(function (tip) { return '<p>' + escapeHtml(tip) + '</p>'; }).join('') +
+        '<h3>' + escapeHtml(pageTexts.help.examplesHeading) + '</h3>' + pairsTable(pageTexts.help.examples, 'code') +
+        '<h3>' + escapeHtml(pageTexts.help.filtersHeading) + '</h3><p>' + escapeHtml(pageTexts.help.filtersNote) + '</p>' +
+        pairsTable(pageTexts.help.filters, 'code') +
+        '<h3>' + escapeHtml(pageTexts.help.keysHeading) + '</h3>';
+    const keyLists = pageTexts.help.keys;
+    pageTexts.help.keyHeadings.forEach(function (heading, i) {
+      html += '<h4>' + escapeHtml(heading) + '</h4>' + pairsTable(keyLists[i], 'kbd');
+    });
     return html + '</div>';
   }
 

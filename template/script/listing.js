@@ -61,6 +61,7 @@ const {
       initialOrder: 'desc',
       onEnter: openRow,
       onBack: openParentFolder,
+      onCursorKey: announceRow,
     }, spec));
     return pageState.listTable;
   }
@@ -148,6 +149,13 @@ const {
     if (link) link.click();
   }
 
+  // The list area keeps the focus while the keys move its highlighted row;
+  // a screen reader hears the row from a status line beside it.
+  function announceRow(row) {
+    const status = $('#list_cursor_status');
+    if (status) status.textContent = Array.from(row.cells, function (cell) { return cell.textContent.trim(); }).join(', ');
+  }
+
   function openParentFolder() {
     const parent = $('#parent_folder a');
     if (parent) parent.click();
@@ -168,6 +176,11 @@ const {
     area.tabIndex = 0;
     area.setAttribute('aria-label', pageTexts.labels.fileList);
     $('#list_footer_info_label').setAttribute('aria-live', 'polite');
+    const status = document.createElement('div');
+    status.id = 'list_cursor_status';
+    status.className = 'visually_hidden';
+    status.setAttribute('aria-live', 'polite');
+    area.parentElement.insertBefore(status, area.nextSibling);
     on(area, 'click', function (event) {
       const link = event.target instanceof Element ? event.target.closest('a.folder_link') : null;
       if (!link || !area.contains(link)) return;

@@ -31,7 +31,6 @@ const pageTexts = (function () {
       folderTree: '文件夹',
       fileList: 'Files',
       splitter: 'Splitter',
-      exportFormat: 'Format',
       treemapItems: function (folder) { return 'Treemap of ' + folder; },
     },
 
@@ -201,7 +200,7 @@ const pageTexts = (function () {
     },
 
     // The help panel ("?" beside the search box, or F1). Each list holds
-    // [what is typed or pressed, what it does].
+    // [what is typed or pressed, what it does] pairs.
     help: {
       language: 'en',
       button: 'Help: search and keys (F1)',
@@ -225,7 +224,7 @@ const pageTexts = (function () {
         ['"size>1"', 'the name size>1 itself, not a filter'],
       ],
       filtersHeading: 'Filters',
-      filtersNote: 'Alone or with a name; several filters must all hold.',
+      filtersNote: 'Alone or with a name; several filters must all hold. Put a word in double quotes to search for it as a name.',
       filters: [
         ['size>100MB, size<1k', 'larger or smaller than a size; units B, KB, MB, GB, TB'],
         ['modified>2024-01-01', 'changed on or after that day (YYYY, YYYY-MM or YYYY-MM-DD)'],
@@ -234,45 +233,54 @@ const pageTexts = (function () {
         ['type:file, type:folder', 'files only, or folders only'],
       ],
       keysHeading: 'Keys',
-      keyGroups: [
-        { heading: 'Anywhere', keys: [
+      keyHeadings: [
+        'Anywhere',
+        'Listing, search results, largest files, file types',
+        'Folder tree',
+        'Search box',
+        'Treemap',
+        'Comparison',
+      ],
+      // The keys under each heading, in the same order.
+      keys: [
+        [
           ['Tab, Shift+Tab', 'the next or previous part: header, folder tree, list, export'],
           ['/', 'go to the search box'],
           ['F1', 'open this help; Esc closes it'],
           ['Esc', 'close the export box, the help or the folder panel'],
-        ] },
-        { heading: 'Listing, search results, largest files, file types', keys: [
+        ],
+        [
           ['↑ ↓', 'the previous or next row'],
           ['Page Up, Page Down', 'a screen up or down'],
           ['Home, End', 'the first or last row'],
           ['Enter', 'open the row: a folder, a file link, a file type\'s files, or the folder of a result'],
           ['Backspace', 'the parent folder'],
-        ] },
-        { heading: 'Folder tree', keys: [
+        ],
+        [
           ['↑ ↓', 'the previous or next folder, which is then listed'],
           ['←', 'collapse the folder, or go to its parent'],
           ['→', 'expand the folder, or go to its first subfolder'],
-          ['+ −', 'expand or collapse'],
+          ['+ -', 'expand or collapse'],
           ['Home, End', 'the first or last folder shown'],
           ['Enter, Space', 'list the folder'],
           ['Backspace', 'the parent folder'],
           ['← → on the splitter', 'narrow or widen the tree'],
-        ] },
-        { heading: 'Search box', keys: [
+        ],
+        [
           ['Enter', 'search now, also for one or two characters'],
           ['↓', 'go to the first result'],
           ['Esc', 'clear the search and list the current folder again'],
-        ] },
-        { heading: 'Treemap', keys: [
+        ],
+        [
           ['↑ ↓ ← →', 'the previous or next shape, largest first, read out with its size and share'],
           ['Home, End', 'the first or last shape'],
           ['Enter', 'open the folder, or the file\'s link (without a link, its row in the listing)'],
           ['Backspace', 'the parent folder'],
-        ] },
-        { heading: 'Comparison', keys: [
+        ],
+        [
           ['↑ ↓, Enter, Backspace', 'as in the listing, over the compared rows'],
           ['Tab', 'Changes only, and Close comparison, in the bar below the header'],
-        ] },
+        ],
       ],
     },
 

@@ -24,6 +24,7 @@
 //     spec.rowCount, spec.renderRow(i) -> the markup of the row built i-th ('<tr>…</tr>')
 //     spec.initialOrder          'desc' or 'asc': the first click's direction
 //     spec.onEnter(tr), spec.onBack()   Enter and Backspace in the list (optional)
+//     spec.onCursorKey(tr)       after a key moved the highlighted row (optional)
 //   table.element                the table
 //   table.sortBy(column, addKey) as a click on a heading (Shift-click: addKey)
 //   table.order()                the build indexes in the order shown (a copy)
@@ -183,7 +184,7 @@ function createVirtualTable(container, spec) {
   let sorting = false;
   let marked = null;  // { row (build index), className }
 
-  const headingCells = columns.map(function (column) { return '<th scope="col">' + escapeHtml(column.heading) + '</th>'; }).join('');
+  const headingCells = columns.map(function (column) { return '<th scope="col"><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>'; }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');
@@ -400,8 +401,12 @@ function createVirtualTable(container, spec) {
       sortedByOne = { column: column, sign: sign, order: sorted };
       return sorted;
     });
-    for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
+    for (const th of headings) {
+      th.classList.remove('headerSortUp', 'headerSortDown');
+      th.removeAttribute('aria-sort');
+    }
     for (const key of sortList) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
+    if (sortList.length) headings[sortList[0][0]].setAttribute('aria-sort', sortList[0][1] ? 'descending' : 'ascending');
     draw(true);
   }
 
@@ -445,6 +450,8 @@ function createVirtualTable(container, spec) {
     if (keyMoves[event.key]) {
       event.preventDefault();
       setCursor(keyMoves[event.key]());
+      const row = cursorRow();
+      if (row && spec.onCursorKey) spec.onCursorKey(row);
     } else if (event.key === 'Enter' && spec.onEnter) {
       const row = cursorRow();
       if (row) {

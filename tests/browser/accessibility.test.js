@@ -119,6 +119,7 @@ const focusName = (p) => p.evaluate(() => {
   if (el.matches('.vsplitbar a')) return 'splitter';
   if (el.matches('#list_header a')) return `breadcrumb ${el.textContent.trim()}`;
   if (el.matches('.app_header_stats a')) return 'program link';
+  if (el.matches('th > button')) return `heading ${el.textContent}`;
   return `.${el.className}`;
 });
 
@@ -135,7 +136,7 @@ test('Tab reaches every control once, in the order they stand, and the rows not 
   const p = await openPage(frame.browser, fixturePages().page);
   const expected = ['#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', 'program link',
     'tree', 'splitter', '#view_largest', '#view_types', '#view_treemap', 'breadcrumb share', '#list_files',
-    '#list_footer_open_export'];
+    'heading Name', 'heading Size', 'heading Modified', '#list_footer_open_export'];
   assert.deepEqual(await tabWalk(p, expected.length), expected);
   // Shift+Tab walks back the same way.
   const back = await tabWalk(p, expected.length - 1, 'Shift+Tab');
