@@ -2,7 +2,8 @@
 // read by screen readers in the picture's stead, of the shapes the folder
 // itself holds (largest first, each with its size and share). The arrow
 // keys walk that list while the list pane has the focus; the shape of the
-// entry in focus is ringed in the picture, and Enter does what a click on it
+// entry in focus is ringed in the picture (the ring leaves the picture with
+// the focus, so a saved picture has none), and Enter does what a click on it
 // does.
 //
 // Interface: describeTreemap(holder), after each drawing of the picture;
@@ -55,10 +56,26 @@ function focusTreemapEntry(holder, index) {
   const buttons = $all('.treemap_items button', holder);
   if (buttons.length === 0) return;
   const at = Math.max(0, Math.min(buttons.length - 1, index));
-  const shapes = treemapTopShapes(holder);
-  for (const shape of $all('rect.treemap_focused', holder)) shape.classList.remove('treemap_focused');
-  if (shapes[at]) shapes[at].classList.add('treemap_focused');
+  ringTreemapShape(holder, treemapTopShapes(holder)[at] || null);
   buttons[at].focus();
+}
+
+// The ring is drawn over the picture, on top of the shape's own children:
+// a dark line with a light one inside, seen on every colour.
+function ringTreemapShape(holder, shape) {
+  for (const ring of $all('.treemap_focus_ring', holder)) ring.remove();
+  if (!shape) return;
+  const svg = shape.ownerSVGElement;
+  for (const part of ['outer', 'inner']) {
+    const ring = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
+    const inset = part === 'outer' ? 1.5 : 3.5;
+    ring.setAttribute('class', 'treemap_focus_ring treemap_focus_ring_' + part);
+    ring.setAttribute('x', String(Number(shape.getAttribute('x')) + inset));
+    ring.setAttribute('y', String(Number(shape.getAttribute('y')) + inset));
+    ring.setAttribute('width', String(Math.max(0, Number(shape.getAttribute('width')) - 2 * inset)));
+    ring.setAttribute('height', String(Math.max(0, Number(shape.getAttribute('height')) - 2 * inset)));
+    svg.appendChild(ring);
+  }
 }
 
 function setUpTreemapKeys() {
@@ -99,6 +116,7 @@ function setUpTreemapKeys() {
   // The ring leaves the picture with the focus.
   on(list, 'focusout', function (event) {
     if (treemapEntryIndex(event.relatedTarget) >= 0) return;
-    for (const shape of $all('#treemap rect.treemap_focused', list)) shape.classList.remove('treemap_focused');
+    const holder = $('#treemap', list);
+    if (holder) ringTreemapShape(holder, null);
   });
 }

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
 const { usePageTestFolder, openPage } = require('./support/viewer');
-const { markupErrors, serialisedDocument, axeFindings } = require('./support/accessibility');
+const { markupErrors, serialisedDocument, axeFindings, controlContrasts } = require('./support/accessibility');
 
 const frame = usePageTestFolder('lumenfold-accessibility-');
 
@@ -110,6 +110,23 @@ for (const view of views) {
   });
 }
 
+// Controls whose edge or fill, and focus ring, must stand out by 3:1 (text is axe-core's).
+const controls = {
+  'search box': '#search_text', 'search help': '.app_header_search_help', compare: '#compare_open',
+  'colour scheme': '#theme_toggle', 'view button': '#view_largest', 'export opener': '#list_footer_open_export',
+  breadcrumb: '#list_header a.folder_link', heading: '#files th button', 'list area': '#list_files',
+};
+
+for (const colorScheme of ['light', 'dark']) {
+  test(`in the ${colorScheme} scheme every control and its focus ring stand out by 3:1`, async () => {
+    const p = await openPage(frame.browser, fixturePages().page, { colorScheme });
+    const found = await controlContrasts(p, controls);
+    const weak = Object.entries(found).filter(([, c]) => c === 'missing' || c.control < 3 || c.ring < 3);
+    assert.deepEqual(weak, []);
+    await p.context().close();
+  });
+}
+
 // Where the focus is, as a short name: an id, else a class, with the text of a link.
 const focusName = (p) => p.evaluate(() => {
   const el = document.activeElement;
@@ -199,8 +216,13 @@ test('the treemap\'s list names each shape with its size and share, and its keys
   await p.keyboard.press('ArrowDown');
   await p.keyboard.press('ArrowDown');
   assert.equal(await p.evaluate(() => document.activeElement.textContent.split(',')[0]), 'music.mp3');
-  assert.equal(await p.$eval('#treemap rect.treemap_focused', (r) => r.querySelector('title').textContent.split('\n')[0]),
-    'music.mp3');
+  // The ring stands where the shape of the entry does.
+  assert.equal(await p.evaluate(() => {
+    const ring = document.querySelector('#treemap .treemap_focus_ring_outer').getBBox();
+    const shape = [...document.querySelectorAll('#treemap rect[data-kind]')].find((r) => ring.x > r.x.baseVal.value &&
+      ring.x < r.x.baseVal.value + 2 && ring.y > r.y.baseVal.value && ring.y < r.y.baseVal.value + 2);
+    return shape?.querySelector('title').textContent.split('\n')[0];
+  }), 'music.mp3');
   await p.keyboard.press('Home');
   await p.keyboard.press('Enter');
   await p.waitForFunction(() => location.hash.includes('Photos'));

@@ -67,3 +67,56 @@ async function axeFindings(page) {
 }
 
 module.exports = { markupErrors, serialisedDocument, axeFindings };
+
+// For each named control: how far it stands out from what is behind it, as
+// the best contrast ratio of its border or its fill against the backdrop
+// (the first ancestor that paints; each stop of a gradient counts, the
+// worst decides), and of its focus ring once it has the focus by key. A
+// control that paints nothing of its own (text alone) counts by its text.
+async function controlContrasts(page, selectors) {
+  const out = {};
+  for (const [name, selector] of Object.entries(selectors)) {
+    out[name] = await page.evaluate((sel) => {
+      const el = document.querySelector(sel);
+      if (!el) return 'missing';
+      const channels = (css) => (css.match(/[\d.]+/g) || []).map(Number);
+      const opaque = (c) => c.length === 3 || (c.length === 4 && c[3] > 0.5);
+      const luminance = ([r, g, b]) => {
+        const lin = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+      };
+      const ratio = (a, b) => {
+        const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+        return (hi + 0.05) / (lo + 0.05);
+      };
+      const backdrops = (start) => {
+        for (let e = start; e; e = e.parentElement) {
+          const style = getComputedStyle(e);
+          const stops = style.backgroundImage.match(/rgba?\([^)]*\)/g);
+          if (style.backgroundImage.includes('gradient') && stops) return stops.map(channels);
+          const color = channels(style.backgroundColor);
+          if (opaque(color)) return [color];
+        }
+        return [[255, 255, 255]];
+      };
+      const worst = (colour, behind) => Math.min(...behind.map((b) => ratio(colour, b)));
+      const style = getComputedStyle(el);
+      const behind = backdrops(el.parentElement);
+      const candidates = [];
+      const border = channels(style.borderTopColor);
+      if (parseFloat(style.borderTopWidth) > 0 && style.borderTopStyle !== 'none' && opaque(border)) candidates.push(worst(border, behind));
+      const fill = channels(style.backgroundColor);
+      if (opaque(fill)) candidates.push(worst(fill, behind));
+      if (candidates.length === 0) candidates.push(worst(channels(style.color), behind));
+      el.focus();
+      const focused = getComputedStyle(el);
+      const ring = channels(focused.outlineColor);
+      const ringShown = focused.outlineStyle !== 'none' && parseFloat(focused.outlineWidth) >= 1;
+      return { control: Math.round(Math.max(...candidates) * 100) / 100,
+        ring: ringShown ? Math.round(worst(ring, behind) * 100) / 100 : 0 };
+    }, selector);
+  }
+  return out;
+}
+
+module.exports.controlContrasts = controlContrasts;
