@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
-const { usePageTestFolder, openPage } = require('./support/viewer');
+const { startBrowser, usePageTestFolder, openPage } = require('./support/viewer');
 const { markupErrors, serialisedDocument, axeFindings, controlContrasts } = require('./support/accessibility');
 
 const frame = usePageTestFolder('lumenfold-accessibility-');
@@ -119,11 +119,19 @@ const controls = {
 
 for (const colorScheme of ['light', 'dark']) {
   test(`in the ${colorScheme} scheme every control and its focus ring stand out by 3:1`, async () => {
-    const p = await openPage(frame.browser, fixturePages().page, { colorScheme });
-    const found = await controlContrasts(p, controls);
-    const weak = Object.entries(found).filter(([, c]) => c === 'missing' || c.control < 3 || c.ring < 3);
-    assert.deepEqual(weak, []);
-    await p.context().close();
+    // A browser of its own, whose one window has the focus: WebKit matches
+    // :focus only in the focused window, which a window opened later by the
+    // same browser need not be.
+    const { browser, close } = await startBrowser();
+    try {
+      const p = await openPage(browser, fixturePages().page, { colorScheme });
+      assert.equal(await p.evaluate(() => document.hasFocus()), true);
+      const found = await controlContrasts(p, controls);
+      const weak = Object.entries(found).filter(([, c]) => c === 'missing' || c.control < 3 || c.ring < 3);
+      assert.deepEqual(weak, []);
+    } finally {
+      await close();
+    }
   });
 }
 
