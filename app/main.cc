@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/cli/command_line_arguments.h"
-#include "app/cli/exit_status.h"
-#include "app/cli/headless_run.h"
+#include "job/exit_status.h"
+#include "app/headless/headless_run.h"
 #include "app/cli/run_mode.h"
 #include "app/common/user_texts.h"
 #include "platform/process.h"

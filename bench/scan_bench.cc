@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  SnapshotSettings settings;
+  ScanSettings settings;
   settings.rootFolder = argv[1];
   long cancelAtMs = -1;
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--hidden") == 0) settings.skipHiddenItems = false;
-    if (std::strcmp(argv[i], "--system") == 0) settings.skipSystemItems = false;
+    if (std::strcmp(argv[i], "--hidden") == 0) settings.includeHidden = true;
+    if (std::strcmp(argv[i], "--system") == 0) settings.includeSystem = true;
     if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
       settings.scanThreads = static_cast<unsigned>(std::atoi(argv[++i]));
     }

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const std::invalid_argument&) {
         }
       }
-      SnapshotSettings settings;
+      ScanSettings settings;
       readScanOptions(arguments, settings);
     } catch (const std::invalid_argument&) {
     }

@@ -17,14 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view field = cut == std::string_view::npos ? std::string_view() : input.substr(0, cut);
   std::string_view text = cut == std::string_view::npos ? input : input.substr(cut + 1);
 
-  SnapshotSettings settings;
-  settings.rootFolder = "/r";
+  PageSettings settings;
   settings.title = std::string(field);
   settings.linkFiles = !field.empty() && field[0] % 2 == 0;
   settings.linkRoot = std::string(field);
   PageTotals totals{3, 7, 12345};
   ProgramInfo program{"Lumenfold", "1.0", "https://lumenfold.example.org/"};
-  PlaceholderValues values = pagePlaceholders(settings, totals, PlaceholderClock{1700000000, 1700000000}, program);
+  PlaceholderValues values = pagePlaceholders(settings, "/r", totals, PlaceholderClock{1700000000, 1700000000}, program);
   FilledTemplate filled = fillTemplate(text, values);
   bool hasDirData = text.find(kDirDataPlaceholder) != std::string_view::npos;
   if (filled.hasDirData != hasDirData) std::abort();

@@ -26,7 +26,7 @@ std::string linkProtocolFor(std::string_view linkRoot) {
   return drivePath || absolutePath ? "file://" : "";
 }
 
-PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageTotals& totals,
+PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const PageTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program) {
   std::string linkRoot;
   if (settings.linkFiles) {
@@ -54,7 +54,7 @@ PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageT
       {"[LINK ROOT]", escapeJsString(linkRoot)},
       // With "/" and cleaned like the records' folder paths, so its length
       // matches the root's folder entry, which the page cuts off record paths.
-      {"[SOURCE ROOT]", cleanJsString(platform::slashSeparated(settings.rootFolder))},
+      {"[SOURCE ROOT]", cleanJsString(platform::slashSeparated(std::string(rootFolder)))},
       {"[LINK PROTOCOL]", escapeJsString(linkProtocol)},
   };
 }

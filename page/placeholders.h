@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "snapshot/snapshot_settings.h"
+#include "page/page_settings.h"
 #include "snapshot/records.h"
 
 struct PageTotals {
@@ -33,7 +33,8 @@ struct PlaceholderClock {
   std::int64_t dateRead;  // Unix seconds for "[GEN DATE]"
 };
 
-PlaceholderValues pagePlaceholders(const SnapshotSettings& settings, const PageTotals& totals,
+// rootFolder: the scan's root, as "[SOURCE ROOT]" gives it to the page.
+PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const PageTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program);
 
 // The link protocol of a link root whose "\" are already "/": "file://" for a

@@ -7,10 +7,10 @@
 
 namespace {
 
-std::map<std::string, std::string> placeholderValues(const SnapshotSettings& s) {
+std::map<std::string, std::string> placeholderValues(const PageSettings& s, const std::string& rootFolder) {
   PageTotals totals{3, 5, 1234567890123};
   PlaceholderValues v =
-      pagePlaceholders(s, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
+      pagePlaceholders(s, rootFolder, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
   return {v.begin(), v.end()};
 }
 
@@ -34,11 +34,10 @@ TEST(PlaceholdersTest, LinkRootTable) {
       {true, "/a \"b\"/</script>/", "/a \\\"b\\\"/\\u003C/script\\u003E/", "file://"},
   };
   for (const Case& c : cases) {
-    SnapshotSettings s;
-    s.rootFolder = "/data";
+    PageSettings s;
     s.linkFiles = c.linkFiles;
     s.linkRoot = c.linkRoot;
-    auto v = placeholderValues(s);
+    auto v = placeholderValues(s, "/data");
     SCOPED_TRACE(c.linkRoot);
     EXPECT_EQ(v["[LINK FILES]"], c.linkFiles ? "true" : "false");
     EXPECT_EQ(v["[LINK ROOT]"], c.expectedRoot);
@@ -48,10 +47,9 @@ TEST(PlaceholdersTest, LinkRootTable) {
 }
 
 TEST(PlaceholdersTest, ValuesAreEscapedForWhereTheyStand) {
-  SnapshotSettings s;
-  s.rootFolder = "/home/a&b/\"x\"*\\";
+  PageSettings s;
   s.title = "快照 <i>A & B</i> \"q\" 'a'";
-  auto v = placeholderValues(s);
+  auto v = placeholderValues(s, "/home/a&b/\"x\"*\\");
   // The source root is cleaned exactly like the records' folder paths.
   EXPECT_EQ(v["[SOURCE ROOT]"], "/home/a&amp;b/&quot;x&quot;&#42;\\\\");
   EXPECT_EQ(v["[TITLE]"], "快照 &lt;i&gt;A &amp; B&lt;/i&gt; &quot;q&quot; &#39;a&#39;");

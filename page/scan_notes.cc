@@ -1,6 +1,6 @@
 #include "page/scan_notes.h"
 
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "page/page_escape.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::string idList(const std::vector<std::uint32_t>& ids) {
 
 }  // namespace
 
-std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& settings) {
+std::string scanNotesBlock(const ScanResult& scan, const ScanSettings& settings) {
   std::string patterns = "[";
   for (std::size_t i = 0; i < settings.excludePatterns.size(); ++i) {
     // The escaped text is also a valid JSON string, and cannot close the element.

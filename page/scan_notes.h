@@ -3,7 +3,7 @@
 #include <string>
 
 #include "snapshot/scan_pipeline.h"
-#include "snapshot/snapshot_settings.h"
+#include "snapshot/scan_settings.h"
 
 // What a page says about the items its snapshot lacks, as one data block put
 // after the records: a script element of type application/json with the id
@@ -14,7 +14,7 @@
 //   excludedItems       items left out by the exclude patterns
 //   excludePatterns     those patterns
 //   otherDeviceFolders  IDs of the folders kept empty because they lie on another device
-std::string scanNotesBlock(const ScanResult& scan, const SnapshotSettings& settings);
+std::string scanNotesBlock(const ScanResult& scan, const ScanSettings& settings);
 
 // The block in the tail of a filled template: before its last "</body>",
 // or at its end when it has none.

@@ -59,6 +59,3 @@ class JobProgress {
   // Any thread.
   virtual bool isCancelled() const = 0;
 };
-
-// How a job ended.
-enum class JobOutcome : std::uint8_t { Written, Cancelled, Failed };

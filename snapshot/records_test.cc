@@ -2,21 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "snapshot/snapshot_settings.h"
-
 namespace {
-
-TEST(SnapshotSettingsTest, NewRecordSkipsHiddenAndSystemItemsAndLinksNothing) {
-  SnapshotSettings s;
-  EXPECT_TRUE(s.rootFolder.empty());
-  EXPECT_TRUE(s.title.empty());
-  EXPECT_TRUE(s.outputFile.empty());
-  EXPECT_TRUE(s.skipHiddenItems);
-  EXPECT_TRUE(s.skipSystemItems);
-  EXPECT_FALSE(s.openInBrowser);
-  EXPECT_FALSE(s.linkFiles);
-  EXPECT_TRUE(s.linkRoot.empty());
-}
 
 TEST(FolderRecordTest, FullPathJoinsAndFoldsOneDoubledSeparator) {
   struct Case {

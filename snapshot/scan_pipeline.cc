@@ -192,7 +192,7 @@ FailureSite siteOf(FolderNode::Outcome outcome) {
 
 class Pipeline {
  public:
-  Pipeline(const SnapshotSettings& settings, JobProgress& progress, ProgressPacer& pacer, const ScanHooks& hooks)
+  Pipeline(const ScanSettings& settings, JobProgress& progress, ProgressPacer& pacer, const ScanHooks& hooks)
       : settings_(settings),
         progress_(progress),
         pacer_(pacer),
@@ -267,7 +267,7 @@ class Pipeline {
   void releaseOwnPath(std::uint32_t i);
   void closeLinkHandles();
 
-  const SnapshotSettings& settings_;
+  const ScanSettings& settings_;
   JobProgress& progress_;
   ProgressPacer& pacer_;
   const ScanHooks& hooks_;
@@ -393,7 +393,7 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   node->modified = timeOf(own);
   node->timeRead = true;
   if (node->parent) {
-    if (settings_.skipSystemItems && pseudo_.isMountPoint(own.device, node->parent->device)) {
+    if (!settings_.includeSystem && pseudo_.isMountPoint(own.device, node->parent->device)) {
       node->outcome = FolderNode::Outcome::Filtered;
       return;
     }
@@ -433,7 +433,7 @@ FolderNode* Pipeline::addSubfolder(FolderNode* node, std::string_view name) {
 bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& shared,
                            std::vector<FolderNode*>* plain, FsFailure* failure) {
   const FolderHandle& handle = *shared;
-  const bool skipHidden = settings_.skipHiddenItems;
+  const bool skipHidden = !settings_.includeHidden;
   const bool follow = settings_.followLinks;
   const ExcludeRules::InFolder excludes =
       excludes_.inFolder(excludes_.hasPathPatterns() ? relativePathOf(node) : std::string());
@@ -466,7 +466,7 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           }
         }
         if (item.type == ListedType::Folder) {
-          if (!(hidden && skipHidden) && !(item.system && settings_.skipSystemItems)) {
+          if (!(hidden && skipHidden) && !(item.system && !settings_.includeSystem)) {
             plain->push_back(addSubfolder(node, name));
           }
           return true;
@@ -476,7 +476,7 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           if (handle.statChild(item.name, LinkMode::Follow, &target, nullptr)) {
             if (target.type == ListedType::Folder) {
               if (hidden && skipHidden) return true;
-              if (settings_.skipSystemItems && pseudo_.isMountPoint(target.device, node->device)) return true;
+              if (!settings_.includeSystem && pseudo_.isMountPoint(target.device, node->device)) return true;
               FolderNode* child = addSubfolder(node, name);
               child->link = std::make_unique<FolderNode::Link>();
               child->link->device = target.device;
@@ -522,7 +522,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
   for (std::uint32_t i : order) {
     const Pending& p = pending[i];
     const bool system = (p.system || p.type == ListedType::Special) && !p.folderLink;
-    kept += !((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems));
+    kept += !((p.hidden && !settings_.includeHidden) || (system && !settings_.includeSystem));
   }
   node->files.reserve(kept);
   // The order of the files met is kept only when it is not the kept files' own.
@@ -534,7 +534,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
   for (std::uint32_t i : order) {
     Pending& p = pending[i];
     const bool system = (p.system || p.type == ListedType::Special) && !p.folderLink;
-    if ((p.hidden && settings_.skipHiddenItems) || (system && settings_.skipSystemItems)) {
+    if ((p.hidden && !settings_.includeHidden) || (system && !settings_.includeSystem)) {
       FolderNode::Rare& rare = node->rareData();
       met->push_back(FolderNode::kDropped | static_cast<std::uint32_t>(rare.droppedNames.size()));
       rare.droppedNames.push_back(std::move(p.name));
@@ -872,7 +872,7 @@ ScanResult Pipeline::run() {
 
 }  // namespace
 
-ScanResult scanSnapshot(const SnapshotSettings& settings, JobProgress& progress, ProgressPacer pacer,
+ScanResult scanSnapshot(const ScanSettings& settings, JobProgress& progress, ProgressPacer pacer,
                         const ScanHooks& hooks) {
   Pipeline pipeline(settings, progress, pacer, hooks);
   ScanResult result = pipeline.run();

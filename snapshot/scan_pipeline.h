@@ -10,7 +10,7 @@
 #include "snapshot/job_progress.h"
 #include "snapshot/progress_pacer.h"
 #include "snapshot/records.h"
-#include "snapshot/snapshot_settings.h"
+#include "snapshot/scan_settings.h"
 
 // The scan in one pipeline. Every folder is opened once, through its
 // parent's open handle, and listed once; the details of its items are read
@@ -62,5 +62,5 @@ struct ScanHooks {
 // paces the progress reports; it is restarted at the start and after the
 // sort. Unreadable items are reported as failures and kept with what could
 // be read; the result holds records exactly when the scan was complete.
-ScanResult scanSnapshot(const SnapshotSettings& settings, JobProgress& progress,
+ScanResult scanSnapshot(const ScanSettings& settings, JobProgress& progress,
                         ProgressPacer pacer = ProgressPacer(), const ScanHooks& hooks = {});

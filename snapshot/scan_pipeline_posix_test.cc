@@ -57,7 +57,7 @@ TEST(ScanPipelineTest, KernelPseudoFileSystemsAreSystemFolders) {
   makeTree(dir.path(), {"plain/"});
   test_support::makeSymlink("/proc", dir / "proc");
   // Followed, the link leads into /proc, which the system filter leaves out.
-  SnapshotSettings settings = settingsFor(dir.path(), false, true);
+  ScanSettings settings = settingsFor(dir.path(), false, true);
   settings.followLinks = true;
   EXPECT_EQ(sorted(fullPaths(scan(settings))), sorted(under(dir.path(), {"", "plain"})));
 }
@@ -101,7 +101,7 @@ TEST(ScanPipelineTest, StayingOnOneDeviceKeepsOtherDevicesFoldersEmpty) {
     test_support::makeTree(dir / "memory", {"deep/x.txt", "y.txt"});
     std::string out;
     for (bool stay : {false, true}) {
-      SnapshotSettings settings = settingsFor(dir.path());
+      ScanSettings settings = settingsFor(dir.path());
       settings.stayOnOneDevice = stay;
       ScanResult r = scan(settings);
       out += stay ? "stay:" : "cross:";
@@ -132,7 +132,7 @@ TEST(ScanPipelineTest, StayingOnOneDeviceTellsDevicesApartWithoutAMount) {
   ASSERT_NE(root.st_dev, proc.st_dev);
   test_support::makeSymlink("/proc", dir / "tree/kernel");
   test_support::makeSymlink("../outside", dir / "tree/same-device");
-  SnapshotSettings settings = settingsFor(dir / "tree", false, false);
+  ScanSettings settings = settingsFor(dir / "tree", false, false);
   settings.followLinks = true;
   settings.stayOnOneDevice = true;
   RecordingJob job;
@@ -152,7 +152,7 @@ TEST(ScanPipelineTest, StayingOnOneDeviceTellsDevicesApartWithoutAMount) {
 
 // Runs the scan as an unprivileged user; the result as text, one folder a
 // line with its files ("name[size|time]"), then the counts and problems.
-std::string scanUnprivileged(const SnapshotSettings& settings) {
+std::string scanUnprivileged(const ScanSettings& settings) {
   test_support::ChildResult child = test_support::runUnprivileged([&] {
     RecordingJob job;
     ScanResult r = scan(settings, job);
@@ -246,7 +246,7 @@ TEST(ScanPipelineTest, LinksNotFollowedGiveTheTotalsOfFindWithoutFollowing) {
 TEST(ScanPipelineTest, LinksFollowedEnterEachRealFolderOnce) {
   TempDir dir;
   makeLinkedTree(dir, false);
-  SnapshotSettings settings = settingsFor(dir / "tree", false, false);
+  ScanSettings settings = settingsFor(dir / "tree", false, false);
   settings.followLinks = true;
   ScanResult r = scan(settings);
   ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
@@ -287,7 +287,7 @@ TEST(ScanPipelineTest, DiamondOfLinksStaysBounded) {
     test_support::makeSymlink(next, dir / std::string("d").append(std::to_string(i)).append("/right"));
   }
   for (bool follow : {false, true}) {
-    SnapshotSettings settings = settingsFor(dir.path());
+    ScanSettings settings = settingsFor(dir.path());
     settings.followLinks = follow;
     RecordingJob job;
     ScanResult r = scan(settings, job);
@@ -517,7 +517,7 @@ TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
     // Room for the root and two more folders at a time, for sixteen workers.
     rlimit few{static_cast<rlim_t>(lowestFree + 3), static_cast<rlim_t>(lowestFree + 3)};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
-    SnapshotSettings settings = settingsFor(dir.path());
+    ScanSettings settings = settingsFor(dir.path());
     settings.scanThreads = 16;
     ScanResult r = scan(settings);
     return std::to_string(r.folders.size()) + " folders, " + std::to_string(r.unreadableItems) + " unreadable";

@@ -55,7 +55,7 @@ TEST(ScanPipelineTest, WalkIsDepthFirstInListingOrderOnAnyNumberOfThreads) {
       SCOPED_TRACE(testing::Message() << threads << " threads, skipHidden=" << skipHidden);
       std::vector<std::string> expected;
       expectedWalk(dir.path(), skipHidden, &expected);
-      SnapshotSettings settings = settingsFor(dir.path(), skipHidden);
+      ScanSettings settings = settingsFor(dir.path(), skipHidden);
       settings.scanThreads = threads;
       RecordingJob job;
       ScanResult r = scan(settings, job);
@@ -179,7 +179,7 @@ TEST(ScanPipelineTest, CancelWhileTheFoldersAreSortedGivesNoRecords) {
   std::vector<std::string> entries = {"top.txt"};
   for (int i = 0; i < 3000; ++i) entries.push_back(std::string("f").append(std::to_string(i)).append("/"));
   makeTree(dir.path(), entries);
-  const SnapshotSettings settings = settingsFor(dir.path());
+  const ScanSettings settings = settingsFor(dir.path());
 
   // How often a complete scan asks, from the start of the sort to the first file read.
   RecordingJob counting;

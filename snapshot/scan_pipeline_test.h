@@ -19,20 +19,20 @@ namespace scan_pipeline_test {
 
 using test_support::RecordingJob;
 
-inline SnapshotSettings settingsFor(const std::string& root, bool skipHidden = true, bool skipSystem = true) {
-  SnapshotSettings s;
+inline ScanSettings settingsFor(const std::string& root, bool skipHidden = true, bool skipSystem = true) {
+  ScanSettings s;
   s.rootFolder = root;
-  s.skipHiddenItems = skipHidden;
-  s.skipSystemItems = skipSystem;
+  s.includeHidden = !skipHidden;
+  s.includeSystem = !skipSystem;
   return s;
 }
 
 // Every report is due, so the job sees every folder in walk order and every file met.
-inline ScanResult scan(const SnapshotSettings& settings, RecordingJob& job, const ScanHooks& hooks = {}) {
+inline ScanResult scan(const ScanSettings& settings, RecordingJob& job, const ScanHooks& hooks = {}) {
   return scanSnapshot(settings, job, ProgressPacer(&test_support::everyReportDueClock), hooks);
 }
 
-inline ScanResult scan(const SnapshotSettings& settings) {
+inline ScanResult scan(const ScanSettings& settings) {
   RecordingJob job;
   return scan(settings, job);
 }
@@ -86,7 +86,7 @@ inline Totals totalsOf(const ScanResult& r) {
 // A tree with items that the exclude patterns of the settings given back
 // leave out: names at any depth, a path below the root, and look-alikes
 // that stay. Neither hidden nor system items are skipped.
-inline SnapshotSettings makeExcludeTree(const test_support::TempDir& dir) {
+inline ScanSettings makeExcludeTree(const test_support::TempDir& dir) {
   test_support::makeTree(dir.path(), {"app/node_modules/lib/index.js", "app/src/main.js", "app/src/node_modules/x.js",
                                       "node_modules/top.js", ".git/HEAD", "app/.git/config", "notes.tmp",
                                       "app/src/old.tmp", "photos/cache/thumb.jpg", "photos/keep.jpg",
@@ -94,7 +94,7 @@ inline SnapshotSettings makeExcludeTree(const test_support::TempDir& dir) {
   test_support::writeFile(dir / "app/src/main.js", 40);
   test_support::writeFile(dir / "photos/keep.jpg", 500);
   test_support::writeFile(dir / "other/photos/cache/kept.jpg", 60);
-  SnapshotSettings settings = settingsFor(dir.path(), false, false);
+  ScanSettings settings = settingsFor(dir.path(), false, false);
   settings.excludePatterns = {"node_modules", ".git", "*.tmp", "photos/cache"};
   return settings;
 }

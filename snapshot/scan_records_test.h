@@ -47,17 +47,17 @@ struct Scan {
   }
 };
 
-inline SnapshotSettings settingsFor(const std::string& root, bool skipHidden = true, bool skipSystem = true,
+inline ScanSettings settingsFor(const std::string& root, bool skipHidden = true, bool skipSystem = true,
                                     bool followLinks = false) {
-  SnapshotSettings s;
+  ScanSettings s;
   s.rootFolder = root;
-  s.skipHiddenItems = skipHidden;
-  s.skipSystemItems = skipSystem;
+  s.includeHidden = !skipHidden;
+  s.includeSystem = !skipSystem;
   s.followLinks = followLinks;
   return s;
 }
 
-inline Scan scanTree(const SnapshotSettings& settings, RecordingJob& job,
+inline Scan scanTree(const ScanSettings& settings, RecordingJob& job,
                      ProgressPacer::NowFunction clock = &test_support::stoppedClock) {
   Scan scan;
   ScanResult result = scanSnapshot(settings, job, ProgressPacer(clock));
@@ -66,7 +66,7 @@ inline Scan scanTree(const SnapshotSettings& settings, RecordingJob& job,
   return scan;
 }
 
-inline Scan scanTree(const SnapshotSettings& settings) {
+inline Scan scanTree(const ScanSettings& settings) {
   RecordingJob job;
   return scanTree(settings, job);
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/cli/exit_status.h"
+#include "job/exit_status.h"
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"

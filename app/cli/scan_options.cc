@@ -20,7 +20,7 @@ std::string valueOf(const CommandLineArguments& arguments, const std::string& na
 
 }  // namespace
 
-void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& settings) {
+void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings) {
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
   std::string problem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snapshot/snapshot_settings.h"
+#include "snapshot/scan_settings.h"
 
 class CommandLineArguments;
 
@@ -12,4 +12,4 @@ class CommandLineArguments;
 //   -threads:N             the number of scan threads (1 to 256)
 // Throws std::invalid_argument with a message naming the option when a
 // value cannot be used (a bad pattern, an unreadable file, a bad number).
-void readScanOptions(const CommandLineArguments& arguments, SnapshotSettings& settings);
+void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings);

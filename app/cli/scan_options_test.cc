@@ -10,14 +10,14 @@
 
 namespace {
 
-SnapshotSettings readOptions(const std::vector<std::string>& tokens) {
-  SnapshotSettings settings;
+ScanSettings readOptions(const std::vector<std::string>& tokens) {
+  ScanSettings settings;
   readScanOptions(CommandLineArguments(tokens), settings);
   return settings;
 }
 
 TEST(ScanOptionsTest, DefaultsFollowNoLinksAndExcludeNothing) {
-  SnapshotSettings s = readOptions({"-path:/x", "-outfile:/y.html"});
+  ScanSettings s = readOptions({"-path:/x", "-outfile:/y.html"});
   EXPECT_FALSE(s.followLinks);
   EXPECT_FALSE(s.stayOnOneDevice);
   EXPECT_TRUE(s.excludePatterns.empty());
@@ -27,7 +27,7 @@ TEST(ScanOptionsTest, DefaultsFollowNoLinksAndExcludeNothing) {
 TEST(ScanOptionsTest, FlagsPatternsAndThreads) {
   test_support::TempDir dir;
   test_support::writeFileContent(dir / "patterns", "# caches\n\nbuild\r\n*.o\n");
-  SnapshotSettings s = readOptions({"-follow", "--xdev", "-exclude:node_modules;;.git;*.tmp;photos/cache",
+  ScanSettings s = readOptions({"-follow", "--xdev", "-exclude:node_modules;;.git;*.tmp;photos/cache",
                          "-exclude-from:" + dir / "patterns", "-threads=64"});
   EXPECT_TRUE(s.followLinks);
   EXPECT_TRUE(s.stayOnOneDevice);

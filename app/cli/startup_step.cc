@@ -5,7 +5,7 @@
 
 #include "app/cli/scan_options.h"
 #include "app/common/user_texts.h"
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -117,18 +117,18 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       return decision;
     }
 
-    SnapshotSettings& settings = decision.settings;
+    JobSettings& settings = decision.settings;
     std::optional<std::string> path = arguments.single("path");
     std::optional<std::string> outfile = arguments.single("outfile");
-    settings.rootFolder = path.value_or("");
-    settings.outputFile = outfile.value_or("");
+    settings.scan.rootFolder = path.value_or("");
+    settings.page.outputFile = outfile.value_or("");
     if (!path || !folderExists(*path)) {
-      StartupError error = startupError(StartupErrorKind::InputFolderMissing, settings.rootFolder);
+      StartupError error = startupError(StartupErrorKind::InputFolderMissing, settings.scan.rootFolder);
       if (!path) error.attachedForm = attachedForm(tokens, "path");
       error.silentRequested = arguments.exists("silent");
       return errorDecision(error);
     }
-    std::string outputFolder = platform::folderPart(settings.outputFile);
+    std::string outputFolder = platform::folderPart(settings.page.outputFile);
     if (outputFolder.empty() || !folderExists(outputFolder)) {
       StartupError error = startupError(StartupErrorKind::OutputFolderMissing, outputFolder);
       if (!outfile) {
@@ -141,23 +141,23 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       return errorDecision(error);
     }
 
-    settings.skipHiddenItems = !arguments.exists("hidden");
-    settings.skipSystemItems = !arguments.exists("system");
-    readScanOptions(arguments, settings);
+    settings.scan.includeHidden = arguments.exists("hidden");
+    settings.scan.includeSystem = arguments.exists("system");
+    readScanOptions(arguments, settings.scan);
     settings.openInBrowser = false;
-    settings.linkFiles = false;
+    settings.page.linkFiles = false;
     if (arguments.exists("link")) {
-      settings.linkFiles = true;
+      settings.page.linkFiles = true;
       // Without a value the link root is the root folder itself, as the
       // window's default: links relative to the page would break for a
       // page saved anywhere but in the root folder.
-      settings.linkRoot = arguments.single("link").value_or(platform::fullPath(settings.rootFolder));
-      if (isRefusedLinkRoot(settings.linkRoot)) {
-        return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.linkRoot));
+      settings.page.linkRoot = arguments.single("link").value_or(platform::fullPath(settings.scan.rootFolder));
+      if (isRefusedLinkRoot(settings.page.linkRoot)) {
+        return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }
     }
-    settings.title = user_texts::kDefaultTitlePrefix + settings.rootFolder;
-    if (arguments.exists("title")) settings.title = arguments.single("title").value_or("");
+    settings.page.title = user_texts::kDefaultTitlePrefix + settings.scan.rootFolder;
+    if (arguments.exists("title")) settings.page.title = arguments.single("title").value_or("");
 
     decision.action = StartupDecision::Action::RunJob;
     decision.hideWindow = arguments.isTrue("silent");

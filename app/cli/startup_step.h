@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/snapshot_settings.h"
+#include "job/job_settings.h"
 
 #include "app/cli/command_line_arguments.h"
 
@@ -54,9 +54,9 @@ struct StartupDecision {
   Action action = Action::OpenWindow;
   // OpenWindow: a folder named on its own, which replaces the saved root.
   std::optional<std::string> rootFolder;
-  // RunJob: the job's settings, before job control normalises them, and
+  // RunJob: the job's settings, before the job normalises them, and
   // whether the window stays hidden while it runs (`silent` reads true).
-  SnapshotSettings settings;
+  JobSettings settings;
   bool hideWindow = false;
   // ReportError.
   StartupError error;
@@ -75,7 +75,7 @@ class StartupHost {
  public:
   virtual ~StartupHost() = default;
   virtual void openWindow(const std::optional<std::string>& rootFolder) = 0;
-  virtual void runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) = 0;
+  virtual void runAutomatedJob(const JobSettings& settings, bool hideWindow) = 0;
   virtual void reportStartupError(const StartupError& error) = 0;
 };
 

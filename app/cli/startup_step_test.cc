@@ -29,13 +29,13 @@ class StartupStepTest : public ::testing::Test {
 TEST_F(StartupStepTest, AutomatedRunBuildsTheJob) {
   StartupDecision d = decide({"-path:" + in, "--outfile=" + out});
   ASSERT_EQ(d.action, Action::RunJob);
-  EXPECT_EQ(d.settings.rootFolder, in);
-  EXPECT_EQ(d.settings.outputFile, out);
-  EXPECT_EQ(d.settings.title, "快照 " + in);
-  EXPECT_TRUE(d.settings.skipHiddenItems);
-  EXPECT_TRUE(d.settings.skipSystemItems);
+  EXPECT_EQ(d.settings.scan.rootFolder, in);
+  EXPECT_EQ(d.settings.page.outputFile, out);
+  EXPECT_EQ(d.settings.page.title, "快照 " + in);
+  EXPECT_FALSE(d.settings.scan.includeHidden);
+  EXPECT_FALSE(d.settings.scan.includeSystem);
   EXPECT_FALSE(d.settings.openInBrowser);
-  EXPECT_FALSE(d.settings.linkFiles);
+  EXPECT_FALSE(d.settings.page.linkFiles);
   EXPECT_FALSE(d.hideWindow);
   EXPECT_FALSE(d.rootFolder);
 }
@@ -72,13 +72,13 @@ TEST_F(StartupStepTest, OptionsOfTheJob) {
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     StartupDecision d = decide(args);
     ASSERT_EQ(d.action, Action::RunJob);
-    // The root stays as given; job control normalises it.
-    EXPECT_EQ(d.settings.rootFolder, in + "/");
-    EXPECT_EQ(d.settings.skipHiddenItems, c.skipHidden);
-    EXPECT_EQ(d.settings.skipSystemItems, c.skipSystem);
-    EXPECT_EQ(d.settings.linkFiles, c.linkFiles);
-    EXPECT_EQ(d.settings.linkRoot, c.linkRoot);
-    EXPECT_EQ(d.settings.title, c.title);
+    // The root stays as given; the job normalises it.
+    EXPECT_EQ(d.settings.scan.rootFolder, in + "/");
+    EXPECT_EQ(!d.settings.scan.includeHidden, c.skipHidden);
+    EXPECT_EQ(!d.settings.scan.includeSystem, c.skipSystem);
+    EXPECT_EQ(d.settings.page.linkFiles, c.linkFiles);
+    EXPECT_EQ(d.settings.page.linkRoot, c.linkRoot);
+    EXPECT_EQ(d.settings.page.title, c.title);
     EXPECT_EQ(d.hideWindow, c.hideWindow);
   }
 }
@@ -178,7 +178,7 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
   // A quote in a value is part of the name, as the shell handed it over.
   StartupDecision quoted = decide({"-path:" + dir / "\"q\"", "-outfile:" + out});
   ASSERT_EQ(quoted.action, Action::RunJob);
-  EXPECT_EQ(quoted.settings.rootFolder, dir / "\"q\"");
+  EXPECT_EQ(quoted.settings.scan.rootFolder, dir / "\"q\"");
 }
 
 TEST_F(StartupStepTest, FoldersAreCheckedOnlyThroughTheGivenTest) {
@@ -220,8 +220,8 @@ class RecordingHost : public StartupHost {
  public:
   std::string calls;
   void openWindow(const std::optional<std::string>& root) override { calls += "open:" + root.value_or("-"); }
-  void runAutomatedJob(const SnapshotSettings& s, bool hide) override {
-    calls += "run:" + s.rootFolder + (hide ? ":hidden" : "");
+  void runAutomatedJob(const JobSettings& s, bool hide) override {
+    calls += "run:" + s.scan.rootFolder + (hide ? ":hidden" : "");
   }
   void reportStartupError(const StartupError& e) override { calls += "error:" + e.detail; }
 };

@@ -23,8 +23,8 @@ std::string firstTwoComponents(const std::string& version) {
 
 ProgramInfo pageProgramInfo() { return {name(), shortVersion(), homePage()}; }
 
-PageJobOptions programJobOptions() {
-  PageJobOptions options;
+JobOptions programJobOptions() {
+  JobOptions options;
   options.program = pageProgramInfo();
   return options;
 }

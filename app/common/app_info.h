@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "page/page_writer.h"
+#include "job/snapshot_job.h"
 
 // The product's name, version and home page, as the build defines them.
 namespace app_info {
@@ -20,6 +20,6 @@ ProgramInfo pageProgramInfo();
 
 // The job options of the real program: its own name in the page, the
 // default template, the system's clock and browser.
-PageJobOptions programJobOptions();
+JobOptions programJobOptions();
 
 }  // namespace app_info

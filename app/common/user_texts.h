@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "page/job_notifier.h"
+#include "job/job_notifier.h"
 #include "platform/desktop.h"
 #include "snapshot/job_progress.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/common/user_texts.h"
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

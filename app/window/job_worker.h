@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "job/job_notifier.h"
 #include "snapshot/job_progress.h"
 
 // Runs one job at a time on a thread of its own. Progress reports and the

@@ -10,7 +10,7 @@
 #include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
 #include "app/window/page_file_name.h"
-#include "page/page_writer.h"
+#include "job/snapshot_job.h"
 
 class JobWorker;
 class LinkLabel;
@@ -40,7 +40,7 @@ class MainWindow : public QMainWindow, public StartupHost {
     // Each gives an error description, or nothing on success.
     std::function<std::optional<std::string>(const std::string& target)> openWithDefaultProgram;
     std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
-    PageJobOptions jobOptions = app_info::programJobOptions();
+    JobOptions jobOptions = app_info::programJobOptions();
   };
 
   // commandLine: the process's arguments, the program path first.
@@ -54,12 +54,12 @@ class MainWindow : public QMainWindow, public StartupHost {
 
   // StartupHost
   void openWindow(const std::optional<std::string>& rootFolder) override;
-  void runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) override;
+  void runAutomatedJob(const JobSettings& settings, bool hideWindow) override;
   void reportStartupError(const StartupError& error) override;
 
   // Job control: the root folder (pathIsValid false clears it) and the job.
   void setRootFolder(const std::string& path, bool pathIsValid);
-  void startJob(const SnapshotSettings& settings);
+  void startJob(const JobSettings& settings);
 
   // Ends the program as a close would (Ctrl+C, SIGTERM): at once when idle,
   // else by cancelling the job and ending when it completes.

@@ -10,7 +10,7 @@
 
 #include <iostream>
 
-#include "app/cli/exit_status.h"
+#include "job/exit_status.h"
 #include "app/settings/settings.h"
 #include "app/window/main_window.h"
 #include "app/window/job_worker.h"
@@ -18,7 +18,7 @@
 #include "app/window/page_file_name.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 #include "platform/paths.h"
 #include "snapshot/exclude_rules.h"
 
@@ -63,23 +63,21 @@ void MainWindow::onCreateClicked() {
   std::string folder = platform::folderPart(platform::fullPath(outputFile));
   if (folder.empty() || !platform::folderExists(folder)) return;
 
-  SnapshotSettings settings;
-  settings.rootFolder = root;
-  settings.title = titleEdit->text().toStdString();
-  settings.outputFile = outputFile;
-  settings.skipHiddenItems = !includeHiddenCheck->isChecked();
-  settings.skipSystemItems = !includeSystemCheck->isChecked();
+  JobSettings settings;
+  settings.scan.rootFolder = root;
+  settings.page.title = titleEdit->text().toStdString();
+  settings.page.outputFile = outputFile;
+  settings.scan.includeHidden = includeHiddenCheck->isChecked();
+  settings.scan.includeSystem = includeSystemCheck->isChecked();
   settings.openInBrowser = openInBrowserCheck->isChecked();
-  settings.linkFiles = linkFilesCheck->isChecked();
-  settings.linkRoot = linkRootEdit->text().toStdString();
-  settings.excludePatterns = excludePatterns;
+  settings.page.linkFiles = linkFilesCheck->isChecked();
+  settings.page.linkRoot = linkRootEdit->text().toStdString();
+  settings.scan.excludePatterns = excludePatterns;
   startJob(settings);
 }
 
-void MainWindow::startJob(const SnapshotSettings& requested) {
+void MainWindow::startJob(const JobSettings& settings) {
   if (isBusy()) return;
-  SnapshotSettings settings = requested;
-  normaliseJobSettings(settings);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setWindowTitle(QString::fromStdString(app_info::name() + user_texts::kBusyTitleSuffix));
@@ -87,7 +85,7 @@ void MainWindow::startJob(const SnapshotSettings& requested) {
   tabs->setEnabled(false);
 
   JobNotifier* notifier = notifier_;
-  PageJobOptions options = services_.jobOptions;
+  JobOptions options = services_.jobOptions;
   jobWorker_->start([settings, notifier, options](JobProgress& progress) {
     return runSnapshotJob(settings, progress, *notifier, options);
   });
@@ -126,7 +124,7 @@ void MainWindow::openWindow(const std::optional<std::string>& rootFolder) {
   setWindowOpacity(1.0);
 }
 
-void MainWindow::runAutomatedJob(const SnapshotSettings& settings, bool hideWindow) {
+void MainWindow::runAutomatedJob(const JobSettings& settings, bool hideWindow) {
   runningAutomated_ = true;
   if (hideWindow) {
     hide();

@@ -196,9 +196,9 @@ void WindowTest::startHeldJob(MainWindow& window, JobGate& gate) {
     gate.released.wait();
     return std::time_t(0);
   };
-  SnapshotSettings job;
-  job.rootFolder = *dir_ / "root";
-  job.outputFile = *dir_ / "out.html";
+  JobSettings job;
+  job.scan.rootFolder = *dir_ / "root";
+  job.page.outputFile = *dir_ / "out.html";
   window.startJob(job);
   QTRY_VERIFY(gate.entered);
 }

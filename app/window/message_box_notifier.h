@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "page/job_notifier.h"
+#include "job/job_notifier.h"
 
 // Shows a job's errors as modal message boxes on the window's thread; the
 // job's thread waits until the box is closed.

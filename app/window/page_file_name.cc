@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/exit_status.h"
+#include "job/exit_status.h"
 #include "app/window/main_window.h"
 #include "app/window/qt_translations.h"
 #include "app/window/window_grab.h"

@@ -19,11 +19,11 @@ using test_support::RecordingJob;
 
 constexpr char kRoot[] = "C:\\Data";
 
-SnapshotSettings settingsFor(const std::string& root, bool followLinks = false) {
-  SnapshotSettings s;
+ScanSettings settingsFor(const std::string& root, bool followLinks = false) {
+  ScanSettings s;
   s.rootFolder = root;
-  s.skipHiddenItems = false;
-  s.skipSystemItems = false;
+  s.includeHidden = true;
+  s.includeSystem = true;
   s.followLinks = followLinks;
   return s;
 }
@@ -105,7 +105,7 @@ TEST(WindowsTreeScanTest, JunctionsAndFolderLinksAreEnteredAsFoldersWhateverTheL
   for (bool follow : {false, true}) {
     for (unsigned threads : {1u, 8u}) {
       SCOPED_TRACE(testing::Message() << "follow=" << follow << ", " << threads << " threads");
-      SnapshotSettings settings = settingsFor(kRoot, follow);
+      ScanSettings settings = settingsFor(kRoot, follow);
       settings.scanThreads = threads;
       RecordingJob job;
       ScanResult r = scanSnapshot(settings, job);
@@ -182,7 +182,7 @@ TEST(WindowsTreeScanTest, TheCycleGuardKnowsAFolderByVolumeSerialAndFileIndexTog
   c.folderLink("Data/x/mirror", "D:\\Data");
   for (bool stayOnOneVolume : {false, true}) {
     SCOPED_TRACE(stayOnOneVolume);
-    SnapshotSettings settings = settingsFor(kRoot);
+    ScanSettings settings = settingsFor(kRoot);
     settings.stayOnOneDevice = stayOnOneVolume;
     RecordingJob job;
     ScanResult r = scanSnapshot(settings, job);
@@ -261,9 +261,9 @@ TEST(WindowsTreeScanTest, FiltersReadTheAttributesOfFoldersJunctionsAndFiles) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "skipHidden=" << k.skipHidden << " skipSystem=" << k.skipSystem);
-    SnapshotSettings settings = settingsFor(kRoot);
-    settings.skipHiddenItems = k.skipHidden;
-    settings.skipSystemItems = k.skipSystem;
+    ScanSettings settings = settingsFor(kRoot);
+    settings.includeHidden = !k.skipHidden;
+    settings.includeSystem = !k.skipSystem;
     RecordingJob job;
     ScanResult r = scanSnapshot(settings, job);
     ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "page/job_notifier.h"
+#include "job/job_notifier.h"
 #include "snapshot/job_progress.h"
 
 namespace test_support {

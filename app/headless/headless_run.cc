@@ -1,13 +1,11 @@
-#include "app/cli/headless_run.h"
-
+#include "app/headless/headless_run.h"
 
 #include <iostream>
 
-#include "app/cli/exit_status.h"
 #include "app/cli/startup_step.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
-#include "page/job_settings.h"
+#include "job/exit_status.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "platform/utf8_text.h"
@@ -47,9 +45,7 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     printMessage(program_, user_texts::noWindowText(options_.noWindowReason));
     exitStatus = kExitUsage;
   }
-  void runAutomatedJob(const SnapshotSettings& requested, bool) override {
-    SnapshotSettings settings = requested;
-    normaliseJobSettings(settings);
+  void runAutomatedJob(const JobSettings& settings, bool) override {
     exitStatus = exitStatusOf(runSnapshotJob(settings, *this, *this, options_.job));
     clearProgressLine();
   }

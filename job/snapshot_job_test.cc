@@ -1,44 +1,26 @@
-// The page writer on every system: the template filled, notes on what is
-// missing, cancel and failures that leave an older page alone, long names,
-// opening the page. What needs POSIX (links, file modes, pipes) is in
-// page_writer_posix_test.cc.
-#include "page/page_writer_test.h"
+// The snapshot job on every system: the template filled, cancel and failures
+// that leave an older page alone, long names, opening the page. What needs
+// POSIX (links, file modes, pipes) is in snapshot_job_posix_test.cc.
+#include "job/snapshot_job_test.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "page/scan_notes.h"
 #include "platform/paths.h"
 
 namespace {
 
-using namespace page_writer_test;
+using namespace snapshot_job_test;
 using test_support::listSorted;
 using test_support::readFileContent;
 using test_support::writeFileContent;
 
-TEST_F(PageWriterTest, NotesGoBeforeTheLastBodyEnd) {
-  EXPECT_EQ(withScanNotes("a</body>b</BODY>c", "[N]"), "a</body>b[N]</BODY>c");
-  EXPECT_EQ(withScanNotes("no end", "[N]"), "no end[N]");
-  ScanResult scan;
-  scan.unlistedFolders = {2, 7};
-  scan.unreadableItems = 5;
-  scan.excludedItems = 9;
-  scan.otherDeviceFolders = {4};
-  SnapshotSettings s;
-  s.excludePatterns = {"node_modules", "</script>\"*.tmp"};
-  EXPECT_EQ(scanNotesBlock(scan, s),
-            "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":[2,7],"
-            "\"unreadableFiles\":3,\"excludedItems\":9,\"excludePatterns\":[\"node_modules\","
-            "\"\\u003C/script\\u003E\\\"*.tmp\"],\"otherDeviceFolders\":[4]}</script>\n");
-}
-
-TEST_F(PageWriterTest, FillsTheTemplate) {
-  settings.title = "A & <B> [DIR DATA] [NUM DIRS]";
-  settings.linkFiles = true;
-  settings.linkRoot = "/srv/files/";
+TEST_F(SnapshotJobTest, FillsTheTemplate) {
+  settings.page.title = "A & <B> [DIR DATA] [NUM DIRS]";
+  settings.page.linkFiles = true;
+  settings.page.linkRoot = "/srv/files/";
   ASSERT_EQ(run(), JobOutcome::Written);
-  std::string page = readFileContent(settings.outputFile);
+  std::string page = readFileContent(settings.page.outputFile);
   ASSERT_TRUE(page.starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
   const std::string title = "A &amp; &lt;B&gt; [DIR DATA] [NUM DIRS]";
   EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos);
@@ -50,7 +32,7 @@ TEST_F(PageWriterTest, FillsTheTemplate) {
   EXPECT_NE(page.find("var linkRoot = \"/srv/files/\";"), std::string::npos);
   EXPECT_NE(page.find("var linkProtocol = \"file://\";"), std::string::npos);
   // Paths in the page have "/" between their parts on every system.
-  const std::string root = platform::slashSeparated(settings.rootFolder);
+  const std::string root = platform::slashSeparated(settings.scan.rootFolder);
   EXPECT_NE(page.find("var sourceRoot = \"" + root + "\";"), std::string::npos);
   EXPECT_NE(page.find("D.p([\"" + root + "/sub*0*"), std::string::npos);
   // Every placeholder went, "[DIR DATA]" included; the title's copies stay.
@@ -64,7 +46,7 @@ TEST_F(PageWriterTest, FillsTheTemplate) {
   EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
 }
 
-TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {
+TEST_F(SnapshotJobTest, CancelLeavesAnExistingPageUntouched) {
   struct Case {
     std::string name;
     bool cancelAtOnce;
@@ -76,7 +58,7 @@ TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFileContent(settings.outputFile, "old page");
+    writeFileContent(settings.page.outputFile, "old page");
     job.reset();
     job.cancel = c.cancelAtOnce;
     if (c.cancelWhenWriting) {
@@ -84,12 +66,12 @@ TEST_F(PageWriterTest, CancelLeavesAnExistingPageUntouched) {
     }
     EXPECT_EQ(run(), JobOutcome::Cancelled);
     EXPECT_TRUE(job.errors.empty());
-    EXPECT_EQ(readFileContent(settings.outputFile), "old page");
+    EXPECT_EQ(readFileContent(settings.page.outputFile), "old page");
     EXPECT_EQ(listSorted(dir / "out"), std::vector<std::string>{"page.html"});
   }
 }
 
-TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
+TEST_F(SnapshotJobTest, FailuresShowAMessageAndWriteNothing) {
   struct Case {
     std::string name;
     std::string templateText;  // empty: no template file at all
@@ -112,16 +94,16 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFileContent(settings.outputFile, "old page");
+    writeFileContent(settings.page.outputFile, "old page");
     job.reset();
     options.templatePath = dir / "missing-template.html";
     if (!c.templateText.empty()) {
       options.templatePath = dir / "t.html";
       writeFileContent(options.templatePath, c.templateText);
     }
-    SnapshotSettings s = settings;
-    if (!c.outputFile.empty()) s.outputFile = dir / c.outputFile;
-    if (!c.root.empty()) s.rootFolder = c.root;
+    JobSettings s = settings;
+    if (!c.outputFile.empty()) s.page.outputFile = dir / c.outputFile;
+    if (!c.root.empty()) s.scan.rootFolder = c.root;
     EXPECT_EQ(runSnapshotJob(s, job, job, options), JobOutcome::Failed);
     ASSERT_EQ(job.errors.size(), 1u);
     EXPECT_EQ(job.errors[0].kind, c.error);
@@ -133,19 +115,19 @@ TEST_F(PageWriterTest, FailuresShowAMessageAndWriteNothing) {
                               [&](const std::string& r) { return reason.find(r) != std::string::npos; }))
           << reason;
     }
-    EXPECT_EQ(readFileContent(settings.outputFile), "old page");
+    EXPECT_EQ(readFileContent(settings.page.outputFile), "old page");
     EXPECT_EQ(listSorted(dir / "out"), std::vector<std::string>{"page.html"});
   }
 }
 
-TEST_F(PageWriterTest, ANameAsLongAsTheSystemAllowsStillLeavesRoomForTheTemporary) {
+TEST_F(SnapshotJobTest, ANameAsLongAsTheSystemAllowsStillLeavesRoomForTheTemporary) {
   std::string longName = dir / ("out/" + std::string(250, 'x') + ".html");
   EXPECT_EQ(runTo(longName), JobOutcome::Written) << (job.errors.empty() ? "" : job.errors.back().systemMessage);
   EXPECT_TRUE(readFileContent(longName).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
   EXPECT_EQ(listSorted(dir / "out"), std::vector<std::string>{std::string(250, 'x') + ".html"});
 }
 
-TEST_F(PageWriterTest, OpensTheFinishedPageWhenAsked) {
+TEST_F(SnapshotJobTest, OpensTheFinishedPageWhenAsked) {
   settings.openInBrowser = true;
   std::vector<std::string> opened;
   options.openPage = [&](const std::string& file) -> std::optional<std::string> {
@@ -153,7 +135,7 @@ TEST_F(PageWriterTest, OpensTheFinishedPageWhenAsked) {
     return std::nullopt;
   };
   ASSERT_EQ(run(), JobOutcome::Written);
-  EXPECT_EQ(opened, std::vector<std::string>{settings.outputFile});
+  EXPECT_EQ(opened, std::vector<std::string>{settings.page.outputFile});
   EXPECT_TRUE(job.errors.empty());
 
   job.reset();

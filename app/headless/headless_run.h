@@ -7,7 +7,7 @@
 
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
-#include "page/page_writer.h"
+#include "job/snapshot_job.h"
 
 struct HeadlessOptions {
   std::ostream* out = nullptr;          // the failure lines; standard output when null
@@ -17,7 +17,7 @@ struct HeadlessOptions {
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
   // Why a run that asks for no job cannot have its window.
   std::string noWindowReason = user_texts::kNoWindowInThisBuild;
-  PageJobOptions job = app_info::programJobOptions();
+  JobOptions job = app_info::programJobOptions();
 };
 
 // Decides the start-up and runs the job without a window: one line on out

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snapshot/job_progress.h"
+#include "job/job_notifier.h"
 
 // The exit statuses of the command line.
 enum ExitStatus : int {

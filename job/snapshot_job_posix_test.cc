@@ -1,6 +1,6 @@
-// The page writer where it needs POSIX: a broken link followed, file modes
+// The snapshot job where it needs POSIX: a broken link followed, file modes
 // kept and links written through, pipes written to.
-#include "page/page_writer_test.h"
+#include "job/snapshot_job_test.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace page_writer_test;
+using namespace snapshot_job_test;
 using test_support::readFileContent;
 using test_support::setModifiedTime;
 using test_support::writeFile;
@@ -19,7 +19,7 @@ bool isLink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-TEST_F(PageWriterTest, WorkedExampleByteForByte) {
+TEST_F(SnapshotJobTest, WorkedExampleByteForByte) {
   std::string root = dir / "Data";
   makeTree(root, {"A b/", "Pics/"});
   writeFile(root + "/readme.txt", 1200);
@@ -35,11 +35,11 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
   setModifiedTime(root, 1589457600);
   writeFileContent(dir / "t.html", "<head>[DIR DATA]</head>");
   options.templatePath = dir / "t.html";
-  settings.rootFolder = root;
-  settings.followLinks = true;
+  settings.scan.rootFolder = root;
+  settings.scan.followLinks = true;
 
   ASSERT_EQ(run(), JobOutcome::Written);
-  EXPECT_EQ(readFileContent(settings.outputFile),
+  EXPECT_EQ(readFileContent(settings.page.outputFile),
             "\xEF\xBB\xBF<head>"
             "D.p([\"" + root + "*0*1589457600\",\"readme.txt*1200*1589457000\","
             "\"x&amp;y.txt*5*1589457300\",1205,\"1*2\"])\n"
@@ -55,26 +55,26 @@ TEST_F(PageWriterTest, WorkedExampleByteForByte) {
   EXPECT_EQ(job.failures[0].path, root + "/Pics/b.jpg");
 }
 
-TEST_F(PageWriterTest, FileModes) {
+TEST_F(SnapshotJobTest, FileModes) {
   mode_t old = umask(027);
   ASSERT_EQ(run(), JobOutcome::Written);
   struct stat st {};
-  stat(settings.outputFile.c_str(), &st);
+  stat(settings.page.outputFile.c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0640u);  // a new page: 0666 less the umask
 
-  chmod(settings.outputFile.c_str(), 0604);
+  chmod(settings.page.outputFile.c_str(), 0604);
   ASSERT_EQ(run(), JobOutcome::Written);
-  stat(settings.outputFile.c_str(), &st);
+  stat(settings.page.outputFile.c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0604u);  // a replaced page keeps its mode
   umask(old);
 
   // A page behind a symbolic link is replaced where the link points.
   std::string link = dir / "out/link.html";
-  test_support::makeSymlink(settings.outputFile, link);
-  writeFileContent(settings.outputFile, "old");
+  test_support::makeSymlink(settings.page.outputFile, link);
+  writeFileContent(settings.page.outputFile, "old");
   ASSERT_EQ(runTo(link), JobOutcome::Written);
   EXPECT_TRUE(isLink(link));
-  EXPECT_TRUE(readFileContent(settings.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
+  EXPECT_TRUE(readFileContent(settings.page.outputFile).starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 
   // A link whose target does not exist yet: the page is made where it points.
   std::string dangling = dir / "out/dangling.html";
@@ -84,7 +84,7 @@ TEST_F(PageWriterTest, FileModes) {
   EXPECT_TRUE(readFileContent(dir / "out/new.html").starts_with("\xEF\xBB\xBF<!DOCTYPE html>"));
 }
 
-TEST_F(PageWriterTest, PipesAreWrittenNotReplaced) {
+TEST_F(SnapshotJobTest, PipesAreWrittenNotReplaced) {
   // A pipe with a reader already waiting: the small page fits its buffer.
   std::string pipe = dir / "out/pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);

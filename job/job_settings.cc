@@ -1,9 +1,9 @@
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 
 #include <string>
 #include <string_view>
 
-#include "page/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "page/wildcard_match.h"
 #include "platform/paths.h"
 
@@ -28,12 +28,12 @@ bool isRefusedLinkRoot(std::string_view linkRoot) {
   return true;
 }
 
-void normaliseJobSettings(SnapshotSettings& settings) {
+void normaliseJobSettings(JobSettings& settings) {
   // FullPath already drops a trailing separator and keeps the root "/".
-  settings.rootFolder = platform::fullPath(settings.rootFolder);
+  settings.scan.rootFolder = platform::fullPath(settings.scan.rootFolder);
 
-  if (!settings.linkFiles) return;
-  std::string& link = settings.linkRoot;
+  if (!settings.page.linkFiles) return;
+  std::string& link = settings.page.linkRoot;
   if (!link.ends_with('/') && startsWithIgnoringAsciiCase(link, "http")) link += '/';
   // An absolute path: the page puts the file's path below the root after it.
   if (!link.ends_with('/') && link.starts_with('/') && !link.starts_with("//")) link += '/';

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// How a job ended.
+enum class JobOutcome : std::uint8_t { Written, Cancelled, Failed };
+
 // What stops a job, or spoils its end, as values: the front end turns them
 // into the message a person reads.
 enum class JobErrorKind : std::uint8_t {

@@ -1,4 +1,4 @@
-#include "page/job_settings.h"
+#include "job/job_settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,6 +6,18 @@
 #include "platform/paths.h"
 
 namespace {
+
+TEST(JobSettingsTest, NewJobSkipsHiddenAndSystemItemsAndLinksNothing) {
+  JobSettings s;
+  EXPECT_TRUE(s.scan.rootFolder.empty());
+  EXPECT_TRUE(s.page.title.empty());
+  EXPECT_TRUE(s.page.outputFile.empty());
+  EXPECT_FALSE(s.scan.includeHidden);
+  EXPECT_FALSE(s.scan.includeSystem);
+  EXPECT_FALSE(s.openInBrowser);
+  EXPECT_FALSE(s.page.linkFiles);
+  EXPECT_TRUE(s.page.linkRoot.empty());
+}
 
 TEST(NormaliseJobSettingsTest, RootBecomesAFullPathWithoutTrailingSlash) {
   std::string cwd = platform::fullPath(".");
@@ -21,10 +33,10 @@ TEST(NormaliseJobSettingsTest, RootBecomesAFullPathWithoutTrailingSlash) {
       {"rel/dir/", cwd == "/" ? "/rel/dir" : cwd + "/rel/dir"},
   };
   for (const Case& c : cases) {
-    SnapshotSettings s;
-    s.rootFolder = c.given;
+    JobSettings s;
+    s.scan.rootFolder = c.given;
     normaliseJobSettings(s);
-    EXPECT_EQ(s.rootFolder, c.expected) << c.given;
+    EXPECT_EQ(s.scan.rootFolder, c.expected) << c.given;
   }
 }
 
@@ -50,12 +62,12 @@ TEST(NormaliseJobSettingsTest, LinkRootTable) {
       {false, "/srv/files", "/srv/files"},
   };
   for (const Case& c : cases) {
-    SnapshotSettings s;
-    s.rootFolder = "/";
-    s.linkFiles = c.linkFiles;
-    s.linkRoot = c.given;
+    JobSettings s;
+    s.scan.rootFolder = "/";
+    s.page.linkFiles = c.linkFiles;
+    s.page.linkRoot = c.given;
     normaliseJobSettings(s);
-    EXPECT_EQ(s.linkRoot, c.expected) << c.given;
+    EXPECT_EQ(s.page.linkRoot, c.expected) << c.given;
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "page/page_settings.h"
+#include "snapshot/scan_settings.h"
+
+// The settings of one snapshot job, filled from the window or the command
+// line: what the scan reads, what the page writer reads, and what the job
+// does with the finished page on this desktop.
+struct JobSettings {
+  ScanSettings scan;
+  PageSettings page;
+  bool openInBrowser = false;
+};
+
+// Prepares a job's settings before the scan starts (runSnapshotJob does it
+// itself; front ends need not):
+// - scan.rootFolder becomes a full path (relative to the current folder, "."
+//   and ".." and doubled "/" folded) without a trailing "/", the root "/" kept;
+// - when page.linkFiles is set, a link root beginning with "http" (any case)
+//   ends with "/", an absolute path (one leading "/") ends with "/", a drive
+//   form ("X:...") ends with "\"; other link roots stay as they are.
+void normaliseJobSettings(JobSettings& settings);
+
+// Whether a link root must be refused. A root that begins with a URL scheme
+// (letters, then ":"; a drive letter is a path) must name one that opens a
+// file: file, http, https, smb or ftp. Any other scheme (javascript:, data:)
+// would make every file link run or show something else.
+bool isRefusedLinkRoot(std::string_view linkRoot);
