@@ -86,7 +86,8 @@ function treemapShare(size, total) {
 
 function treemapRect(cell, fill, stroke, attributes, tooltip) {
   return '<rect x="' + cell.x.toFixed(2) + '" y="' + cell.y.toFixed(2) + '" width="' + Math.max(0, cell.w).toFixed(2) +
-      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '" data-depth="' + cell.depth + '"' + attributes +
+      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' +
+      ' data-depth="' + cell.depth + '"' + attributes +
       '><title>' + escapeHtml(tooltip) + '</title></rect>';
 }
 

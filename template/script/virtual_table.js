@@ -184,7 +184,9 @@ function createVirtualTable(container, spec) {
   let sorting = false;
   let marked = null;  // { row (build index), className }
 
-  const headingCells = columns.map(function (column) { return '<th scope="col"><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>'; }).join('');
+  const headingCells = columns.map(function (column) {
+    return '<th scope="col"><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>';
+  }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');
