@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the C++ suites
-# under ctest, the Debian package's checks, the page tests once in each
+# Sets up the machine, checks the page script with ESLint, builds everything
+# and runs every test: the C++ suites under ctest, the Debian package's checks, the page tests once in each
 # browser engine, one engine after the other, with its time, then the Windows
 # build's tests under Wine (scripts/test-windows.sh).
 # LUMENFOLD_BROWSERS picks engines (comma-separated: chromium,firefox,webkit;
@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # The Windows tests at the end need not set the machine up again.
 export LUMENFOLD_SETUP_DONE=1
+echo "== ESLint of the page script"
+(cd template && ../scripts/node.sh node_modules/eslint/bin/eslint.js --max-warnings=0 script/)
 build_dir=${BUILD_DIR:-build}
 [[ $build_dir = /* ]] || build_dir="$PWD/$build_dir"
 # One build for everything: the package's, with its hardening flags, so the

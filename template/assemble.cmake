@@ -1,7 +1,10 @@
 # Assembles template.html from page.html:
 #   "@include PATH@" is replaced by the text of PATH (relative to this folder);
+#   "@bundle PATH@" is replaced by the script module PATH and every module it
+#   imports, joined by esbuild into one classic script (not minified);
 #   "@picture NAME@" is replaced by a data URI of pictures/NAME (an SVG drawing).
-# Run as: cmake -DSOURCE_DIR=<template folder> -DOUTPUT=<file> -P assemble.cmake
+# Run as: cmake -DSOURCE_DIR=<template folder> -DESBUILD=<esbuild program>
+#   -DOUTPUT=<file> -P assemble.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(svg_data_uri file out_var)
@@ -27,6 +30,27 @@ foreach(marker IN LISTS includes)
   endif()
   file(READ ${SOURCE_DIR}/${relative} part)
   string(REPLACE "${marker}" "${part}" page "${page}")
+endforeach()
+
+string(REGEX MATCHALL "@bundle [^@\n]+@" bundles "${page}")
+foreach(marker IN LISTS bundles)
+  string(REGEX REPLACE "^@bundle (.+)@$" "\\1" entry "${marker}")
+  if(NOT EXISTS ${SOURCE_DIR}/${entry})
+    message(FATAL_ERROR "template part missing: ${entry}")
+  endif()
+  # Run in the template folder, so that the bundle names its modules by their
+  # paths there (script/NAME.js) and by nothing of the machine it was built on.
+  execute_process(
+    COMMAND ${ESBUILD} ${entry} --bundle --format=iife --charset=utf8 --log-level=warning
+    WORKING_DIRECTORY ${SOURCE_DIR}
+    OUTPUT_VARIABLE bundle
+    ERROR_VARIABLE bundle_errors
+    RESULT_VARIABLE bundle_status)
+  if(NOT bundle_status EQUAL 0)
+    message(FATAL_ERROR "template: bundling ${entry} failed:\n${bundle_errors}")
+  endif()
+  string(STRIP "${bundle}" bundle)
+  string(REPLACE "${marker}" "${bundle}" page "${page}")
 endforeach()
 
 string(REGEX MATCHALL "@picture [^@\n]+@" pictures "${page}")

@@ -13,15 +13,18 @@
 // "own" is the page's snapshot and "other" the chosen file's; ownIsAfter says
 // which one is newer, so own-only items are added or removed.
 
-const changeSame = 0;
-const changeChanged = 1;
-const changeOnlyHere = 2;  // in one snapshot only (the one whose array holds it)
+import { finishSteps, snapshotRootPrefix } from './compare_records.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
 
-function snapshotFromRecords(records) {
+const changeSame = 0;
+export const changeChanged = 1;
+export const changeOnlyHere = 2;  // in one snapshot only (the one whose array holds it)
+
+export function snapshotFromRecords(records) {
   return finishSteps(snapshotFromRecordsSteps(records));
 }
 
-function* snapshotFromRecordsSteps(records) {
+export function* snapshotFromRecordsSteps(records) {
   const count = records.length;
   const folderPaths = new Array(count);
   const folderTimes = new Array(count);
@@ -122,11 +125,11 @@ function ownAnchor(other, ownMatch, id) {
   return at < 0 ? 0 : Math.max(0, ownMatch[at]);
 }
 
-function compareSnapshots(own, other, ownIsAfter) {
+export function compareSnapshots(own, other, ownIsAfter) {
   return finishSteps(compareSnapshotSteps(own, other, ownIsAfter));
 }
 
-function* compareSnapshotSteps(own, other, ownIsAfter) {
+export function* compareSnapshotSteps(own, other, ownIsAfter) {
   const ownCount = own.folderPaths.length;
   const otherCount = other.folderPaths.length;
   const ownKeys = folderMatchKeys(own);
@@ -164,7 +167,7 @@ function* compareSnapshotSteps(own, other, ownIsAfter) {
   return result;
 }
 
-function directionOf(result, onlyInOwn) {
+export function directionOf(result, onlyInOwn) {
   return onlyInOwn === result.ownIsAfter ? 'added' : 'removed';
 }
 
@@ -214,7 +217,7 @@ function* countChanges(own, other, result) {
 // The changes of own folder id's subtree, in the order a search shows them:
 // folders, then files; each { snapshot: 'own'|'other', folder, entry (file
 // index or -1 for the folder itself), change }.
-function changesBelow(own, other, result, id) {
+export function changesBelow(own, other, result, id) {
   const folders = [];
   const files = [];
   const inSubtree = new Uint8Array(own.folderPaths.length);

@@ -15,7 +15,10 @@
 // Paths, names and entries keep the page's markup-text form, exactly as the
 // page's own records hold them once their script strings are read.
 
-function SnapshotFileError(message) {
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+
+export function SnapshotFileError(message) {
   this.message = message;
 }
 SnapshotFileError.prototype.name = 'SnapshotFileError';
@@ -191,18 +194,18 @@ function snapshotParents(subfolderLists) {
 }
 
 // Runs a generator of steps to its end and gives its result.
-function finishSteps(steps) {
+export function finishSteps(steps) {
   for (;;) {
     const step = steps.next();
     if (step.done) return step.value;
   }
 }
 
-function parseSnapshotPage(text) {
+export function parseSnapshotPage(text) {
   return finishSteps(parseSnapshotPageSteps(text));
 }
 
-function* parseSnapshotPageSteps(text) {
+export function* parseSnapshotPageSteps(text) {
   const source = String(text);
   const { parts, dataStart } = yield* readSnapshotRecords(source);
   const count = parts.length / 3;
@@ -256,6 +259,6 @@ function* parseSnapshotPageSteps(text) {
 
 // What every other folder path of a snapshot starts with: the root's path
 // and a "/", which a root like "/" or "C:/" already ends with.
-function snapshotRootPrefix(rootPath) {
+export function snapshotRootPrefix(rootPath) {
   return rootPath.endsWith('/') ? rootPath : rootPath + '/';
 }

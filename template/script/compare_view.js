@@ -2,8 +2,23 @@
 // header controls, the summary line, the marks in the tree and the listing,
 // and the "Changes only" view. The chosen file is only ever read as text
 // (see the records reader); nothing of it runs and nothing leaves the browser.
-// Defines setUpCompare(), called once by the start-up code, and the listing's
-// hook showComparedFolder(id, before, className).
+// Defines setUpCompare(), called once by the start-up code, which attaches
+// showComparedFolder(id, before, className) to the listing's hooks.
+
+import { changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
+import { SnapshotFileError, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
+import { pageState, sourceParent, sourceRoot } from './config.js';
+import { $, escapeHtml, on } from './dom.js';
+import { bytesToSize, timestampToDate } from './format.js';
+import { relayoutAfterResize } from './layout.js';
+import { buildFileLinkMarkup } from './links.js';
+import { countsLine, folderLinkMarkup, listingHooks, showFolder, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
+import { getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
+import { folderTree } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { searchDisplayLocation } from './search_query.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { visibleNameMarkup } from './visible_names.js';
 
 let comparison = null;  // { own, other, result, ownStamp, fileName, otherChildren, otherTreeSizes } while loaded
 let comparisonRun = 0;  // a newer choice makes an older run stop
@@ -12,7 +27,8 @@ let comparedTreeObserver = null;
 
 const compareSliceMs = 40;  // work between two breaths of the browser
 
-function setUpCompare() {
+export function setUpCompare() {
+  listingHooks.showFolder = showComparedFolder;
   const chooser = $('#compare_file');
   on($('#compare_open'), 'click', function () { chooser.value = ''; chooser.click(); });
   on(chooser, 'change', function () {

@@ -1,19 +1,19 @@
 // The page's configuration, filled in by the page writer, and the one object
 // that holds the viewer's mutable state.
-const numberOfFiles = [NUM FILES];
-const linkFiles = [LINK FILES];
-const linkProtocol = "[LINK PROTOCOL]";
-const linkRoot = "[LINK ROOT]";
-const sourceRoot = "[SOURCE ROOT]";
-const sourceParent = sourceRoot.substring(0, sourceRoot.lastIndexOf('/') + 1);
+export const numberOfFiles = Number('[NUM FILES]');
+export const linkFiles = JSON.parse('[LINK FILES]');
+export const linkProtocol = "[LINK PROTOCOL]";
+export const linkRoot = "[LINK ROOT]";
+export const sourceRoot = "[SOURCE ROOT]";
+export const sourceParent = sourceRoot.substring(0, sourceRoot.lastIndexOf('/') + 1);
 // File extensions whose files get links; empty links every file.
-const onlyLinkExtensions = [];
+export const onlyLinkExtensions = [];
 
 // The hash as the page was opened, before the first listing rewrites it.
-const originalHash = location.hash.replace(/^#/, '');
-const numDirs = dirs.length;
+export const originalHash = location.hash.replace(/^#/, '');
+export const numDirs = dirs.length;
 
-const pageState = {
+export const pageState = {
   // The folder the listing shows, as text; "-1" while none is (search results).
   selectedFolderId: '-1',
   // The full path and id of the folder the listing showed last; the

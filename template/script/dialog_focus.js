@@ -1,10 +1,11 @@
-"use strict";
-// Keyboard focus for the page's boxes over the page (global): the export box
+// Keyboard focus for the page's boxes over the page: the export box
 // and the help panel. While one is open Tab and Shift+Tab go round its own
 // controls, and closing it gives the focus back to where it was.
 //   holdFocusWithin(box) -> release()   from now on Tab stays inside box;
 //                                       release() ends that and refocuses
 //                                       what had the focus before (if still shown)
+
+import { $all, on } from './dom.js';
 
 function dialogFocusables(box) {
   return $all('a[href], button, input, textarea, select, [tabindex]', box).filter(function (el) {
@@ -12,7 +13,7 @@ function dialogFocusables(box) {
   });
 }
 
-function holdFocusWithin(box) {
+export function holdFocusWithin(box) {
   const before = document.activeElement;
   const stop = on(box, 'keydown', function (event) {
     if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;

@@ -1,5 +1,4 @@
-"use strict";
-// Small DOM helpers shared by every script of the page (all global):
+// Small DOM helpers shared by every script of the page:
 //   $(selector, root)          first element matching a CSS selector, or null
 //   $all(selector, root)       all matching elements, as an array
 //   on(target, type, fn, opt)  adds a listener; returns a function that removes it
@@ -11,6 +10,9 @@
 //   setContentHeight(el, px)   sets it (style height, in px, for content-box elements)
 //   escapeHtml(text)           text for markup or a quoted attribute
 //   afterNextPaint(fn)         runs fn once the browser has drawn what is there now
+//   debounce(fn, wait, immediate)
+//                              fn called once calls stop for wait ms (with immediate,
+//                              at the first call of a run instead)
 //   setBusy(el, busy)          the busy sign of a long step: el marked busy (class
 //                              "busy", aria-busy) and the pointer shows progress
 //                              while any element is busy
@@ -24,20 +26,20 @@
 //   recordPageStep(name, ms)   a measure of a step timed by the caller
 // Fades and height animations are in the effects script.
 
-function $(selector, root) {
+export function $(selector, root) {
   return (root || document).querySelector(selector);
 }
 
-function $all(selector, root) {
+export function $all(selector, root) {
   return Array.prototype.slice.call((root || document).querySelectorAll(selector));
 }
 
-function on(target, type, fn, options) {
+export function on(target, type, fn, options) {
   target.addEventListener(type, fn, options);
   return function () { target.removeEventListener(type, fn, options); };
 }
 
-function delegate(root, type, selector, fn) {
+export function delegate(root, type, selector, fn) {
   return on(root, type, function (event) {
     const start = event.target instanceof Element ? event.target : event.target.parentElement;
     const match = start && start.closest(selector);
@@ -45,33 +47,33 @@ function delegate(root, type, selector, fn) {
   });
 }
 
-function outerHeightWithMargins(el) {
+export function outerHeightWithMargins(el) {
   const style = getComputedStyle(el);
   return el.getBoundingClientRect().height + (parseFloat(style.marginTop) || 0) +
       (parseFloat(style.marginBottom) || 0);
 }
 
-function contentHeight(el) {
+export function contentHeight(el) {
   const style = getComputedStyle(el);
   return el.getBoundingClientRect().height -
       (parseFloat(style.paddingTop) || 0) - (parseFloat(style.paddingBottom) || 0) -
       (parseFloat(style.borderTopWidth) || 0) - (parseFloat(style.borderBottomWidth) || 0);
 }
 
-function setContentHeight(el, px) {
+export function setContentHeight(el, px) {
   el.style.height = Math.max(0, px) + 'px';
 }
 
 const htmlEscapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
-function escapeHtml(text) {
+export function escapeHtml(text) {
   const s = String(text);
   return /[&<>"']/.test(s) ? s.replace(/[&<>"']/g, function (c) { return htmlEscapes[c]; }) : s;
 }
 
 // A frame and a task after it, so what was changed is on screen; a timer
 // stands in where frames are not drawn (a hidden tab), so fn always runs.
-function afterNextPaint(fn) {
+export function afterNextPaint(fn) {
   let done = false;
   function run() {
     if (done) return;
@@ -82,7 +84,22 @@ function afterNextPaint(fn) {
   setTimeout(run, 50);
 }
 
-function showNote(id, text, place) {
+export function debounce(func, wait, immediate) {
+  let timer = null;
+  return function () {
+    const receiver = this;
+    const args = arguments;
+    const callNow = immediate && timer === null;
+    if (timer !== null) clearTimeout(timer);
+    timer = setTimeout(function () {
+      timer = null;
+      if (!immediate) func.apply(receiver, args);
+    }, wait);
+    if (callNow) func.apply(receiver, args);
+  };
+}
+
+export function showNote(id, text, place) {
   let note = document.getElementById(id);
   if (!note && text) {
     note = document.createElement(place.tag);
@@ -99,7 +116,7 @@ function showNote(id, text, place) {
 
 let busyElements = 0;
 
-function setBusy(el, busy) {
+export function setBusy(el, busy) {
   const was = el.classList.contains('busy');
   if (was === busy) return;
   el.classList.toggle('busy', busy);
@@ -110,21 +127,21 @@ function setBusy(el, busy) {
 
 // User Timing marks change nothing the page does; where they are missing
 // the steps run untimed.
-function startPageStep(name) {
+export function startPageStep(name) {
   const timing = typeof performance !== 'undefined' && performance.mark && performance.measure;
   if (!timing) return function () {};
   performance.mark(name + ':start');
   return function () { performance.measure(name, name + ':start'); };
 }
 
-function measurePageStep(name, fn) {
+export function measurePageStep(name, fn) {
   const end = startPageStep(name);
   const result = fn();
   end();
   return result;
 }
 
-function recordPageStep(name, ms) {
+export function recordPageStep(name, ms) {
   if (typeof performance === 'undefined' || !performance.measure) return;
   const now = performance.now();
   try {

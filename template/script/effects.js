@@ -1,5 +1,4 @@
-"use strict";
-// Fades and height animations (global), built on the Web Animations API.
+// Fades and height animations built on the Web Animations API.
 // Each element runs at most one of them at a time: starting another cancels
 // the running one, which then calls no completion.
 //   fadeIn(el, ms, done)     shows el and fades its opacity up
@@ -10,7 +9,7 @@
 
 const runningEffects = new WeakMap();
 
-function stopEffect(el) {
+export function stopEffect(el) {
   const running = runningEffects.get(el);
   if (running) {
     runningEffects.delete(el);
@@ -38,14 +37,14 @@ function showElement(el) {
   if (getComputedStyle(el).display === 'none') el.style.display = 'block';
 }
 
-function fadeIn(el, ms, done) {
+export function fadeIn(el, ms, done) {
   const from = el.style.display === 'none' || getComputedStyle(el).display === 'none' ? 0
       : parseFloat(getComputedStyle(el).opacity);
   showElement(el);
   runEffect(el, [{ opacity: from }, { opacity: 1 }], ms, function () { if (done) done(); });
 }
 
-function fadeOut(el, ms, done) {
+export function fadeOut(el, ms, done) {
   const from = parseFloat(getComputedStyle(el).opacity);
   runEffect(el, [{ opacity: from }, { opacity: 0 }], ms, function () {
     el.style.display = 'none';
@@ -53,7 +52,7 @@ function fadeOut(el, ms, done) {
   });
 }
 
-function slideDown(el, ms, done) {
+export function slideDown(el, ms, done) {
   const from = el.style.display === 'none' ? 0 : el.getBoundingClientRect().height;
   stopEffect(el);
   el.style.display = '';
@@ -65,7 +64,7 @@ function slideDown(el, ms, done) {
   });
 }
 
-function slideUp(el, ms, done) {
+export function slideUp(el, ms, done) {
   const from = el.getBoundingClientRect().height;
   el.style.overflow = 'hidden';
   runEffect(el, [{ height: from + 'px' }, { height: '0px' }], ms, function () {

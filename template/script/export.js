@@ -1,133 +1,62 @@
-// Export of the current view as plain text, JSON or CSV.
+// The export of the current view as plain text, JSON or CSV: the export box's
+// text, saving, and the lightbox (export_text.js makes the text itself).
 //
-// Interface: the text builders below (plain values only, no page state),
-// downloadToFile(content, fileName, mimeType) (the treemap saves with it too),
+// Interface: downloadToFile(content, fileName, mimeType) (the treemap saves with it too),
 // and setUpExport(), called once by the start-up code.
 
-// ---- Formatting (plain values only, no page state) ----
+import { pageState } from './config.js';
+import { holdFocusWithin } from './dialog_focus.js';
+import { $, $all, afterNextPaint, measurePageStep, on, setBusy, showNote } from './dom.js';
+import { fadeIn, fadeOut } from './effects.js';
+import { visibleControlCharacters, withVisibleCells } from './export_safety.js';
+import { buildExportPreview, buildExportText, countExportedItems, exportColumns, exportFormats } from './export_text.js';
+import { timestampToIsoString } from './format.js';
+import { displaySeparator } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
 
-const exportFormats = {
-  plain: { fileName: 'lumenfold_export.txt', type: 'text/plain;encoding:utf-8' },
-  json: { fileName: 'lumenfold_export.json', type: 'application/json;encoding:utf-8' },
-  csv: { fileName: 'lumenfold_export.csv', type: 'text/csv;encoding:utf-8' },
-};
+// ---- The export box's text ----
 
-// The optional fields after the name, in their order: option (its box in the
-// lightbox is export_checkbox_col_<option>), JSON member, CSV header word.
-const exportColumns = [
-  { option: 'path', member: 'path', header: 'Path' },
-  { option: 'type', member: 'type', header: 'Type' },
-  { option: 'size', member: 'size', header: 'Size' },
-  { option: 'date', member: 'date', header: 'Date' },
-];
+// Control characters stand in the records as themselves or as numeric
+// references; the quick test lets nearly every view through undecoded.
+const mayHoldControls = /[\u0000-\u001f\u007f]|&#/;
 
-// A Unix time (seconds, text or number) through toIso, or empty text for a
-// time that is missing, "-" or out of the date range.
-function exportIsoDate(timestamp, toIso) {
-  if (typeof timestamp === 'string' && !/^\s*-?\d+\s*$/.test(timestamp)) return '';
-  if (typeof timestamp === 'number' && !isFinite(timestamp)) return '';
-  try {
-    return toIso(timestamp);
-  } catch (e) {
-    return '';
-  }
+function viewHoldsControls(items) {
+  const holds = function (text) {
+    const s = String(text);
+    return mayHoldControls.test(s) && /[\u0000-\u001f\u007f]/.test(decodeHtmlText(s));
+  };
+  for (const item of items) if (holds(item.name) || holds(item.path)) return true;
+  return false;
 }
 
-// JSON text with U+2028 and U+2029 escaped too, so that no reader of the text
-// finds a line break inside a value. They can only stand inside strings.
-function escapeJsonLineSeparators(json) {
-  return /[\u2028\u2029]/.test(json) ? json.replace(/[\u2028\u2029]/g, function (c) {
-    return c === '\u2028' ? '\\u2028' : '\\u2029';
-  }) : json;
+// The text for the export box (at most limit lines of the export): the exact
+// text, or, when a name or path of the view holds control characters, the same
+// lines with them drawn visibly (and a note that the saved file is exact).
+function exportBoxText(exactText, items, options, limit) {
+  // JSON writes control characters as escapes, which read well as they are.
+  const visible = options.format !== 'json' && viewHoldsControls(items);
+  showExportExactNote(visible);
+  if (!visible) return exactText;
+  return withVisibleCells(function () {
+    return buildExportPreview(items, options, {
+      decode: options.format === 'csv' ? decodeHtmlText : function (s) { return visibleControlCharacters(decodeHtmlText(s)); },
+      isoDate: timestampToIsoString,
+      separator: displaySeparator,
+    }, limit).text;
+  });
 }
 
-// Every CSV value is guarded against formulas, quoted, and a quote inside it doubled.
-function exportCsvValue(value) {
-  return '"' + exportCellText(value).replace(/"/g, '""') + '"';
-}
-
-// The lines of a view's export text, at most limit of them (no limit when it
-// is undefined): { lines, present (the optional columns chosen), complete }.
-function exportLines(items, options, env, limit) {
-  const present = exportColumns.filter(function (column) { return options.columns[column.option]; });
-  const lines = [];
-  const max = limit === undefined ? Infinity : limit;
-  let complete = true;
-  for (const item of items) {
-    const exported = item.type === 'dir' ? options.dirs : options.files;
-    if (!exported) continue;
-    if (lines.length >= max) {
-      complete = false;
-      break;
-    }
-    const path = env.decode(item.path);
-    let name = env.decode(item.name);
-    if (options.fullPath) {
-      // An item in the root of a drive (or of "/") already has its separator.
-      name = path + (path.endsWith(env.separator) ? '' : env.separator) + name;
-    }
-    if (options.format === 'plain') {
-      lines.push(name + '\n');
-      continue;
-    }
-    const values = {
-      path: path, type: item.type, size: item.size, date: exportIsoDate(item.date, env.isoDate),
-    };
-    if (options.format === 'json') {
-      let object = '{"name":' + JSON.stringify(name);
-      for (const column of present) {
-        object += ',"' + column.member + '":' + JSON.stringify(values[column.option]);
-      }
-      lines.push(object + '}');
-    } else {
-      let line = exportCsvValue(name);
-      for (const column of present) line += ',' + exportCsvValue(values[column.option]);
-      lines.push(line + '\n');
-    }
-  }
-  return { lines: lines, present: present, complete: complete };
-}
-
-// The text of the lines; an incomplete set gives the beginning of the whole
-// text, up to the end of its last line.
-function joinExportLines(result, format) {
-  if (format === 'plain') return result.lines.join('');
-  if (format === 'json') {
-    return escapeJsonLineSeparators('[\n' + result.lines.join(',\n') + (result.complete ? '\n]' : ',\n'));
-  }
-  const header = ['Name'].concat(result.present.map(function (column) { return column.header; }));
-  return header.map(exportCsvValue).join(',') + '\n' + result.lines.join('');
-}
-
-// The export text of a view.
-//   items: current view items ({ name, path, type, size, date }; name and path
-//          as markup text, path in the snapshot's separator)
-//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
-//   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
-//          separator ("/" or "\") }
-function buildExportText(items, options, env) {
-  return joinExportLines(exportLines(items, options, env), options.format);
-}
-
-// The beginning of the export text, at most limit lines of it:
-// { text, complete (the text is the whole text) }.
-function buildExportPreview(items, options, env, limit) {
-  const result = exportLines(items, options, env, limit);
-  return { text: joinExportLines(result, options.format), complete: result.complete };
-}
-
-// The number of items the export writes, one line each.
-function countExportedItems(items, options) {
-  let count = 0;
-  for (const item of items) if (item.type === 'dir' ? options.dirs : options.files) count++;
-  return count;
+function showExportExactNote(shown) {
+  showNote('export_exact_note', shown ? pageTexts.exportBox.exactNote : '',
+      { tag: 'span', parent: $('#export_save').parentNode });
 }
 
 // ---- Saving ----
 
 // Offers content as a file: the old Internet Explorer save, a download link,
 // or a data address. Each way saves the text as UTF-8 without a byte-order mark.
-function downloadToFile(content, fileName, mimeType) {
+export function downloadToFile(content, fileName, mimeType) {
   const type = mimeType || 'application/octet-stream';
   if (navigator.msSaveBlob) {
     navigator.msSaveBlob(new Blob([content], { type: type }), fileName);
@@ -150,7 +79,7 @@ function downloadToFile(content, fileName, mimeType) {
 
 // ---- The lightbox ----
 
-const { setUpExport } = (function () {
+export const { setUpExport } = (function () {
   // The text box holds at most this many lines: a box holding tens of
   // megabytes takes seconds to fill. Save always writes the whole text.
   const previewLines = 1000;

@@ -11,13 +11,15 @@
 //                             every extension not listed
 //   folderColours, smallItemsColours   { light, dark } of the other shapes
 
-function fileExtension(name) {
+import { pageTexts } from './page_texts.js';
+
+export function fileExtension(name) {
   const text = String(name);
   const dot = text.lastIndexOf('.');
   return dot > 0 && dot < text.length - 1 ? text.substring(dot + 1).toLowerCase() : pageTexts.noExtension;
 }
 
-const fileKinds = [
+export const fileKinds = [
   { id: 'image', label: pageTexts.fileKinds.image, light: '#e8a33d', dark: '#b97a1f',
     extensions: 'jpg jpeg png gif bmp tif tiff webp svg ico heic heif raw cr2 nef dng psd xcf avif' },
   { id: 'video', label: pageTexts.fileKinds.video, light: '#d9634c', dark: '#a8442f',
@@ -38,8 +40,8 @@ const fileKinds = [
   { id: 'other', label: pageTexts.fileKinds.other, light: '#9aa3ab', dark: '#5f676e', extensions: '' },
 ];
 
-const folderColours = { light: '#f4efe0', dark: '#2b3033' };
-const smallItemsColours = { light: '#d5d9dc', dark: '#3c4347' };
+export const folderColours = { light: '#f4efe0', dark: '#2b3033' };
+export const smallItemsColours = { light: '#d5d9dc', dark: '#3c4347' };
 
 const fileKindByExtension = (function () {
   const map = new Map();
@@ -49,6 +51,6 @@ const fileKindByExtension = (function () {
   return map;
 })();
 
-function fileKindOf(extension) {
+export function fileKindOf(extension) {
   return fileKindByExtension.get(extension) || fileKinds[fileKinds.length - 1];
 }

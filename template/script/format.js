@@ -1,8 +1,10 @@
 // Display forms shared by every view: sizes with their unit and times as dates.
 
+import { pageTexts } from './page_texts.js';
+
 // Sizes compare numerically whether they come as numbers or as decimal text;
 // anything that is not a size in range is shown as it came, with the unit of bytes.
-function bytesToSize(bytes) {
+export function bytesToSize(bytes) {
   const units = pageTexts.sizeUnits;
   const kilobyte = 1024;
   const megabyte = kilobyte * 1024;
@@ -20,7 +22,7 @@ function bytesToSize(bytes) {
 // same fields is made once, since big listings format thousands of dates.
 let localeDateFormatter;
 
-function timestampToDate(timestamp) {
+export function timestampToDate(timestamp) {
   const date = new Date(timestamp * 1000);
   if (isNaN(date.getTime())) return date.toLocaleString();
   if (localeDateFormatter === undefined) {
@@ -37,6 +39,6 @@ function timestampToDate(timestamp) {
 }
 
 // Throws a RangeError for a time that is not a number ("-").
-function timestampToIsoString(timestamp) {
+export function timestampToIsoString(timestamp) {
   return new Date(timestamp * 1000).toISOString();
 }

@@ -1,20 +1,11 @@
 // The page layout: content area and list heights, the splitter (or on narrow
-// screens the tree panel), re-layout on window resize, and debounce.
+// screens the tree panel) and re-layout on window resize.
 
-function debounce(func, wait, immediate) {
-  let timer = null;
-  return function () {
-    const receiver = this;
-    const args = arguments;
-    const callNow = immediate && timer === null;
-    if (timer !== null) clearTimeout(timer);
-    timer = setTimeout(function () {
-      timer = null;
-      if (!immediate) func.apply(receiver, args);
-    }, wait);
-    if (callNow) func.apply(receiver, args);
-  };
-}
+import { $, contentHeight, outerHeightWithMargins, setContentHeight } from './dom.js';
+import { bytesToSize } from './format.js';
+import { setUpSearchShortcut } from './navigation.js';
+import { makeVerticalSplitter } from './splitter.js';
+import { isNarrowLayout, setUpTreePanel } from './tree_panel.js';
 
 function setContentAreaHeight() {
   setContentHeight($('#content'),
@@ -39,7 +30,7 @@ function setListFilesHeight() {
   setContentHeight($('#list_files'), contentHeight($('#content')) - used - 1);
 }
 
-function startUpLayout() {
+export function startUpLayout() {
   const totalSize = $('#tot_size');
   totalSize.textContent = bytesToSize(totalSize.textContent);
   $('#loading').remove();
@@ -77,7 +68,7 @@ function watchLayoutSizes() {
   for (const el of $('#list_files').parentElement.children) if (el.id !== 'list_files') observer.observe(el);
 }
 
-function relayoutAfterResize() {
+export function relayoutAfterResize() {
   const content = $('#content');
   // Twice: one pass does not always leave the splitter's panes drawn right.
   for (let pass = 0; pass < 2; pass++) {

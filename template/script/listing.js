@@ -4,9 +4,28 @@
 //
 // Interface: showFolder(folderId), showListTable(spec), folderLinkMarkup(id, text),
 // sizeAndDateCells(size, modified, bar), sizeAndDateColumns(items), countsLine(...),
-// nameSortText(...), setUpListPane(), focusList(position).
+// nameSortText(...), setUpListPane(), focusList(position), and listingHooks,
+// through which another view takes over a folder's listing.
 
-const {
+import { pageState } from './config.js';
+import { $, delegate, escapeHtml, on } from './dom.js';
+import { bytesToSize, timestampToDate } from './format.js';
+import { buildFileLinkMarkup } from './links.js';
+import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirSize, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
+import { expandToFolder, folderPathToHash } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { sizeBar } from './size_bar.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { createVirtualTable } from './virtual_table.js';
+import { visibleNameMarkup } from './visible_names.js';
+
+// A view that draws a folder's listing its own way sets showFolder(folderId,
+// before, className): it draws the table (before: the markup above it,
+// className: the table's classes) and returns true, or returns false to let
+// the plain listing go on. The comparison attaches here.
+export const listingHooks = { showFolder: null };
+
+export const {
   showFolder, showListTable, folderLinkMarkup, sizeAndDateCells, sizeAndDateColumns, countsLine, nameSortText,
   setUpListPane, focusList,
 } = (function () {
@@ -97,7 +116,7 @@ const {
       tableClass += ' has-parent-folder';
     }
 
-    if (showComparedFolder(folderId, before, tableClass)) return false;
+    if (listingHooks.showFolder && listingHooks.showFolder(folderId, before, tableClass)) return false;
 
     const items = [];
     const subfolders = getSubdirs(folderId);

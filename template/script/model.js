@@ -6,7 +6,10 @@
 // getFolderIdFromPath, buildParentLookup, parentFolderId, and the snapshot's
 // separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
-const {
+import { numDirs, sourceRoot } from './config.js';
+import { splitRecordEntry } from './text.js';
+
+export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
   getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId,
   isPosixSnapshot, displaySeparator, toDisplayPath,

@@ -1,6 +1,14 @@
 // The folder tree in the left pane, activation and the location hash.
 
-let folderTree = null;
+import { numDirs, originalHash } from './config.js';
+import { $, on } from './dom.js';
+import { bytesToSize } from './format.js';
+import { getDirName, getDirTreeSize, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
+import { pageTexts } from './page_texts.js';
+import { createTree } from './tree.js';
+import { visibleNameMarkup } from './visible_names.js';
+
+export let folderTree = null;
 
 function rootTreeTitle() {
   const name = getDirName(0);
@@ -37,26 +45,26 @@ function treeNodeOfFolder(id) {
   return node;
 }
 
-function expandToFolder(id) {
+export function expandToFolder(id) {
   const node = folderTree ? treeNodeOfFolder(id) : null;
   if (node) node.activate();
 }
 
-function treeGetActiveNode() {
+export function treeGetActiveNode() {
   return folderTree ? folderTree.getActiveNode() : null;
 }
 
-function treeActivateNode(node) {
+export function treeActivateNode(node) {
   if (node) node.activate();
 }
 
-function treeDeactivateNode(node) {
+export function treeDeactivateNode(node) {
   if (node) node.deactivate();
 }
 
 // "%" is written encoded so that the hash reads back, percent-decoded, as the
 // path itself; browsers encode spaces and other letters on their own.
-function folderPathToHash(path) {
+export function folderPathToHash(path) {
   return '#' + path.replace(/%/g, '%25');
 }
 
@@ -74,7 +82,7 @@ function folderIdFromHash(hash) {
 }
 
 // "/" anywhere but in a text field goes to the search box.
-function setUpSearchShortcut() {
+export function setUpSearchShortcut() {
   on(document, 'keydown', function (event) {
     if (event.key !== '/' || event.ctrlKey || event.metaKey || event.altKey) return;
     const target = event.target;
@@ -84,7 +92,9 @@ function setUpSearchShortcut() {
   });
 }
 
-function buildFolderTree() {
+// showFolder(id): what activating a folder's entry does (the list pane lists
+// it); afterChoice(): what a choice by hand does besides (the tree panel closes).
+export function buildFolderTree(showFolder, afterChoice) {
   folderTree = createTree($('#treeview'), {
     clickFolderMode: 1,
     minExpandLevel: 2,
@@ -93,7 +103,7 @@ function buildFolderTree() {
     // Long enough that holding an arrow key does not list every folder passed.
     focusActivationDelay: 250,
     onActivate: function (node) { showFolder(node.key); },
-    onChoose: closeTreePanel,
+    onChoose: afterChoice,
     onDblClick: function (node) { node.toggleExpand(); },
     onLazyRead: populateTreeNode,
   });

@@ -1,5 +1,4 @@
-"use strict";
-// Every text the page's script shows a person (global): headings, counts,
+// Every text the page's script shows a person: headings, counts,
 // status lines, messages, tooltips and accessible names. The markup keeps
 // its own texts; a translation of the script's replaces this one file.
 // Texts that hold numbers or names are functions; sizes and times come to
@@ -15,7 +14,7 @@
 //   pageTexts.help             the help panel: search syntax, filters and keys
 //   pageTexts.localLinksRefused  the alert of a local file link in Internet Explorer
 
-const pageTexts = (function () {
+export const pageTexts = (function () {
   function counted(count, singular, plural) {
     return count + ' ' + (count === 1 ? singular : plural);
   }

@@ -6,6 +6,13 @@
 // an older version, shows nothing. Defines setUpReadFailures(), called once
 // by the start-up code.
 
+import { $, $all, escapeHtml, on } from './dom.js';
+import { folderLinkMarkup } from './listing.js';
+import { folderRecord, getDirNameAndPath, toDisplayPath } from './model.js';
+import { folderTree } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText } from './text.js';
+
 let scanNotes = null;  // the parsed data block, while the page has one
 let unlistedFolderSet = null;
 
@@ -129,7 +136,7 @@ function markReadFailedFolders() {
   }
 }
 
-function setUpReadFailures() {
+export function setUpReadFailures() {
   scanNotes = readScanNotes();
   if (!scanNotes) return;
   const unreadable = scanNotes.unlistedFolders.length + scanNotes.unreadableFiles;

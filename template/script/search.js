@@ -1,93 +1,22 @@
 // Search over the whole snapshot: the search box, the index and the results.
 //
-// Interface: the query rules below (plain values only, no page state), and
-// setUpSearch(), called once by the start-up code.
+// Interface: setUpSearch(), called once by the start-up code (search_query.js
+// holds the query rules).
 
-// ---- Query, matching and mode rules (plain values only, no page state) ----
+import { numDirs, numberOfFiles, pageState, sourceParent, sourceRoot } from './config.js';
+import { $, debounce, escapeHtml, measurePageStep, on, recordPageStep, setBusy, showNote, startPageStep } from './dom.js';
+import { buildFileLinkMarkup } from './links.js';
+import { countsLine, focusList, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
+import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
+import { folderPathToHash, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { makeFilterTest, splitSearchFilters } from './search_filters.js';
+import { depthBelowFolder, makeSearchMatcher, parseSearchText, searchDisplayLocation, searchModeIncludes, searchParentLocation } from './search_query.js';
+import { sizeBar } from './size_bar.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { visibleNameMarkup } from './visible_names.js';
 
-// Queries this short search only on Enter.
-const searchMinimumAutomaticLength = 3;
-
-// The box text as a query and a mode ("all", "dir", "subdirs"), or null when
-// the text is too short to search without Enter. Only the first two ">" pick
-// the mode; whatever follows them is the query, spaces included.
-function parseSearchText(boxText, enterPressed) {
-  const text = String(boxText).toLowerCase().trim();
-  const length = Array.from(text).length;
-  if (length > 0 && length < searchMinimumAutomaticLength && !enterPressed) return null;
-  let query = text;
-  let mode = 'all';
-  if (query.charAt(0) === '>') {
-    mode = 'dir';
-    query = query.substring(1);
-    if (query.charAt(0) === '>') {
-      mode = 'subdirs';
-      query = query.substring(1);
-    }
-  }
-  return { query: query, mode: mode };
-}
-
-// A test of a lower-case name against a lower-case query: a plain substring
-// test, or with "*" (any run, also empty) and "?" (exactly one character) a
-// pattern that may match anywhere in the name. Every other character stands
-// for itself. Outer "*" add nothing to an unanchored match and are dropped,
-// so "*.jpg" is a substring test too.
-function makeSearchMatcher(query) {
-  const core = query.replace(/^\*+/, '').replace(/\*+$/, '');
-  if (core.indexOf('*') < 0 && core.indexOf('?') < 0) {
-    return function (name) { return name.indexOf(core) !== -1; };
-  }
-  let source = '';
-  for (const ch of core) {
-    if (ch === '*') source += '.*';
-    else if (ch === '?') source += '.';
-    else if ('\\^$.*+?()[]{}|/'.indexOf(ch) >= 0) source += '\\' + ch;
-    else source += ch;
-  }
-  const pattern = new RegExp(source.replace(/(?:\.\*)+/g, '.*'), 'su');
-  return function (name) { return pattern.test(name); };
-}
-
-// Where a folder lies below the current folder, from its way from the root
-// (getPathToDir): 0 for the current folder itself, 1 for a direct subfolder,
-// and so on; -1 when it is not below it.
-function depthBelowFolder(wayFromRoot, currentId) {
-  for (let i = wayFromRoot.length - 1; i >= 0; i--) {
-    if (Number(wayFromRoot[i]) === Number(currentId)) return wayFromRoot.length - 1 - i;
-  }
-  return -1;
-}
-
-// Whether a restricted search keeps an entry. depth is depthBelowFolder of the
-// entry's folder: a folder entry's own folder, a file entry's holding folder.
-// The current folder itself is never a result.
-function searchModeIncludes(mode, isDir, depth) {
-  if (mode === 'all') return true;
-  if (depth < 0) return false;
-  const levelsBelow = isDir ? depth - 1 : depth;
-  if (levelsBelow < 0) return false;
-  return levelsBelow === 0 || mode === 'subdirs';
-}
-
-// A record path as the search shows it: without the folder that holds the
-// snapshot root (unless the root is a drive or "/"), in the snapshot's separator.
-function searchDisplayLocation(recordPath, root, rootParent, toDisplay) {
-  const shortened = root.length > 3 && recordPath.indexOf(rootParent) === 0
-      ? recordPath.substring(rootParent.length) : recordPath;
-  return toDisplay(shortened);
-}
-
-// The Folder column of a found folder: its display location without its last
-// component. On a POSIX root "/" that leaves the root itself.
-function searchParentLocation(displayLocation, separator) {
-  const cut = displayLocation.substring(0, displayLocation.lastIndexOf(separator));
-  return cut === '' && displayLocation.charAt(0) === separator ? separator : cut;
-}
-
-// ---- The index, the search job and the results ----
-
-const { setUpSearch } = (function () {
+export const { setUpSearch } = (function () {
   // Snapshots of more files than this say that a search runs first.
   const searchingNoticeFiles = 5000;
   // Entries matched (or indexed) in one go before the page gives way to the

@@ -1,5 +1,4 @@
-"use strict";
-// Filters typed into the search box beside the name pattern (global, plain
+// Filters typed into the search box beside the name pattern (plain
 // values only): size>100MB, size<1k, modified>2024-01-01, modified<2020,
 // ext:jpg,png, type:file, type:folder. A filter is a whole space-separated
 // word of exactly this form; a word in double quotes is always part of the
@@ -11,6 +10,9 @@
 //     error     a sentence saying what is wrong with the first bad filter, or ''
 //   makeFilterTest(filters) -> test(entry), entry { isDir, name, size, time }
 //     name is the plain name, size bytes and time Unix seconds (NaN when unreadable)
+
+import { fileExtension } from './file_types.js';
+import { pageTexts } from './page_texts.js';
 
 const searchFilterKeys = ['size>', 'size<', 'modified>', 'modified<', 'ext:', 'type:'];
 
@@ -98,7 +100,7 @@ function searchWords(query) {
   return words;
 }
 
-function splitSearchFilters(query) {
+export function splitSearchFilters(query) {
   const text = String(query);
   const filters = [];
   let pattern = '';
@@ -127,7 +129,7 @@ function splitSearchFilters(query) {
   return { pattern: asTyped ? text : pattern.trim(), filters: filters, error: error };
 }
 
-function makeFilterTest(filters) {
+export function makeFilterTest(filters) {
   const tests = filters.map(function (filter) {
     const value = filter.value;
     if (filter.key === 'size') {

@@ -1,5 +1,4 @@
-"use strict";
-// Where the space goes, worked out from plain values (global): the largest
+// Where the space goes, worked out from plain values: the largest
 // files of a subtree, the totals per file type, and the shares that size bars
 // draw. No page state; the views feed them entries.
 //
@@ -15,7 +14,7 @@ function readableSize(size) {
 // The `limit` largest of the items offered, largest first, kept in a bounded
 // heap so a million offers never sort a million items. Equal sizes keep the
 // order they were offered in; unreadable sizes count as 0 and come last.
-function createLargestSelection(limit) {
+export function createLargestSelection(limit) {
   const heap = [];  // the worst kept item at heap[0]
   let offered = 0;
   function rankOf(size) {
@@ -72,7 +71,7 @@ function createLargestSelection(limit) {
 // One row per extension (as fileExtension gives it, "(none)" included): file count,
 // total bytes (unreadable sizes count as 0) and the largest file, sorted by
 // total bytes, then by extension.
-function createTypeSummary() {
+export function createTypeSummary() {
   const byExtension = new Map();
   return {
     add: function (extension, size, item) {
@@ -101,7 +100,7 @@ function createTypeSummary() {
 
 // The part of a whole that a size takes, for bars and percentages; 0 when
 // either is unreadable or the whole is empty.
-function sizeShare(size, whole) {
+export function sizeShare(size, whole) {
   const part = readableSize(size);
   const total = readableSize(whole);
   if (!(part > 0) || !(total > 0)) return 0;

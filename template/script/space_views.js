@@ -1,23 +1,27 @@
-"use strict";
 // The views of where the space goes: the largest files of the current
 // folder's whole subtree, its totals per file type (a row lists that type's
-// files), and the size bars of the listing and of search results.
+// files).
 //
-// Interface: setUpSpaceViews(), called once by the start-up code;
-// sizeBar(size, largest, whole, shareText) -> { width, title } for a Size cell,
-// shareText one of pageTexts.listing's share texts (percent -> tooltip).
+// Interface: setUpSpaceViews(), called once by the start-up code.
 
-const { setUpSpaceViews, sizeBar } = (function () {
+import { pageState, sourceParent, sourceRoot } from './config.js';
+import { $, delegate, escapeHtml, measurePageStep, on } from './dom.js';
+import { fileExtension } from './file_types.js';
+import { bytesToSize } from './format.js';
+import { buildFileLinkMarkup } from './links.js';
+import { countsLine, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
+import { folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, subfolderIndexes, toDisplayPath } from './model.js';
+import { folderPathToHash, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { searchDisplayLocation } from './search_query.js';
+import { sizeBar } from './size_bar.js';
+import { createLargestSelection, createTypeSummary } from './space_summary.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { setTreemapOpen, treemapOpen } from './treemap_view.js';
+import { visibleNameMarkup } from './visible_names.js';
+
+export const { setUpSpaceViews } = (function () {
   const largestCount = 1000;
-
-  // The bar of a Size cell: its width is the item's share of the largest item
-  // in view, its tooltip the share of the whole (a folder, a search's scope).
-  function sizeBar(size, largest, whole, shareText) {
-    const width = sizeShare(size, largest);
-    const share = sizeShare(size, whole);
-    const percent = share === 0 ? '0%' : share < 0.001 ? '<0.1%' : (100 * share).toFixed(1) + '%';
-    return { width: width, title: shareText(percent) };
-  }
 
   // The folders of a subtree, the folder first, each before its subfolders,
   // in folder order; no recursion, so any depth is fine.
@@ -228,5 +232,5 @@ const { setUpSpaceViews, sizeBar } = (function () {
     });
   }
 
-  return { setUpSpaceViews, sizeBar };
+  return { setUpSpaceViews };
 })();

@@ -1,5 +1,4 @@
-"use strict";
-// A vertical splitter (global): the container's first child becomes the left
+// A vertical splitter: the container's first child becomes the left
 // pane, its second the right pane, with a bar of class "vsplitbar" between
 // them. The bar is dragged with the mouse; the link inside it, once focused,
 // moves the bar by 8 px with the left and right arrow keys. Triggering the
@@ -9,7 +8,10 @@
 // to the page's style sheet (a panel of its own).
 //   makeVerticalSplitter(container, { sizeLeft: px, collapsed: fn }) -> { leftWidth(), setLeftWidth(px), layout() }
 
-function makeVerticalSplitter(container, options) {
+import { contentHeight, on } from './dom.js';
+import { pageTexts } from './page_texts.js';
+
+export function makeVerticalSplitter(container, options) {
   const left = container.children[0];
   const right = container.children[1];
   const bar = document.createElement('div');

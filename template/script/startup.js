@@ -1,15 +1,34 @@
 // Start-up, in order: layout, model, the list pane, resize and search
 // handlers, the tree with the first listing, export, comparison, the
-// treemap, the space views and the help panel.
+// treemap, the space views and the help panel, once the body is there. The theme comes
+// first: it is set before the body is drawn.
+
+import './theme.js';
+import { setUpCompare } from './compare_view.js';
+import { debounce, on } from './dom.js';
+import { setUpExport } from './export.js';
+import { setUpHelpPanel } from './help_panel.js';
+import { relayoutAfterResize, startUpLayout } from './layout.js';
+import { setUpListPane, showFolder } from './listing.js';
+import { buildParentLookup } from './model.js';
+import { buildFolderTree } from './navigation.js';
+import { setUpReadFailures } from './read_failures.js';
+import { setUpSearch } from './search.js';
+import { setUpSpaceViews } from './space_views.js';
+import { closeTreePanel } from './tree_panel.js';
+import { setUpTreemap } from './treemap_view.js';
+
+document.addEventListener('DOMContentLoaded', function () {
 startUpLayout();
 buildParentLookup();
 setUpListPane();
 on(window, 'resize', debounce(relayoutAfterResize, 250));
 setUpSearch();
-buildFolderTree();
+buildFolderTree(showFolder, closeTreePanel);
 setUpExport();
 setUpCompare();
 setUpTreemap();
 setUpSpaceViews();
 setUpReadFailures();
 setUpHelpPanel();
+});

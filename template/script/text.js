@@ -5,7 +5,7 @@
 
 const namedCharacterReferences = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
 
-function decodeHtmlText(s) {
+export function decodeHtmlText(s) {
   const text = String(s);
   if (text.indexOf('&') < 0) return text;
   return text.replace(/&(?:#(\d+)|#[xX]([0-9a-fA-F]+)|(amp|lt|gt|quot|apos));/g,
@@ -20,7 +20,7 @@ function decodeHtmlText(s) {
 // The three fields of a record entry ("name*size*time", a folder's own entry
 // "path*0*time"); missing fields are empty. Faster than split, which matters
 // when the search index takes apart a million entries.
-function splitRecordEntry(entry) {
+export function splitRecordEntry(entry) {
   const first = entry.indexOf('*');
   if (first < 0) return [entry, '', ''];
   const second = entry.indexOf('*', first + 1);

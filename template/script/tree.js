@@ -1,5 +1,4 @@
-"use strict";
-// A folder tree widget (global), drawn with "dynatree-*" class names so that
+// A folder tree widget drawn with "dynatree-*" class names so that
 // style sheets written for them apply.
 //
 //   createTree(container, options) -> tree
@@ -38,6 +37,9 @@
 // The tree is a single Tab stop (the rows' tabindex roves with the focus);
 // keys act on the focused row. Clicks focus the row without scrolling.
 
+import { escapeHtml, on } from './dom.js';
+import { slideDown, slideUp, stopEffect } from './effects.js';
+
 const treeKeyActions = {
   ArrowUp: function (node) { return node.previousVisible(); },
   ArrowDown: function (node) { return node.nextVisible(); },
@@ -59,7 +61,7 @@ const treeKeyActions = {
 // More rows than this open or close at once without the animation.
 const treeMaxAnimatedRows = 300;
 
-function createTree(container, options) {
+export function createTree(container, options) {
   const settings = Object.assign({ clickFolderMode: 1, minExpandLevel: 1, fx: null, label: '',
     focusActivationDelay: 0 }, options);
   const animationMs = settings.fx && settings.fx.height ? settings.fx.duration || 200 : 0;

@@ -2,10 +2,13 @@
 // it in over the listing; choosing a folder, Esc or a tap beside it closes
 // it again. On wide screens the tree is the left pane and the button hides.
 
+import { $, on } from './dom.js';
+import { folderTree } from './navigation.js';
+
 // Kept in step with the breakpoint of the narrow style sheet.
 const narrowLayout = window.matchMedia ? window.matchMedia('(max-width: 699px)') : { matches: false };
 
-function isNarrowLayout() {
+export function isNarrowLayout() {
   return narrowLayout.matches;
 }
 
@@ -26,14 +29,14 @@ function openTreePanel(byPointer) {
 }
 
 // Focus inside the panel goes back to the button that opened it.
-function closeTreePanel() {
+export function closeTreePanel() {
   if (!treePanelIsOpen()) return;
   const focusWasInside = $('#treeview').contains(document.activeElement);
   setTreePanelOpen(false);
   if (focusWasInside) $('#tree_toggle').focus();
 }
 
-function setUpTreePanel() {
+export function setUpTreePanel() {
   const backdrop = document.createElement('div');
   backdrop.className = 'tree_panel_backdrop';
   $('#content').appendChild(backdrop);

@@ -84,7 +84,7 @@ function squarify(areas, bounds) {
   return rects;
 }
 
-function layoutTreemap(sizes, bounds, options) {
+export function layoutTreemap(sizes, bounds, options) {
   const minArea = options && options.minArea !== undefined ? options.minArea : 16;
   const maxCells = options && options.maxCells !== undefined ? options.maxCells : Infinity;
   const area = Math.max(0, bounds.w) * Math.max(0, bounds.h);
@@ -127,7 +127,7 @@ function layoutTreemap(sizes, bounds, options) {
   return { cells: cells, small: small };
 }
 
-function layoutTreemapTree(root, bounds, childrenOf, options) {
+export function layoutTreemapTree(root, bounds, childrenOf, options) {
   const settings = Object.assign({ minArea: 16, maxCells: Infinity, frame: 2, header: 14, minNested: 20 }, options);
   const cells = [];
   const queue = [{ node: root, bounds: bounds, depth: 0 }];

@@ -9,6 +9,9 @@
 // Interface: describeTreemap(holder), after each drawing of the picture;
 // setUpTreemapKeys(), once by the treemap's set-up.
 
+import { $, $all, escapeHtml, on } from './dom.js';
+import { pageTexts } from './page_texts.js';
+
 // The entry's text: a shape's tooltip on one line, folders named as such.
 function treemapEntryText(shape) {
   const title = $('title', shape);
@@ -24,7 +27,7 @@ function treemapTopShapes(holder) {
   return shapes.filter(function (shape) { return Number(shape.getAttribute('data-depth')) === least; });
 }
 
-function describeTreemap(holder) {
+export function describeTreemap(holder) {
   const area = $('.treemap_area', holder);
   area.setAttribute('aria-hidden', 'true');
   const focusedAt = treemapEntryIndex(document.activeElement);
@@ -78,7 +81,7 @@ function ringTreemapShape(holder, shape) {
   }
 }
 
-function setUpTreemapKeys() {
+export function setUpTreemapKeys() {
   const list = $('#list_files');
   const moves = {
     ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1,

@@ -4,6 +4,20 @@
 // list pane shows another folder, changes size or changes colour scheme.
 // Defines setUpTreemap(), called once by the start-up code.
 
+import { pageState } from './config.js';
+import { $, delegate, escapeHtml, measurePageStep, on } from './dom.js';
+import { downloadToFile } from './export.js';
+import { fileExtension, fileKindOf, folderColours, smallItemsColours } from './file_types.js';
+import { bytesToSize } from './format.js';
+import { buildFileLinkMarkup } from './links.js';
+import { displaySeparator, folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
+import { expandToFolder } from './navigation.js';
+import { pageTexts } from './page_texts.js';
+import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { layoutTreemapTree } from './treemap_layout.js';
+import { describeTreemap, setUpTreemapKeys } from './treemap_text.js';
+import { visibleNameText } from './visible_names.js';
+
 const treemapSettings = {
   minArea: 16,  // about 4 × 4 px: smaller items are merged
   maxCells: 3000,  // shapes in one picture, so that any folder draws quickly
@@ -15,7 +29,7 @@ const treemapSettings = {
   charWidth: 6.2,  // of the 11 px labels, to cut them to their room
 };
 
-let treemapOpen = false;
+export let treemapOpen = false;
 let treemapDrawnFor = '';  // folder, size and scheme of the picture shown
 
 // ---- What the page shows now ----
@@ -233,7 +247,7 @@ function drawTreemap() {
 
 // ---- Acting on the picture ----
 
-function setTreemapOpen(open) {
+export function setTreemapOpen(open) {
   treemapOpen = open;
   treemapDrawnFor = '';
   const button = $('#view_treemap');
@@ -307,7 +321,7 @@ function saveTreemapPng() {
   image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(treemapSvgText());
 }
 
-function setUpTreemap() {
+export function setUpTreemap() {
   on($('#view_treemap'), 'click', function () { setTreemapOpen(!treemapOpen); });
   const list = $('#list_files');
   delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);

@@ -1,5 +1,4 @@
-"use strict";
-// The table of every view that lists rows (global): the folder listing,
+// The table of every view that lists rows: the folder listing,
 // search results and any later view. It keeps only the rows in view, plus a
 // margin of half a view, in the document and draws the others as the list
 // scrolls; gaps above and below the drawn rows keep the scroll bar true to
@@ -46,6 +45,9 @@
 // lower-case text, untrimmed, so a leading space sorts first. Headings carry
 // "header"; a descending key "headerSortUp", an ascending one "headerSortDown".
 
+import { afterNextPaint, escapeHtml, measurePageStep, on, setBusy } from './dom.js';
+import { virtualTableReversedOrder, virtualTableSortKeys, virtualTableSortOrder } from './table_sort.js';
+
 const virtualTableLimits = {
   // Browsers cap an element's height (some near 17 million pixels); longer
   // lists map their scroll range onto this many pixels.
@@ -54,120 +56,13 @@ const virtualTableLimits = {
   busySortRows: 20000,
 };
 
-// Sizes are read back by the units the page shows them in (its texts).
-const sizeUnitFactors = new Map(pageTexts.sizeUnits.map(function (unit, i) {
-  return [unit.toLowerCase(), Math.pow(1024, i)];
-}));
-const sizeUnitChoice = '(' + pageTexts.sizeUnits.map(function (unit) {
-  return unit.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
-}).join('|') + ')';
-const sizeWithUnitPattern = new RegExp('^[-+]?\\d*\\.?\\d+\\s*' + sizeUnitChoice + '$', 'i');
-const sizeUnitAtEnd = new RegExp(sizeUnitChoice + '\\s*$', 'i');
-
-function sizeWithUnitValue(text) {
-  const match = sizeUnitAtEnd.exec(text);
-  const factor = match ? sizeUnitFactors.get(match[1].toLowerCase()) : 1;
-  return parseFloat(text) * factor;
-}
-
-// A number key; one that is not a number (a size or time that could not be
-// read) becomes -Infinity once here, so the comparison stays one order, the
-// same in every engine, with no test of its own.
-function numericSortKey(value) {
-  return value === value ? value : -Infinity;
-}
-
-// Names sort by the script's locale lower-casing. It differs from the plain
-// one only in Turkish, Azeri and Lithuanian, whose letters the probe holds;
-// everywhere else the plain one gives the same text, many times faster in
-// some engines (a quarter of a second for 200,000 names in WebKit).
-const sortLowerCase = (function () {
-  const probe = 'I\u00cc\u00cd\u0128\u0130';
-  if (probe.toLocaleLowerCase() === probe.toLowerCase()) return function (text) { return text.toLowerCase(); };
-  return function (text) { return text.toLocaleLowerCase(); };
-}());
-
-// One column's sort keys, in build order: { values }, numbers or lower-case texts.
-function virtualTableSortKeys(column, rowCount) {
-  if (column.sorter === 'datasort') {
-    const values = new Float64Array(rowCount);
-    for (let i = 0; i < rowCount; i++) {
-      const raw = column.sortValue(i);
-      values[i] = numericSortKey(Number(raw === null || raw === undefined || raw === '' ? column.text(i) : raw));
-    }
-    return { values: values };
-  }
-  let bySize = false;
-  for (let i = 0; i < rowCount; i++) {
-    const text = column.text(i).trim();
-    if (text === '') continue;
-    bySize = sizeWithUnitPattern.test(text);
-    break;
-  }
-  if (bySize) {
-    const values = new Float64Array(rowCount);
-    for (let i = 0; i < rowCount; i++) values[i] = numericSortKey(sizeWithUnitValue(column.text(i)));
-    return { values: values };
-  }
-  const values = new Array(rowCount);
-  for (let i = 0; i < rowCount; i++) values[i] = sortLowerCase(column.text(i));
-  return { values: values };
-}
-
-// The build indexes sorted by the keys ([{ keys, sign }]), equal rows in
-// build order. Sorted from build order each time, like the first sort.
-function virtualTableSortOrder(rowCount, sortKeys) {
-  const order = new Array(rowCount);
-  for (let i = 0; i < rowCount; i++) order[i] = i;
-  if (sortKeys.length === 1) {
-    // One column, the usual click: one comparison with no loop around it,
-    // which big lists notice.
-    const values = sortKeys[0].keys.values;
-    const sign = sortKeys[0].sign;
-    order.sort(function (a, b) {
-      const x = values[a];
-      const y = values[b];
-      return x < y ? -sign : x > y ? sign : a - b;
-    });
-    return order;
-  }
-  order.sort(function (a, b) {
-    for (let k = 0; k < sortKeys.length; k++) {
-      const values = sortKeys[k].keys.values;
-      const x = values[a];
-      const y = values[b];
-      // Numbers and texts alike: no key is NaN (see numericSortKey).
-      const c = x < y ? -1 : x > y ? 1 : 0;
-      if (c !== 0) return sortKeys[k].sign * c;
-    }
-    return a - b;
-  });
-  return order;
-}
-
-// The same rows by the same single key the other way round, from an order
-// already sorted by it: reversed, with each run of equal keys put back in
-// build order. What a second click on a heading asks, in one pass.
-function virtualTableReversedOrder(sorted, values) {
-  const n = sorted.length;
-  const order = new Array(n);
-  let out = 0;
-  for (let end = n; end > 0;) {
-    let start = end - 1;
-    while (start > 0 && values[sorted[start - 1]] === values[sorted[end - 1]]) start--;
-    for (let i = start; i < end; i++) order[out++] = sorted[i];
-    end = start;
-  }
-  return order;
-}
-
 // The list is one Tab stop: the links in its rows (and in the markup before
 // them) are reached by the row cursor, whose Enter follows them.
 function leaveTabOrder(within) {
   for (const link of within.querySelectorAll('a[href]')) link.tabIndex = -1;
 }
 
-function createVirtualTable(container, spec) {
+export function createVirtualTable(container, spec) {
   const rowCount = spec.rowCount;
   const columns = spec.columns;
   const band = spec.bandHeight || 0;

@@ -9,6 +9,9 @@
 //                             element that shows its placeholder
 //   visibleNameText(plain)    a plain name, or its placeholder, for pictures
 
+import { escapeHtml } from './dom.js';
+import { decodeHtmlText } from './text.js';
+
 const unseenCharacter = '\\p{Cf}\\p{Cc}\\p{Z}\\p{M}\\s\\u115F\\u1160\\u3164\\uFFA0\\u2800';
 const seenCharacterPattern = new RegExp('[^' + unseenCharacter + ']', 'u');
 const placeholderLength = 8;  // code points named before "…"
@@ -25,7 +28,7 @@ function unseenNamePlaceholder(plain) {
   return '(' + shown + (points.length > placeholderLength ? ' …' : '') + ')';
 }
 
-function visibleNameMarkup(name) {
+export function visibleNameMarkup(name) {
   const raw = String(name);
   // Character references stand for what they decode to; only names with
   // one need decoding, and nearly every name has a seen character anyway.
@@ -35,6 +38,6 @@ function visibleNameMarkup(name) {
       raw + '</span>';
 }
 
-function visibleNameText(plain) {
+export function visibleNameText(plain) {
   return nameShowsNothing(plain) ? unseenNamePlaceholder(plain) : plain;
 }

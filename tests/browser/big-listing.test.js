@@ -2,6 +2,7 @@
 // A folder of 100,000 files in the table that draws only the rows in view:
 // every row once and in order when scrolled through, sorting by each column,
 // and its export, which holds every row.
+const fs = require('node:fs');
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { usePageTestFolder, openPage } = require('./support/viewer');
@@ -70,8 +71,13 @@ test('a list longer than the scroll range: every row shown once in order, from t
     { name: 'Long', modified: 1, files: names.map((name, i) => ({ name, size: i, modified: 1600000000 + i })) },
     { name: 'Other', modified: 1 },
   ] };
-  const p = await openPage(shared.browser, shared.page('long.html', small), { hash: 'C:/Data/Other' });
-  await p.evaluate(() => { virtualTableLimits.maxScrollHeight = 20000; });
+  // The page's script keeps its limits to itself: the page is written with a lower one.
+  const file = shared.page('long.html', small);
+  const text = fs.readFileSync(file, 'utf8');
+  const lowered = text.replace(/(\bmaxScrollHeight: )[^,\s]+,/, '$120000,');
+  assert.notEqual(lowered, text, 'the page holds the table\'s scroll limit');
+  fs.writeFileSync(file, lowered);
+  const p = await openPage(shared.browser, file, { hash: 'C:/Data/Other' });
   await p.click('#treeview a.dynatree-title >> text=Long');
   const walk = await p.evaluate(async () => {
     const area = document.getElementById('list_files');

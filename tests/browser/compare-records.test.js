@@ -3,11 +3,7 @@
 // snapshots, in node: the strict grammar, its refusals and the matching rules.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const compare = loadPageFunctions(['text.js', 'compare_records.js', 'compare_diff.js'], [
-  'parseSnapshotPage', 'SnapshotFileError', 'snapshotFromRecords', 'compareSnapshots', 'changesBelow',
-]);
+const compare = { ...require('../../template/script/compare_records.js'), ...require('../../template/script/compare_diff.js') };
 
 // The lines around the records: today's template aliases the folder array's
 // own push, older ones (pages made before) the arrays' prototype.

@@ -3,12 +3,10 @@
 // full paths and names that would break a careless format.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const { buildExportText } = loadPageFunctions(['export_safety.js', 'export.js'], ['buildExportText']);
+const { buildExportText } = require('../../template/script/export_text.js');
 
 // The page's own decoding of record text (the viewer's text script).
-const { decodeHtmlText } = loadPageFunctions(['text.js'], ['decodeHtmlText']);
+const { decodeHtmlText } = require('../../template/script/text.js');
 const isoDate = (t) => new Date(t * 1000).toISOString();
 const windowsEnv = { decode: decodeHtmlText, isoDate, separator: '\\' };
 const posixEnv = { decode: decodeHtmlText, isoDate, separator: '/' };

@@ -2,9 +2,7 @@
 // The extension rule and the kinds of files, in node.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const { fileExtension, fileKindOf, fileKinds } = loadPageFunctions(['file_types.js'], ['fileExtension', 'fileKindOf', 'fileKinds']);
+const { fileExtension, fileKindOf, fileKinds } = require('../../template/script/file_types.js');
 
 test('the extension is the text after the last dot that is neither first nor last, lower-cased', () => {
   const cases = [

@@ -7,10 +7,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { loadPageFunctions } = require('./support/page-scripts');
-
 const scriptDir = path.resolve(__dirname, '../../template/script');
-const { pageTexts } = loadPageFunctions([], ['pageTexts']);
+const { pageTexts } = require('../../template/script/page_texts.js');
 
 // The arguments of a call whose "(" is at open, as source pieces.
 function callArguments(source, open) {

@@ -3,12 +3,7 @@
 // the mode filter and the display locations.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const search = loadPageFunctions(['text.js', 'search.js'], [
-  'parseSearchText', 'makeSearchMatcher', 'depthBelowFolder', 'searchModeIncludes',
-  'searchDisplayLocation', 'searchParentLocation', 'splitRecordEntry',
-]);
+const search = { ...require('../../template/script/search_query.js'), ...require('../../template/script/text.js') };
 
 test('box text becomes a query and a mode; short text waits for Enter', () => {
   const cases = [

@@ -3,11 +3,9 @@
 // totals per file type and the shares that size bars draw.
 const test = require('node:test');
 const assert = require('node:assert');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const { splitSearchFilters, makeFilterTest, fileExtension, createLargestSelection, createTypeSummary, sizeShare } =
-  loadPageFunctions(['file_types.js', 'space_summary.js', 'search_filters.js'],
-    ['splitSearchFilters', 'makeFilterTest', 'fileExtension', 'createLargestSelection', 'createTypeSummary', 'sizeShare']);
+const { splitSearchFilters, makeFilterTest } = require('../../template/script/search_filters.js');
+const { fileExtension } = require('../../template/script/file_types.js');
+const { createLargestSelection, createTypeSummary, sizeShare } = require('../../template/script/space_summary.js');
 
 const MB = 1024 * 1024;
 const localSeconds = (...parts) => new Date(...parts).getTime() / 1000;

@@ -3,9 +3,7 @@
 // items merged, the same picture for the same input, and nesting.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const { layoutTreemap, layoutTreemapTree } = loadPageFunctions(['treemap_layout.js'], ['layoutTreemap', 'layoutTreemapTree']);
+const { layoutTreemap, layoutTreemapTree } = require('../../template/script/treemap_layout.js');
 
 const epsilon = 1e-6;
 

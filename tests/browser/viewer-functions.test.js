@@ -3,11 +3,11 @@
 // file link targets.
 const test = require('node:test');
 const assert = require('node:assert');
-const { loadPageFunctions } = require('./support/page-scripts');
-
-const { bytesToSize, decodeHtmlText, fileLinkTarget, timestampToIsoString } = loadPageFunctions(
-  ['text.js', 'format.js', 'links.js'],
-  ['bytesToSize', 'decodeHtmlText', 'fileLinkTarget', 'timestampToIsoString']);
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { bytesToSize, timestampToIsoString } = require('../../template/script/format.js');
+const { decodeHtmlText } = require('../../template/script/text.js');
+const { fileLinkTarget } = require('../../template/script/link_target.js');
 
 const MB = 1024 * 1024;
 const GB = 1024 * MB;
@@ -93,7 +93,7 @@ test('file link targets follow the link root and encode what a URL cannot carry'
 
 test('debounce calls once, after the last call of a burst, with its arguments', (t) => {
   t.mock.timers.enable({ apis: ['setTimeout'] });
-  const { debounce } = loadPageFunctions(['layout.js'], ['debounce']);
+  const { debounce } = require('../../template/script/dom.js');
   const calls = [];
   const receiver = { name: 'r' };
   const debounced = debounce(function (x) { calls.push([this.name, x]); }, 250);
@@ -113,28 +113,29 @@ test('debounce calls once, after the last call of a burst, with its arguments', 
   assert.deepStrictEqual(calls, [['r', 2], ['now', 3], ['now', 5]]);
 });
 
-test('name sort keys are the locale lower-casing, also where it is not the plain one', () => {
+test('name sort keys are the locale lower-casing, also where it is not the plain one', async () => {
   const names = ['Işık', 'İstanbul', 'ÌLE', 'Straße', 'ÉTÉ', 'x&amp;Y'];
-  const keysOf = () => {
-    const { virtualTableSortKeys } = loadPageFunctions(['text.js', 'format.js', 'virtual_table.js'],
-      ['virtualTableSortKeys']);
+  // The module picks its lower-casing as it loads: each call loads a copy of its own.
+  const moduleUrl = pathToFileURL(path.resolve(__dirname, '../../template/script/table_sort.js')).href;
+  let copies = 0;
+  const keysOf = async () => {
+    const { virtualTableSortKeys } = await import(`${moduleUrl}?copy=${++copies}`);
     return virtualTableSortKeys({ sorter: 'text', text: (i) => names[i] }, names.length).values;
   };
-  assert.deepStrictEqual(keysOf(), names.map((name) => name.toLocaleLowerCase()));
+  assert.deepStrictEqual(await keysOf(), names.map((name) => name.toLocaleLowerCase()));
   // A Turkish page: "I" lower-cases to a dotless "ı".
   const own = Object.getOwnPropertyDescriptor(String.prototype, 'toLocaleLowerCase');
   const plain = own.value;
   String.prototype.toLocaleLowerCase = function () { return plain.call(this, 'tr'); };
   try {
-    assert.deepStrictEqual(keysOf(), ['ışık', 'istanbul', 'ìle', 'straße', 'été', 'x&amp;y']);
+    assert.deepStrictEqual(await keysOf(), ['ışık', 'istanbul', 'ìle', 'straße', 'été', 'x&amp;y']);
   } finally {
     Object.defineProperty(String.prototype, 'toLocaleLowerCase', own);
   }
 });
 
 test('a sort by one or by several columns keeps equal rows in build order', () => {
-  const { virtualTableSortOrder, virtualTableReversedOrder } = loadPageFunctions(
-    ['text.js', 'format.js', 'virtual_table.js'], ['virtualTableSortOrder', 'virtualTableReversedOrder']);
+  const { virtualTableSortOrder, virtualTableReversedOrder } = require('../../template/script/table_sort.js');
   const names = { values: ['b', 'a', 'b', 'a', 'c'] };
   const sizes = { values: Float64Array.from([2, 1, -Infinity, 1, 2]) };
   assert.deepStrictEqual(virtualTableSortOrder(5, [{ keys: names, sign: 1 }]), [1, 3, 0, 2, 4]);
