@@ -225,7 +225,7 @@ export const pageTexts = (function () {
       filtersHeading: 'Filters',
       filtersNote: 'Alone or with a name; several filters must all hold. Put a word in double quotes to search for it as a name.',
       filters: [
-        ['size>100MB, size<1k', 'larger or smaller than a size; units B, KB, MB, GB, TB'],
+        ['size>100MB, size<1k', 'larger or smaller than a size; units B, KB, MB, GB, TB (1 KB is 1,024 bytes, 1 MB 1,024 KB)'],
         ['modified>2024-01-01', 'changed on or after that day (YYYY, YYYY-MM or YYYY-MM-DD)'],
         ['modified<2020', 'changed before 2020'],
         ['ext:jpg,png', 'files with one of these extensions'],
