@@ -207,7 +207,6 @@ async function measure(browser, file) {
       await download.delete();
       return lastMeasure('lumenfold:export-text');
     };
-    await page.click('#export_checkbox_dirs');
     await page.click('#export_checkbox_json');
     for (const c of ['path', 'type', 'size', 'date']) await page.click(`#export_checkbox_col_${c}`);
     const scale = 100000 / star.rows;

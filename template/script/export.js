@@ -141,7 +141,9 @@ export const { setUpExport } = (function () {
 
   function openExport() {
     const bodyHeight = document.body.clientHeight;
+    // Both kinds, so that a folder holding only folders does not open empty.
     exportOptionBox('files').checked = true;
+    exportOptionBox('dirs').checked = true;
     setExportColumnsEnabled(false);
     populateExport();
     const box = $('#export_content');

@@ -3,7 +3,10 @@
 //
 //   fileExtension(name)       the plain name's extension, lower-cased: the text
 //                             after the last "." when that dot is neither the
-//                             first nor the last character, else pageTexts.noExtension
+//                             first nor the last character, else pageTexts.noExtension;
+//                             an extension of digits alone (a version, "so.13",
+//                             or a rotated log, "log.1") gives way to the one
+//                             before it, where there is one
 //   fileKindOf(extension)     the kind the extension belongs to (fileKinds[i])
 //   fileKinds[]               { id, label, light, dark }: the kinds in legend
 //                             order, each with its colour in the light and in
@@ -13,10 +16,26 @@
 
 import { pageTexts } from './page_texts.js';
 
+const digitsOnly = /^[0-9]+$/;
+
 export function fileExtension(name) {
   const text = String(name);
-  const dot = text.lastIndexOf('.');
-  return dot > 0 && dot < text.length - 1 ? text.substring(dot + 1).toLowerCase() : pageTexts.noExtension;
+  let end = text.length;
+  let dot = text.lastIndexOf('.');
+  if (dot <= 0 || dot === end - 1) return pageTexts.noExtension;
+  let extension = text.substring(dot + 1);
+  // Past versions and counters to the type they belong to; a name of
+  // numbers alone keeps its last one.
+  while (digitsOnly.test(extension)) {
+    const before = dot > 0 ? text.lastIndexOf('.', dot - 1) : -1;
+    if (before <= 0 || before === dot - 1) break;
+    end = dot;
+    dot = before;
+    const earlier = text.substring(dot + 1, end);
+    if (!digitsOnly.test(earlier)) return earlier.toLowerCase();
+    extension = earlier;
+  }
+  return text.substring(text.lastIndexOf('.') + 1).toLowerCase();
 }
 
 export const fileKinds = [

@@ -14,6 +14,7 @@ import { buildFileLinkMarkup } from './links.js';
 import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirSize, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
 import { expandToFolder, folderPathToHash } from './navigation.js';
 import { pageTexts } from './page_texts.js';
+import { rememberSort, rememberedSortFor } from './list_sort_memory.js';
 import { sizeBar } from './size_bar.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { createVirtualTable } from './virtual_table.js';
@@ -72,12 +73,15 @@ export const {
   }
 
   // Puts a new table into the list area, in place of the last view's.
-  //   spec: as createVirtualTable's, without id, initial order and keys
+  //   spec: as createVirtualTable's, without id, initial order, sort and keys;
+  //   the table opens in the reader's last sort where its columns are the same
   function showListTable(spec) {
     if (pageState.listTable) pageState.listTable.destroy();
     pageState.listTable = createVirtualTable($('#list_files'), Object.assign({
       id: 'files',
       initialOrder: 'desc',
+      initialSort: rememberedSortFor(spec.columns),
+      onSort: function (keys) { rememberSort(spec.columns, keys); },
       onEnter: openRow,
       onBack: openParentFolder,
       onCursorKey: announceRow,
@@ -85,8 +89,18 @@ export const {
     return pageState.listTable;
   }
 
+  // The subfolder of folderId on the way down to the folder previousId, when
+  // previousId lies below folderId (the reader went up), else -1.
+  function childOnTheWayTo(folderId, previousId) {
+    if (!(Number(previousId) >= 0)) return -1;
+    const way = getPathToDir(previousId).map(Number);
+    const at = way.indexOf(Number(folderId));
+    return at >= 0 && at < way.length - 1 ? way[at + 1] : -1;
+  }
+
   function showFolder(folderId) {
     if (pageState.selectedFolderId === folderId) return false;
+    const cameFrom = childOnTheWayTo(folderId, pageState.selectedFolderId);
     pageState.selectedFolderId = folderId;
     const searchBox = $('#search_text');
     if (searchBox) searchBox.value = '';
@@ -146,7 +160,7 @@ export const {
           sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfFolder)) + '</tr>\n';
     }
 
-    showListTable({
+    const table = showListTable({
       className: tableClass,
       before: before,
       bandHeight: before ? 20 : 0,
@@ -155,6 +169,9 @@ export const {
       columns: [{ heading: pageTexts.headings.name, text: function (i) { return nameSortText(items[i].name, i < folders); } }]
           .concat(sizeAndDateColumns(items)),
     });
+    // Going up, the cursor rests on the folder just left, in view.
+    const leftRow = cameFrom < 0 ? -1 : subfolders.findIndex(function (id) { return Number(id) === cameFrom; });
+    if (leftRow >= 0) table.setCursor(table.order().indexOf(leftRow));
     $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
     return false;
   }

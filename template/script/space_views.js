@@ -58,12 +58,20 @@ export const { setUpSpaceViews } = (function () {
   // record text itself: a character reference ("&amp;") can only change the
   // answer when the name holds "&". Lower-casing is remembered per spelling.
   const lowerExtensions = new Map();
+  function isDigitCode(text) {
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (c < 48 || c > 57) return false;
+    }
+    return true;
+  }
   function entryExtension(entry, nameEnd) {
     const amp = entry.indexOf('&');
     if (amp >= 0 && amp < nameEnd) return fileExtension(decodeHtmlText(entry.substring(0, nameEnd)));
     const dot = entry.lastIndexOf('.', nameEnd - 1);
     if (dot <= 0 || dot === nameEnd - 1) return fileExtension('');
     const spelled = entry.substring(dot + 1, nameEnd);
+    if (isDigitCode(spelled)) return fileExtension(entry.substring(0, nameEnd));
     let lower = lowerExtensions.get(spelled);
     if (lower === undefined) {
       lower = spelled.toLowerCase();

@@ -22,6 +22,9 @@
 //         sortValue(i): for 'datasort' columns, the raw value; '' or null reads text(i)
 //     spec.rowCount, spec.renderRow(i) -> the markup of the row built i-th ('<tr>…</tr>')
 //     spec.initialOrder          'desc' or 'asc': the first click's direction
+//     spec.initialSort           [[column, descending (1 or 0)], ...]: the order
+//                                the table opens in (optional; clicks go on from it)
+//     spec.onSort(keys)          after every sort by the reader, with its keys (optional)
 //     spec.onEnter(tr), spec.onBack()   Enter and Backspace in the list (optional)
 //     spec.onCursorKey(tr)       after a key moved the highlighted row (optional)
 //   table.element                the table
@@ -318,6 +321,7 @@ export function createVirtualTable(container, spec) {
       if (existing) existing[1] = descending;
       else sortList.push([column, descending]);
     }
+    if (spec.onSort) spec.onSort(sortList.map(function (key) { return key.slice(); }));
     if (rowCount <= virtualTableLimits.busySortRows) {
       applySort();
       return;
@@ -383,7 +387,13 @@ export function createVirtualTable(container, spec) {
   }
 
   container.scrollTop = 0;
-  draw(true);
+  if (spec.initialSort && spec.initialSort.length > 0 && rowCount > 0) {
+    sortList = spec.initialSort.map(function (key) { return [key[0], key[1]]; });
+    for (const key of sortList) clickCounts[key[0]] = key[1] + 1;
+    applySort();
+  } else {
+    draw(true);
+  }
   measuredSize = container.clientWidth + 'x' + container.clientHeight;
 
   return {

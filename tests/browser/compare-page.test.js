@@ -153,7 +153,9 @@ test('the newer page compared with the older file: summary, tree, rows, changes 
   const { afterRoot } = fixturePages();
   assert.ok(exported.includes(`${afterRoot}/Old Name/inner.txt`), exported.join('\n'));
   assert.ok(exported.includes(`${afterRoot}/${grownHostile}`), exported.join('\n'));
-  assert.equal(exported.length, 9);
+  // Nine files and the four folders added or removed: the dialog opens with both kinds ticked.
+  assert.ok(exported.includes(`${afterRoot}/New Name`), exported.join('\n'));
+  assert.equal(exported.length, 13);
   await p.keyboard.press('Escape');
 
   await p.click('#compare_close');

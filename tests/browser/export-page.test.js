@@ -55,23 +55,26 @@ async function options(p) {
 const allDisabled = [true, true, true, true];
 const allEnabled = [false, false, false, false];
 
-test('opening checks Files and locks the columns; options keep their state between openings', async () => {
+test('opening checks Files and Folders and locks the columns; options keep their state between openings', async () => {
   const p = await openClockedPage(shared.browser, page('worked.html', workedExample()));
   assert.deepEqual(await options(p), { checked: [], format: 'plain', columnsDisabled: allEnabled, columnsDimmed: false });
 
   await openExport(p);
-  assert.deepEqual(await options(p), { checked: ['files'], format: 'plain', columnsDisabled: allDisabled, columnsDimmed: true });
-  assert.equal(await exportText(p), 'readme.txt\nx&y.txt\n');
+  assert.deepEqual(await options(p), { checked: ['files', 'dirs'], format: 'plain', columnsDisabled: allDisabled, columnsDimmed: true });
+  const everyItem = 'A b\nPics\nreadme.txt\nx&y.txt\n';
+  assert.equal(await exportText(p), everyItem);
   // The box leaves 40 pixels above and below it, and its text is selected for copying.
   assert.deepEqual(await p.evaluate(() => {
     const box = document.getElementById('export_content').getBoundingClientRect();
     const area = document.getElementById('export_text');
     return { top: box.top, height: box.height, focused: document.activeElement === area,
       selected: [area.selectionStart, area.selectionEnd] };
-  }), { top: 40, height: 800 - 80, focused: true, selected: [0, 'readme.txt\nx&y.txt\n'.length] });
+  }), { top: 40, height: 800 - 80, focused: true, selected: [0, everyItem.length] });
 
   await p.click('label[for="export_checkbox_dirs"]');
-  assert.equal(await exportText(p), 'A b\nPics\nreadme.txt\nx&y.txt\n');
+  assert.equal(await exportText(p), 'readme.txt\nx&y.txt\n');
+  await p.click('label[for="export_checkbox_dirs"]');
+  assert.equal(await exportText(p), everyItem);
   await p.click('label[for="export_checkbox_col_size"]', { force: true });  // locked: nothing changes
   assert.deepEqual((await options(p)).checked, ['files', 'dirs']);
   await p.click('#export_checkbox_json');
@@ -104,7 +107,6 @@ test('JSON of a listing and of search results: sizes, paths, dates, and the orde
   const p = await openClockedPage(shared.browser, page('worked-json.html', workedExample()));
   await p.click('#files thead th >> nth=1');  // sort by size, largest first
   await openExport(p);
-  await p.click('#export_checkbox_dirs');
   await p.click('#export_checkbox_json');
   for (const column of ['path', 'type', 'size', 'date']) await p.click(`#export_checkbox_col_${column}`);
   assert.deepEqual(JSON.parse(await exportText(p)), [
@@ -139,7 +141,8 @@ test('full paths use the snapshot\'s separator, with one separator after a root'
   const posixRoot = { ...drive, name: '/' };
   const cases = [
     // [page, search query (all files), expected plain text with full paths]
-    [page('path-data.html', workedExample()), null, 'C:\\Data\\readme.txt\nC:\\Data\\x&y.txt\n'],
+    [page('path-data.html', workedExample()), null,
+      'C:\\Data\\A b\nC:\\Data\\Pics\nC:\\Data\\readme.txt\nC:\\Data\\x&y.txt\n'],
     [page('path-data-search.html', workedExample()), 'jpg', 'C:\\Data\\Pics\\a.jpg\nC:\\Data\\Pics\\b.jpg\n'],
     [page('path-drive.html', drive), '.txt', 'C:\\a.txt\nC:\\Temp\\b.txt\n'],
     [page('path-slash.html', posixRoot), '.txt', '/a.txt\n/Temp/b.txt\n'],

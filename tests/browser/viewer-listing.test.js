@@ -117,11 +117,13 @@ test('sorting: first click descending, then ascending; Shift adds a key', async 
   assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
   assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
 
-  // A folder shown again starts unsorted.
+  // A folder shown again keeps the last sort, and the next click on its heading goes on from it.
   await p.click('#list_files a.folder_link >> text=Pics');
   await p.click('#parent_folder a');
-  assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'readme.txt', 'x&y.txt', 'big.bin']);
-  assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
+  assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+  await heading(0).click();
+  assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'big.bin', 'readme.txt', 'x&y.txt']);
 });
 
 // Sizes and times that could not be read (empty in the records) sort below

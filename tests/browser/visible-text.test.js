@@ -74,7 +74,6 @@ test('names that show nothing are drawn with their code points, everywhere they 
   assert.equal(found.find((r) => r.text === unseenFolder).placeholder, '"(U+200B U+200C)"');
   await p.click('#list_footer_open_export');
   await p.click('#export_checkbox_path');
-  await p.click('#export_checkbox_dirs');
   const exported = (await p.inputValue('#export_text')).split('\n');
   assert.ok(exported.includes(`${root}/${zeroWidthFile}`));
   assert.ok(exported.includes(`${root}/${unseenFolder}`));

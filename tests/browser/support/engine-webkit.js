@@ -301,7 +301,12 @@ class Target {
   async goto(url) {
     let address = url;
     if (url.startsWith('file:')) {
-      const copy = this.handlers.javaScriptEnabled ? withScriptsFirst(url, this.initScripts, this.owner)
+      // The windows of one session share the local storage that other
+      // engines keep per context: a new window's first page starts it empty.
+      const scripts = this.storageCleared ? this.initScripts
+        : ['try { localStorage.clear(); } catch (e) {}'].concat(this.initScripts);
+      this.storageCleared = true;
+      const copy = this.handlers.javaScriptEnabled ? withScriptsFirst(url, scripts, this.owner)
         : withScriptsBlocked(url, this.owner);
       this.copies.push(copy);
       address = copy.url;
