@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.title = std::string(field);
   settings.linkFiles = !field.empty() && field[0] % 2 == 0;
   settings.linkRoot = std::string(field);
-  PageTotals totals{3, 7, 12345};
+  SnapshotTotals totals{3, 7, 12345, 4096, 0};
   ProgramInfo program{"Lumenfold", "1.0", "https://lumenfold.example.org/"};
   PlaceholderValues values = pagePlaceholders(settings, "/r", totals, PlaceholderClock{1700000000, 1700000000}, program);
   FilledTemplate filled = fillTemplate(text, values);

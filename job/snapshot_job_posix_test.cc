@@ -48,7 +48,10 @@ TEST_F(SnapshotJobTest, WorkedExampleByteForByte) {
             "</head>"
             // Without "</body>" the notes on what is missing come last.
             "<script type=\"application/json\" id=\"read_failures_data\">{\"unlistedFolders\":[],"
-            "\"unreadableFiles\":1,\"excludedItems\":0,\"excludePatterns\":[],\"otherDeviceFolders\":[]}</script>\n");
+            "\"unreadableFiles\":1,\"excludedItems\":0,\"excludePatterns\":[],\"otherDeviceFolders\":[]}</script>\n"
+            // The files hold no data, so none takes a block: one size on disk per file is shortest.
+            "<script type=\"application/json\" id=\"size_data\">{\"unit\":4096,\"onDiskDense\":[0,0,0,0],"
+            "\"shared\":[],\"sameFolder\":[]}</script>\n");
   EXPECT_TRUE(job.errors.empty());
   EXPECT_EQ(job.unreadItems, 1u);
   ASSERT_EQ(job.failures.size(), 1u);  // the scan reports b.jpg, the page keeps it empty

@@ -46,6 +46,19 @@ TEST_F(SnapshotJobTest, FillsTheTemplate) {
   EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
 }
 
+TEST_F(SnapshotJobTest, ThePageCountsAFileWithSeveralNamesOnceAndSaysWhichNamesShareIt) {
+  writeFileContent(settings.scan.rootFolder + "/a.txt", std::string(1000, 'a'));
+  test_support::makeHardLink(settings.scan.rootFolder + "/a.txt", settings.scan.rootFolder + "/sub/again.txt");
+  ASSERT_EQ(run(), JobOutcome::Written);
+  std::string page = readFileContent(settings.page.outputFile);
+  EXPECT_NE(page.find("var numFiles = 3;"), std::string::npos);
+  EXPECT_NE(page.find("var totalSize = 1000;"), std::string::npos);
+  // Each name keeps its own record; the block says they are one file.
+  EXPECT_NE(page.find("a.txt*1000*"), std::string::npos);
+  EXPECT_NE(page.find("again.txt*1000*"), std::string::npos);
+  EXPECT_NE(page.find("\"shared\":[[2,0,0,1,0]]"), std::string::npos);
+}
+
 TEST_F(SnapshotJobTest, CancelLeavesAnExistingPageUntouched) {
   struct Case {
     std::string name;

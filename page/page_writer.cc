@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
@@ -65,7 +66,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const PageTotals totals = countTotals(scan.folders);
+  const SnapshotTotals totals = snapshotTotals(scan.folders);
   progress.reportProgress({JobPhase::WritingPage, 0, {}});
 
   FilledTemplate page;
@@ -77,6 +78,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

@@ -8,25 +8,13 @@
 #include "platform/locale.h"
 #include "platform/paths.h"
 
-PageTotals countTotals(const std::vector<FolderRecord>& content) {
-  PageTotals totals;
-  totals.folders = static_cast<std::int64_t>(content.size());
-  for (const FolderRecord& folder : content) {
-    totals.files += static_cast<std::int64_t>(folder.files.size());
-    for (const FileRecord& file : folder.files) {
-      if (file.hasSize()) totals.totalSize += file.size();
-    }
-  }
-  return totals;
-}
-
 std::string linkProtocolFor(std::string_view linkRoot) {
   bool drivePath = isWildcardMatch("?:/*", linkRoot, false);
   bool absolutePath = linkRoot.starts_with("/") && !linkRoot.starts_with("//");
   return drivePath || absolutePath ? "file://" : "";
 }
 
-PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const PageTotals& totals,
+PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const SnapshotTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program) {
   std::string linkRoot;
   if (settings.linkFiles) {
@@ -49,7 +37,7 @@ PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_vie
       {"[GEN STAMP]", std::to_string(clock.timeRead)},
       {"[NUM FILES]", std::to_string(totals.files)},
       {"[NUM DIRS]", std::to_string(totals.folders)},
-      {"[TOT SIZE]", std::to_string(totals.totalSize)},
+      {"[TOT SIZE]", std::to_string(totals.apparentBytes)},
       {"[LINK FILES]", settings.linkFiles ? "true" : "false"},
       {"[LINK ROOT]", escapeJsString(linkRoot)},
       // With "/" and cleaned like the records' folder paths, so its length

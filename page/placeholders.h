@@ -8,14 +8,7 @@
 
 #include "page/page_settings.h"
 #include "snapshot/records.h"
-
-struct PageTotals {
-  std::int64_t folders = 0;    // the root included
-  std::int64_t files = 0;      // files whose details failed to read included
-  std::int64_t totalSize = 0;  // such files count 0
-};
-
-PageTotals countTotals(const std::vector<FolderRecord>& content);
+#include "snapshot/snapshot_totals.h"
 
 // Placeholder texts ("[TITLE]", ...) and the values they become, each value
 // escaped for where the placeholder stands in the template.
@@ -33,8 +26,9 @@ struct PlaceholderClock {
   std::int64_t dateRead;  // Unix seconds for "[GEN DATE]"
 };
 
+// "[TOT SIZE]" is the apparent total with each shared file once, as the page counts it.
 // rootFolder: the scan's root, as "[SOURCE ROOT]" gives it to the page.
-PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const PageTotals& totals,
+PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const SnapshotTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program);
 
 // The link protocol of a link root whose "\" are already "/": "file://" for a

@@ -8,7 +8,7 @@
 namespace {
 
 std::map<std::string, std::string> placeholderValues(const PageSettings& s, const std::string& rootFolder) {
-  PageTotals totals{3, 5, 1234567890123};
+  SnapshotTotals totals{3, 5, 1234567890123, 1234567892992, 0};
   PlaceholderValues v =
       pagePlaceholders(s, rootFolder, totals, {1589457600, 1589457600}, {"Lumenfold", "2.13", "https://example.org/"});
   return {v.begin(), v.end()};
@@ -75,21 +75,6 @@ TEST(PlaceholdersTest, OnePassNeverReplacesInsertedText) {
   FilledTemplate none = fillTemplate("no marker [TITLE] [title]", values);
   EXPECT_FALSE(none.hasDirData);
   EXPECT_EQ(none.head, "no marker [DIR DATA] [NUM DIRS] [TITLE] [title]");
-}
-
-TEST(PlaceholdersTest, TotalsCountEveryFile) {
-  std::vector<FolderRecord> content;
-  content.emplace_back("", "/");
-  content.emplace_back("a", "/");
-  content[0].files.emplace_back("x");
-  content[0].files.back().setSize(10);
-  content[1].files.emplace_back("unread");
-  content[1].files.emplace_back("y");
-  content[1].files.back().setSize(5);
-  PageTotals t = countTotals(content);
-  EXPECT_EQ(t.folders, 2);
-  EXPECT_EQ(t.files, 3);
-  EXPECT_EQ(t.totalSize, 15);
 }
 
 }  // namespace

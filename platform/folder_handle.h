@@ -48,8 +48,9 @@ struct FsFailure {
 // is a File.
 enum class ListedType : std::uint8_t { Folder, File, Special, Link, Unknown };
 
-// One query's answer about an item. device and inode identify a folder
-// whatever path leads to it (on Windows: volume serial and file index).
+// One query's answer about an item. device and inode identify a folder, or a
+// file with several names, whatever path leads to it (on Windows: volume
+// serial and file index).
 struct ItemStat {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -58,6 +59,13 @@ struct ItemStat {
   // zero; the full 64-bit range.
   std::int64_t modifiedSeconds = 0;
   ListedType type = ListedType::Unknown;  // Folder, File, Special or Link; never Unknown
+  // Bytes the item takes on disk (POSIX: st_blocks x 512; Windows: the
+  // allocation size, which compressed and sparse files make smaller than
+  // the length); -1 when unknown.
+  std::int64_t allocated = -1;
+  // Names the item has on its file system (hard links). 0 when the answer
+  // does not tell (a Windows listing): a query of the item itself does.
+  std::uint32_t linkCount = 1;
 };
 
 // One item as the listing gives it.
@@ -69,6 +77,10 @@ struct ListedItem {
   // system keeps.
   bool hidden = false;
   bool system = false;
+  // A Folder that is a junction or a folder link (Windows), which the scan
+  // enters as a followed link: each real folder once. POSIX links are
+  // Links, so never here.
+  bool folderLink = false;
   // The item's details when the listing gave them with its name (Windows,
   // for files); null when they cost a query (statChild).
   const ItemStat* stat = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,9 @@ void fill(const struct stat& st, ItemStat* out) {
   out->type = typeOfMode(st.st_mode);
   out->size = out->type == ListedType::Folder ? 0 : static_cast<std::int64_t>(st.st_size);
   out->modifiedSeconds = unixSeconds(st.st_mtim);
+  // st_blocks counts 512-byte units whatever the file system's block size.
+  out->allocated = static_cast<std::int64_t>(st.st_blocks) * 512;
+  out->linkCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(st.st_nlink, UINT32_MAX));
 }
 
 ListedType typeOfEntry(unsigned char type) {

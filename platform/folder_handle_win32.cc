@@ -3,7 +3,9 @@
 // handle (GetFileInformationByHandleEx: the directory query FindFirstFileExW
 // makes, without short names, in large fetches), so no full path is looked
 // up and no path length limit applies. The listing gives each item's
-// attributes, size and last-write time, so files cost no query of their own.
+// attributes, size and last-write time; a file's names and the clusters it
+// takes cost a query of its own (the scan's, through statChild), as only the
+// file's own information tells them right.
 // Junctions and folder links carry the folder attribute: they are folders
 // and are entered, whatever the link mode; the scan's guard against
 // entering an ancestor again stops their cycles.
@@ -94,6 +96,16 @@ bool statOfHandle(HANDLE handle, ItemStat* out, FsFailure* failure) {
   out->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   win32::fillStat(info.dwFileAttributes, (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
                   info.ftLastWriteTime, out);
+  // The names of a file come from the same answer as its identity.
+  out->linkCount = info.nNumberOfLinks;
+  if (out->type != ListedType::Folder) {
+    // The standard information holds the clusters the file really takes:
+    // less than its length when compressed or sparse.
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
+      out->allocated = standard.AllocationSize.QuadPart;
+    }
+  }
   return true;
 }
 

@@ -123,15 +123,38 @@ TEST(WindowsFolderHandleTest, OneFolderHasOneIdWhateverPathLeadsToIt) {
   EXPECT_NE(idOf(dir / "a\\b"), idOf(dir / "a"));
 }
 
+TEST(WindowsFolderHandleTest, AFilesOwnAnswerGivesItsNamesAndItsClusters) {
+  TempDir dir;
+  test_support::writeFileContent(dir / "x.txt", std::string(5000, 'x'));
+  test_support::makeHardLink(dir / "x.txt", dir / "y.txt");
+  test_support::writeFileContent(dir / "one.txt", "one");
+  FolderHandle root;
+  FsFailure failure;
+  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  ItemStat x, y, one;
+  ASSERT_TRUE(root.statChild("x.txt", LinkMode::Own, &x, &failure)) << failure.systemMessage;
+  ASSERT_TRUE(root.statChild("y.txt", LinkMode::Own, &y, &failure)) << failure.systemMessage;
+  ASSERT_TRUE(root.statChild("one.txt", LinkMode::Own, &one, &failure)) << failure.systemMessage;
+  EXPECT_EQ(x.linkCount, 2u);
+  EXPECT_EQ(y.linkCount, 2u);
+  EXPECT_EQ(one.linkCount, 1u);
+  EXPECT_EQ(std::pair(x.device, x.inode), std::pair(y.device, y.inode));
+  EXPECT_NE(x.inode, one.inode);
+  EXPECT_GE(x.allocated, 5000);
+  EXPECT_EQ(x.allocated, y.allocated);
+}
+
 // A record of the listing as the system lays it out, the name after the
 // fixed part: a file of 4 GiB + 2 bytes, last written 1.5 s after 1970.
 class ListingRecord {
  public:
-  ListingRecord(std::wstring_view name, DWORD attributes)
+  ListingRecord(std::wstring_view name, DWORD attributes, DWORD reparseTag = 0)
       : storage_((sizeof(FILE_FULL_DIR_INFO) + name.size() * sizeof(wchar_t)) / sizeof(std::uint64_t) + 1) {
     auto* record = reinterpret_cast<FILE_FULL_DIR_INFO*>(storage_.data());
     record->FileAttributes = attributes;
+    record->EaSize = reparseTag;  // where the system puts a reparse point's tag
     record->EndOfFile.QuadPart = (std::int64_t{1} << 32) + 2;
+    record->AllocationSize.QuadPart = std::int64_t{1} << 20;
     record->LastWriteTime.QuadPart = 116'444'736'000'000'000 + 15'000'000;
     record->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), record->FileName);
@@ -145,18 +168,26 @@ class ListingRecord {
 TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFiles) {
   struct Case {
     DWORD attributes;
+    DWORD reparseTag;
     ListedType type;
-    bool hidden, system;
+    bool hidden, system, folderLink;
   };
+  constexpr DWORD kCloudTag = 0x9000001A;  // a folder kept by a cloud service: no link
   const Case cases[] = {
-      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, ListedType::Folder, false, false},
+      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT, ListedType::Folder, false,
+       false, true},
       {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
-       ListedType::Folder, true, true},  // like "Documents and Settings"
-      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, ListedType::File, false, false},
-      {FILE_ATTRIBUTE_NORMAL, ListedType::File, false, false},
+       IO_REPARSE_TAG_MOUNT_POINT, ListedType::Folder, true, true, true},  // like "Documents and Settings"
+      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, ListedType::Folder, false,
+       false, true},
+      {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, kCloudTag, ListedType::Folder, false, false, false},
+      {FILE_ATTRIBUTE_DIRECTORY, 0, ListedType::Folder, false, false, false},
+      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, IO_REPARSE_TAG_SYMLINK, ListedType::File, false, false,
+       false},
+      {FILE_ATTRIBUTE_NORMAL, 0, ListedType::File, false, false, false},
   };
   for (const Case& c : cases) {
-    ListingRecord record(L"Bücher 照片", c.attributes);
+    ListingRecord record(L"Bücher 照片", c.attributes, c.reparseTag);
     std::string name;
     ItemStat st;
     ListedItem item = win32::listedItemOf(*record, &name, &st);
@@ -164,10 +195,15 @@ TEST(WindowsFolderHandleTest, JunctionsAndFolderLinksAreFoldersLinksToFilesAreFi
     EXPECT_EQ(item.type, c.type) << c.attributes;
     EXPECT_EQ(item.hidden, c.hidden) << c.attributes;
     EXPECT_EQ(item.system, c.system) << c.attributes;
+    EXPECT_EQ(item.folderLink, c.folderLink) << c.attributes << " " << c.reparseTag;
     EXPECT_EQ(item.stat != nullptr, c.type == ListedType::File) << c.attributes;
     if (item.stat) {
       EXPECT_EQ(item.stat->size, (std::int64_t{1} << 32) + 2);
       EXPECT_EQ(item.stat->modifiedSeconds, 1);
+      // The entry's clusters stand in until the file's own answer comes,
+      // which alone tells how many names it has.
+      EXPECT_EQ(item.stat->allocated, std::int64_t{1} << 20);
+      EXPECT_EQ(item.stat->linkCount, 0u);
     }
   }
 }

@@ -29,11 +29,19 @@ ListedItem listedItemOf(const FILE_FULL_DIR_INFO& record, std::string* name, Ite
   FILETIME modified{static_cast<DWORD>(record.LastWriteTime.LowPart),
                     static_cast<DWORD>(record.LastWriteTime.HighPart)};
   fillStat(attributes, static_cast<std::uint64_t>(record.EndOfFile.QuadPart), modified, st);
+  // The directory entry's figures may be stale (a hard link's other names
+  // are not updated) and do not say how many names the file has: the scan
+  // asks the file itself, and these stay when it cannot.
+  st->allocated = record.AllocationSize.QuadPart;
+  st->linkCount = 0;
   ListedItem item;
   item.name = name->c_str();
   item.type = st->type;
   item.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   item.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  // A folder's reparse tag stands where the extended attributes' size would.
+  item.folderLink = st->type == ListedType::Folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                    (record.EaSize == IO_REPARSE_TAG_MOUNT_POINT || record.EaSize == IO_REPARSE_TAG_SYMLINK);
   item.stat = st->type == ListedType::Folder ? nullptr : st;
   return item;
 }

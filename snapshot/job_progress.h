@@ -31,8 +31,9 @@ enum class FailureSite : std::uint8_t {
   ReadFolderTime,        // a folder that could not be opened has no readable time either
   ReadDetails,           // a file's (or a link's) details: it is kept without size and time
   FolderLinkNotEntered,  // a link to a folder entered already (otherPath: where): kept as the link itself
-  FolderMetAgain,        // a folder (no link) that is one entered already elsewhere, through a
-                         // followed link, a bind mount or a pseudo file system (otherPath: where): kept empty
+  FolderMetAgain,        // a folder (no link) kept empty as the same as another (otherPath: that one):
+                         // one of its own ancestors (a bind mount of it), or, where each real folder
+                         // is entered once (links followed, Windows junctions), one entered already
   ScanEnded,             // an unexpected failure (memory exhausted) ended the scan; no path
 };
 

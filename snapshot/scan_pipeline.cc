@@ -1,6 +1,7 @@
 #include "snapshot/scan_pipeline.h"
 
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/collation.h"
 #include "platform/memory_release.h"
@@ -70,6 +73,7 @@ struct FolderNode {
     std::vector<std::string> droppedNames;
     std::vector<FileFailure> fileFailures;       // in file order
     std::vector<std::uint32_t> enteredLinkFiles;  // files that are links the walk entered
+    std::vector<SharedFileIdentity> sharedFiles;  // files with several names, by position in files
   };
   // A link to a folder, met while links are followed: its target, the
   // handle of the folder that holds it, to open it through once the job's
@@ -88,6 +92,9 @@ struct FolderNode {
   std::atomic<bool> done{false};
   Outcome outcome = Outcome::NotOpened;
   bool timeRead = false;
+  // Reached through a Windows junction or folder link, listed as a folder:
+  // entered as a followed link is, each real folder once.
+  bool throughLink = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   ModifiedTime modified = ModifiedTime::readFailed();
@@ -263,6 +270,7 @@ class Pipeline {
   bool walk();
   bool collect(ScanResult* result);
   bool collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t* fileCounter);
+  bool readFileIdentities(const std::string& path, FolderRecord* record);
   std::string takeParentPath(std::uint32_t parent);
   void releaseOwnPath(std::uint32_t i);
   void closeLinkHandles();
@@ -278,6 +286,11 @@ class Pipeline {
   std::unique_ptr<FolderNode> root_;
   std::deque<WalkedFolder> folders_;  // a deque: never twice its size while it grows
   std::unordered_map<Id, std::uint32_t, IdHash> entered_;  // folder id -> index into folders_; for the walk
+  // Folders entered at more than one place, whose files count once.
+  std::unordered_set<Id, IdHash> reachedTwice_;
+  // Folders kept empty as the same as another (indexes into folders_).
+  static constexpr std::uint32_t kNoFolder = UINT32_MAX;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sameFolders_;
   // While the records are made: how many more records need each folder's
   // path, its own and its subfolders'. The last one takes it.
   std::vector<std::uint32_t> pathUsersLeft_;
@@ -467,7 +480,9 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
         }
         if (item.type == ListedType::Folder) {
           if (!(hidden && skipHidden) && !(item.system && !settings_.includeSystem)) {
-            plain->push_back(addSubfolder(node, name));
+            FolderNode* child = addSubfolder(node, name);
+            child->throughLink = listed.folderLink;
+            plain->push_back(child);
           }
           return true;
         }
@@ -547,9 +562,24 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     if (abandoned()) return false;  // before each query: on a cold disk each may wait for it
     FsFailure failure;
     bool read = p.read || handle.statChild(file.name, p.mode, &p.st, &failure);
+    if (read && p.st.linkCount == 0) {
+      // The listing did not say how many names the file has (Windows): the
+      // file's own answer does, and tells its clusters right. Without it
+      // the listing's details stay.
+      ItemStat own;
+      if (handle.statChild(file.name, p.mode, &own, nullptr)) {
+        p.st = own;
+      } else {
+        p.st.linkCount = 1;
+      }
+    }
     if (read) {
       file.setSize(p.st.size);
       file.setModified(timeOf(p.st));
+      if (p.st.allocated >= 0) file.setAllocatedSize(p.st.allocated);
+      if (p.st.linkCount > 1) {
+        node->rareData().sharedFiles.push_back({index, p.st.linkCount, p.st.device, p.st.inode});
+      }
     } else {
       node->rareData().fileFailures.push_back({index, std::move(failure)});
     }
@@ -649,14 +679,29 @@ bool Pipeline::walk() {
       default:
         break;
     }
-    // A repeated folder's id is its ancestor's, entered already.
-    auto [first, inserted] = entered_.emplace(Id{sub->device, sub->inode}, index);
-    if (!inserted) {
-      // The same folder again (entered first through a followed link, a bind
-      // mount, a pseudo file system): listed, not entered.
+    // A folder met again is entered at every place, as find and du do,
+    // unless it would enter itself, or links are followed (or it is reached
+    // through one): then each real folder is entered once. A folder not
+    // entered is kept empty, with the folder it is.
+    const Id id{sub->device, sub->inode};
+    std::uint32_t sameAs = kNoFolder;
+    if (sub->outcome == FolderNode::Outcome::Repeated) {
+      for (const Frame& frame : stack) {
+        const FolderNode* ancestor = folders_[frame.folder].node;
+        if (ancestor->device == id.device && ancestor->inode == id.inode) sameAs = frame.folder;
+      }
+    } else if (auto [first, inserted] = entered_.emplace(id, index); !inserted) {
+      if (settings_.followLinks || sub->throughLink) {
+        sameAs = first->second;
+      } else {
+        reachedTwice_.insert(id);
+      }
+    }
+    if (sameAs != kNoFolder) {
       walked.state = WalkedFolder::State::NotEntered;
+      sameFolders_.emplace_back(index, sameAs);
       progress_.reportFailure({JobPhase::FindingFolders, FailureSite::FolderMetAgain, platform::FsFailureKind::Other,
-                               walked.path, {}, folders_[first->second].path});
+                               walked.path, {}, folders_[sameAs].path});
       continue;
     }
     stack.push_back({index, 0});
@@ -698,6 +743,12 @@ bool Pipeline::collect(ScanResult* result) {
     destroyTree(std::move(folders_[i].owned));
   }
   std::vector<std::uint32_t>().swap(pathUsersLeft_);
+  if (!sameFolders_.empty()) {
+    std::vector<std::uint32_t> positionOf(folders_.size());
+    for (std::uint32_t p = 0; p < order.size(); ++p) positionOf[order[p]] = p;
+    for (const auto& [folder, same] : sameFolders_) result->sameFolders.emplace_back(positionOf[folder], positionOf[same]);
+    std::sort(result->sameFolders.begin(), result->sameFolders.end());
+  }
   return true;
 }
 
@@ -792,13 +843,47 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   }
   if (enteredLinks.empty()) {
     record.files = std::move(node->files);
+    if (node->rare) record.sharedFiles = std::move(node->rare->sharedFiles);
   } else {
+    // The files' positions close up over the links that became folders.
+    std::vector<std::uint32_t> positions(node->files.size());
     for (std::size_t k = 0; k < node->files.size(); ++k) {
+      positions[k] = static_cast<std::uint32_t>(record.files.size());
       if (!enteredLinks[k]) record.files.push_back(std::move(node->files[k]));
     }
     std::vector<FileRecord>().swap(node->files);
+    for (SharedFileIdentity shared : rare.sharedFiles) {
+      if (enteredLinks[shared.filePosition]) continue;
+      shared.filePosition = positions[shared.filePosition];
+      record.sharedFiles.push_back(shared);
+    }
   }
   node->rare.reset();
+  if (!reachedTwice_.empty() && reachedTwice_.count(Id{node->device, node->inode}) > 0) {
+    if (!readFileIdentities(walked.path, &record)) return false;
+  }
+  return true;
+}
+
+bool Pipeline::readFileIdentities(const std::string& path, FolderRecord* record) {
+  // Its files have one name each as often as not, yet the snapshot holds
+  // them twice: each needs its identity so that it counts once. A folder
+  // that cannot be opened again keeps its files as they are.
+  FolderHandle handle;
+  if (!FolderHandle::openPath(path, &handle, nullptr)) return true;
+  std::vector<SharedFileIdentity> identities;
+  auto known = record->sharedFiles.begin();
+  for (std::uint32_t i = 0; i < record->files.size(); ++i) {
+    if (known != record->sharedFiles.end() && known->filePosition == i) {
+      identities.push_back(*known++);
+      continue;
+    }
+    if ((i & 255) == 0 && cancelled()) return false;
+    ItemStat st;
+    if (!record->files[i].hasSize() || !handle.statChild(record->files[i].name, LinkMode::Own, &st, nullptr)) continue;
+    identities.push_back({i, std::max<std::uint32_t>(st.linkCount, 1), st.device, st.inode});
+  }
+  record->sharedFiles = std::move(identities);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/folder_handle.h"
@@ -42,6 +43,11 @@ struct ScanResult {
   // apart from them, the folders kept empty because they lie on another device.
   std::uint64_t excludedItems = 0;
   std::vector<std::uint32_t> otherDeviceFolders;
+  // Folders kept empty because they are another folder of the snapshot
+  // (folder ID, then that folder's ID; ascending): one that would enter
+  // itself, or, where each real folder is entered once (links followed,
+  // Windows junctions), a place reached after the first.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sameFolders;
 
   platform::FsFailure failure;  // RootUnreadable
   // Ended: what ended it (OutOfResources when memory ran out) and the

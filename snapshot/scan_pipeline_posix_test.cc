@@ -21,6 +21,7 @@
 
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
+#include "tests/support/private_mounts.h"
 #include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -62,20 +63,7 @@ TEST(ScanPipelineTest, KernelPseudoFileSystemsAreSystemFolders) {
   EXPECT_EQ(sorted(fullPaths(scan(settings))), sorted(under(dir.path(), {"", "plain"})));
 }
 
-// Mounts in a mount namespace of the child's own, so nothing leaks out of
-// the test; gives "no mount" when that is not allowed.
-template <typename Body>
-test_support::ChildResult withMounts(const std::vector<std::pair<std::string, std::string>>& mounts, Body body) {
-  return test_support::runInChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      return std::string("no mount");
-    }
-    for (const auto& [type, where] : mounts) {
-      if (mount(type.c_str(), where.c_str(), type.c_str(), 0, nullptr) != 0) return std::string("no mount");
-    }
-    return body();
-  });
-}
+using test_support::withMounts;
 
 TEST(ScanPipelineTest, MountPointsOfKernelPseudoFileSystemsAreLeftOutOthersAreNot) {
   if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to mount";
@@ -118,6 +106,69 @@ TEST(ScanPipelineTest, StayingOnOneDeviceKeepsOtherDevicesFoldersEmpty) {
   EXPECT_EQ(child.output,
             "cross: (0) /disk(1) /memory(1) /memory/deep(1) /plain(0) /plain/sub(1) excluded=0\n"
             "stay: (0) /disk(1) /memory(0) /plain(0) /plain/sub(1) other=memory excluded=0\n");
+}
+
+// A bind mount of a sibling is entered in full at both places, as find -P
+// and du list it, its files carrying their identity so that they count
+// once; one of an ancestor would enter itself and is kept empty, as the same
+// folder. Links followed enter each real folder once.
+TEST(ScanPipelineTest, BindMountsAreEnteredAtEveryPlaceButNeverInsideThemselves) {
+  if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to mount";
+  TempDir dir;
+  makeTree(dir.path(), {"bindsrc/sub/g.txt", "mnt/", "a/up/"});
+  test_support::writeFileContent(dir / "bindsrc/f.txt", "twelve bytes");
+  test_support::ChildResult child =
+      withMounts({{"bind", dir / "mnt", dir / "bindsrc"}, {"bind", dir / "a/up", dir.path()}}, [&] {
+        std::string out;
+        for (bool follow : {false, true}) {
+          ScanSettings settings = settingsFor(dir.path());
+          settings.followLinks = follow;
+          RecordingJob job;
+          ScanResult r = scan(settings, job);
+          out += follow ? "follow:" : "plain:";
+          for (const auto& f : r.folders) {
+            out.append(" ").append(f.fullPath().substr(dir.path().size())).append("(");
+            out.append(std::to_string(f.files.size())).append(")");
+          }
+          for (const auto& [folder, same] : r.sameFolders) {
+            out.append(" same:").append(r.folders[folder].fullPath().substr(dir.path().size())).append("=");
+            out.append(same == 0 ? "/" : r.folders[same].fullPath().substr(dir.path().size()));
+          }
+          std::set<std::pair<std::uint64_t, std::uint64_t>> identities;
+          std::size_t names = 0;
+          for (const auto& f : r.folders) {
+            for (const SharedFileIdentity& shared : f.sharedFiles) {
+              identities.insert({shared.device, shared.inode});
+              ++names;
+            }
+          }
+          out += " identities:" + std::to_string(identities.size()) + "/" + std::to_string(names);
+          std::set<std::string> failures;  // in walk order, which follows the listing's
+          for (const ScanFailure& f : job.failures) {
+            failures.insert(f.site == FailureSite::FolderMetAgain ? " met-again:" + f.path.substr(dir.path().size())
+                                                                  : " other");
+          }
+          for (const std::string& f : failures) out += f;
+          out += "\n";
+        }
+        return out;
+      });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no mount") GTEST_SKIP() << "mounting is not allowed here";
+  const std::size_t cut = child.output.find('\n');
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_EQ(child.output.substr(0, cut + 1),
+            "plain: (0) /a(0) /a/up(0) /bindsrc(1) /bindsrc/sub(1) /mnt(1) /mnt/sub(1) same:/a/up=/ "
+            "identities:2/4 met-again:/a/up\n");
+  // Which of the two places is entered first depends on the listing's order.
+  const std::string follow = child.output.substr(cut + 1);
+  EXPECT_TRUE(follow ==
+                  "follow: (0) /a(0) /a/up(0) /bindsrc(1) /bindsrc/sub(1) /mnt(0) same:/a/up=/ same:/mnt=/bindsrc "
+                  "identities:0/0 met-again:/a/up met-again:/mnt\n" ||
+              follow ==
+                  "follow: (0) /a(0) /a/up(0) /bindsrc(0) /mnt(1) /mnt/sub(1) same:/a/up=/ same:/bindsrc=/mnt "
+                  "identities:0/0 met-again:/a/up met-again:/bindsrc\n")
+      << follow;
 }
 
 TEST(ScanPipelineTest, StayingOnOneDeviceTellsDevicesApartWithoutAMount) {

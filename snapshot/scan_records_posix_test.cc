@@ -91,6 +91,26 @@ void makeLinks(const TempDir& dir) {
   test_support::makeSymlink("../other", dir / "files/folder-link");
 }
 
+TEST(SnapshotScanTest, SizeOnDiskIsTheFilesBlocksSoASparseFileTakesLittle) {
+  TempDir dir;
+  test_support::writeFile(dir / "sparse.img", 10LL << 30);  // a length, no data
+  test_support::writeFileContent(dir / "full.bin", std::string(70000, 'f'));
+  test_support::makeSymlink("full.bin", dir / "link");
+  test_support::makeFifo(dir / "fifo");
+  Scan scan = scanTree(settingsFor(dir.path(), true, false));
+  ASSERT_TRUE(scan.folders);
+  for (const char* name : {"sparse.img", "full.bin", "link", "fifo"}) {
+    struct stat st;
+    ASSERT_EQ(lstat((dir / name).c_str(), &st), 0) << name;
+    const FileRecord* file = scan.file(dir.path(), name);
+    ASSERT_TRUE(file && file->hasAllocatedSize()) << name;
+    EXPECT_EQ(file->allocatedSize(), static_cast<std::int64_t>(st.st_blocks) * 512) << name;
+  }
+  EXPECT_EQ(sizeText(*scan.file(dir.path(), "sparse.img")), std::to_string(10LL << 30));
+  EXPECT_LT(scan.file(dir.path(), "sparse.img")->allocatedSize(), 1 << 20);
+  EXPECT_GE(scan.file(dir.path(), "full.bin")->allocatedSize(), 70000);
+}
+
 TEST(SnapshotScanTest, LinksAreRecordedAsThemselvesByDefault) {
   TempDir dir;
   makeLinks(dir);

@@ -52,6 +52,41 @@ TEST(SnapshotScanTest, FoldersAndFilesInCollationOrderWithSizesAndTimes) {
   EXPECT_EQ(scan.folder(dir / "a/b")->name, "b");
 }
 
+TEST(SnapshotScanTest, FilesWithSeveralNamesKeepOneIdentityAndEveryFileItsSizeOnDisk) {
+  TempDir dir;
+  makeTree(dir.path(), {"a/", "b/deep/"});
+  test_support::writeFileContent(dir / "a/x.txt", std::string(5000, 'x'));
+  test_support::makeHardLink(dir / "a/x.txt", dir / "a/x2.txt");           // in the same folder
+  test_support::makeHardLink(dir / "a/x.txt", dir / "b/deep/x3.txt");      // in another subtree
+  test_support::writeFileContent(dir / "a/one.txt", "one");
+  Scan scan = scanTree(settingsFor(dir.path()));
+  ASSERT_TRUE(scan.folders);
+  EXPECT_TRUE(scan.failures.empty());
+  const FolderRecord* a = scan.folder(dir / "a");
+  const FolderRecord* deep = scan.folder(dir / "b/deep");
+  ASSERT_TRUE(a && deep);
+  ASSERT_EQ(scan.fileNames(dir / "a"), (std::vector<std::string>{"one.txt", "x.txt", "x2.txt"}));
+  // Only the names of the shared file carry an identity, by their positions.
+  ASSERT_EQ(a->sharedFiles.size(), 2u);
+  ASSERT_EQ(deep->sharedFiles.size(), 1u);
+  EXPECT_EQ(a->sharedFiles[0].filePosition, 1u);
+  EXPECT_EQ(a->sharedFiles[1].filePosition, 2u);
+  EXPECT_EQ(deep->sharedFiles[0].filePosition, 0u);
+  for (const SharedFileIdentity& shared : {a->sharedFiles[0], a->sharedFiles[1], deep->sharedFiles[0]}) {
+    EXPECT_EQ(shared.linkCount, 3u);
+    EXPECT_EQ(shared.device, a->sharedFiles[0].device);
+    EXPECT_EQ(shared.inode, a->sharedFiles[0].inode);
+  }
+  // Whole blocks on disk (a tiny file may live in its folder's entry and take none).
+  for (const char* name : {"x.txt", "x2.txt", "one.txt"}) {
+    const FileRecord* file = scan.file(dir / "a", name);
+    ASSERT_TRUE(file->hasAllocatedSize()) << name;
+    EXPECT_EQ(file->allocatedSize() % 512, 0) << name;
+  }
+  EXPECT_GE(scan.file(dir / "a", "x.txt")->allocatedSize(), 5000);
+  EXPECT_EQ(scan.file(dir / "a", "x.txt")->allocatedSize(), scan.file(dir / "b/deep", "x3.txt")->allocatedSize());
+}
+
 TEST(SnapshotScanTest, TimesBeforeTheEpochAndBeyondThirtyTwoBits) {
   TempDir dir;
   struct Case {

@@ -195,6 +195,11 @@ std::string helpText(const std::string& programName) {
          "  -silent          no window and no start-up message boxes\n"
          "  -h, --help       show this help\n"
          "  --version        show the version\n"
+         "\n"
+         "Sizes are lengths (apparent sizes), a file with several names (hard\n"
+         "links) counted once in each folder; the page can also show the size on\n" +
+         (windows ? "disk (the clusters files take). 1 KB here is 1,024 bytes.\n"
+                  : "disk (the blocks files take). 1 KB here is 1,024 bytes.\n") +
          "\n" +
          (windows ? "Attach values with ':' or '=' (-path:C:\\Data); put a value that holds\n"
                     "spaces in double quotes (\"-title:My files\").\n"

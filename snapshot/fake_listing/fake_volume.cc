@@ -159,6 +159,7 @@ FakeVolume& FakeVolume::file(std::string_view path, std::int64_t size, std::int6
   item.size = size;
   item.modified = modified;
   item.attributes = attributes;
+  item.linkCount = std::make_shared<std::uint32_t>(1);
   return *this;
 }
 
@@ -182,6 +183,36 @@ FakeVolume& FakeVolume::folderLink(std::string_view path, std::string_view targe
 FakeVolume& FakeVolume::fileLink(std::string_view path, std::string_view target) {
   add(path, FakeItem::Kind::FileLink).target = target;
   return *this;
+}
+
+FakeVolume& FakeVolume::hardLink(std::string_view path, std::string_view existing) {
+  FakeItem& original = item(existing);
+  if (original.kind != FakeItem::Kind::File) throw std::logic_error("a hard link needs a file: " + std::string(existing));
+  FakeItem& link = add(path, FakeItem::Kind::File);
+  link.size = original.size;
+  link.allocated = original.allocated;
+  link.modified = original.modified;
+  link.fileIndex = original.fileIndex;
+  link.linkCount = original.linkCount;
+  ++*link.linkCount;
+  return *this;
+}
+
+FakeVolume& FakeVolume::allocation(std::string_view path, std::int64_t bytes) {
+  item(path).allocated = bytes;
+  return *this;
+}
+
+FakeVolume& FakeVolume::sameFileIndex(std::string_view path, std::string_view other) {
+  item(path).fileIndex = item(other).fileIndex;
+  return *this;
+}
+
+FakeItem& FakeVolume::item(std::string_view path) {
+  FakeItem* found = rootItem_.get();
+  for (const std::string& part : partsOf(path)) found = found ? found->child(part) : nullptr;
+  if (!found) throw std::logic_error("no such item: " + std::string(path));
+  return *found;
 }
 
 FakeVolume& FakeVolume::denyAccess(std::string_view path) {

@@ -12,7 +12,10 @@
 //   folder a path leads to, so one folder has one id however it is reached;
 // - a broken junction, or one that leads to itself, cannot be opened; a
 //   folder the user may not read cannot be opened either (access denied),
-//   but its own details can be read.
+//   but its own details can be read;
+// - the listing gives a file's length, time and clusters but not how many
+//   names it has: a query of the file does, with its identity and the
+//   clusters it takes (its length rounded up to 4 KiB clusters unless set).
 //
 //   FakeVolume c("C:\\", 0x1111);
 //   c.file("Data/Pics/a.jpg", 2048).junction("Data/Back", "C:\\Data");
@@ -33,6 +36,9 @@ inline constexpr std::uint32_t kSystem = 0x4;
 // The last-write time of an item made without one.
 inline constexpr std::int64_t kDefaultTime = 1600000000;
 
+// The cluster a file's length is rounded up to on disk unless set otherwise.
+inline constexpr std::int64_t kClusterSize = 4096;
+
 class FakeVolume;
 
 // One item of a fake volume.
@@ -42,8 +48,11 @@ struct FakeItem {
   std::string name;
   std::uint32_t attributes = 0;
   std::int64_t size = 0;
+  std::int64_t allocated = -1;  // files: bytes on disk; -1: the length in whole clusters
   std::int64_t modified = kDefaultTime;
   std::uint64_t fileIndex = 0;
+  // Files: the names of the file on its volume, shared by all of them.
+  std::shared_ptr<std::uint32_t> linkCount;
   bool accessDenied = false;
   std::string target;  // links: where they lead, as given
   FakeItem* parent = nullptr;
@@ -79,6 +88,14 @@ class FakeVolume {
   // target: a full path, or one relative to the link's folder ("..\\Pics").
   FakeVolume& folderLink(std::string_view path, std::string_view target, std::uint32_t attributes = 0);
   FakeVolume& fileLink(std::string_view path, std::string_view target);
+  // A second name of the file at existing (a hard link): the same file
+  // index, length, clusters and time; every name then counts one more link.
+  FakeVolume& hardLink(std::string_view path, std::string_view existing);
+  // The file at path takes this many bytes on disk (compressed, sparse).
+  FakeVolume& allocation(std::string_view path, std::int64_t bytes);
+  // The item at path takes the file index of the one at other, as a file
+  // system that numbers several folders alike does.
+  FakeVolume& sameFileIndex(std::string_view path, std::string_view other);
   // The folder at path (made when missing) refuses to be opened: access denied.
   FakeVolume& denyAccess(std::string_view path);
 
@@ -89,6 +106,7 @@ class FakeVolume {
  private:
   FakeItem& add(std::string_view path, FakeItem::Kind kind);
   FakeItem& folderItem(std::string_view path);  // made when missing
+  FakeItem& item(std::string_view path);        // one that exists
 
   std::string root_;
   std::uint32_t serial_;

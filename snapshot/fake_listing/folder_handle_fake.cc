@@ -54,6 +54,14 @@ void fillStat(const FakeItem& item, ItemStat* out) {
   out->type = item.carriesFolderAttribute() ? ListedType::Folder : ListedType::File;
   out->size = item.kind == FakeItem::Kind::File ? item.size : 0;
   out->modifiedSeconds = item.modified;
+  if (item.kind == FakeItem::Kind::File) {
+    const std::int64_t clusters = (item.size + fake_listing::kClusterSize - 1) / fake_listing::kClusterSize;
+    out->allocated = item.allocated >= 0 ? item.allocated : clusters * fake_listing::kClusterSize;
+    out->linkCount = item.linkCount ? *item.linkCount : 1;
+  } else {
+    out->allocated = 0;
+    out->linkCount = 1;
+  }
 }
 
 }  // namespace
@@ -108,14 +116,17 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure*) const {
   for (const auto& child : itemOf(handle_)->children) {
     ItemStat st;
     fillStat(*child, &st);
-    // The listing gives a file's size and time, never an id.
+    // The listing gives a file's size, time and clusters, never an id nor
+    // how many names it has.
     st.device = 0;
     st.inode = 0;
+    st.linkCount = 0;
     ListedItem item;
     item.name = child->name.c_str();
     item.type = st.type;
     item.hidden = (child->attributes & fake_listing::kHidden) != 0;
     item.system = (child->attributes & fake_listing::kSystem) != 0;
+    item.folderLink = child->kind == FakeItem::Kind::Junction || child->kind == FakeItem::Kind::FolderLink;
     item.stat = st.type == ListedType::Folder ? nullptr : &st;
     if (!add(context, item)) return true;
   }

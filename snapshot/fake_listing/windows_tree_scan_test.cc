@@ -91,6 +91,15 @@ std::string failuresOf(const RecordingJob& job, const std::string& root) {
   return out;
 }
 
+// The paths below the root of the folders kept empty as another, and of
+// the folders they are.
+std::string sameFoldersOf(const ScanResult& r, const std::string& root) {
+  std::string out;
+  auto place = [&](std::uint32_t id) { return id == 0 ? std::string("/") : below(root, r.folders[id].fullPath()); };
+  for (const auto& [folder, same] : r.sameFolders) out += place(folder) + " is " + place(same) + "\n";
+  return out;
+}
+
 TEST(WindowsTreeScanTest, JunctionsAndFolderLinksAreEnteredAsFoldersWhateverTheLinkMode) {
   FakeVolume c("C:\\", 0xC0C0);
   FakeVolume d("D:\\", 0xD0D0);
@@ -147,10 +156,11 @@ TEST(WindowsTreeScanTest, AJunctionLoopIsCaughtByTheCycleGuard) {
             "walk: met again, other: /a/b/again (entered as /a)\n"
             "walk: cannot open, too many links: /self\n"
             "read: cannot open, too many links: /self\n");
+  EXPECT_EQ(sameFoldersOf(r, kRoot), "/a/b/again is /a\n/a/up is /\n");
   EXPECT_EQ(r.unreadableItems, 1u);
 }
 
-TEST(WindowsTreeScanTest, AFolderReachedTwiceIsEnteredOnlyAtItsFirstPlaceInWalkOrder) {
+TEST(WindowsTreeScanTest, AJunctionIsEnteredOnlyWhenItsFolderIsNotEnteredYet) {
   FakeVolume c("C:\\", 0xC0C0);
   c.junction("Data/first", "C:\\Data\\real")  // listed before the folder it leads to
       .file("Data/real/r.txt", 1)
@@ -160,17 +170,19 @@ TEST(WindowsTreeScanTest, AFolderReachedTwiceIsEnteredOnlyAtItsFirstPlaceInWalkO
   RecordingJob job;
   ScanResult r = scanSnapshot(settingsFor(kRoot), job);
   ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  // The real folder, reached as itself, is entered at its own place too.
   EXPECT_EQ(recordsOf(r, kRoot),
             "/:\n"
             "/first: r.txt[1]\n"
             "/first/inner: i.txt[2]\n"
             "/later:\n"
-            "/real:\n"
+            "/real: r.txt[1]\n"
+            "/real/inner: i.txt[2]\n"
             "/twice:\n");
   EXPECT_EQ(failuresOf(job, kRoot),
-            "walk: met again, other: /real (entered as /first)\n"
             "walk: met again, other: /later (entered as /first/inner)\n"
             "walk: met again, other: /twice (entered as /first)\n");
+  EXPECT_EQ(sameFoldersOf(r, kRoot), "/later is /first/inner\n/twice is /first\n");
 }
 
 TEST(WindowsTreeScanTest, TheCycleGuardKnowsAFolderByVolumeSerialAndFileIndexTogether) {
@@ -274,6 +286,96 @@ TEST(WindowsTreeScanTest, FiltersReadTheAttributesOfFoldersJunctionsAndFiles) {
   RecordingJob job;
   ScanResult r = scanSnapshot(settingsFor(kRoot), job);
   EXPECT_EQ(failuresOf(job, kRoot), "walk: met again, other: /SystemJunction (entered as /HiddenJunction)\n");
+}
+
+
+// The files of the records with several names, one a line: path below the
+// root, names on the volume and the first such file met with that identity.
+std::string sharedFilesOf(const ScanResult& r, const std::string& root) {
+  std::string out;
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::string>> seen;
+  for (std::size_t i = 0; i < r.folders.size(); ++i) {
+    const FolderRecord& folder = r.folders[i];
+    const std::string folderPath = i == 0 ? root : folder.fullPath();
+    for (const SharedFileIdentity& shared : folder.sharedFiles) {
+      std::string path = below(root, folderPath + "\\" + folder.files[shared.filePosition].name);
+      auto key = std::make_pair(shared.device, shared.inode);
+      auto first = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == key; });
+      if (first == seen.end()) {
+        seen.emplace_back(key, path);
+        out += path + ": " + std::to_string(shared.linkCount) + " names\n";
+      } else {
+        out += path + ": " + std::to_string(shared.linkCount) + " names, as " + first->second + "\n";
+      }
+    }
+  }
+  return out;
+}
+
+TEST(WindowsTreeScanTest, FilesKeepTheirClustersAndTheirNamesFromTheirOwnInformation) {
+  FakeVolume c("C:\\", 0xC0C0);
+  c.file("Data/a/x.txt", 5000)
+      .hardLink("Data/a/x2.txt", "Data/a/x.txt")
+      .hardLink("Data/b/deep/x3.txt", "Data/a/x.txt")
+      .file("Data/a/one.txt", 10)
+      .file("Data/a/packed.dat", 100000)
+      .allocation("Data/a/packed.dat", 40960)  // compressed
+      .file("Data/a/empty", 0)
+      .file("Other/o.txt", 3)
+      .hardLink("Data/outside.txt", "Other/o.txt");
+  RecordingJob job;
+  ScanResult r = scanSnapshot(settingsFor(kRoot), job);
+  ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+  EXPECT_EQ(failuresOf(job, kRoot), "");
+  std::string allocations;
+  for (const FolderRecord& folder : r.folders) {
+    for (const FileRecord& file : folder.files) {
+      allocations += file.name + "=" + (file.hasAllocatedSize() ? std::to_string(file.allocatedSize()) : "?") + " ";
+    }
+  }
+  EXPECT_EQ(allocations, "outside.txt=4096 empty=0 one.txt=4096 packed.dat=40960 x.txt=8192 x2.txt=8192 x3.txt=8192 ");
+  // A name of a file that has others outside the tree keeps its identity too.
+  EXPECT_EQ(sharedFilesOf(r, kRoot),
+            "/outside.txt: 2 names\n"
+            "/a/x.txt: 3 names\n"
+            "/a/x2.txt: 3 names, as /a/x.txt\n"
+            "/b/deep/x3.txt: 3 names, as /a/x.txt\n");
+}
+
+// A file system that numbers several folders alike (a FUSE one with
+// use_ino): siblings are different folders whatever their numbers say, and
+// all are listed; only one that would be its own ancestor is cut. Links
+// followed enter each number once, as every real folder.
+TEST(WindowsTreeScanTest, SiblingFoldersWithOneNumberAreAllListed) {
+  FakeVolume c("C:\\", 0xC0C0);
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    c.file(std::string("Data/fuse/") + name + "/" + name + ".txt", 100);
+    if (std::string(name) != "a") c.sameFileIndex(std::string("Data/fuse/") + name, "Data/fuse/a");
+  }
+  c.file("Data/fuse/a/inner/i.txt", 1).sameFileIndex("Data/fuse/a/inner", "Data/fuse/a");
+  for (bool follow : {false, true}) {
+    SCOPED_TRACE(follow);
+    RecordingJob job;
+    ScanResult r = scanSnapshot(settingsFor(kRoot, follow), job);
+    ASSERT_EQ(r.outcome, ScanResult::Outcome::Complete);
+    if (!follow) {
+      EXPECT_EQ(recordsOf(r, kRoot),
+                "/:\n/fuse:\n/fuse/a: a.txt[100]\n/fuse/a/inner:\n/fuse/b: b.txt[100]\n/fuse/c: c.txt[100]\n"
+                "/fuse/d: d.txt[100]\n/fuse/e: e.txt[100]\n");
+      EXPECT_EQ(failuresOf(job, kRoot), "walk: met again, other: /fuse/a/inner (entered as /fuse/a)\n");
+      EXPECT_EQ(sameFoldersOf(r, kRoot), "/fuse/a/inner is /fuse/a\n");
+      // Their files are told apart by their own numbers: none counts as another's.
+      EXPECT_EQ(sharedFilesOf(r, kRoot),
+                "/fuse/a/a.txt: 1 names\n/fuse/b/b.txt: 1 names\n/fuse/c/c.txt: 1 names\n"
+                "/fuse/d/d.txt: 1 names\n/fuse/e/e.txt: 1 names\n");
+    } else {
+      EXPECT_EQ(recordsOf(r, kRoot),
+                "/:\n/fuse:\n/fuse/a: a.txt[100]\n/fuse/a/inner:\n/fuse/b:\n/fuse/c:\n/fuse/d:\n/fuse/e:\n");
+      EXPECT_EQ(sameFoldersOf(r, kRoot),
+                "/fuse/a/inner is /fuse/a\n/fuse/b is /fuse/a\n/fuse/c is /fuse/a\n/fuse/d is /fuse/a\n"
+                "/fuse/e is /fuse/a\n");
+    }
+  }
 }
 
 }  // namespace

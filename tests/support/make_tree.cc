@@ -101,6 +101,10 @@ void makeSymlink(const std::string& target, const std::string& linkPath) {
   if (symlink(target.c_str(), linkPath.c_str()) != 0) fail("symlink", linkPath);
 }
 
+void makeHardLink(const std::string& existing, const std::string& linkPath) {
+  if (link(existing.c_str(), linkPath.c_str()) != 0) fail("link", linkPath);
+}
+
 void makeFifo(const std::string& path) {
   if (mkfifo(path.c_str(), 0644) != 0) fail("mkfifo", path);
 }

@@ -31,6 +31,8 @@ void makeHidden(const std::string& path);
 void makeSystemFile(const std::string& path);
 
 void makeSymlink(const std::string& target, const std::string& linkPath);
+// Another name of an existing file (a hard link).
+void makeHardLink(const std::string& existing, const std::string& linkPath);
 void makeFifo(const std::string& path);
 // A bound Unix socket left in place (the socket itself is closed).
 void makeSocket(const std::string& path);

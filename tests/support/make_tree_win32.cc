@@ -102,6 +102,10 @@ void addAttributes(const std::string& path, DWORD attributes) {
 
 void makeHidden(const std::string& path) { addAttributes(path, FILE_ATTRIBUTE_HIDDEN); }
 
+void makeHardLink(const std::string& existing, const std::string& linkPath) {
+  if (!CreateHardLinkW(systemPath(linkPath).c_str(), systemPath(existing).c_str(), nullptr)) fail("link", linkPath);
+}
+
 void makeSystemFile(const std::string& path) {
   writeFile(path);
   addAttributes(path, FILE_ATTRIBUTE_SYSTEM);
