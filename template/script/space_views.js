@@ -105,7 +105,7 @@ export const { setUpSpaceViews } = (function () {
   // Leaves the folder listing for a view of the same folder: a click on the
   // folder in the tree or breadcrumb lists it again; the hash keeps it.
   function enterView(folderId) {
-    if (typeof treemapOpen !== 'undefined' && treemapOpen) setTreemapOpen(false);
+    if (treemapOpen) setTreemapOpen(false);
     const node = treeGetActiveNode();
     if (node) {
       pageState.previouslySelectedNode = node;

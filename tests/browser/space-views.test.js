@@ -156,8 +156,8 @@ test('search results draw bars against the largest result and give shares of the
     // [query, { name: [bar, share] }]
     ['.bin', { 'exact.bin': ['100.0%', '50.0%'], 'over.bin': ['100.0%', '50.0%'] }],
     // Below the current folder: shares of its subtree; a folder by its subtree's size.
+    // A size filter finds files, not the folders above them.
     ['>>size<1MB', {
-      ' Deep': [`${(100 * 10 / 3000).toFixed(1)}%`, `${(100 * 10 / sub).toFixed(1)}%`],
       'b.jpg': [`${(100 * 1000 / 3000).toFixed(1)}%`, `${(100 * 1000 / sub).toFixed(1)}%`],
       'c.tar.gz': ['100.0%', `${(100 * 3000 / sub).toFixed(1)}%`],
       'zero.txt': ['0.0%', '0%'],

@@ -1,0 +1,20 @@
+// Scrolling a box of the folder tree, as little as it takes, so that a
+// rectangle (in the page's coordinates) shows inside it.
+
+export function scrollToShow(box, rect) {
+  const view = box.getBoundingClientRect();
+  const top = view.top + box.clientTop;
+  const left = view.left + box.clientLeft;
+  const shift = function (start, end, viewStart, viewSize) {
+    if (start < viewStart) return start - viewStart;
+    if (end > viewStart + viewSize) return Math.min(end - viewStart - viewSize, start - viewStart);
+    return 0;
+  };
+  // Whole pixels away from the view: a scroll position of a fraction is
+  // rounded down, which would leave a text's last fraction of a pixel out.
+  const whole = function (d) { return d > 0 ? Math.ceil(d) : Math.floor(d); };
+  const down = whole(shift(rect.top, rect.bottom, top, box.clientHeight));
+  const right = whole(shift(rect.left, rect.right, left, box.clientWidth));
+  if (down) box.scrollTop += down;
+  if (right) box.scrollLeft += right;
+}
