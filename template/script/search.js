@@ -7,16 +7,17 @@ import { numDirs, numberOfFiles, pageState, sourceParent, sourceRoot } from './c
 import { $, debounce, escapeHtml, measurePageStep, on, recordPageStep, setBusy, showNote, startPageStep } from './dom.js';
 import { buildFileLinkMarkup } from './links.js';
 import { countsLine, focusList, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
-import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
-import { folderPathToHash, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getFolderIdFromPath, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
+import { expandToFolder, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { makeFilterTest, splitSearchFilters } from './search_filters.js';
 import { depthBelowFolder, foldForSearch, makeSearchMatcher, makeWholeNameMatcher, parseSearchText, searchDisplayLocation, searchModeIncludes, searchParentLocation } from './search_query.js';
 import { sizeBar } from './size_bar.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { searchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
-export const { setUpSearch } = (function () {
+export const { setUpSearch, runSearchText } = (function () {
   // Snapshots of more files than this say that a search runs first.
   const searchingNoticeFiles = 5000;
   // Entries matched (or indexed) in one go before the page gives way to the
@@ -179,10 +180,11 @@ export const { setUpSearch } = (function () {
     runningSearch = job;
     setBusy($('#search_text'), true);
     if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = pageTexts.search.running;
-    // A search by name alone leaves no folder in the address; a filtered one
-    // is a view of where the space goes, as largest files is, and keeps the
-    // current folder there.
-    location.hash = split.filters.length > 0 ? folderPathToHash(pageState.currentDir) : '';
+    // The address holds the search, and the folder it ran in where its
+    // results depend on that folder (a ">" mode, filters), so that Back and
+    // Forward, and a link, bring it back.
+    const dependsOnFolder = parsed.mode !== 'all' || split.filters.length > 0;
+    writeHash(searchHash($('#search_text').value.trim(), dependsOnFolder ? pageState.currentDir : null));
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 
@@ -360,5 +362,18 @@ export const { setUpSearch } = (function () {
     $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, files, fileBytes);
   }
 
-  return { setUpSearch };
+  // A search from the address: its folder shown first where it has one,
+  // then the text in the box, searched as if typed.
+  function runSearchText(text, folderPath) {
+    if (folderPath !== null) {
+      const id = getFolderIdFromPath(folderPath);
+      if (id >= 0) expandToFolder(id);
+    }
+    $('#search_text').value = text;
+    cancelRunningSearch();
+    pageState.previousSearchFor = null;
+    doSearch(true);
+  }
+
+  return { setUpSearch, runSearchText };
 })();

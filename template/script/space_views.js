@@ -18,6 +18,7 @@ import { sizeBar } from './size_bar.js';
 import { createLargestSelection, createTypeSummary } from './space_summary.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { setTreemapOpen, treemapOpen } from './treemap_view.js';
+import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
 export const { setUpSpaceViews } = (function () {
@@ -115,7 +116,7 @@ export const { setUpSpaceViews } = (function () {
     pageState.previousSearchFor = '';
     const box = $('#search_text');
     if (box) box.value = '';
-    location.hash = folderPathToHash(getDirNameAndPath(folderId));
+    writeHash(folderPathToHash(getDirNameAndPath(folderId)));
   }
 
   // A table of files with a Folder column, as search results have it.

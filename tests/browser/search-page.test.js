@@ -162,7 +162,7 @@ test('a search runs once per query and mode; emptying the box shows the remember
   await search(p, 'jpg');
   let view = await shown(p);
   assert.equal(view.rows.length, 6);
-  assert.equal(view.hash, '');
+  assert.equal(view.hash, '#search:jpg');
   assert.deepEqual(view.active, []);
 
   await markResults();
