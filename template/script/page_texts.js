@@ -248,6 +248,7 @@ export const pageTexts = (function () {
           ['/', 'go to the search box'],
           ['F1', 'open this help; Esc closes it'],
           ['Esc', 'close the export box, the help or the folder panel'],
+          ['Alt+← Alt+→', 'the browser\'s Back and Forward: the folder or search shown before or after'],
         ],
         [
           ['↑ ↓', 'the previous or next row'],
