@@ -214,17 +214,20 @@ export const pageTexts = (function () {
       ],
       examplesHeading: 'Examples',
       examples: [
-        ['report', 'names that contain "report", in any case'],
+        ['report', 'names that contain "report", in any case and with or without accents'],
         ['*.jpg', 'names that contain ".jpg"'],
         ['img_20??', 'img_20 and two more characters, as in IMG_2024.png'],
         ['>notes', 'names with "notes" in the current folder only'],
         ['>>*.log', 'names with ".log" in the current folder and its subfolders'],
         ['size>100MB type:file', 'files larger than 100 MB'],
         ['ext:jpg,png modified>2024-01-01', 'JPG and PNG files changed on or after 1 January 2024'],
+        ['"readme.txt"', 'names that are readme.txt as a whole'],
         ['"size>1"', 'the name size>1 itself, not a filter'],
       ],
       filtersHeading: 'Filters',
-      filtersNote: 'Alone or with a name; several filters must all hold. Put a word in double quotes to search for it as a name.',
+      filtersNote: 'Alone or with a name, with or without spaces around the sign (size > 1GB); several filters must all ' +
+          'hold. Size and date filters find files only, unless type:folder asks for folders. Put a word in double ' +
+          'quotes to search for it as a name.',
       filters: [
         ['size>100MB, size<1k', 'larger or smaller than a size; units B, KB, MB, GB, TB (1 KB is 1,024 bytes, 1 MB 1,024 KB)'],
         ['modified>2024-01-01', 'changed on or after that day (YYYY, YYYY-MM or YYYY-MM-DD)'],
