@@ -316,7 +316,7 @@ function otherPathHere(id) {
 
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
-  return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id), date: getDirModified(id),
+  return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id, 'apparent'), date: getDirModified(id),
     change: change, tooltip: '', other: false,
     nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
 }

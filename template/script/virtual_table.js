@@ -12,7 +12,7 @@
 //     spec.before                markup put before the table (scrolls with it)
 //     spec.bandHeight            pixels kept free between the headings and the
 //                                first row (room for `before`)
-//     spec.columns[]             { heading (text), widthClass (a class of its col element, which
+//     spec.columns[]             { heading (text), tooltip (of the heading, optional), widthClass (a class of its col element, which
 //                                  the style sheet gives a width; columns without one
 //                                  share the rest),
 //                                  sorter: 'datasort' or null, text(i), sortValue(i) }
@@ -81,7 +81,8 @@ export function createVirtualTable(container, spec) {
   let marked = null;  // { row (build index), className }
 
   const headingCells = columns.map(function (column) {
-    return '<th scope="col"><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>';
+    return '<th scope="col"' + (column.tooltip ? ' title="' + escapeHtml(column.tooltip) + '"' : '') +
+        '><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>';
   }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
