@@ -5,6 +5,7 @@
 // and setUpExport(), called once by the start-up code.
 
 import { pageState } from './config.js';
+import { holdFocusWithin } from './dialog_focus.js';
 import { $, $all, afterNextPaint, measurePageStep, on, setBusy, showNote } from './dom.js';
 import { fadeIn, fadeOut } from './effects.js';
 import { visibleControlCharacters, withVisibleCells } from './export_safety.js';
@@ -141,8 +142,11 @@ export const { setUpExport } = (function () {
 
   function setExportColumnsEnabled(enabled) {
     for (const column of exportColumns) if (exportColumnBox(column)) exportColumnBox(column).disabled = !enabled;
-    $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
+    $('#export_options_columns').classList.toggle('export_columns_off', !enabled);
   }
+
+  // While the box is open: gives the focus back to where it was.
+  let releaseFocus = null;
 
   function openExport() {
     const bodyHeight = document.body.clientHeight;
@@ -156,12 +160,17 @@ export const { setUpExport } = (function () {
     const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
     box.style.height = Math.max(0, bodyHeight - 80 - padding) + 'px';
     box.style.top = '40px';
+    if (!releaseFocus) releaseFocus = holdFocusWithin(box);
     fadeIn($('#export_lightbox'), 200, selectExportText);
   }
 
   function closeExport() {
     const lightbox = $('#export_lightbox');
     if (getComputedStyle(lightbox).display !== 'none') fadeOut(lightbox, 200);
+    if (releaseFocus) {
+      releaseFocus();
+      releaseFocus = null;
+    }
   }
 
   // The whole text is made when it is saved; a big one shows the busy sign

@@ -162,7 +162,7 @@ export const { setUpSizes } = (function () {
           if (!link) return;
           event.preventDefault();
           event.stopPropagation();
-          expandToFolder(link.id);
+          expandToFolder(link.getAttribute('data-folder'));
         }, true);
       }
     }

@@ -34,7 +34,7 @@ export const {
   setUpListPane, focusList,
 } = (function () {
   function folderLinkMarkup(id, text) {
-    return '<a href="#" class="folder_link" id="' + escapeHtml(id) + '">' + text + '</a>';
+    return '<a href="#" class="folder_link" data-folder="' + escapeHtml(id) + '">' + text + '</a>';
   }
 
   // A row's last two cells; they sort by the raw size and time, not the text
@@ -87,6 +87,7 @@ export const {
       onSort: function (keys) { rememberSort(spec.columns, keys); },
       onEnter: openRow,
       onBack: openParentFolder,
+      onCursorKey: announceRow,
     }, spec));
     // How the view is drawn again in the other size mode (none for a folder's listing).
     pageState.redrawView = spec.redraw || null;
@@ -193,6 +194,13 @@ export const {
     if (link) link.click();
   }
 
+  // The list area keeps the focus while the keys move its highlighted row;
+  // a screen reader hears the row from a status line beside it.
+  function announceRow(row) {
+    const status = $('#list_cursor_status');
+    if (status) status.textContent = Array.from(row.cells, function (cell) { return cell.textContent.trim(); }).join(', ');
+  }
+
   function openParentFolder() {
     const parent = $('#parent_folder a');
     if (parent) parent.click();
@@ -213,16 +221,21 @@ export const {
     area.tabIndex = 0;
     area.setAttribute('aria-label', pageTexts.labels.fileList);
     $('#list_footer_info_label').setAttribute('aria-live', 'polite');
+    const status = document.createElement('div');
+    status.id = 'list_cursor_status';
+    status.className = 'visually_hidden';
+    status.setAttribute('aria-live', 'polite');
+    area.parentElement.insertBefore(status, area.nextSibling);
     on(area, 'click', function (event) {
       const link = event.target instanceof Element ? event.target.closest('a.folder_link') : null;
       if (!link || !area.contains(link)) return;
       event.preventDefault();
       event.stopPropagation();
-      expandToFolder(link.id);
+      expandToFolder(link.getAttribute('data-folder'));
     });
     delegate(document.body, 'click', 'a.folder_link', function (event, link) {
       event.preventDefault();
-      expandToFolder(link.id);
+      expandToFolder(link.getAttribute('data-folder'));
     });
   }
 

@@ -11,6 +11,7 @@
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
 //     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes,
 //     .sizes                   the texts of each view
+//   pageTexts.help             the help panel: search syntax, filters and keys
 //   pageTexts.localLinksRefused  the alert of a local file link in Internet Explorer
 
 export const pageTexts = (function () {
@@ -29,6 +30,7 @@ export const pageTexts = (function () {
       folderTree: '文件夹',
       fileList: 'Files',
       splitter: 'Splitter',
+      treemapItems: function (folder) { return 'Treemap of ' + folder; },
     },
 
     headings: {
@@ -103,6 +105,8 @@ export const pageTexts = (function () {
       foldersLegend: 'Folders',
       smallItemsLegend: 'Small items',
       savePicture: 'Save picture: ',
+      // An entry of the treemap's list (its text equivalent) for a folder: its tooltip on one line.
+      folderItem: function (description) { return 'Folder ' + description; },
     },
 
     exportBox: {
@@ -230,6 +234,95 @@ export const pageTexts = (function () {
       sameFolderNote: function (count) { return counted(count, 'folder', 'folders') + ' reached twice'; },
       sameFolderNoteTooltip: 'Kept empty, the same folder as one listed elsewhere:',
       exportOnDisk: 'On disk',
+    },
+
+    // The help panel ("?" beside the search box, or F1). Each list holds
+    // [what is typed or pressed, what it does] pairs.
+    help: {
+      language: 'en',
+      button: 'Help: search and keys (F1)',
+      title: 'Help',
+      close: 'Close',
+      searchHeading: 'Search Tips',
+      searchTips: [
+        'Use * and ? as wildcards. * matches zero or more characters, ? matches exactly one character.',
+        'Prefix your search with > to search only the current folder or >> to search the current folder and sub folders.',
+        'Find in page (Ctrl+F) sees only the rows drawn on screen; this search covers the whole snapshot.',
+      ],
+      examplesHeading: 'Examples',
+      examples: [
+        ['report', 'names that contain "report", in any case and with or without accents'],
+        ['*.jpg', 'names that contain ".jpg"'],
+        ['img_20??', 'img_20 and two more characters, as in IMG_2024.png'],
+        ['>notes', 'names with "notes" in the current folder only'],
+        ['>>*.log', 'names with ".log" in the current folder and its subfolders'],
+        ['size>100MB type:file', 'files larger than 100 MB'],
+        ['ext:jpg,png modified>2024-01-01', 'JPG and PNG files changed on or after 1 January 2024'],
+        ['"readme.txt"', 'names that are readme.txt as a whole'],
+        ['"size>1"', 'the name size>1 itself, not a filter'],
+      ],
+      filtersHeading: 'Filters',
+      filtersNote: 'Alone or with a name, with or without spaces around the sign (size > 1GB); several filters must all ' +
+          'hold. Size and date filters find files only, unless type:folder asks for folders. Put a word in double ' +
+          'quotes to search for it as a name.',
+      filters: [
+        ['size>100MB, size<1k', 'larger or smaller than a size; units B, KB, MB, GB, TB (1 KB is 1,024 bytes, 1 MB 1,024 KB)'],
+        ['modified>2024-01-01', 'changed on or after that day (YYYY, YYYY-MM or YYYY-MM-DD)'],
+        ['modified<2020', 'changed before 2020'],
+        ['ext:jpg,png', 'files with one of these extensions'],
+        ['type:file, type:folder', 'files only, or folders only'],
+      ],
+      keysHeading: 'Keys',
+      keyHeadings: [
+        'Anywhere',
+        'Listing, search results, largest files, file types',
+        'Folder tree',
+        'Search box',
+        'Treemap',
+        'Comparison',
+      ],
+      // The keys under each heading, in the same order.
+      keys: [
+        [
+          ['Tab, Shift+Tab', 'the next or previous part: header, folder tree, list, export'],
+          ['/', 'go to the search box'],
+          ['F1', 'open this help; Esc closes it'],
+          ['Esc', 'close the export box, the help or the folder panel'],
+          ['Alt+← Alt+→', 'the browser\'s Back and Forward: the folder or search shown before or after'],
+        ],
+        [
+          ['↑ ↓', 'the previous or next row'],
+          ['Page Up, Page Down', 'a screen up or down'],
+          ['Home, End', 'the first or last row'],
+          ['Enter', 'open the row: a folder, a file link, a file type\'s files, or the folder of a result'],
+          ['Backspace', 'the parent folder'],
+        ],
+        [
+          ['↑ ↓', 'the previous or next folder, which is then listed'],
+          ['←', 'collapse the folder, or go to its parent'],
+          ['→', 'expand the folder, or go to its first subfolder'],
+          ['+ -', 'expand or collapse'],
+          ['Home, End', 'the first or last folder shown'],
+          ['Enter, Space', 'list the folder'],
+          ['Backspace', 'the parent folder'],
+          ['← → on the splitter', 'narrow or widen the tree'],
+        ],
+        [
+          ['Enter', 'search now, also for one or two characters'],
+          ['↓', 'go to the first result'],
+          ['Esc', 'clear the search and list the current folder again'],
+        ],
+        [
+          ['↑ ↓ ← →', 'the previous or next shape, largest first, read out with its size and share'],
+          ['Home, End', 'the first or last shape'],
+          ['Enter', 'open the folder, or the file\'s link (without a link, its row in the listing)'],
+          ['Backspace', 'the parent folder'],
+        ],
+        [
+          ['↑ ↓, Enter, Backspace', 'as in the listing, over the compared rows'],
+          ['Tab', 'Changes only, and Close comparison, in the bar below the header'],
+        ],
+      ],
     },
 
     localLinksRefused: 'Internet Explorer does not allow linking to local files...',

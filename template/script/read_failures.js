@@ -132,7 +132,7 @@ function markReadFailedFolders() {
   }
   for (const link of $all('#files tbody span.file_folder a.folder_link')) {
     const row = link.closest('tr');
-    if (row) row.classList.toggle('read-failed', unlistedFolderSet.has(Number(link.id)));
+    if (row) row.classList.toggle('read-failed', unlistedFolderSet.has(Number(link.getAttribute('data-folder'))));
   }
 }
 

@@ -1,13 +1,14 @@
 // Start-up, in order: layout, model, the list pane, resize and search
 // handlers, the tree with the first listing, export, comparison, the
-// treemap, the space views and the way Back and Forward show views again,
-// once the body is there. The theme comes
+// treemap, the space views, the help panel and the way Back and Forward
+// show views again, once the body is there. The theme comes
 // first: it is set before the body is drawn.
 
 import './theme.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';
+import { setUpHelpPanel } from './help_panel.js';
 import { relayoutAfterResize, startUpLayout } from './layout.js';
 import { setUpListPane, showFolder } from './listing.js';
 import { buildParentLookup } from './model.js';
@@ -33,5 +34,6 @@ setUpCompare();
 setUpTreemap();
 setUpSpaceViews();
 setUpReadFailures();
+setUpHelpPanel();
 setUpViewHistory(showFolderOfHash, runSearchText);
 });

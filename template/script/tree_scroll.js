@@ -10,8 +10,11 @@ export function scrollToShow(box, rect) {
     if (end > viewStart + viewSize) return Math.min(end - viewStart - viewSize, start - viewStart);
     return 0;
   };
-  const down = shift(rect.top, rect.bottom, top, box.clientHeight);
-  const right = shift(rect.left, rect.right, left, box.clientWidth);
+  // Whole pixels away from the view: a scroll position of a fraction is
+  // rounded down, which would leave a text's last fraction of a pixel out.
+  const whole = function (d) { return d > 0 ? Math.ceil(d) : Math.floor(d); };
+  const down = whole(shift(rect.top, rect.bottom, top, box.clientHeight));
+  const right = whole(shift(rect.left, rect.right, left, box.clientWidth));
   if (down) box.scrollTop += down;
   if (right) box.scrollLeft += right;
 }

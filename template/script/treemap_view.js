@@ -15,6 +15,7 @@ import { expandToFolder } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
+import { describeTreemap, setUpTreemapKeys } from './treemap_text.js';
 import { visibleNameText } from './visible_names.js';
 import { childRecountedBytes, fileSizeIn, recountedPositions, shownSizeMode } from './file_sizes.js';
 
@@ -109,7 +110,8 @@ function treemapShare(size, total) {
 
 function treemapRect(cell, fill, stroke, attributes, tooltip) {
   return '<rect x="' + cell.x.toFixed(2) + '" y="' + cell.y.toFixed(2) + '" width="' + Math.max(0, cell.w).toFixed(2) +
-      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' + attributes +
+      '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' +
+      ' data-depth="' + cell.depth + '"' + attributes +
       '><title>' + escapeHtml(tooltip) + '</title></rect>';
 }
 
@@ -251,6 +253,7 @@ function drawTreemap() {
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
+  describeTreemap(holder);
 }
 
 // ---- Acting on the picture ----
@@ -335,6 +338,7 @@ export function setUpTreemap() {
   delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);
   delegate(list, 'click', '#treemap_save_png', saveTreemapPng);
   delegate(list, 'click', '#treemap rect[data-kind]', treemapClicked);
+  setUpTreemapKeys();
   // Every view replaces the list pane's content; the picture follows.
   new MutationObserver(function () {
     if (treemapOpen && !$('#treemap', list)) drawTreemap();

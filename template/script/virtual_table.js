@@ -26,6 +26,7 @@
 //                                the table opens in (optional; clicks go on from it)
 //     spec.onSort(keys)          after every sort by the reader, with its keys (optional)
 //     spec.onEnter(tr), spec.onBack()   Enter and Backspace in the list (optional)
+//     spec.onCursorKey(tr)       after a key moved the highlighted row (optional)
 //   table.element                the table
 //   table.sortBy(column, addKey) as a click on a heading (Shift-click: addKey)
 //   table.order()                the build indexes in the order shown (a copy)
@@ -59,6 +60,12 @@ const virtualTableLimits = {
   busySortRows: 20000,
 };
 
+// The list is one Tab stop: the links in its rows (and in the markup before
+// them) are reached by the row cursor, whose Enter follows them.
+function leaveTabOrder(within) {
+  for (const link of within.querySelectorAll('a[href]')) link.tabIndex = -1;
+}
+
 export function createVirtualTable(container, spec) {
   const rowCount = spec.rowCount;
   const columns = spec.columns;
@@ -74,7 +81,8 @@ export function createVirtualTable(container, spec) {
   let marked = null;  // { row (build index), className }
 
   const headingCells = columns.map(function (column) {
-    return '<th' + (column.tooltip ? ' title="' + escapeHtml(column.tooltip) + '"' : '') + '>' + escapeHtml(column.heading) + '</th>';
+    return '<th scope="col"' + (column.tooltip ? ' title="' + escapeHtml(column.tooltip) + '"' : '') +
+        '><button type="button" class="header_sort">' + escapeHtml(column.heading) + '</button></th>';
   }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
@@ -85,6 +93,7 @@ export function createVirtualTable(container, spec) {
       '<tbody></tbody><tfoot>' + gap + '</tfoot></table>';
   const table = container.querySelector('table');
   const body = table.tBodies[0];
+  leaveTabOrder(container);
   const headings = Array.prototype.slice.call(table.tHead.rows[0].cells);
   const gapAbove = table.tHead.rows[1].cells[0];
   const gapBelow = table.tFoot.rows[0].cells[0];
@@ -116,6 +125,7 @@ export function createVirtualTable(container, spec) {
     let html = '';
     for (let p = first; p <= last; p++) html += spec.renderRow(rowAt(p));
     body.innerHTML = html;
+    leaveTabOrder(body);
     drawnFirst = first;
     drawnLast = last;
     markCursor();
@@ -232,8 +242,13 @@ export function createVirtualTable(container, spec) {
 
   function applySort() {
     order = sorter.sortedOrder();
-    for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
-    for (const key of sorter.keys()) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
+    const keys = sorter.keys();
+    for (const th of headings) {
+      th.classList.remove('headerSortUp', 'headerSortDown');
+      th.removeAttribute('aria-sort');
+    }
+    for (const key of keys) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
+    if (keys.length) headings[keys[0][0]].setAttribute('aria-sort', keys[0][1] ? 'descending' : 'ascending');
     draw(true);
   }
 
@@ -270,6 +285,8 @@ export function createVirtualTable(container, spec) {
     if (keyMoves[event.key]) {
       event.preventDefault();
       setCursor(keyMoves[event.key]());
+      const row = cursorRow();
+      if (row && spec.onCursorKey) spec.onCursorKey(row);
     } else if (event.key === 'Enter' && spec.onEnter) {
       const row = cursorRow();
       if (row) {

@@ -45,7 +45,9 @@ async function options(p) {
       checked: ['files', 'dirs', 'path', 'col_path', 'col_type', 'col_size', 'col_date'].filter((n) => box(n).checked),
       format: document.querySelector('input[name="export_options"]:checked').value,
       columnsDisabled: ['col_path', 'col_type', 'col_size', 'col_date'].map((n) => box(n).disabled),
-      columnsOpacity: getComputedStyle(document.getElementById('export_options_columns')).opacity,
+      // Locked columns are dimmed: their text is lighter than the options' beside them.
+      columnsDimmed: getComputedStyle(document.getElementById('export_options_columns')).color !==
+          getComputedStyle(document.getElementById('export_options_columns').parentElement).color,
     };
   });
 }
@@ -55,10 +57,10 @@ const allEnabled = [false, false, false, false];
 
 test('opening checks Files and Folders and locks the columns; options keep their state between openings', async () => {
   const p = await openClockedPage(shared.browser, page('worked.html', workedExample()));
-  assert.deepEqual(await options(p), { checked: [], format: 'plain', columnsDisabled: allEnabled, columnsOpacity: '1' });
+  assert.deepEqual(await options(p), { checked: [], format: 'plain', columnsDisabled: allEnabled, columnsDimmed: false });
 
   await openExport(p);
-  assert.deepEqual(await options(p), { checked: ['files', 'dirs'], format: 'plain', columnsDisabled: allDisabled, columnsOpacity: '0.5' });
+  assert.deepEqual(await options(p), { checked: ['files', 'dirs'], format: 'plain', columnsDisabled: allDisabled, columnsDimmed: true });
   const everyItem = 'A b\nPics\nreadme.txt\nx&y.txt\n';
   assert.equal(await exportText(p), everyItem);
   // The box leaves 40 pixels above and below it, and its text is selected for copying.
@@ -77,7 +79,7 @@ test('opening checks Files and Folders and locks the columns; options keep their
   assert.deepEqual((await options(p)).checked, ['files', 'dirs']);
   await p.click('#export_checkbox_json');
   assert.deepEqual((await options(p)).columnsDisabled, allEnabled);
-  assert.equal((await options(p)).columnsOpacity, '1');
+  assert.equal((await options(p)).columnsDimmed, false);
   await p.click('#export_checkbox_col_size');
   assert.equal(await exportText(p),
       '[\n{"name":"A b","size":0},\n{"name":"Pics","size":2048},\n{"name":"readme.txt","size":1200},\n{"name":"x&y.txt","size":5}\n]');
@@ -88,7 +90,7 @@ test('opening checks Files and Folders and locks the columns; options keep their
 
   await openExport(p);
   assert.deepEqual(await options(p), {
-    checked: ['files', 'dirs', 'col_size'], format: 'json', columnsDisabled: allDisabled, columnsOpacity: '0.5',
+    checked: ['files', 'dirs', 'col_size'], format: 'json', columnsDisabled: allDisabled, columnsDimmed: true,
   });
   assert.equal(JSON.parse(await exportText(p)).length, 4, 'locked columns still shape the text');
   await p.click('#export_checkbox_csv');
@@ -96,7 +98,7 @@ test('opening checks Files and Folders and locks the columns; options keep their
   assert.equal(await exportText(p), '"Name","Size"\n"A b","0"\n"Pics","2048"\n"readme.txt","1200"\n"x&y.txt","5"\n');
   await p.click('#export_checkbox_plain');
   assert.deepEqual(await options(p), {
-    checked: ['files', 'dirs', 'col_size'], format: 'plain', columnsDisabled: allDisabled, columnsOpacity: '0.5',
+    checked: ['files', 'dirs', 'col_size'], format: 'plain', columnsDisabled: allDisabled, columnsDimmed: true,
   });
   assert.deepEqual(p.pageErrors, []);
 });

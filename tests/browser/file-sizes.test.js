@@ -91,8 +91,8 @@ async function sizeRows(p) {
 const bytesOf = (rows) => Object.fromEntries(rows.map((r) => [r.name, r.bytes]));
 
 async function openFolderLink(p, id) {
-  await p.click(`a.folder_link[id="${id}"]`);
-  await p.waitForFunction((n) => document.querySelector('#list_header a.folder_link:last-of-type')?.id === n, String(id));
+  await p.click(`a.folder_link[data-folder="${id}"]`);
+  await p.waitForFunction((n) => document.querySelector('#list_header a.folder_link:last-of-type')?.getAttribute('data-folder') === n, String(id));
 }
 
 test('folder sizes count each shared file once, in both modes and both forms of the sizes on disk', async () => {
@@ -258,7 +258,7 @@ test('the size mode: kept in the hash and, for every page, in the browser; a has
   assert.match(await p.getAttribute('label.size_mode', 'title'), /1 KB here is 1,024 bytes/);
   await chooseSizeMode(p, 'disk');
   assert.deepEqual(await state(), { mode: 'disk', hash: '#ondisk:/data', first: '16384', heading: diskHeading });
-  await p.click('#files a.folder_link[id="2"]');
+  await p.click('#files a.folder_link[data-folder="2"]');
   assert.equal((await state()).hash, '#ondisk:/data/B');
 
   // Another page opened without a hash takes the stored mode; a hash names its own.
@@ -408,7 +408,7 @@ test('pages without the size facts open as before: no block, or one that cannot 
     assert.equal(await p.$('.scan_note, .size_mark, .same_folder_note'), null, what);
     assert.deepEqual(await p.$eval('#tot_size', (t) => [t.textContent, t.title]), ['10.0 MB', ''], what);
     assert.deepEqual(bytesOf(await sizeRows(p)), { x1: 10000, y1: 3000, y2: 3000 }, what);
-    await p.click('#list_header a.folder_link[id="0"]');
+    await p.click('#list_header a.folder_link[data-folder="0"]');
     assert.deepEqual(bytesOf(await sizeRows(p)), { A: 16000, B: 10100, D: 0, 'a.bin': 10000, 'big.img': 10485760 }, what);
     assert.equal(decodeURIComponent(await hash(p)), '#/data', what);
     await p.context().close();

@@ -87,9 +87,10 @@ test('every text a script names is in the texts unit, in the shape the script us
       assert.ok(isGroup(text), `${where} is looked up by key but is ${typeof text}`);
       for (const [key, entry] of Object.entries(text)) assert.equal(typeof entry, 'string', `${where}.${key}`);
     } else {
-      // A function named without a call is handed on, to be called later.
-      const shown = typeof text === 'string' || typeof text === 'function' ||
-          (Array.isArray(text) && text.every((t) => typeof t === 'string'));
+      // A function named without a call is handed on, to be called later;
+      // a list holds texts or lists of them (the help's pairs of key and meaning).
+      const isTextList = (list) => Array.isArray(list) && list.every((t) => typeof t === 'string' || isTextList(t));
+      const shown = typeof text === 'string' || typeof text === 'function' || isTextList(text);
       assert.ok(shown, `${where} is ${text === undefined ? 'missing' : 'a group, not a text'}`);
     }
   }

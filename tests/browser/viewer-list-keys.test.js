@@ -88,11 +88,11 @@ test('from the search box: Tab and Down reach the list; Esc empties the box and 
   const p = await openPage(frame.browser, frame.page('search-keys.html', workedExample()), { hash: 'C:/Data/Pics' });
   await p.focus('#search_text');
   let presses = 0;
-  while (!(await cursor(p)).focused && presses < 10) {
+  while (!(await cursor(p)).focused && presses < 12) {
     await p.keyboard.press('Tab');
     presses++;
   }
-  // Past the comparison button, the app link, the tree, the splitter and the breadcrumb.
+  // Past the help, the comparison button, the app link, the tree, the splitter, the views and the breadcrumb.
   assert.ok((await cursor(p)).focused, `Tab reaches the list (${presses} presses)`);
 
   await p.fill('#search_text', 'txt');

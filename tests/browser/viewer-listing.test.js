@@ -63,7 +63,7 @@ test('folder links of the list, the parent entry and the breadcrumb navigate', a
   assert.strictEqual(await p.locator('#list_header span.path_divider').count(), 2);
   assert.strictEqual(await hash(p), '#C:/Data/Pics');
   assert.strictEqual(await p.textContent('#parent_folder'), ' [..]');
-  assert.strictEqual(await p.getAttribute('#parent_folder a', 'id'), '0');
+  assert.strictEqual(await p.getAttribute('#parent_folder a', 'data-folder'), '0');
   assert.strictEqual(await p.getAttribute('#files', 'class'), 'tablesorter has-parent-folder');
   const rows = await listingRows(p);
   assert.deepStrictEqual(rows.map((r) => [r.name, r.size]), [['a.jpg', '2 KB'], ['b.jpg', ' bytes']]);
