@@ -9,7 +9,7 @@
 
 import { pageState } from './config.js';
 import { $, delegate, escapeHtml, on } from './dom.js';
-import { bytesToSize, timestampToDate } from './format.js';
+import { bytesToSize, timestampToDate, timestampTooltip } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
 import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirSize, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
 import { expandToFolder, folderPathToHash } from './navigation.js';
@@ -41,7 +41,7 @@ export const {
     const drawn = bar ? ' style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' + escapeHtml(bar.title) + '"' : '';
     const date = timestampToDate(modified);
     return '<td class="size" data-sort="' + escapeHtml(size) + '"' + drawn + '>' + bytesToSize(size) + '</td>' +
-        '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(date) + '">' + date + '</td>';
+        '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(timestampTooltip(modified)) + '">' + date + '</td>';
   }
 
   // The counts line below a view (text).

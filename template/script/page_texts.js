@@ -6,6 +6,7 @@
 //
 //   pageTexts.sizeUnits        the units sizes are shown in, each 1024 times
 //                              the one before (the tables' sort reads them back)
+//   pageTexts.farTimes         times the locale's date text cannot show
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
@@ -24,6 +25,13 @@ export const pageTexts = (function () {
 
   return {
     sizeUnits: ['bytes', 'KB', 'MB', 'GB', 'TB'],
+
+    // Beyond the dates a browser can hold (some 270,000 years from 1970) a
+    // time shows as this; its tooltip says the seconds.
+    farTimes: {
+      beyondDates: '—',
+      seconds: function (seconds) { return seconds + ' seconds from the start of 1970 (UTC)'; },
+    },
 
     labels: {
       folderTree: '文件夹',

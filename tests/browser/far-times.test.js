@@ -1,0 +1,41 @@
+'use strict';
+// Modified times far from today (±10^14 seconds, years before 1): the listing
+// shows ISO text or a dash with the seconds in the tooltip, and still sorts
+// by the seconds.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { usePageTestFolder, openPage, listingRows } = require('./support/viewer');
+const { clickHeading } = require('./support/big-view');
+
+const shared = usePageTestFolder('lumenfold-far-times-');
+
+const bc1199 = Date.parse('-001198-02-15T00:00:00Z') / 1000;
+const files = [
+  // [name, modified, shown, tooltip]
+  ['future.txt', 100000000000000, '—', '100000000000000 seconds from the start of 1970 (UTC)'],
+  ['past.txt', -100000000000000, '—', '-100000000000000 seconds from the start of 1970 (UTC)'],
+  ['bc.txt', bc1199, '-001198-02-15T00:00:00.000Z', `${bc1199} seconds from the start of 1970 (UTC)`],
+  ['today.txt', 1600000000, null, null],
+];
+
+test('far times in the listing: ISO text or a dash, the seconds in the tooltip, sorted by the seconds', async () => {
+  const page = shared.page('far.html', {
+    name: '/data', modified: 1600000000,
+    files: files.map(([name, modified]) => ({ name, size: 1, modified })),
+  });
+  const p = await openPage(shared.browser, page);
+  const cells = await p.$$eval('#files tbody tr', (rows) => rows.map((row) => {
+    const date = row.querySelector('td.date');
+    return [row.cells[0].textContent, date.textContent, date.title];
+  }));
+  const today = await p.evaluate(() => new Date(1600000000 * 1000).toLocaleString());
+  for (const [name, , shown, tooltip] of files) {
+    const cell = cells.find((c) => c[0] === name);
+    assert.deepEqual(cell.slice(1), [shown ?? today, tooltip ?? today], name);
+  }
+  // The first click sorts descending.
+  await clickHeading(p, 2, false);
+  assert.deepEqual((await listingRows(p)).map((r) => r.name), ['future.txt', 'today.txt', 'bc.txt', 'past.txt']);
+  assert.deepEqual(p.pageErrors, []);
+  await p.context().close();
+});
