@@ -91,11 +91,12 @@ function wildcardPieceFinder(piece) {
   });
   const lastWord = words - 1;
   const lastBit = 1 << ((length - 1) & 31);
+  const firstPlace = scanStart(places);
   if (words === 1) {
     // The usual short piece: the states in one number.
     return function (name, from) {
       let state = 0;
-      for (let i = from; i < name.length;) {
+      for (let i = firstPlace(name, from); i >= 0 && i < name.length;) {
         const code = nextCodePoint(name, i);
         i += code > 0xffff ? 2 : 1;
         state = ((state << 1) | 1) & (code < 128 ? ascii[code] : (others.get(code) ?? anyCharacter)[0]);
@@ -107,7 +108,7 @@ function wildcardPieceFinder(piece) {
   const state = new Uint32Array(words);
   return function (name, from) {
     state.fill(0);
-    for (let i = from; i < name.length;) {
+    for (let i = firstPlace(name, from); i >= 0 && i < name.length;) {
       const code = nextCodePoint(name, i);
       i += code > 0xffff ? 2 : 1;
       let mask = anyCharacter;
@@ -129,13 +130,48 @@ function wildcardPieceFinder(piece) {
   };
 }
 
+// Where the scan for a piece may start: its longest run of plain characters
+// is looked up first, which rules out most names at the speed of a substring
+// test, and no match can start more than two code units a place before the
+// run. -1 when the run is not there.
+function scanStart(places) {
+  let run = '';
+  let runPlace = 0;
+  for (let k = 0; k < places.length;) {
+    let end = k;
+    while (end < places.length && places[end] !== '?') end++;
+    if (end - k > Array.from(run).length) {
+      run = places.slice(k, end).join('');
+      runPlace = k;
+    }
+    k = end + 1;
+  }
+  if (run === '') return function (name, from) { return from; };
+  return function (name, from) {
+    const at = name.indexOf(run, from);
+    if (at < 0) return -1;
+    let start = Math.max(from, at - 2 * runPlace);
+    // Never between the halves of a surrogate pair.
+    if (start > from && isLowSurrogate(name.charCodeAt(start)) && isHighSurrogate(name.charCodeAt(start - 1))) start--;
+    return start;
+  };
+}
+
+function isHighSurrogate(code) {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
+function isLowSurrogate(code) {
+  return code >= 0xdc00 && code <= 0xdfff;
+}
+
 // The code point at i; a lone half of a surrogate pair stands for itself,
 // as it does for the name's other readers.
 function nextCodePoint(text, i) {
   const code = text.charCodeAt(i);
-  if (code < 0xd800 || code > 0xdbff || i + 1 >= text.length) return code;
+  if (!isHighSurrogate(code) || i + 1 >= text.length) return code;
   const low = text.charCodeAt(i + 1);
-  return low >= 0xdc00 && low <= 0xdfff ? 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00) : code;
+  return isLowSurrogate(low) ? 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00) : code;
 }
 
 // Where a folder lies below the current folder, from its way from the root
