@@ -48,9 +48,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--cancel-at") == 0 && i + 1 < argc) cancelAtMs = std::atol(argv[++i]);
     if (std::strcmp(argv[i], "--exclude") == 0 && i + 1 < argc) {
-      std::string problem;
-      if (!splitExcludePatterns(argv[++i], &settings.excludePatterns, &problem)) {
-        std::fprintf(stderr, "--exclude: %s\n", problem.c_str());
+      if (platform::Status split = splitExcludePatterns(argv[++i], settings.excludePatterns); !split) {
+        std::fprintf(stderr, "--exclude: %s\n", split.error().c_str());
         return 2;
       }
     }

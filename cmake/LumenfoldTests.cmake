@@ -1,27 +1,25 @@
-# lumenfold_test_suite(NAME LIBRARY FOLDER [POSIX_ONLY file-or-test...] [DEFINITIONS def...])
+# lumenfold_test_suite(NAME LIBRARY FOLDER [DEFINITIONS def...])
 # The test programs of one library, so that a new test file needs no build
 # edit:
-# - NAME: one GoogleTest program made of every *_test.cc in FOLDER.
-#   name_win32_test.cc files test the Windows build only; what POSIX_ONLY
-#   names tests what only the POSIX build has (POSIX paths, links, modes,
-#   processes) and is left out of a Windows build: a file (name_test.cc), or
-#   one test (Suite.Name).
+# - NAME: one GoogleTest program made of every *_test.cc in FOLDER. A file's
+#   suffix says where it runs: name_posix_test.cc tests what only the POSIX
+#   build has (POSIX paths, links, modes, processes), name_win32_test.cc the
+#   Windows build's side; each is left out of the other build.
 # - one Qt Test program for each *_qtest.cc in FOLDER (Qt Test runs one test
-#   class per program), named after the file, run on Qt's offscreen platform.
+#   class per program, and is kept for tests that drive a widget), named
+#   after the file, run on Qt's offscreen platform.
 # DEFINITIONS are compile definitions of every program. Sets NAME_defined in
 # the caller's scope when there was a GoogleTest file.
 function(lumenfold_test_suite name library folder)
-  cmake_parse_arguments(PARSE_ARGV 3 suite "" "" "POSIX_ONLY;DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 3 suite "" "" "DEFINITIONS")
+  if(suite_UNPARSED_ARGUMENTS)
+    # Such as an old POSIX_ONLY list: the file suffix says it now.
+    message(FATAL_ERROR "lumenfold_test_suite(${name}): unknown arguments ${suite_UNPARSED_ARGUMENTS}; "
+      "a test for one system goes into a name_posix_test.cc or name_win32_test.cc file")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cc)
-  set(posix_tests "")
   if(WIN32)
-    foreach(item IN LISTS suite_POSIX_ONLY)
-      if(item MATCHES "\\.cc$")
-        list(REMOVE_ITEM sources ${folder}/${item})
-      else()
-        list(APPEND posix_tests ${item})
-      endif()
-    endforeach()
+    list(FILTER sources EXCLUDE REGEX "_posix_test\\.cc$")
   else()
     list(FILTER sources EXCLUDE REGEX "_win32_test\\.cc$")
   endif()
@@ -47,12 +45,7 @@ function(lumenfold_test_suite name library folder)
   if(CMAKE_CROSSCOMPILING)
     # One test per program: listing the tests would start the emulator at
     # build time, and each start of it costs more than a whole suite's run.
-    set(filter "")
-    if(posix_tests)
-      list(JOIN posix_tests ":" skipped)
-      set(filter "--gtest_filter=-${skipped}")
-    endif()
-    add_test(NAME ${name} COMMAND ${name} ${filter})
+    add_test(NAME ${name} COMMAND ${name})
   else()
     gtest_discover_tests(${name})
   endif()

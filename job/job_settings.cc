@@ -7,12 +7,6 @@
 #include "page/wildcard_match.h"
 #include "platform/paths.h"
 
-namespace {
-
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-}  // namespace
-
 bool isRefusedLinkRoot(std::string_view linkRoot) {
   // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
   std::size_t end = 0;

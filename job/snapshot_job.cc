@@ -9,7 +9,7 @@
 
 namespace {
 
-using PageOpener = std::function<std::optional<std::string>(const std::string&)>;
+using PageOpener = std::function<platform::Status(const std::string&)>;
 
 JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMessage = {}, std::string path = {}) {
   notifier.notifyError({kind, std::move(systemMessage), std::move(path)});
@@ -47,8 +47,8 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
 
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
-    if (std::optional<std::string> error = open(settings.page.outputFile)) {
-      notifier.notifyError({JobErrorKind::PageNotOpened, *error, {}});
+    if (platform::Status opened = open(settings.page.outputFile); !opened) {
+      notifier.notifyError({JobErrorKind::PageNotOpened, opened.error(), {}});
     }
   }
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "job/job_notifier.h"
 #include "job/job_settings.h"
 #include "page/placeholders.h"
+#include "platform/result.h"
 #include "snapshot/job_progress.h"
 
 // What a job takes from its surroundings besides the settings. The defaults
@@ -20,9 +20,8 @@ struct JobOptions {
   std::string templatePath;
   // The clock read for "[GEN TIME]" and "[GEN DATE]", in Unix seconds.
   std::function<std::int64_t()> now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-  // Opens the finished page with the desktop's default program; gives an
-  // error description, or nothing on success.
-  std::function<std::optional<std::string>(const std::string& file)> openPage;
+  // Opens the finished page with the desktop's default program.
+  std::function<platform::Status(const std::string& file)> openPage;
 };
 
 // One snapshot job: normalises the settings (normaliseJobSettings), scans

@@ -143,17 +143,17 @@ TEST_F(SnapshotJobTest, ANameAsLongAsTheSystemAllowsStillLeavesRoomForTheTempora
 TEST_F(SnapshotJobTest, OpensTheFinishedPageWhenAsked) {
   settings.openInBrowser = true;
   std::vector<std::string> opened;
-  options.openPage = [&](const std::string& file) -> std::optional<std::string> {
+  options.openPage = [&](const std::string& file) -> platform::Status {
     opened.push_back(file);
-    return std::nullopt;
+    return {};
   };
   ASSERT_EQ(run(), JobOutcome::Written);
   EXPECT_EQ(opened, std::vector<std::string>{settings.page.outputFile});
   EXPECT_TRUE(job.errors.empty());
 
   job.reset();
-  options.openPage = [](const std::string&) -> std::optional<std::string> {
-    return "cannot start xdg-open: No such file or directory";
+  options.openPage = [](const std::string&) -> platform::Status {
+    return platform::failed("cannot start xdg-open: No such file or directory");
   };
   EXPECT_EQ(run(), JobOutcome::Written);
   ASSERT_EQ(job.errors.size(), 1u);

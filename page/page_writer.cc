@@ -25,12 +25,13 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing when none can be read.
+// holds one; nothing when none can be read (the message names no file, so
+// the reason is not kept).
 std::optional<std::string> loadTemplate(const PageSources& sources) {
-  std::string error;  // the message names no file, so the reason is not needed
-  if (!sources.templatePath.empty()) return readTemplateText(sources.templatePath, error);
-  for (const std::string& candidate : templateCandidates()) {
-    if (auto text = readTemplateText(candidate, error)) return text;
+  const std::vector<std::string> candidates =
+      sources.templatePath.empty() ? templateCandidates() : std::vector<std::string>{sources.templatePath};
+  for (const std::string& candidate : candidates) {
+    if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
   }
   return std::nullopt;
 }

@@ -72,15 +72,12 @@ std::string decodeTemplateBytes(std::string_view bytes) {
   return {};
 }
 
-std::optional<std::string> readTemplateText(const std::string& path, std::string& error) {
+platform::Result<std::string> readTemplateText(const std::string& path) {
   // A template may be a pipe that no one writes to: opening it waits, and
   // only a cancel signal can end the wait. Nothing is written yet.
   platform::EndAtOnceOnCancel waitMayBlock;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
+  if (file == nullptr) return platform::failed(path + ": " + std::strerror(errno));
   std::string bytes;
   char buffer[65536];
   std::size_t n;
@@ -88,9 +85,6 @@ std::optional<std::string> readTemplateText(const std::string& path, std::string
   bool failed = std::ferror(file) != 0;
   int readErrno = errno;
   std::fclose(file);
-  if (failed) {
-    error = path + ": " + std::strerror(readErrno);
-    return std::nullopt;
-  }
+  if (failed) return platform::failed(path + ": " + std::strerror(readErrno));
   return decodeTemplateBytes(bytes);
 }

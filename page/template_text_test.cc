@@ -31,11 +31,13 @@ TEST(TemplateTextTest, ByteOrderMarkDecidesTheEncoding) {
 TEST(TemplateTextTest, ReadsFilesAndReportsFailures) {
   test_support::TempDir dir;
   test_support::writeFileContent(dir / "t.html", "\xEF\xBB\xBF<p>[TITLE]</p>");
-  std::string error;
-  EXPECT_EQ(readTemplateText(dir / "t.html", error), "<p>[TITLE]</p>");
-  EXPECT_EQ(readTemplateText(dir / "missing.html", error), std::nullopt);
-  EXPECT_NE(error.find("missing.html"), std::string::npos);
-  EXPECT_EQ(readTemplateText(dir.path(), error), std::nullopt);
+  platform::Result<std::string> read = readTemplateText(dir / "t.html");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, "<p>[TITLE]</p>");
+  platform::Result<std::string> missing = readTemplateText(dir / "missing.html");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("missing.html"), std::string::npos);
+  EXPECT_FALSE(readTemplateText(dir.path()).ok());
 }
 
 }  // namespace

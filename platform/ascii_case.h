@@ -4,8 +4,11 @@
 #include <string_view>
 
 // Letter case of the program's own ASCII words (option values, URL schemes,
-// file extensions, markup tags), the one place such words are compared
-// without regard to case. Names from the file system never go through here.
+// encoding names, file extensions, markup tags), the one place such words are
+// compared without regard to case. Names from the file system are compared
+// through platform/case_folding.h, whose ASCII half asciiLower(char) is.
+
+inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

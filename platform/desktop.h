@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/result.h"
 
 // Services of the desktop the window program runs on.
 namespace platform {
@@ -26,9 +27,9 @@ std::string settingsFolderFor(const std::string& executableFolder, const std::st
 
 // Opens a plain-text file in the desktop's default text editor, without a
 // shell and without waiting for the editor; an editor that needs a terminal
-// runs in x-terminal-emulator. Gives an error description, or nothing when
-// the editor was started.
-std::optional<std::string> openInTextEditor(const std::string& file);
+// runs in x-terminal-emulator. Fails, with a description, when no editor
+// could be started.
+Status openInTextEditor(const std::string& file);
 // Which editor openInTextEditor starts: the system's own Notepad, or the
 // one the desktop names for plain text.
 enum class TextEditor : std::uint8_t { Notepad, DesktopDefault };

@@ -118,28 +118,28 @@ std::string settingsFolder(const std::string& fileName) {
 
 TextEditor textEditor() { return TextEditor::DesktopDefault; }
 
-std::optional<std::string> openInTextEditor(const std::string& file) {
+Status openInTextEditor(const std::string& file) {
   auto id = captureOutput({"xdg-mime", "query", "default", "text/plain"});
-  if (!id) return "No default text editor is known (xdg-mime gave no answer)";
+  if (!id) return failed("No default text editor is known (xdg-mime gave no answer)");
   // The answer may list several ids separated by ";".
   std::string first = id->substr(0, id->find_first_of(";\n"));
   auto path = findDesktopFile(first);
-  if (!path) return "The default text editor '" + first + "' was not found";
+  if (!path) return failed("The default text editor '" + first + "' was not found");
   std::ifstream in(*path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   DesktopEntry entry = parseDesktopEntry(text.str());
-  if (entry.hidden) return "The default text editor '" + first + "' was not found";
+  if (entry.hidden) return failed("The default text editor '" + first + "' was not found");
   auto args = execArguments(entry, *path, file);
-  if (!args) return "The default text editor '" + first + "' has no usable command";
+  if (!args) return failed("The default text editor '" + first + "' has no usable command");
   if (entry.terminal) {
     // An editor such as vim or nano runs in the desktop's terminal, which
     // takes the command and its arguments after -e.
     args->insert(args->begin(), "-e");
-    if (startDetached("x-terminal-emulator", *args)) {
-      return "The default text editor '" + first + "' needs a terminal, and none could be started";
+    if (!startDetached("x-terminal-emulator", *args)) {
+      return failed("The default text editor '" + first + "' needs a terminal, and none could be started");
     }
-    return std::nullopt;
+    return {};
   }
   std::string program = args->front();
   args->erase(args->begin());

@@ -31,9 +31,7 @@ std::string settingsFolder(const std::string& fileName) {
 
 TextEditor textEditor() { return TextEditor::Notepad; }
 
-std::optional<std::string> openInTextEditor(const std::string& file) {
-  return startDetached("notepad.exe", {file});
-}
+Status openInTextEditor(const std::string& file) { return startDetached("notepad.exe", {file}); }
 
 void returnFreedMemory() { HeapCompact(GetProcessHeap(), 0); }
 

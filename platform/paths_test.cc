@@ -156,17 +156,5 @@ TEST(FolderExistsTest, OnlyFoldersAtAnyDepth) {
   EXPECT_FALSE(folderExists(""));
 }
 
-// POSIX only: links made without privileges.
-TEST(FolderExistsTest, LinksCountAsWhatTheyLeadTo) {
-  TempDir dir;
-  makeTree(dir.path(), {"f/", "file"});
-  std::filesystem::create_directory_symlink(dir / "f", dir / "link");
-  std::filesystem::create_symlink(dir / "file", dir / "file-link");
-  std::filesystem::create_symlink(dir / "missing", dir / "broken");
-  EXPECT_TRUE(folderExists(dir / "link"));
-  EXPECT_FALSE(folderExists(dir / "file-link"));
-  EXPECT_FALSE(folderExists(dir / "broken"));
-}
-
 }  // namespace
 }  // namespace platform

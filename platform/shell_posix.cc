@@ -10,8 +10,7 @@ extern char** environ;
 
 namespace platform {
 
-std::optional<std::string> startDetached(const std::string& program,
-                                         const std::vector<std::string>& arguments) {
+Status startDetached(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -20,17 +19,15 @@ std::optional<std::string> startDetached(const std::string& program,
 
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return "cannot start " + program + ": " + std::strerror(rc);
+  if (rc != 0) return failed("cannot start " + program + ": " + std::strerror(rc));
   // Reap the child whenever it ends, so no zombie stays behind.
   std::thread([pid] {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> openWithDefaultProgram(const std::string& target) {
-  return startDetached("xdg-open", {target});
-}
+Status openWithDefaultProgram(const std::string& target) { return startDetached("xdg-open", {target}); }
 
 }  // namespace platform

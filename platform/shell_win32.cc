@@ -36,8 +36,7 @@ void appendQuoted(std::wstring& commandLine, const std::wstring& argument) {
 
 }  // namespace
 
-std::optional<std::string> startDetached(const std::string& program,
-                                         const std::vector<std::string>& arguments) {
+Status startDetached(const std::string& program, const std::vector<std::string>& arguments) {
   std::wstring commandLine;
   appendQuoted(commandLine, win32::widen(program));
   for (const std::string& argument : arguments) appendQuoted(commandLine, win32::widen(argument));
@@ -47,19 +46,19 @@ std::optional<std::string> startDetached(const std::string& program,
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    return "cannot start " + program + ": " + win32::errorText(GetLastError());
+    return failed("cannot start " + program + ": " + win32::errorText(GetLastError()));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> openWithDefaultProgram(const std::string& target) {
+Status openWithDefaultProgram(const std::string& target) {
   std::wstring wide = win32::widen(target);
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // Values up to 32 are errors: the shell's own from 26 on, else GetLastError codes.
-  if (result > 32) return std::nullopt;
+  if (result > 32) return {};
   std::string reason;
   switch (result) {
     case SE_ERR_NOASSOC:
@@ -76,7 +75,7 @@ std::optional<std::string> openWithDefaultProgram(const std::string& target) {
     default:
       reason = win32::errorText(static_cast<unsigned long>(result));
   }
-  return "cannot open " + target + ": " + reason;
+  return failed("cannot open " + target + ": " + reason);
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Debian packages: build tools and libraries, the three browser engines the
+# Debian packages: build tools and libraries (the sanitizers' runtimes come
+# with g++), the C++ formatter and linter, the three browser engines the
 # page is tested in (WebKitGTK through its WebDriver server, on a virtual
 # display), and a font that draws the window's Chinese texts; the Windows
 # cross compiler, GoogleTest's sources to build for it, and Wine to run what
@@ -14,6 +15,8 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   chromium firefox-esr webkit2gtk-driver fonts-noto-cjk xvfb xauth xdg-utils
+  # the checks of the C++ code
+  clang-format-14 clang-tidy-14
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian man-db
   # the Windows build and its tests

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the page script with ESLint, builds everything
-# and runs every test: the C++ suites under ctest, the Debian package's checks, the page tests once in each
+# and runs every test: the C++ suites under ctest, the checks of the C++ code
+# (include graph, format of changed lines, clang-tidy), the C++ suites again
+# under the sanitizers, the Debian package's checks, the page tests once in each
 # browser engine, one engine after the other, with its time, then the Windows
 # build's tests under Wine (scripts/test-windows.sh).
 # LUMENFOLD_BROWSERS picks engines (comma-separated: chromium,firefox,webkit;
@@ -18,6 +20,8 @@ build_dir=${BUILD_DIR:-build}
 # tests run the program the package holds.
 package=$(BUILD_DIR="$build_dir" scripts/package.sh)
 (cd "$build_dir" && ctest --output-on-failure -j"${JOBS:-$(nproc)}")
+BUILD_DIR="$build_dir" scripts/check-code.sh
+BUILD_DIR="$build_dir" scripts/test-sanitized.sh
 packaging/test-package.sh "$package"
 concurrency=()
 scripts/node.sh --test-concurrency=1 -e 0 >/dev/null 2>&1 && concurrency=(--test-concurrency="${JOBS:-$(nproc)}")

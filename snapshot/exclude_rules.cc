@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ascii_case.h"
 #include "platform/case_folding.h"
 #include "platform/signals.h"
 #include "platform/utf8_text.h"
@@ -79,7 +80,7 @@ void appendFolded(std::string& out, std::string_view text) {
   while (pos < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80) {
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+      out.push_back(asciiLower(static_cast<char>(c)));
       ++pos;
       continue;
     }
@@ -235,49 +236,44 @@ std::optional<std::string> ExcludeRules::patternProblem(std::string_view given) 
 
 namespace {
 
-bool addPattern(std::string_view pattern, std::vector<std::string>* patterns, std::string* problem) {
+platform::Status addPattern(std::string_view pattern, std::vector<std::string>& patterns) {
   if (std::optional<std::string> why = ExcludeRules::patternProblem(pattern)) {
     // Built by appending: "\"" + text would draw a false overlap warning from the compiler.
     std::string text(1, '"');
-    *problem = text.append(pattern).append("\": ").append(*why);
-    return false;
+    return platform::failed(text.append(pattern).append("\": ").append(*why));
   }
-  patterns->emplace_back(pattern);
-  return true;
+  patterns.emplace_back(pattern);
+  return {};
 }
 
 }  // namespace
 
-bool splitExcludePatterns(std::string_view value, std::vector<std::string>* patterns, std::string* problem) {
+platform::Status splitExcludePatterns(std::string_view value, std::vector<std::string>& patterns) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = value.find(';', start);
     std::string_view pattern = value.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!pattern.empty() && !addPattern(pattern, patterns, problem)) return false;
-    if (end == std::string_view::npos) return true;
+    if (!pattern.empty()) {
+      if (platform::Status added = addPattern(pattern, patterns); !added) return added;
+    }
+    if (end == std::string_view::npos) return {};
     start = end + 1;
   }
 }
 
-bool readExcludeFile(const std::string& path, std::vector<std::string>* patterns, std::string* problem) {
+platform::Status readExcludeFile(const std::string& path, std::vector<std::string>& patterns) {
   // The file may be a pipe (the shell's <(...)): opening it waits for a
   // writer and reading it for the writer's end, which only a cancel signal
   // can cut short. Nothing has been written yet.
   platform::EndAtOnceOnCancel waitMayBlock;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *problem = std::strerror(errno);
-    return false;
-  }
+  if (!in) return platform::failed(std::string(std::strerror(errno)));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line.front() == '#') continue;
-    if (!addPattern(line, patterns, problem)) return false;
+    if (platform::Status added = addPattern(line, patterns); !added) return added;
   }
-  if (in.bad()) {
-    *problem = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (in.bad()) return platform::failed(std::string(std::strerror(errno)));
+  return {};
 }

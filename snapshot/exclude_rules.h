@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/result.h"
 
 // Which items a scan leaves out by pattern. A pattern without "/" matches an
 // item's name at any depth; a pattern holding "/" (or the system's own
@@ -99,11 +100,11 @@ class ExcludeRules {
 };
 
 // One value of patterns separated by ";" (empty ones between two ";" are
-// ignored), appended to patterns; false with the reason for the first
+// ignored), appended to patterns; fails with the reason for the first
 // unusable pattern.
-bool splitExcludePatterns(std::string_view value, std::vector<std::string>* patterns, std::string* problem);
+platform::Status splitExcludePatterns(std::string_view value, std::vector<std::string>& patterns);
 
 // A pattern file: one pattern a line; empty lines and lines starting with
-// "#" ignored, a line's carriage return at its end dropped. False with the
+// "#" ignored, a line's carriage return at its end dropped. Fails with the
 // reason when the file cannot be read or holds an unusable pattern.
-bool readExcludeFile(const std::string& path, std::vector<std::string>* patterns, std::string* problem);
+platform::Status readExcludeFile(const std::string& path, std::vector<std::string>& patterns);

@@ -46,7 +46,9 @@ foreach(marker IN LISTS bundles)
     OUTPUT_VARIABLE bundle
     ERROR_VARIABLE bundle_errors
     RESULT_VARIABLE bundle_status)
-  if(NOT bundle_status EQUAL 0)
+  # A warning of esbuild's (a comparison that is always false, a key given
+  # twice) is a fault in the script, so it stops the build as an error does.
+  if(NOT bundle_status EQUAL 0 OR NOT bundle_errors STREQUAL "")
     message(FATAL_ERROR "template: bundling ${entry} failed:\n${bundle_errors}")
   endif()
   string(STRIP "${bundle}" bundle)

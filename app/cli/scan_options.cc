@@ -23,17 +23,16 @@ std::string valueOf(const CommandLineArguments& arguments, const std::string& na
 void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings) {
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
-  std::string problem;
   if (arguments.exists("exclude")) {
     std::string value = valueOf(arguments, "exclude", "patterns");
-    if (!splitExcludePatterns(value, &settings.excludePatterns, &problem)) {
-      throw std::invalid_argument("-exclude: " + problem);
+    if (platform::Status split = splitExcludePatterns(value, settings.excludePatterns); !split) {
+      throw std::invalid_argument("-exclude: " + split.error());
     }
   }
   if (arguments.exists("exclude-from")) {
     std::string file = valueOf(arguments, "exclude-from", "a file");
-    if (!readExcludeFile(file, &settings.excludePatterns, &problem)) {
-      throw std::invalid_argument("-exclude-from:" + file + ": " + problem);
+    if (platform::Status read = readExcludeFile(file, settings.excludePatterns); !read) {
+      throw std::invalid_argument("-exclude-from:" + file + ": " + read.error());
     }
   }
   if (arguments.exists("threads")) {

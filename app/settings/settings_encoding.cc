@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -26,9 +28,7 @@ Converter openConverter(const std::string& name) {
 }
 
 bool isUtf8Name(std::string_view name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return lower == "utf-8" || lower == "utf8";
+  return equalsIgnoringAsciiCase(name, "utf-8") || equalsIgnoringAsciiCase(name, "utf8");
 }
 
 // Bytes in the converter's encoding to UTF-8; nothing on a byte sequence the
@@ -45,8 +45,6 @@ std::optional<std::string> toUtf8(UConverter* converter, std::string_view bytes)
   icu::UnicodeString(false, units.data(), length).toUTF8String(text);
   return text;
 }
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The encoding name a declaration at the start of the text gives, or empty:
 // the value of its attribute named exactly "encoding", when it is a valid

@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/settings/settings_xml.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
+#include "app/settings/settings_xml.h"
+#include "platform/ascii_case.h"
 #include "platform/desktop.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -22,9 +23,7 @@ namespace {
 // The root element of the settings file.
 constexpr char kRootElement[] = "Settings";
 
-bool isNameStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool isNameStart(char c) { return isAsciiLetter(c) || c == '_'; }
 
 bool isNameChar(char c) {
   return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';

@@ -277,16 +277,16 @@ void MainWindow::onBrowseClicked() {
 
 void MainWindow::openTarget(const std::string& target) {
   // The handlers give no message box of their own; a failure shows in the status bar.
-  if (std::optional<std::string> error = services_.openWithDefaultProgram(target)) {
-    statusLabel->setText(QString::fromStdString(*error));
+  if (platform::Status opened = services_.openWithDefaultProgram(target); !opened) {
+    statusLabel->setText(QString::fromStdString(opened.error()));
   }
 }
 
 void MainWindow::onTranslatorLinkClicked() { openTarget(about_links::kTranslatorPage); }
 
 void MainWindow::onEditTemplateClicked() {
-  if (std::optional<std::string> error = services_.openInTextEditor(templatePathForEditing())) {
-    statusLabel->setText(QString::fromStdString(*error));
+  if (platform::Status opened = services_.openInTextEditor(templatePathForEditing()); !opened) {
+    statusLabel->setText(QString::fromStdString(opened.error()));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/common/app_info.h"
 #include "app/window/page_file_name.h"
 #include "job/snapshot_job.h"
+#include "platform/result.h"
 
 class JobWorker;
 class LinkLabel;
@@ -37,9 +38,9 @@ class MainWindow : public QMainWindow, public StartupHost {
   struct Services {
     std::function<std::optional<std::string>(const SaveDialogRequest&)> askSaveFile;
     std::function<std::optional<std::string>(const std::string& startFolder)> askFolder;
-    // Each gives an error description, or nothing on success.
-    std::function<std::optional<std::string>(const std::string& target)> openWithDefaultProgram;
-    std::function<std::optional<std::string>(const std::string& file)> openInTextEditor;
+    // Each fails, with a description, when nothing could be started.
+    std::function<platform::Status(const std::string& target)> openWithDefaultProgram;
+    std::function<platform::Status(const std::string& file)> openInTextEditor;
     JobOptions jobOptions = app_info::programJobOptions();
   };
 

@@ -49,10 +49,9 @@ void MainWindow::onCreateClicked() {
   }
   // The window has no control for excludes: the settings file holds them.
   std::vector<std::string> excludePatterns;
-  std::string problem;
-  if (!splitExcludePatterns(Settings::instance().exclude(), &excludePatterns, &problem)) {
+  if (platform::Status split = splitExcludePatterns(Settings::instance().exclude(), excludePatterns); !split) {
     showErrorBox(QString::fromUtf8(user_texts::kErrorCaption),
-                 QString::fromStdString(user_texts::excludeSettingRefusedText(problem)));
+                 QString::fromStdString(user_texts::excludeSettingRefusedText(split.error())));
     return;
   }
   std::string root = currentRootPath();

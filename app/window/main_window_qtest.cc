@@ -160,13 +160,13 @@ void WindowTest::cleanup() {
 std::unique_ptr<MainWindow> WindowTest::makeWindow(std::vector<std::string> commandLine) {
   auto window = std::make_unique<MainWindow>(std::move(commandLine));
   MainWindow::Services& services = window->services();
-  services.openWithDefaultProgram = [this](const std::string& target) -> std::optional<std::string> {
+  services.openWithDefaultProgram = [this](const std::string& target) -> platform::Status {
     opened_.push_back(target);
-    return std::nullopt;
+    return {};
   };
-  services.openInTextEditor = [this](const std::string& file) -> std::optional<std::string> {
+  services.openInTextEditor = [this](const std::string& file) -> platform::Status {
     opened_.push_back("editor:" + file);
-    return std::nullopt;
+    return {};
   };
   services.askSaveFile = [this](const SaveDialogRequest& request) {
     saveRequests_.push_back(request);

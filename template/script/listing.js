@@ -18,6 +18,7 @@ import { rememberSort, rememberedSortFor } from './list_sort_memory.js';
 import { sizeBar } from './size_bar.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { createVirtualTable } from './virtual_table.js';
+import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
 // A view that draws a folder's listing its own way sets showFolder(folderId,
@@ -117,7 +118,7 @@ export const {
 
     pageState.currentDir = fullPath;
     pageState.currentDirId = Number(folderId);
-    location.hash = folderPathToHash(pageState.currentDir);
+    writeHash(folderPathToHash(pageState.currentDir));
     $('#list_header').innerHTML = breadcrumb;
 
     let before = '';

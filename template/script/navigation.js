@@ -6,6 +6,7 @@ import { bytesToSize } from './format.js';
 import { getDirName, getDirTreeSize, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
 import { pageTexts } from './page_texts.js';
 import { createTree } from './tree.js';
+import { readSearchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
 export let folderTree = null;
@@ -117,9 +118,17 @@ export function buildFolderTree(showFolder, afterChoice) {
   folderTree.enableUpdate(true);
   rootNode.activate();
 
-  if (originalHash !== '') {
+  // A search's hash is run once the search is set up.
+  if (originalHash !== '' && !readSearchHash(originalHash)) {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
-    else location.hash = '';
+    else writeHash('');
   }
+}
+
+// Back or Forward to a folder's entry: that folder's listing again (the
+// root's for a hash that names none).
+export function showFolderOfHash(hash) {
+  const id = hash === '' ? 0 : folderIdFromHash(hash);
+  expandToFolder(id >= 0 ? id : 0);
 }

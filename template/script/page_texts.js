@@ -67,6 +67,7 @@ export const pageTexts = (function () {
     search: {
       running: 'Searching...',
       results: 'Search Results',
+      noMatches: 'No items match',
       // What is wrong with a filter word as typed.
       badSize: function (word) {
         return '"' + word + '": a size is a number with an optional unit B, KB, MB, GB or TB (for example size>100MB).';

@@ -7,16 +7,17 @@ import { numDirs, numberOfFiles, pageState, sourceParent, sourceRoot } from './c
 import { $, debounce, escapeHtml, measurePageStep, on, recordPageStep, setBusy, showNote, startPageStep } from './dom.js';
 import { buildFileLinkMarkup } from './links.js';
 import { countsLine, focusList, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
-import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
-import { folderPathToHash, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getFolderIdFromPath, getPathToDir, parentFolderId, toDisplayPath } from './model.js';
+import { expandToFolder, treeActivateNode, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { makeFilterTest, splitSearchFilters } from './search_filters.js';
-import { depthBelowFolder, makeSearchMatcher, parseSearchText, searchDisplayLocation, searchModeIncludes, searchParentLocation } from './search_query.js';
+import { depthBelowFolder, foldForSearch, makeSearchMatcher, makeWholeNameMatcher, parseSearchText, searchDisplayLocation, searchModeIncludes, searchParentLocation } from './search_query.js';
 import { sizeBar } from './size_bar.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
+import { searchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
-export const { setUpSearch } = (function () {
+export const { setUpSearch, runSearchText } = (function () {
   // Snapshots of more files than this say that a search runs first.
   const searchingNoticeFiles = 5000;
   // Entries matched (or indexed) in one go before the page gives way to the
@@ -33,7 +34,7 @@ export const { setUpSearch } = (function () {
   const index = {
     built: false,
     count: 0,
-    lowerNames: null,   // plain name in lower case: what a query is matched with
+    lowerNames: null,   // plain name folded (foldForSearch): what a query is matched with
     names: null,        // the name as in the record (markup text)
     sizes: null,        // a folder's tree size, a file's size (0 when unreadable)
     sizeKnown: null,    // 0 for a file whose size could not be read
@@ -69,7 +70,7 @@ export const { setUpSearch } = (function () {
     let n = 0;
     for (let id = 1; id < numDirs; id++, n++) {
       const name = getDirName(id);
-      index.lowerNames[n] = decodeHtmlText(name).toLowerCase();
+      index.lowerNames[n] = foldForSearch(decodeHtmlText(name));
       index.names[n] = name;
       index.sizes[n] = getDirTreeSize(id);
       index.times[n] = getDirModified(id);
@@ -91,7 +92,7 @@ export const { setUpSearch } = (function () {
       if (!record) continue;
       for (let i = 1; i < record.length - 2; i++, n++) {
         const fields = splitRecordEntry(String(record[i]));
-        index.lowerNames[n] = decodeHtmlText(fields[0]).toLowerCase();
+        index.lowerNames[n] = foldForSearch(decodeHtmlText(fields[0]));
         index.names[n] = fields[0];
         index.sizes[n] = Number(fields[1]) || 0;
         if (fields[1] === '') index.sizeKnown[n] = 0;
@@ -160,7 +161,9 @@ export const { setUpSearch } = (function () {
     const split = splitSearchFilters(parsed.query);
     showFilterError(split.error);
     if (split.error) {
+      // The results of the last query would read as this one's.
       pageState.previousSearchFor = null;
+      if (pageState.selectedFolderId === '-1') showSearchResults([], parsed.mode);
       return;
     }
     pageState.previousSearchFor = parsed.query;
@@ -177,10 +180,11 @@ export const { setUpSearch } = (function () {
     runningSearch = job;
     setBusy($('#search_text'), true);
     if (numberOfFiles > searchingNoticeFiles) $('#list_header').textContent = pageTexts.search.running;
-    // A search by name alone leaves no folder in the address; a filtered one
-    // is a view of where the space goes, as largest files is, and keeps the
-    // current folder there.
-    location.hash = split.filters.length > 0 ? folderPathToHash(pageState.currentDir) : '';
+    // The address holds the search, and the folder it ran in where its
+    // results depend on that folder (a ">" mode, filters), so that Back and
+    // Forward, and a link, bring it back.
+    const dependsOnFolder = parsed.mode !== 'all' || split.filters.length > 0;
+    writeHash(searchHash($('#search_text').value.trim(), dependsOnFolder ? pageState.currentDir : null));
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 
@@ -230,7 +234,7 @@ export const { setUpSearch } = (function () {
   }
 
   function matchEntries(job, query, mode) {
-    const matches = makeSearchMatcher(query.pattern);
+    const matches = query.wholeName ? makeWholeNameMatcher(query.pattern) : makeSearchMatcher(query.pattern);
     const passesFilters = query.filters.length > 0 ? makeFilterTest(query.filters) : null;
     const entry = { isDir: false, name: '', size: 0, time: 0 };
     const found = [];
@@ -289,12 +293,21 @@ export const { setUpSearch } = (function () {
       }
       return path;
     }
+    // A found folder inside another found folder is in that one's bytes already.
+    const foundFolders = new Set();
+    for (const i of found) if (index.isDir[i]) foundFolders.add(index.folderIds[i]);
+    function insideFoundFolder(folderId) {
+      for (let up = parentFolderId(folderId), steps = 0; up > 0 && steps < numDirs; up = parentFolderId(up), steps++) {
+        if (foundFolders.has(up)) return true;
+      }
+      return false;
+    }
     for (let k = 0; k < found.length; k++) {
       const i = found[k];
       const folderId = index.folderIds[i];
       if (index.isDir[i]) {
         folders++;
-        folderBytes += index.sizes[i];
+        if (!insideFoundFolder(folderId)) folderBytes += index.sizes[i];
         view[k] = { name: index.names[i], path: displayPathOf(parentFolderId(folderId)), type: 'dir',
           size: index.sizes[i], date: index.times[i] };
       } else {
@@ -338,6 +351,7 @@ export const { setUpSearch } = (function () {
     $('#list_header').innerHTML = escapeHtml(pageTexts.search.results) + ' <span class="path_divider"></span>';
     showListTable({
       className: 'tablesorter',
+      before: found.length === 0 ? '<p class="no_matches" role="status">' + escapeHtml(pageTexts.search.noMatches) + '</p>' : '',
       rowCount: found.length,
       renderRow: renderRow,
       columns: [
@@ -348,5 +362,18 @@ export const { setUpSearch } = (function () {
     $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, files, fileBytes);
   }
 
-  return { setUpSearch };
+  // A search from the address: its folder shown first where it has one,
+  // then the text in the box, searched as if typed.
+  function runSearchText(text, folderPath) {
+    if (folderPath !== null) {
+      const id = getFolderIdFromPath(folderPath);
+      if (id >= 0) expandToFolder(id);
+    }
+    $('#search_text').value = text;
+    cancelRunningSearch();
+    pageState.previousSearchFor = null;
+    doSearch(true);
+  }
+
+  return { setUpSearch, runSearchText };
 })();

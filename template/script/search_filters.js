@@ -1,11 +1,15 @@
 // Filters typed into the search box beside the name pattern (plain
 // values only): size>100MB, size<1k, modified>2024-01-01, modified<2020,
-// ext:jpg,png, type:file, type:folder. A filter is a whole space-separated
-// word of exactly this form; a word in double quotes is always part of the
-// name pattern, so a name holding "size>" can still be found.
+// ext:jpg,png, type:file, type:folder. A filter is a space-separated word of
+// this form, also written with spaces around its sign ("size > 1GB"); a word
+// in double quotes is always part of the name pattern, so a name holding
+// "size>" can still be found, and a pattern that is one quoted word is a
+// whole name (its "*" and "?" still wildcards). Size and date filters find
+// files only, unless type:folder asks for folders.
 //
-//   splitSearchFilters(query) -> { pattern, filters, error }
+//   splitSearchFilters(query) -> { pattern, wholeName, filters, error }
 //     pattern   the query without its filter words (spacing of the rest kept)
+//     wholeName the pattern is a whole name, not a part of one
 //     filters   [{ key, op, value, word }]
 //     error     a sentence saying what is wrong with the first bad filter, or ''
 //   makeFilterTest(filters) -> test(entry), entry { isDir, name, size, time }
@@ -100,20 +104,34 @@ function searchWords(query) {
   return words;
 }
 
+// The query with the spaces around a filter's sign or colon taken out, outside
+// double quotes: "size > 1GB" reads as "size>1GB".
+function joinSpacedFilters(query) {
+  return query.split('"').map(function (part, i) {
+    if (i % 2 === 1) return part;
+    return part.replace(/(^| )(size|modified) *([<>]) *(?=[^ <>])/gi, '$1$2$3')
+        .replace(/(^| )(ext|type) *: *(?=[^ :])/gi, '$1$2:');
+  }).join('"');
+}
+
 export function splitSearchFilters(query) {
-  const text = String(query);
+  const text = joinSpacedFilters(String(query));
   const filters = [];
   let pattern = '';
   let error = '';
   let unquoted = false;
+  let quotedName = null;  // the inner text of the one quoted word, while it is the only name word
+  let nameWords = 0;
   for (const [space, word, quoted] of searchWords(text)) {
     const key = quoted ? '' : searchFilterKey(word);
     if (key === '') {
-      // Quotes only matter around what would otherwise be a filter; elsewhere
-      // they may be part of a name and stay as typed.
+      // Quotes only matter around what would otherwise be a filter and around
+      // a whole name; elsewhere they may be part of a name and stay as typed.
       const inner = quoted ? word.substring(1, word.length - 1) : word;
       const asFilterText = quoted && searchFilterKey(inner) !== '';
       if (asFilterText) unquoted = true;
+      if (word !== '') nameWords++;
+      if (quoted) quotedName = inner;
       pattern += space + (asFilterText ? inner : word);
       continue;
     }
@@ -124,13 +142,19 @@ export function splitSearchFilters(query) {
       filters.push(filter);
     }
   }
+  if (nameWords === 1 && quotedName) return { pattern: quotedName, wholeName: true, filters: filters, error: error };
   // Without filters the query stays exactly as typed, outer spaces included.
   const asTyped = filters.length === 0 && error === '' && !unquoted;
-  return { pattern: asTyped ? text : pattern.trim(), filters: filters, error: error };
+  return { pattern: asTyped ? text : pattern.trim(), wholeName: false, filters: filters, error: error };
 }
 
 export function makeFilterTest(filters) {
-  const tests = filters.map(function (filter) {
+  const bySizeOrDate = filters.some(function (f) { return f.key === 'size' || f.key === 'modified'; });
+  const byType = filters.some(function (f) { return f.key === 'type'; });
+  // A folder's size is its whole content's: asked for big or recent items, the
+  // reader wants the files, not every folder above them.
+  const implied = bySizeOrDate && !byType ? [{ key: 'type', op: ':', value: 'file' }] : [];
+  const tests = filters.concat(implied).map(function (filter) {
     const value = filter.value;
     if (filter.key === 'size') {
       return filter.op === '>'

@@ -5,24 +5,68 @@
 // Queries this short search only on Enter.
 const searchMinimumAutomaticLength = 3;
 
+// Text as the search compares it: lower case, accents dropped (decomposed,
+// without the combining marks), so "cafe" finds "Café". Plain ASCII, most
+// names, goes the short way.
+const combiningMarks = /[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]/g;
+const beyondAscii = /[^\x00-\x7f]/;
+
+export function foldForSearch(text) {
+  const lower = String(text).toLowerCase();
+  if (!beyondAscii.test(lower)) return lower;
+  return lower.normalize('NFD').replace(combiningMarks, '').normalize('NFC');
+}
+
 // The box text as a query and a mode ("all", "dir", "subdirs"), or null when
-// the text is too short to search without Enter. Only the first two ">" pick
-// the mode; whatever follows them is the query, spaces included.
+// the text is too short to search without Enter. A leading ">" picks the
+// current folder, ">>" (or more) that folder and everything below it; the
+// spaces after them are no part of the query.
 export function parseSearchText(boxText, enterPressed) {
-  const text = String(boxText).toLowerCase().trim();
+  const text = foldForSearch(boxText).trim();
   const length = Array.from(text).length;
   if (length > 0 && length < searchMinimumAutomaticLength && !enterPressed) return null;
   let query = text;
   let mode = 'all';
-  if (query.charAt(0) === '>') {
-    mode = 'dir';
-    query = query.substring(1);
-    if (query.charAt(0) === '>') {
-      mode = 'subdirs';
-      query = query.substring(1);
-    }
+  const marks = /^>+/.exec(query);
+  if (marks) {
+    mode = marks[0].length === 1 ? 'dir' : 'subdirs';
+    query = query.substring(marks[0].length).replace(/^ +/, '');
   }
   return { query: query, mode: mode };
+}
+
+// A test of a folded name against a folded pattern that must cover the whole
+// name: "*" any run, "?" one character, everything else itself. The usual
+// walk that goes back only to the last "*" seen: at most name × pattern
+// steps, never more.
+export function makeWholeNameMatcher(pattern) {
+  const want = Array.from(pattern);
+  if (want.indexOf('*') < 0 && want.indexOf('?') < 0) {
+    return function (name) { return name === pattern; };
+  }
+  return function (name) {
+    const have = Array.from(name);
+    let p = 0;
+    let n = 0;
+    let star = -1;
+    let resume = 0;
+    while (n < have.length) {
+      if (p < want.length && (want[p] === '?' || (want[p] !== '*' && want[p] === have[n]))) {
+        p++;
+        n++;
+      } else if (p < want.length && want[p] === '*') {
+        star = p++;
+        resume = n;
+      } else if (star >= 0) {
+        p = star + 1;
+        n = ++resume;
+      } else {
+        return false;
+      }
+    }
+    while (p < want.length && want[p] === '*') p++;
+    return p === want.length;
+  };
 }
 
 // A test of a lower-case name against a lower-case query: a plain substring

@@ -18,6 +18,7 @@ import { sizeBar } from './size_bar.js';
 import { createLargestSelection, createTypeSummary } from './space_summary.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { setTreemapOpen, treemapOpen } from './treemap_view.js';
+import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 
 export const { setUpSpaceViews } = (function () {
@@ -105,7 +106,7 @@ export const { setUpSpaceViews } = (function () {
   // Leaves the folder listing for a view of the same folder: a click on the
   // folder in the tree or breadcrumb lists it again; the hash keeps it.
   function enterView(folderId) {
-    if (typeof treemapOpen !== 'undefined' && treemapOpen) setTreemapOpen(false);
+    if (treemapOpen) setTreemapOpen(false);
     const node = treeGetActiveNode();
     if (node) {
       pageState.previouslySelectedNode = node;
@@ -115,7 +116,7 @@ export const { setUpSpaceViews } = (function () {
     pageState.previousSearchFor = '';
     const box = $('#search_text');
     if (box) box.value = '';
-    location.hash = folderPathToHash(getDirNameAndPath(folderId));
+    writeHash(folderPathToHash(getDirNameAndPath(folderId)));
   }
 
   // A table of files with a Folder column, as search results have it.

@@ -1,6 +1,7 @@
 // Start-up, in order: layout, model, the list pane, resize and search
 // handlers, the tree with the first listing, export, comparison, the
-// treemap and the space views, once the body is there. The theme comes
+// treemap, the space views and the way Back and Forward show views again,
+// once the body is there. The theme comes
 // first: it is set before the body is drawn.
 
 import './theme.js';
@@ -10,12 +11,13 @@ import { setUpExport } from './export.js';
 import { relayoutAfterResize, startUpLayout } from './layout.js';
 import { setUpListPane, showFolder } from './listing.js';
 import { buildParentLookup } from './model.js';
-import { buildFolderTree } from './navigation.js';
+import { buildFolderTree, showFolderOfHash } from './navigation.js';
 import { setUpReadFailures } from './read_failures.js';
-import { setUpSearch } from './search.js';
+import { runSearchText, setUpSearch } from './search.js';
 import { setUpSpaceViews } from './space_views.js';
 import { closeTreePanel } from './tree_panel.js';
 import { setUpTreemap } from './treemap_view.js';
+import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
 startUpLayout();
@@ -29,4 +31,5 @@ setUpCompare();
 setUpTreemap();
 setUpSpaceViews();
 setUpReadFailures();
+setUpViewHistory(showFolderOfHash, runSearchText);
 });

@@ -1,7 +1,16 @@
-// The sort of the virtual table's rows, from plain values only: a column's
-// keys, the order of the rows by one or several keys, and that order the
-// other way round, by the sort rules of virtual_table.js.
+// The sort of the virtual table's rows, by the sort rules of virtual_table.js,
+// from plain values only: a column's keys, the order of the rows by one or
+// several keys, that order the other way round, and the sort that clicks on
+// the headings ask for.
+//
+//   createTableSorter(columns, rowCount, initialOrder) -> sorter
+//     initialOrder: 1 when a heading's first click sorts descending, else 0
+//     sorter.click(column, addKey)  a click on a heading (Shift-click: addKey)
+//     sorter.start(keys)            the keys ([[column, descending], ...]) to open with
+//     sorter.keys()                 the keys in force: [[column, descending], ...]
+//     sorter.sortedOrder()          the build indexes in the order they give
 
+import { measurePageStep } from './dom.js';
 import { pageTexts } from './page_texts.js';
 
 // Sizes are read back by the units the page shows them in (its texts).
@@ -109,4 +118,51 @@ export function virtualTableReversedOrder(sorted, values) {
     end = start;
   }
   return order;
+}
+
+export function createTableSorter(columns, rowCount, initialOrder) {
+  const clickCounts = columns.map(function () { return initialOrder; });
+  const keysByColumn = [];
+  let sortList = [];
+  let sortedByOne = null;  // { column, sign, order } of the last sort by one column
+
+  function click(column, addKey) {
+    const descending = clickCounts[column] % 2;
+    clickCounts[column]++;
+    if (!addKey) {
+      sortList = [[column, descending]];
+    } else {
+      const existing = sortList.find(function (key) { return key[0] === column; });
+      if (existing) existing[1] = descending;
+      else sortList.push([column, descending]);
+    }
+  }
+
+  // Opens in the order of keys, as if the headings had been clicked so:
+  // further clicks go on from it.
+  function start(keys) {
+    sortList = keys.map(function (key) { return [key[0], key[1]]; });
+    for (const key of sortList) clickCounts[key[0]] = key[1] + 1;
+  }
+
+  function sortedOrder() {
+    const sortKeys = measurePageStep('lumenfold:sort-keys', function () {
+      return sortList.map(function (key) {
+        if (!keysByColumn[key[0]]) keysByColumn[key[0]] = virtualTableSortKeys(columns[key[0]], rowCount);
+        return { keys: keysByColumn[key[0]], sign: key[1] ? -1 : 1 };
+      });
+    });
+    return measurePageStep('lumenfold:sort-order', function () {
+      if (sortKeys.length !== 1) return virtualTableSortOrder(rowCount, sortKeys);
+      const column = sortList[0][0];
+      const sign = sortKeys[0].sign;
+      const again = sortedByOne && sortedByOne.column === column && sortedByOne.sign === -sign;
+      const sorted = again ? virtualTableReversedOrder(sortedByOne.order, sortKeys[0].keys.values)
+        : virtualTableSortOrder(rowCount, sortKeys);
+      sortedByOne = { column: column, sign: sign, order: sorted };
+      return sorted;
+    });
+  }
+
+  return { click: click, start: start, keys: function () { return sortList; }, sortedOrder: sortedOrder };
 }

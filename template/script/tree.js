@@ -36,27 +36,17 @@
 //
 // The tree is a single Tab stop (the rows' tabindex roves with the focus);
 // keys act on the focused row. Clicks focus the row without scrolling.
+//
+// Here: the nodes, their rows, opening and closing, activation and focus.
+// Units of their own: the connectors (tree_guides.js), the branch animation
+// (tree_slides.js), the pointer and the keys (tree_input.js) and scrolling
+// a row into view (tree_scroll.js).
 
-import { escapeHtml, on } from './dom.js';
-import { slideDown, slideUp, stopEffect } from './effects.js';
-
-const treeKeyActions = {
-  ArrowUp: function (node) { return node.previousVisible(); },
-  ArrowDown: function (node) { return node.nextVisible(); },
-  ArrowLeft: function (node) {
-    if (node.isExpanded() && node.canCollapse()) node.expand(false, true);
-    else return node.getParent();
-  },
-  ArrowRight: function (node) {
-    if (!node.isExpanded() && node.hasChildren()) node.expand(true, true);
-    else if (node.hasChildren()) return node.children[0];
-  },
-  Home: function (node) { return node.tree.firstRow(); },
-  End: function (node) { return node.tree.lastRow(); },
-  '+': function (node) { node.expand(true, true); },
-  '-': function (node) { node.expand(false, true); },
-  Backspace: function (node) { return node.getParent(); },
-};
+import { escapeHtml } from './dom.js';
+import { createTreeGuides } from './tree_guides.js';
+import { attachTreeInput } from './tree_input.js';
+import { scrollToShow } from './tree_scroll.js';
+import { createRowSlides } from './tree_slides.js';
 
 // More rows than this open or close at once without the animation.
 const treeMaxAnimatedRows = 300;
@@ -69,7 +59,6 @@ export function createTree(container, options) {
   let activeNode = null;
   let tabStopNode = null;  // the entry whose row takes the tree's Tab stop
   let drawingEnabled = true;
-  let focusActivationTimer = null;
 
   const list = document.createElement('ul');
   list.className = 'dynatree-container' + (settings.minExpandLevel > 1 ? ' dynatree-no-connector' : '');
@@ -81,7 +70,7 @@ export function createTree(container, options) {
   guideLayer.className = 'dynatree-guides';
   guideLayer.setAttribute('role', 'none');
   guideLayer.setAttribute('aria-hidden', 'true');
-  const guides = new Set();  // the nodes whose guide is drawn
+  const { rowIndexOf, placeGuide, dropGuide, shiftGuides } = createTreeGuides(guideLayer);
 
   const noChildren = Object.freeze([]);
 
@@ -238,53 +227,6 @@ export function createTree(container, options) {
     dropGuide(node);
   }
 
-  // ---- Connectors ----
-
-  // The place of a shown node's row among all rows shown (0 for the first).
-  function rowIndexOf(node) {
-    let index = 0;
-    for (let n = node; n.parent; n = n.parent) {
-      const siblings = n.parent._children;
-      for (let i = 0; i < n.index; i++) index += 1 + siblings[i].rowsBelow;
-      if (n.parent.level > 0) index += 1;
-    }
-    return index;
-  }
-
-  // Draws, moves or drops the guide of a shown node whose row is rowIndex-th.
-  function placeGuide(node, rowIndex) {
-    if (!node.hasGuide()) {
-      dropGuide(node);
-      return;
-    }
-    if (!node.guide) {
-      node.guide = document.createElement('span');
-      node.guide.className = 'dynatree-vline';
-      node.guide.style.setProperty('--depth', node.level - 1);
-      guideLayer.appendChild(node.guide);
-      guides.add(node);
-    }
-    node.guideRow = rowIndex;
-    node.guide.style.setProperty('--row', rowIndex);
-    node.guide.style.setProperty('--rows', node.rowsBelow);
-  }
-
-  function dropGuide(node) {
-    if (!node.guide) return;
-    node.guide.remove();
-    node.guide = null;
-    guides.delete(node);
-  }
-
-  // Rows were shown (delta > 0) or hidden below the row afterRow.
-  function shiftGuides(afterRow, delta) {
-    for (const node of guides) {
-      if (node.guideRow <= afterRow) continue;
-      node.guideRow += delta;
-      node.guide.style.setProperty('--row', node.guideRow);
-    }
-  }
-
   // Makes the rows of nodes in one go, the first to be shown firstIndex-th,
   // and binds them and their guides; returns a fragment.
   function makeRows(nodes, firstIndex) {
@@ -330,47 +272,9 @@ export function createTree(container, options) {
     if (this.hasGuide() !== !!this.guide) placeGuide(this, rowIndexOf(this));
   };
 
-  // ---- Opening and closing branches, with the height animation ----
+  // ---- Opening and closing branches ----
 
-  // Rows that slide in or out are held in one wrapper for the animation's
-  // time; it is dissolved before any other change of the rows. The
-  // connectors, already where the rows will be, hide meanwhile.
-  const slides = new Set();
-
-  function slideRows(before, rows, opening, ms) {
-    const wrapper = document.createElement('li');
-    wrapper.setAttribute('role', 'none');
-    wrapper.className = 'dynatree-slide';
-    const group = document.createElement('ul');
-    group.setAttribute('role', 'group');
-    wrapper.appendChild(group);
-    before.after(wrapper);
-    if (opening) group.style.display = 'none';
-    for (const row of rows) group.appendChild(row);
-    const entry = { wrapper: wrapper, group: group, opening: opening };
-    slides.add(entry);
-    list.classList.add('dynatree-sliding');
-    const finish = function () { dissolveSlide(entry); };
-    if (opening) slideDown(group, ms, finish);
-    else slideUp(group, ms, finish);
-  }
-
-  function dissolveSlide(entry) {
-    if (!slides.delete(entry)) return;
-    if (slides.size === 0) list.classList.remove('dynatree-sliding');
-    stopEffect(entry.group);
-    if (entry.opening) {
-      const rows = document.createDocumentFragment();
-      while (entry.group.firstChild) rows.appendChild(entry.group.firstChild);
-      entry.wrapper.replaceWith(rows);
-    } else {
-      entry.wrapper.remove();
-    }
-  }
-
-  function settleSlides() {
-    for (const entry of Array.from(slides)) dissolveSlide(entry);
-  }
+  const { slideRows, settleSlides } = createRowSlides(list);
 
   function showRowsBelow(node, animate) {
     const nodes = node.shownBelow();
@@ -476,21 +380,6 @@ export function createTree(container, options) {
     }
   };
 
-  function scrollToShow(box, rect) {
-    const view = box.getBoundingClientRect();
-    const top = view.top + box.clientTop;
-    const left = view.left + box.clientLeft;
-    const shift = function (start, end, viewStart, viewSize) {
-      if (start < viewStart) return start - viewStart;
-      if (end > viewStart + viewSize) return Math.min(end - viewStart - viewSize, start - viewStart);
-      return 0;
-    };
-    const down = shift(rect.top, rect.bottom, top, box.clientHeight);
-    const right = shift(rect.left, rect.right, left, box.clientWidth);
-    if (down) box.scrollTop += down;
-    if (right) box.scrollLeft += right;
-  }
-
   // Focus by key: the row is focused and brought into view.
   TreeNode.prototype.focus = function () {
     this.makeVisible();
@@ -518,94 +407,7 @@ export function createTree(container, options) {
 
   const top = new TreeNode(null, { key: '' });
 
-  function nodeFromEvent(event) {
-    const start = event.target instanceof Element ? event.target : event.target.parentElement;
-    const row = start && start.closest('li[role="treeitem"]');
-    return row && list.contains(row) ? nodesByRow.get(row) || null : null;
-  }
-
-  function choose(node) {
-    node.activate();
-    if (settings.onChoose) settings.onChoose(node);
-  }
-
-  function activateFocusedLater(node) {
-    if (!settings.focusActivationDelay) return;
-    clearTimeout(focusActivationTimer);
-    focusActivationTimer = setTimeout(function () {
-      focusActivationTimer = null;
-      if (node.row && node.row === document.activeElement) node.activate();
-    }, settings.focusActivationDelay);
-  }
-
-  // The focus ring shows where keys act: it stays off while the focus came
-  // from a click or tap, until the next key.
-  let focusByPointer = false;
-  function focusQuietly(node) {
-    list.classList.add('dynatree-pointer-focus');
-    focusByPointer = true;
-    node.focus();
-    focusByPointer = false;
-  }
-
-  // The browser would focus the row on its own and may scroll it into view;
-  // focusing it here keeps the pane and the page where they are.
-  on(list, 'mousedown', function (event) {
-    const node = nodeFromEvent(event);
-    if (!node || event.button !== 0) return;
-    event.preventDefault();
-    setTabStop(node);
-    list.classList.add('dynatree-pointer-focus');
-    focusByPointer = true;
-    node.row.focus({ preventScroll: true });
-    focusByPointer = false;
-  });
-  on(list, 'click', function (event) {
-    const node = nodeFromEvent(event);
-    if (!node) return;
-    event.preventDefault();
-    if (event.target.classList.contains('dynatree-expander')) {
-      node.toggleExpand();
-      return;
-    }
-    const mode = settings.clickFolderMode;
-    if (mode === 1 || mode === 3 || !node.isFolder) choose(node);
-    if ((mode === 2 || mode === 3) && node.isFolder) node.toggleExpand();
-  });
-  on(list, 'dblclick', function (event) {
-    const node = nodeFromEvent(event);
-    if (node && settings.onDblClick) settings.onDblClick(node, event);
-  });
-  on(list, 'keydown', function (event) {
-    list.classList.remove('dynatree-pointer-focus');
-    const node = nodeFromEvent(event);
-    if (!node || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.key === ' ' || event.key === 'Enter') {
-      event.preventDefault();
-      choose(node);
-      return;
-    }
-    const action = treeKeyActions[event.key];
-    if (!action) return;
-    event.preventDefault();
-    const target = action(node);
-    if (target && target !== node) {
-      target.focus();
-      activateFocusedLater(target);
-    }
-  });
-  on(list, 'focusin', function (event) {
-    const node = nodeFromEvent(event);
-    if (!node) return;
-    const fromOutside = !event.relatedTarget || !list.contains(event.relatedTarget);
-    if (fromOutside && !focusByPointer) list.classList.remove('dynatree-pointer-focus');
-    setTabStop(node);
-    node.redrawClass();
-  });
-  on(list, 'focusout', function (event) {
-    const node = nodeFromEvent(event);
-    if (node && node.row) node.row.lastElementChild.classList.remove('dynatree-focused');
-  });
+  const { focusQuietly } = attachTreeInput(list, settings, nodesByRow, setTabStop);
 
   TreeNode.prototype.redrawClass = function () {
     if (this.row) this.row.lastElementChild.className = this.spanClass();

@@ -47,8 +47,9 @@
 // lower-case text, untrimmed, so a leading space sorts first. Headings carry
 // "header"; a descending key "headerSortUp", an ascending one "headerSortDown".
 
-import { afterNextPaint, escapeHtml, measurePageStep, on, setBusy } from './dom.js';
-import { virtualTableReversedOrder, virtualTableSortKeys, virtualTableSortOrder } from './table_sort.js';
+import { afterNextPaint, escapeHtml, on, setBusy } from './dom.js';
+import { rowsToDraw, scrollGeometry } from './table_scroll.js';
+import { createTableSorter } from './table_sort.js';
 
 const virtualTableLimits = {
   // Browsers cap an element's height (some near 17 million pixels); longer
@@ -63,11 +64,8 @@ export function createVirtualTable(container, spec) {
   const columns = spec.columns;
   const band = spec.bandHeight || 0;
   const initialOrder = spec.initialOrder === 'desc' ? 1 : 0;  // 1 = descending
-  const clickCounts = columns.map(function () { return initialOrder; });
-  const keysByColumn = [];
-  let sortList = [];
+  const sorter = createTableSorter(columns, rowCount, initialOrder);
   let order = null;  // null: build order
-  let sortedByOne = null;  // { column, sign, order } of the last sort by one column
   let pitch = 0;     // row height in pixels, measured
   let drawnFirst = -1;
   let drawnLast = -1;
@@ -161,32 +159,13 @@ export function createVirtualTable(container, spec) {
     else if (!pitch) pitch = 20;
   }
 
-  // Where the view stands in the list: exact is the row at the top of the
-  // view (with its fraction scrolled away) and offset the place of that row's
-  // top below the first row's place.
+  // Where the view stands in the list (see table_scroll.js).
   function geometry() {
     // Never more than the window: before the page is laid out the container
     // may be as high as its content, which would draw every row.
-    const view = Math.min(container.clientHeight || 600, window.innerHeight || 600);
-    const full = rowCount * pitch;
-    const height = Math.min(full, virtualTableLimits.maxScrollHeight);
-    const scaled = height < full;
-    const visible = Math.ceil(view / pitch) + 1;
-    const start = rowsTop();
-    const scrollTop = container.scrollTop;
-    if (!scaled) {
-      const top = Math.max(0, scrollTop - start);
-      return { view: view, height: height, scaled: false, start: start, exact: Math.min(top / pitch, rowCount - 1),
-        offset: top, visible: visible };
-    }
-    // A list longer than the scroll range: at its top the first row stands
-    // below the headings, at its end the last row ends at the bottom of the
-    // view, and in between the rows move in step with the scroll bar.
-    const range = Math.max(1, start + height - view);
-    const progress = Math.min(1, Math.max(0, scrollTop / range));
-    return { view: view, height: height, scaled: true, start: start, range: range,
-      exact: Math.min(progress * Math.max(0, rowCount - view / pitch), rowCount - 1),
-      offset: scrollTop - start * progress, visible: visible };
+    return scrollGeometry({ view: Math.min(container.clientHeight || 600, window.innerHeight || 600),
+      rowCount: rowCount, pitch: pitch, start: rowsTop(), scrollTop: container.scrollTop,
+      maxScrollHeight: virtualTableLimits.maxScrollHeight });
   }
 
   function draw(force) {
@@ -196,34 +175,10 @@ export function createVirtualTable(container, spec) {
       return;
     }
     if (!pitch) measure();
-    const g = geometry();
-    const topRow = Math.max(0, Math.floor(g.exact));
-    // Half a view above and below: a jump of a view or more draws fewer new
-    // rows in its frame, and a small scroll still redraws only now and then.
-    const margin = Math.max(10, Math.ceil(g.visible / 2));
-    if (!g.scaled) {
-      const needFirst = Math.max(0, topRow - 2);
-      const needLast = Math.min(rowCount - 1, topRow + g.visible + 2);
-      if (!force && drawnFirst >= 0 && drawnFirst <= needFirst && drawnLast >= needLast) return;
-      // Drawing starts at an even row, so the stripes keep their rows.
-      const first = Math.max(0, topRow - margin) & ~1;
-      const last = Math.min(rowCount - 1, topRow + g.visible + margin);
-      drawRows(first, last);
-      setGaps(band + first * pitch, (rowCount - 1 - last) * pitch);
-      return;
-    }
-    // A list longer than the scroll range: the rows at the top of the view
-    // are drawn where the view is, at every scroll. The row at the top of the
-    // view may stand up to the headings' height below it, so rows above it
-    // are drawn too.
-    const first = Math.max(0, topRow - Math.ceil(g.start / pitch) - 1) & ~1;
-    const last = Math.min(rowCount - 1, topRow + g.visible + 2);
-    // Never past the end of the scroll range, which would lengthen the list
-    // and let the next scroll move the rows further down.
-    const drawnHeight = (last - first + 1) * pitch;
-    const above = Math.max(0, Math.min(g.offset - (g.exact - first) * pitch, g.height - drawnHeight));
-    drawRows(first, last);
-    setGaps(band + above, g.height - above - drawnHeight);
+    const rows = rowsToDraw(geometry(), rowCount, pitch, force ? null : { first: drawnFirst, last: drawnLast });
+    if (!rows) return;
+    drawRows(rows.first, rows.last);
+    setGaps(band + rows.above, rows.below);
   }
 
   function markCursor() {
@@ -274,39 +229,16 @@ export function createVirtualTable(container, spec) {
   }
 
   function applySort() {
-    const sortKeys = measurePageStep('lumenfold:sort-keys', function () {
-      return sortList.map(function (key) {
-        if (!keysByColumn[key[0]]) keysByColumn[key[0]] = virtualTableSortKeys(columns[key[0]], rowCount);
-        return { keys: keysByColumn[key[0]], sign: key[1] ? -1 : 1 };
-      });
-    });
-    order = measurePageStep('lumenfold:sort-order', function () {
-      if (sortKeys.length !== 1) return virtualTableSortOrder(rowCount, sortKeys);
-      const column = sortList[0][0];
-      const sign = sortKeys[0].sign;
-      const again = sortedByOne && sortedByOne.column === column && sortedByOne.sign === -sign;
-      const sorted = again ? virtualTableReversedOrder(sortedByOne.order, sortKeys[0].keys.values)
-        : virtualTableSortOrder(rowCount, sortKeys);
-      sortedByOne = { column: column, sign: sign, order: sorted };
-      return sorted;
-    });
+    order = sorter.sortedOrder();
     for (const th of headings) th.classList.remove('headerSortUp', 'headerSortDown');
-    for (const key of sortList) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
+    for (const key of sorter.keys()) headings[key[0]].classList.add(key[1] ? 'headerSortUp' : 'headerSortDown');
     draw(true);
   }
 
   function sortBy(column, addKey) {
     if (rowCount === 0 || sorting) return;
-    const descending = clickCounts[column] % 2;
-    clickCounts[column]++;
-    if (!addKey) {
-      sortList = [[column, descending]];
-    } else {
-      const existing = sortList.find(function (key) { return key[0] === column; });
-      if (existing) existing[1] = descending;
-      else sortList.push([column, descending]);
-    }
-    if (spec.onSort) spec.onSort(sortList.map(function (key) { return key.slice(); }));
+    sorter.click(column, addKey);
+    if (spec.onSort) spec.onSort(sorter.keys().map(function (key) { return key.slice(); }));
     if (rowCount <= virtualTableLimits.busySortRows) {
       applySort();
       return;
@@ -371,8 +303,7 @@ export function createVirtualTable(container, spec) {
 
   container.scrollTop = 0;
   if (spec.initialSort && spec.initialSort.length > 0 && rowCount > 0) {
-    sortList = spec.initialSort.map(function (key) { return [key[0], key[1]]; });
-    for (const key of sortList) clickCounts[key[0]] = key[1] + 1;
+    sorter.start(spec.initialSort);
     applySort();
   } else {
     draw(true);

@@ -3,6 +3,7 @@
 // snapshots, in node: the strict grammar, its refusals and the matching rules.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { readTemplate } = require('./support/handmade-page');
 const compare = { ...require('../../template/script/compare_records.js'), ...require('../../template/script/compare_diff.js') };
 
 // The lines around the records: today's template aliases the folder array's
@@ -26,6 +27,17 @@ const example = [
   'D.p(["/data/A b*0*1589457000",0,""])',
   'D.p(["/data/Pics*0*1589457300","a.jpg*2048*1614587415","b.jpg**","c&lt;\\\\\\u2028.jpg*1*-",2049,""])',
 ];
+
+// The built page holds the lines around the records only around its
+// records: the viewer's own code, bundled after them, names them in pieces.
+test('the template holds the lines around the records once, around the records alone', () => {
+  const template = readTemplate();
+  const count = (text) => template.split(text).length - 1;
+  assert.deepEqual(dataLines.today.map(count), [1, 1]);
+  assert.deepEqual(dataLines.older.map(count), [0, 0]);
+  assert.ok(template.indexOf(dataLines.today[0]) < template.indexOf('[DIR DATA]'));
+  assert.ok(template.indexOf(dataLines.today[1]) > template.indexOf('[DIR DATA]'));
+});
 
 test('a page\'s records, title and stamp are read as data', () => {
   const s = compare.parseSnapshotPage(pageText(example));

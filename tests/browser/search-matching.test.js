@@ -21,8 +21,15 @@ test('box text becomes a query and a mode; short text waits for Enter', () => {
     ['>', false, null],
     ['>>', true, { query: '', mode: 'subdirs' }],
     ['>>x', false, { query: 'x', mode: 'subdirs' }],
-    ['>>>x', false, { query: '>x', mode: 'subdirs' }],
-    ['> x', false, { query: ' x', mode: 'dir' }],
+    // the spaces after the marks are no part of the query; more than two marks are two
+    ['>>>x', false, { query: 'x', mode: 'subdirs' }],
+    ['> x', false, { query: 'x', mode: 'dir' }],
+    ['>  report', false, { query: 'report', mode: 'dir' }],
+    ['>> report', false, { query: 'report', mode: 'subdirs' }],
+    ['>>> x y', false, { query: 'x y', mode: 'subdirs' }],
+    // accents and case folded alike
+    ['Café', false, { query: 'cafe', mode: 'all' }],
+    ['ÅNGSTRÖM', false, { query: 'angstrom', mode: 'all' }],
     ['x>y', false, { query: 'x>y', mode: 'all' }],
   ];
   for (const [text, enter, expected] of cases) {
@@ -78,6 +85,34 @@ test('names match as substrings, or with * and ? as the only pattern characters'
   ];
   for (const [query, name, matches] of cases) {
     assert.equal(search.makeSearchMatcher(query)(name), matches, `${query} against ${JSON.stringify(name)}`);
+  }
+});
+
+test('folded text drops case and accents, and keeps letters that have no accent to drop', () => {
+  const cases = [
+    ['Café', 'cafe'], ['naïve résumé', 'naive resume'], ['Ǆ', 'ǆ'], ['中文', '中文'], ['ß', 'ß'],
+    ['e\u0301', 'e'], ['ＡＢＣ', 'ａｂｃ'], ['plain.txt', 'plain.txt'], ['Ø', 'ø'],
+  ];
+  for (const [text, folded] of cases) assert.equal(search.foldForSearch(text), folded, text);
+});
+
+test('a whole-name pattern covers the whole name; * and ? stay wildcards', () => {
+  const cases = [
+    ['report 471.jpg', 'report 471.jpg', true],
+    ['report 471.jpg', 'old report 471.jpg', false],
+    ['report 471.jpg', 'report 471.jpg.bak', false],
+    ['*.jpg', 'a.jpg', true],
+    ['*.jpg', 'a.jpg.txt', false],
+    ['a?c', 'abc', true],
+    ['a?c', 'xabc', false],
+    ['a*b*c', 'abxxbc', true],
+    ['a*b*c', 'abxxbcd', false],
+    ['*', '', true],
+    ['?', '😀', true],
+    ['a*a*a*a*b', 'a'.repeat(251), false],
+  ];
+  for (const [pattern, name, matches] of cases) {
+    assert.equal(search.makeWholeNameMatcher(pattern)(name), matches, `${pattern} ~ ${name.slice(0, 20)}`);
   }
 });
 

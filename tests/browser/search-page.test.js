@@ -76,7 +76,7 @@ test('matching: substrings, wildcards, literal pattern characters, case, and nam
     ['zzz', [], '0 folders (0 bytes), 0 files (0 bytes)'],
     // A folder and its subfolder both found: both tree sizes count.
     ['old', [' Old |  Data\\Pics', ' Older |  Data\\Pics\\Old', 'old.jpg |  Data\\Pics\\Old'],
-      '2 folders (315 bytes), 1 file (300 bytes)'],
+      '2 folders (308 bytes), 1 file (300 bytes)'],
     ['pic', [' Pics |  Data', 'pics.txt |  Data\\Pics\\Old'], '1 folder (2 KB), 1 file (1 bytes)'],
     // The root is never found.
     ['data', [], null],
@@ -99,7 +99,8 @@ test('"*" with Enter finds every folder but the root and every file', async () =
   const view = await shown(p);
   assert.equal(view.rows.length, 5 + 14);
   assert.deepEqual(view.rows.slice(0, 5).map((r) => r.split(' | ')[0]), [' A b', ' Pics', ' Old', ' Older', ' Docs']);
-  assert.equal(view.counts, '5 folders (3 KB), 14 files (4 KB)');
+  // Folders inside found folders are in those folders' bytes already.
+  assert.equal(view.counts, '5 folders (2 KB), 14 files (4 KB)');
 
   // Sorting as in a listing: first click descending; folders keep their leading space.
   const names = async () => (await shown(p)).rows.map((r) => r.split(' | ')[0]);
@@ -139,8 +140,11 @@ test('modes: ">" the current folder, ">>" with everything below it, never the fo
   await showFolderInTree(p, 'Data');
   const fromRoot = [
     ['>x', ['readme.txt |  Data', 'x&y.txt |  Data', 'a x.txt |  Data', 'ax.txt |  Data']],
-    ['> x', ['a x.txt |  Data']],
-    ['>>>b', ['x>b.txt |  Data\\Docs']],
+    // The spaces after the marks are no part of the query.
+    ['> x', ['readme.txt |  Data', 'x&y.txt |  Data', 'a x.txt |  Data', 'ax.txt |  Data']],
+    // More marks count as two; a name holding ">" is found in quotes.
+    ['>>>b', [' A b |  Data', 'b.jpg |  Data\\Pics', 'c.jpg.bak |  Data\\Pics', 'x>b.txt |  Data\\Docs']],
+    ['>>"*>b*"', ['x>b.txt |  Data\\Docs']],
     ['>>x', ['readme.txt |  Data', 'x&y.txt |  Data', 'a x.txt |  Data', 'ax.txt |  Data',
       'pics.txt |  Data\\Pics\\Old', 'notes.txt |  Data\\Docs', 'amp notes.txt |  Data\\Docs', 'x>b.txt |  Data\\Docs']],
   ];
@@ -158,7 +162,7 @@ test('a search runs once per query and mode; emptying the box shows the remember
   await search(p, 'jpg');
   let view = await shown(p);
   assert.equal(view.rows.length, 6);
-  assert.equal(view.hash, '');
+  assert.equal(view.hash, '#search:jpg');
   assert.deepEqual(view.active, []);
 
   await markResults();

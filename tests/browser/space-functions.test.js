@@ -25,14 +25,25 @@ test('filter words are taken out of the query; the rest is the name pattern', ()
     ['type:folder', '', [['type', ':', 'folder']]],
     ['modified<2020', '', [['modified', '<', localSeconds(2020, 0, 1)]]],
     ['modified>2024-03', '', [['modified', '>', localSeconds(2024, 2, 1)]]],
-    ['"size>100mb"', 'size>100mb', []],
     ['"ext:jpg" x', 'ext:jpg x', []],
     ['mysize>3', 'mysize>3', []],
+    // spaces around a filter's sign or colon
+    ['size > 1GB', '', [['size', '>', 1024 * MB]]],
+    ['*.iso size >1g', '*.iso', [['size', '>', 1024 * MB]]],
+    ['modified< 2020 ext : jpg', '', [['modified', '<', localSeconds(2020, 0, 1)], ['ext', ':', ['jpg']]]],
+    ['"size > 1GB"', 'size > 1GB', [], true],
+    ['mysize > 3', 'mysize > 3', []],
+    // one quoted word is a whole name
+    ['"report 471.jpg"', 'report 471.jpg', [], true],
+    ['"*.jpg" size>1k', '*.jpg', [['size', '>', 1024]], true],
+    ['"size>100mb"', 'size>100mb', [], true],
+    ['say "hi" there', 'say "hi" there', []],
   ];
-  for (const [query, pattern, filters] of cases) {
+  for (const [query, pattern, filters, wholeName = false] of cases) {
     const result = splitSearchFilters(query);
     assert.strictEqual(result.error, '', query);
     assert.strictEqual(result.pattern, pattern, query);
+    assert.strictEqual(result.wholeName, wholeName, query);
     assert.deepStrictEqual(result.filters.map((f) => [f.key, f.op, f.value]), filters, query);
   }
 });
@@ -62,11 +73,14 @@ test('filters keep exactly the entries on the right side of each boundary', () =
     const keep = makeFilterTest(splitSearchFilters(query).filters);
     return Object.keys(entries).filter((k) => keep(entries[k]));
   };
-  assert.deepStrictEqual(kept('size>100MB'), ['above100', 'folder']);
+  // Size and date filters find files unless folders are asked for.
+  assert.deepStrictEqual(kept('size>100MB'), ['above100']);
+  assert.deepStrictEqual(kept('size>100MB type:folder'), ['folder']);
   assert.deepStrictEqual(kept('size<100MB'), []);
   assert.deepStrictEqual(kept('size<100MB size>0'), []);
   assert.deepStrictEqual(kept('size<104857601'), ['exactly100']);
-  assert.deepStrictEqual(kept('modified>2024-01-01'), ['above100', 'folder']);
+  assert.deepStrictEqual(kept('modified>2024-01-01'), ['above100']);
+  assert.deepStrictEqual(kept('modified>2024-01-01 type:folder'), ['folder']);
   assert.deepStrictEqual(kept('modified<2024'), ['exactly100']);
   assert.deepStrictEqual(kept('ext:bin'), ['exactly100', 'above100']);
   assert.deepStrictEqual(kept('type:file size>100mb'), ['above100']);

@@ -156,8 +156,8 @@ test('search results draw bars against the largest result and give shares of the
     // [query, { name: [bar, share] }]
     ['.bin', { 'exact.bin': ['100.0%', '50.0%'], 'over.bin': ['100.0%', '50.0%'] }],
     // Below the current folder: shares of its subtree; a folder by its subtree's size.
+    // A size filter finds files, not the folders above them.
     ['>>size<1MB', {
-      ' Deep': [`${(100 * 10 / 3000).toFixed(1)}%`, `${(100 * 10 / sub).toFixed(1)}%`],
       'b.jpg': [`${(100 * 1000 / 3000).toFixed(1)}%`, `${(100 * 1000 / sub).toFixed(1)}%`],
       'c.tar.gz': ['100.0%', `${(100 * 3000 / sub).toFixed(1)}%`],
       'zero.txt': ['0.0%', '0%'],
@@ -176,14 +176,14 @@ test('search results draw bars against the largest result and give shares of the
   assert.deepEqual(p.pageErrors, []);
 });
 
-test('a filtered search is a view of the current folder: the hash keeps it; a search by name empties the hash', async () => {
+test('the hash holds a search, and the folder it ran in where its results depend on it', async () => {
   const p = await open('/data/Sub');
   const cases = [
     // [query, hash, counts]
-    ['ext:jpg', '#/data/Sub', '0 folders (0 bytes), 3 files (2 KB)'],
-    ['.bin', '', '0 folders (0 bytes), 2 files (200.0 MB)'],
-    ['>>type:folder', '#/data/Sub', '1 folder (10 bytes), 0 files (0 bytes)'],
-    ['"size>1k"', '', '0 folders (0 bytes), 0 files (0 bytes)'],
+    ['ext:jpg', '#search:ext%3Ajpg@/data/Sub', '0 folders (0 bytes), 3 files (2 KB)'],
+    ['.bin', '#search:.bin', '0 folders (0 bytes), 2 files (200.0 MB)'],
+    ['>>type:folder', '#search:%3E%3Etype%3Afolder@/data/Sub', '1 folder (10 bytes), 0 files (0 bytes)'],
+    ['"size>1k"', '#search:%22size%3E1k%22', '0 folders (0 bytes), 0 files (0 bytes)'],
   ];
   for (const [query, hash, counts] of cases) {
     await search(p, query);

@@ -141,7 +141,7 @@ class FakeDesktop {
 
 TEST(OpenInTextEditor, StartsTheDefaultEditorWithTheFile) {
   FakeDesktop desktop("[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\n");
-  EXPECT_EQ(openInTextEditor("/t/my \"template\".html"), std::nullopt);
+  EXPECT_TRUE(openInTextEditor("/t/my \"template\".html").ok());
   EXPECT_EQ(desktop.opened(), "/t/my \"template\".html");
 }
 
@@ -149,11 +149,11 @@ TEST(OpenInTextEditor, RunsAnEditorThatNeedsATerminalInTheTerminal) {
   const std::string entry = "[Desktop Entry]\nName=Pad\nExec=@BIN@/pad %f\nTerminal=true\n";
   {
     FakeDesktop desktop(entry, FakeDesktop::Terminal::Installed);
-    EXPECT_EQ(openInTextEditor("/t/my template.html"), std::nullopt);
+    EXPECT_TRUE(openInTextEditor("/t/my template.html").ok());
     EXPECT_EQ(desktop.opened(), "/t/my template.html");
   }
   FakeDesktop withoutTerminal(entry);
-  EXPECT_NE(openInTextEditor("/t/template.html"), std::nullopt);
+  EXPECT_FALSE(openInTextEditor("/t/template.html").ok());
 }
 
 TEST(HostName, IsTheSystemsName) {
