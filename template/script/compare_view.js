@@ -10,11 +10,12 @@ import { SnapshotFileError, latestGenerationTime, largestComparedFile, parseSnap
 import { pageState, sourceParent, sourceRoot } from './config.js';
 import { $, escapeHtml, on } from './dom.js';
 import { addSizes, sizeFromValue, sizeMagnitude } from './exact_sizes.js';
+import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate } from './format.js';
 import { relayoutAfterResize } from './layout.js';
 import { buildFileLinkMarkup } from './links.js';
 import { countsLine, folderLinkMarkup, listingHooks, showFolder, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
-import { getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
+import { getDirModified, getDirName, getDirNameAndPath, getSubdirs, toDisplayPath } from './model.js';
 import { folderTree } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { searchDisplayLocation } from './search_query.js';
@@ -343,7 +344,7 @@ function otherPathHere(id) {
 
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
-  return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id), date: getDirModified(id),
+  return { name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id), date: getDirModified(id),
     change: change, tooltip: '', other: false,
     nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
 }

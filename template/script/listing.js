@@ -9,6 +9,7 @@
 
 import { pageState } from './config.js';
 import { $, delegate, escapeHtml, on } from './dom.js';
+import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate, timestampTooltip } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
 import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirSize, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
@@ -136,9 +137,8 @@ export const {
     const subfolders = getSubdirs(folderId);
     let folderBytes = 0;
     for (const subId of subfolders) {
-      const size = getDirTreeSize(subId);
-      folderBytes += size;
-      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: size, date: getDirModified(subId) });
+      folderBytes += getDirTreeSize(subId);
+      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: exactTreeSize(subId), date: getDirModified(subId) });
     }
     const record = folderRecord(folderId) || ['', 0, ''];
     for (let i = 1; i < record.length - 2; i++) {

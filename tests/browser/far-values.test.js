@@ -1,13 +1,14 @@
 'use strict';
-// Modified times far from today (±10^14 seconds, years before 1): the listing
-// shows ISO text or a dash with the seconds in the tooltip, and still sorts
-// by the seconds.
+// Values far beyond the usual: modified times of ±10^14 seconds and years
+// before 1, which the listing shows as ISO text or a dash with the seconds in
+// the tooltip and still sorts by the seconds; folder sizes past 2^53 bytes,
+// which the listing exports exactly.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { usePageTestFolder, openPage, listingRows } = require('./support/viewer');
 const { clickHeading } = require('./support/big-view');
 
-const shared = usePageTestFolder('lumenfold-far-times-');
+const shared = usePageTestFolder('lumenfold-far-values-');
 
 const bc1199 = Date.parse('-001198-02-15T00:00:00Z') / 1000;
 const files = [
@@ -36,6 +37,28 @@ test('far times in the listing: ISO text or a dash, the seconds in the tooltip, 
   // The first click sorts descending.
   await clickHeading(p, 2, false);
   assert.deepEqual((await listingRows(p)).map((r) => r.name), ['future.txt', 'today.txt', 'bc.txt', 'past.txt']);
+  assert.deepEqual(p.pageErrors, []);
+  await p.context().close();
+});
+
+test('a folder of files past 2^53 bytes: shown rounded, exported exactly', async () => {
+  const largest = '9223372036854775807';
+  const page = shared.page('huge.html', {
+    name: '/data', modified: 1600000000,
+    folders: [
+      { name: 'Huge', modified: 1600000000, files: [{ name: 'a', size: largest, modified: 1 }, { name: 'b', size: largest, modified: 1 }] },
+      { name: 'Small', modified: 1600000000, files: [{ name: 'c', size: 3, modified: 1 }] },
+    ],
+  });
+  const p = await openPage(shared.browser, page);
+  assert.deepEqual((await listingRows(p)).map((r) => [r.name, r.size]), [[' Huge', '16777216.00 TB'], [' Small', '3 bytes']]);
+  await p.click('#list_footer_open_export');
+  await p.waitForFunction(() => document.getElementById('export_text').value !== '');
+  await p.click('#export_checkbox_json');
+  await p.click('#export_checkbox_col_size');
+  await p.waitForFunction(() => document.getElementById('export_text').value.includes('"size"'));
+  assert.deepEqual(JSON.parse(await p.inputValue('#export_text')),
+      [{ name: 'Huge', size: '18446744073709551614' }, { name: 'Small', size: 3 }]);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });
