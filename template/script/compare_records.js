@@ -257,17 +257,22 @@ export function stepBudget(itemsPerStep) {
 // The parent of every folder from the subfolder lists, as a generator of
 // steps. A folder always comes after its parent in the walk order, which
 // also rules out cycles, and its path is its parent's path and one name.
+// No two folders have one path (read as plain text, as folders match).
 // refuse(id, fault) throws the caller's error for folder id.
 export function* linkFolders(folderPaths, subfolderLists, refuse) {
   const count = subfolderLists.length;
   const parents = new Int32Array(count).fill(-1);
   const spent = stepBudget(65536);
   const rootPrefix = snapshotRootPrefix(folderPaths[0]);
+  const seen = new Set();
   for (let id = 0; id < count; id++) {
     const path = folderPaths[id];
     if (id > 0 && (!path.startsWith(rootPrefix) || path.length === rootPrefix.length)) {
       refuse(id, pageTexts.recordFaults.outsideRoot);
     }
+    const plainPath = decodeHtmlText(path);
+    if (seen.has(plainPath)) refuse(id, pageTexts.recordFaults.repeatedFolder);
+    seen.add(plainPath);
     const list = subfolderLists[id];
     if (list === '') continue;
     const prefix = snapshotRootPrefix(path);

@@ -201,6 +201,7 @@ export const pageTexts = (function () {
       notSubfolder: 'its subfolder list names a folder that cannot be its subfolder',
       outsideRoot: 'a folder that lies outside the snapshot\'s root folder',
       outsideParent: 'a path that is not the path of the folder listing it and one more name',
+      repeatedFolder: 'a folder path that an earlier record already holds',
       notRecord: 'not a list of entries, a size and a subfolder list',
     },
 

@@ -158,6 +158,9 @@ test('values no writer could give are refused with their line; folder sizes come
     [[root('1*2'), 'D.p(["/r/a*0*1",0,""])', 'D.p(["/rb*0*1",0,""])'], firstRecordLine + 2, 'outside the snapshot\'s root'],
     [[root('1'), 'D.p(["/r/a*0*1",0,"2"])', 'D.p(["/r/b*0*1",0,""])'], firstRecordLine + 2, 'is not the path of the folder listing it'],
     [[root('1*2'), 'D.p(["/r/a*0*1",0,"2"])', 'D.p(["/r/b*0*1",0,""])'], firstRecordLine + 1, 'cannot be its subfolder'],
+    // One folder twice, the second time listed by none or written with other escapes.
+    [[root('1'), 'D.p(["/r/a*0*1",0,""])', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 2, 'an earlier record already holds'],
+    [[root('1*2'), 'D.p(["/r/&amp;*0*1",0,""])', 'D.p(["/r/&#38;*0*1",0,""])'], firstRecordLine + 2, 'an earlier record'],
   ];
   for (const [records, line, part] of refused) {
     assert.throws(() => compare.parseSnapshotPage(pageText(records)), (e) => {
