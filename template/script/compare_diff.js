@@ -65,7 +65,7 @@ export function* snapshotFromRecordsSteps(records) {
     const fault = ownRecordFault(records[id]);
     if (fault !== null) refuseOwnRecord(id, fault);
     files += records[id].length - 3;
-    if (spent(records[id].length)) yield 0;
+    if (spent(records[id].length)) yield 0.3 * id / count;
   }
   const folderPaths = new Array(count);
   const folderTimes = new Array(count);
@@ -88,22 +88,23 @@ export function* snapshotFromRecordsSteps(records) {
     }
     folderSizes[id] = bytes;
     subfolderLists[id] = record[record.length - 1];
-    if (spent(record.length)) yield id / count;
+    if (spent(record.length)) yield 0.3 + 0.3 * id / count;
   }
   fileStart[count] = at;
-  const parents = yield* linkFolders(folderPaths, subfolderLists, refuseOwnRecord);
+  const parents = yield* linkFolders(folderPaths, subfolderLists, refuseOwnRecord, 0.6, 0.4);
   return { folderPaths: folderPaths, folderTimes: folderTimes, folderSizes: folderSizes,
     fileStart: fileStart, fileEntries: fileEntries, parents: parents };
 }
 
 // A folder's key: its path below the root, decoded; the root's is empty.
-function* folderMatchKeys(snapshot) {
+// The steps yield progress from done to done + share.
+function* folderMatchKeys(snapshot, done, share) {
   const prefix = snapshotRootPrefix(snapshot.folderPaths[0]);
   const keys = new Array(snapshot.folderPaths.length);
   keys[0] = '';
   for (let id = 1; id < keys.length; id++) {
     keys[id] = decodeHtmlText(snapshot.folderPaths[id].substring(prefix.length));
-    if ((id & 16383) === 0) yield 0;
+    if ((id & 16383) === 0) yield done + share * id / keys.length;
   }
   return keys;
 }
@@ -184,12 +185,13 @@ export function compareSnapshots(own, other, ownIsAfter) {
 export function* compareSnapshotSteps(own, other, ownIsAfter) {
   const ownCount = own.folderPaths.length;
   const otherCount = other.folderPaths.length;
-  const ownKeys = yield* folderMatchKeys(own);
-  const otherKeys = yield* folderMatchKeys(other);
+  // Progress: a tenth for each pass over the folders, half for the files.
+  const ownKeys = yield* folderMatchKeys(own, 0, 0.1);
+  const otherKeys = yield* folderMatchKeys(other, 0.1, 0.1);
   const otherByKey = new Map();
   for (let id = 0; id < otherCount; id++) {
     otherByKey.set(otherKeys[id], id);
-    if ((id & 65535) === 65535) yield 0;
+    if ((id & 65535) === 65535) yield 0.2 + 0.1 * id / otherCount;
   }
   const result = {
     ownIsAfter: ownIsAfter,
@@ -202,25 +204,25 @@ export function* compareSnapshotSteps(own, other, ownIsAfter) {
   };
   for (let id = 0; id < ownCount; id++) {
     const match = otherByKey.get(ownKeys[id]);
-    if ((id & 65535) === 65535) yield 0;
+    if ((id & 65535) === 65535) yield 0.3 + 0.1 * id / ownCount;
     if (match === undefined) continue;
     result.otherMatch[id] = match;
     result.ownMatch[match] = id;
   }
   result.otherAnchor = otherAnchors(other, result.ownMatch);
-  yield 0;
+  yield 0.4;
   const spent = stepBudget(65536);
   for (let id = 0; id < ownCount; id++) {
     const match = result.otherMatch[id];
     if (match >= 0) compareFolderFiles(own, id, other, match, result);
     else result.ownFiles.fill(changeOnlyHere, own.fileStart[id], own.fileStart[id + 1]);
     const items = own.fileStart[id + 1] - own.fileStart[id] + (match >= 0 ? other.fileStart[match + 1] - other.fileStart[match] : 0);
-    if (spent(items + 1)) yield id / ownCount;
+    if (spent(items + 1)) yield 0.4 + 0.5 * id / ownCount;
   }
   for (let id = 0; id < otherCount; id++) {
     if (result.ownMatch[id] < 0) result.otherFiles.fill(changeOnlyHere, other.fileStart[id], other.fileStart[id + 1]);
   }
-  yield 1;
+  yield 0.9;
   yield* countChanges(own, other, result);
   return result;
 }
@@ -244,14 +246,14 @@ function* countChanges(own, other, result) {
       else if (change === changeOnlyHere) ownOnly[id]++;
     }
     if (id > 0 && result.otherMatch[id] < 0) ownOnly[own.parents[id] < 0 ? 0 : own.parents[id]]++;
-    if (spent(own.fileStart[id + 1] - own.fileStart[id] + 1)) yield 1;
+    if (spent(own.fileStart[id + 1] - own.fileStart[id] + 1)) yield 0.9;
   }
   const otherCount = other.folderPaths.length;
   for (let id = 0; id < otherCount; id++) {
     let here = 0;
     for (let k = other.fileStart[id]; k < other.fileStart[id + 1]; k++) if (result.otherFiles[k] === changeOnlyHere) here++;
     if (id > 0 && result.ownMatch[id] < 0) here++;  // the folder itself
-    if (spent(other.fileStart[id + 1] - other.fileStart[id] + 1)) yield 1;
+    if (spent(other.fileStart[id + 1] - other.fileStart[id] + 1)) yield 0.95;
     if (here === 0) continue;
     // Items of a folder that is only in other count where it would hang in own.
     otherOnly[ownAnchor(result, result.ownMatch[id] >= 0 ? id : other.parents[id])] += here;

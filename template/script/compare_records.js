@@ -236,7 +236,7 @@ function* readSnapshotRecords(text) {
   while (!atEnd()) {
     line++;
     pos = readRecordLine(text, pos, line, parts);
-    if ((line & 4095) === 0) yield pos / text.length;
+    if ((line & 4095) === 0) yield 0.8 * pos / text.length;
   }
   if (parts.length === 0) throw new SnapshotFileError(pageTexts.snapshotFile.noRecords);
   return { parts: parts, dataStart: first, firstLine: firstLine };
@@ -258,8 +258,9 @@ export function stepBudget(itemsPerStep) {
 // steps. A folder always comes after its parent in the walk order, which
 // also rules out cycles, and its path is its parent's path and one name.
 // No two folders have one path (read as plain text, as folders match).
-// refuse(id, fault) throws the caller's error for folder id.
-export function* linkFolders(folderPaths, subfolderLists, refuse) {
+// refuse(id, fault) throws the caller's error for folder id. The steps
+// yield progress from done to done + share.
+export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
   const count = subfolderLists.length;
   const parents = new Int32Array(count).fill(-1);
   const spent = stepBudget(65536);
@@ -289,7 +290,7 @@ export function* linkFolders(folderPaths, subfolderLists, refuse) {
       parents[sub] = id;
       previous = sub;
     }
-    if (spent(ids.length + 1)) yield id / count;
+    if (spent(ids.length + 1)) yield done + share * id / count;
   }
   return parents;
 }
@@ -334,13 +335,12 @@ export function* parseSnapshotPageSteps(text) {
       bytes = addSizes(bytes, sizeFromText(splitRecordEntry(entry)[1]));
     }
     folderSizes[id] = bytes;
-    if (spent(strings.length)) yield 1;
+    if (spent(strings.length)) yield 0.8 + 0.1 * id / count;
   }
   fileStart[count] = at;
-  yield 1;
   const parents = yield* linkFolders(folderPaths, subfolderLists, function (id, fault) {
     refuseRecord(firstLine + id, fault);
-  });
+  }, 0.9, 0.1);
 
   const head = source.substring(0, dataStart);
   const stamp = snapshotStampPattern.exec(head);

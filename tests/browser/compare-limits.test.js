@@ -55,8 +55,8 @@ async function chooseBuiltFile(p, { kind, count, lines, fakedSize }) {
   }, { kind, count, lines, fakedSize });
 }
 
-// The progress texts a phase showed: one per slice the work was cut into.
-const slices = (statuses, phase) => new Set(statuses.filter((s) => s.startsWith(phase) && /\d+%$/.test(s))).size;
+// The slices a phase was cut into: each ends by showing the progress.
+const slices = (statuses, phase) => statuses.filter((s) => s.startsWith(phase) && /\d+%$/.test(s)).length;
 
 test('a root of 1,000,000 subfolders compares, in slices; a crafted chain of 300,000 is refused at its first link', async () => {
   const p = await openPage(shared.browser, shared.page('own.html', ownTree));
