@@ -7,7 +7,6 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
 const { usePageTestFolder, openPage } = require('./support/viewer');
 
 const shared = usePageTestFolder('lumenfold-compare-limits-');
@@ -98,22 +97,30 @@ test('crafted values: sizes from the files, implausible ones refused by line, a 
   await p.context().close();
 });
 
-test('this page\'s own damaged records are told as its own, not as the chosen file\'s', async () => {
+test('this page\'s own damaged records, and its own errors, are told as its own, not as the chosen file\'s', async () => {
   const valid = { lines: ['D.p(["/s*0*1",0,""])'] };
+  const damaged = (told) => `Not compared. This page's own snapshot is damaged: ${told}. Make the page again to compare it.`;
   const cases = [
-    // [own page text from the usual one, the status shown]
-    [(text) => text.replace('\ndelete D.p;', 'D.p(null)\n\ndelete D.p;'), 'its folder record 3 is not valid (not a list of entries, a size and a subfolder list)'],
-    [(text) => text.replace('"a.txt*1*', `"a.txt*${'9'.repeat(400)}*`), 'its folder record 1 is not valid (a file size larger than any file system holds)'],
+    // [own page text from the usual one, a fault put into the page's script, the status shown]
+    [(text) => text.replace('\ndelete D.p;', 'D.p(null)\n\ndelete D.p;'), null,
+      damaged('its folder record 3 is not valid (not a list of entries, a size and a subfolder list)')],
+    [(text) => text.replace('"a.txt*1*', `"a.txt*${'9'.repeat(400)}*`), null,
+      damaged('its folder record 1 is not valid (a file size larger than any file system holds)')],
+    // An engine error (here out of memory) in the middle of the work: its text is no reason to give.
+    [null, () => { Int32Array.prototype.fill = () => { throw new RangeError('Array buffer allocation failed'); }; },
+      'Not compared. The comparison stopped on a fault of this page, not of the chosen file.'],
   ];
-  for (const [damage, told] of cases) {
+  for (const [damage, fault, told] of cases) {
     const file = shared.page('damaged.html', ownTree);
-    const text = fs.readFileSync(file, 'utf8');
-    const damaged = damage(text);
-    assert.notEqual(damaged, text);
-    fs.writeFileSync(file, damaged);
+    if (damage) {
+      const text = fs.readFileSync(file, 'utf8');
+      assert.notEqual(damage(text), text);
+      fs.writeFileSync(file, damage(text));
+    }
     const p = await openPage(shared.browser, file);
+    if (fault) await p.evaluate(fault);
     const result = await chooseBuiltFile(p, valid);
-    assert.equal(result.status, `Not compared. This page's own snapshot is damaged: ${told}. Make the page again to compare it.`);
+    assert.equal(result.status, told);
     await p.context().close();
   }
 });
