@@ -16,8 +16,8 @@
 // Every step's work is linear in the snapshots' sizes: no walk goes up or
 // down a chain of folders once per folder.
 
-import { finishSteps, isSubfolderList, linkFolders, recordEntryFault, snapshotRootPrefix, stepBudget } from './compare_records.js';
-import { addSizes, sizeFromText, subtractSizes } from './exact_sizes.js';
+import { entrySize, finishSteps, isSubfolderList, linkFolders, recordEntryFault, snapshotRootPrefix, stepBudget } from './compare_records.js';
+import { addSizes, subtractSizes } from './exact_sizes.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 
@@ -84,7 +84,7 @@ export function* snapshotFromRecordsSteps(records) {
     for (let i = 1; i < record.length - 2; i++) {
       const entry = record[i];
       fileEntries[at++] = entry;
-      bytes = addSizes(bytes, sizeFromText(splitRecordEntry(entry)[1]));
+      bytes = addSizes(bytes, entrySize(entry));
     }
     folderSizes[id] = bytes;
     subfolderLists[id] = record[record.length - 1];

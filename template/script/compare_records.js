@@ -59,13 +59,11 @@ function refuseRecord(line, fault) {
   throw new SnapshotFileError(pageTexts.snapshotFile.badRecord(line, fault));
 }
 
-function isDigits(text, from) {
-  for (let i = from; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    if (c < 48 || c > 57) return false;
-  }
-  return text.length > from;
-}
+// The shape of an entry: "name*size*time" (a folder's own "path*0*time"),
+// the size possibly empty, the time empty or "-" where it was not read.
+// (Simple loops: no engine backtracks through them.)
+const fileEntryPattern = /^[^*]+\*\d*\*(?:-?\d+|-)?$/;
+const folderEntryPattern = /^[^*]+\*0\*(?:-?\d+|-)?$/;
 
 // Decimal digits (with a "-" when negative) of a 64-bit value.
 function isSixtyFourBitValue(text) {
@@ -75,22 +73,32 @@ function isSixtyFourBitValue(text) {
       (digits.length === largestFileValue.length && digits <= largestFileValue);
 }
 
-// What is wrong with an entry ("name*size*time"; a folder's own "path*0*time"),
-// as one of pageTexts.recordFaults, or null. Sizes and times must be values a
-// file system can hold; a size may be empty and a time empty or "-" (not read).
+// What is wrong with an entry, as one of pageTexts.recordFaults, or null.
+// Sizes and times must be values a file system can hold.
 export function recordEntryFault(entry, isFolder) {
-  const malformed = isFolder ? pageTexts.recordFaults.badFolderEntry : pageTexts.recordFaults.badFileEntry;
+  if (!(isFolder ? folderEntryPattern : fileEntryPattern).test(entry)) {
+    return isFolder ? pageTexts.recordFaults.badFolderEntry : pageTexts.recordFaults.badFileEntry;
+  }
   const first = entry.indexOf('*');
-  const second = first > 0 ? entry.indexOf('*', first + 1) : -1;
-  if (second < 0 || entry.indexOf('*', second + 1) >= 0) return malformed;
-  const size = entry.substring(first + 1, second);
-  const time = entry.substring(second + 1);
-  const timeRead = time !== '' && time !== '-';
-  if (isFolder ? size !== '0' : size !== '' && !isDigits(size, 0)) return malformed;
-  if (timeRead && !isDigits(time, time.charCodeAt(0) === 45 ? 1 : 0)) return malformed;
-  if (size !== '' && !isSixtyFourBitValue(size)) return pageTexts.recordFaults.implausibleSize;
-  if (timeRead && !isSixtyFourBitValue(time)) return pageTexts.recordFaults.implausibleTime;
+  const second = entry.indexOf('*', first + 1);
+  // Shorter values always fit.
+  if (second - first - 1 >= largestFileValue.length && !isSixtyFourBitValue(entry.substring(first + 1, second))) {
+    return pageTexts.recordFaults.implausibleSize;
+  }
+  if (entry.length - second - 1 >= largestFileValue.length && !isSixtyFourBitValue(entry.substring(second + 1))) {
+    return pageTexts.recordFaults.implausibleTime;
+  }
   return null;
+}
+
+// The size of an entry that recordEntryFault passed, as an exact count.
+export function entrySize(entry) {
+  const first = entry.indexOf('*');
+  const second = entry.indexOf('*', first + 1);
+  if (second - first - 1 > 15) return sizeFromText(entry.substring(first + 1, second));
+  let size = 0;
+  for (let i = first + 1; i < second; i++) size = size * 10 + entry.charCodeAt(i) - 48;
+  return size;
 }
 
 // Whether text is a subfolder list: IDs of up to 9 digits joined by "*", or empty.
@@ -332,7 +340,7 @@ export function* parseSnapshotPageSteps(text) {
     for (let i = 1; i < strings.length; i++) {
       const entry = strings[i];
       fileEntries[at++] = entry;
-      bytes = addSizes(bytes, sizeFromText(splitRecordEntry(entry)[1]));
+      bytes = addSizes(bytes, entrySize(entry));
     }
     folderSizes[id] = bytes;
     if (spent(strings.length)) yield 0.8 + 0.1 * id / count;
