@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/output_file.h"
 
 // How a job ended.
 enum class JobOutcome : std::uint8_t { Written, Cancelled, Failed };
@@ -11,6 +14,7 @@ enum class JobOutcome : std::uint8_t { Written, Cancelled, Failed };
 enum class JobErrorKind : std::uint8_t {
   RootUnreadable,        // the root folder could not be opened or listed (path: the root); the job stops
   ScanEnded,             // an unexpected failure (memory exhausted) ended the scan; the job stops
+  OutOfMemory,           // memory ran out after the scan; the job stops, an older page stays
   TemplateUnreadable,    // no template could be read; the job stops
   NoDirDataPlaceholder,  // the template has no "[DIR DATA]"; the job stops
   PageNotWritten,        // the page could not be written; the job stops, an older page stays
@@ -21,6 +25,13 @@ struct JobError {
   JobErrorKind kind = JobErrorKind::PageNotWritten;
   std::string systemMessage;  // the system's own reason; empty when there is none
   std::string path;           // RootUnreadable: the root folder, raw bytes
+  // PageNotWritten: the step that failed, and what became of an older page
+  // (and, when it was partly overwritten, where the complete page is).
+  struct PageWrite {
+    platform::OutputPhase step = platform::OutputPhase::Open;
+    platform::OldFile oldPage = platform::OldFile::None;
+    std::string completePage;
+  } pageWrite;
 };
 
 // How a job shows the errors of JobError, and what a written page lacks. The
@@ -35,4 +46,7 @@ class JobNotifier {
   // items whose details could not be read) are missing from it. Called on
   // the job's thread, before the job ends.
   virtual void notifyUnreadItems(std::uint64_t count) = 0;
+  // The page was written, but these exclude patterns (as given) matched no
+  // item: probably mistyped. Called on the job's thread, before the job ends.
+  virtual void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) = 0;
 };

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
-#include "page/wildcard_match.h"
 #include "platform/paths.h"
+#include "platform/wildcard.h"
 
 bool isRefusedLinkRoot(std::string_view linkRoot) {
   // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
@@ -32,5 +32,5 @@ void normaliseJobSettings(JobSettings& settings) {
   // An absolute path: the page puts the file's path below the root after it.
   if (!link.ends_with('/') && link.starts_with('/') && !link.starts_with("//")) link += '/';
   // A drive form, for pages made here and read on a system with drives.
-  if (!link.ends_with('\\') && isWildcardMatch("?:*", link, false)) link += '\\';
+  if (!link.ends_with('\\') && platform::wildcardMatch("?:*", link, /*ignoreCase=*/true)) link += '\\';
 }

@@ -1,5 +1,6 @@
 #include "job/snapshot_job.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -12,15 +13,12 @@ namespace {
 using PageOpener = std::function<platform::Status(const std::string&)>;
 
 JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMessage = {}, std::string path = {}) {
-  notifier.notifyError({kind, std::move(systemMessage), std::move(path)});
+  notifier.notifyError({kind, std::move(systemMessage), std::move(path), {}});
   return JobOutcome::Failed;
 }
 
-}  // namespace
-
-JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifier& notifier,
-                          const JobOptions& options) {
-  normaliseJobSettings(settings);
+JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
+                        const JobOptions& options) {
   ScanResult scan = scanSnapshot(settings.scan, progress);
   // A root that cannot be read, or a scan that ended early, would give a
   // page that looks complete but is not: nothing is written.
@@ -39,8 +37,14 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;
     case PageWriteResult::Outcome::TemplateUnreadable: return fail(notifier, JobErrorKind::TemplateUnreadable);
     case PageWriteResult::Outcome::NoDirDataPlaceholder: return fail(notifier, JobErrorKind::NoDirDataPlaceholder);
-    case PageWriteResult::Outcome::NotWritten:
-      return fail(notifier, JobErrorKind::PageNotWritten, written.systemMessage);
+    case PageWriteResult::Outcome::NotWritten: {
+      const platform::OutputFailure& failure = written.writeFailure;
+      notifier.notifyError({JobErrorKind::PageNotWritten,
+                            written.systemMessage,
+                            {},
+                            {failure.phase, failure.oldFile, failure.completeCopy}});
+      return JobOutcome::Failed;
+    }
   }
   // The records are done with before the browser starts.
   std::vector<FolderRecord>().swap(scan.folders);
@@ -48,9 +52,24 @@ JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifi
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
     if (platform::Status opened = open(settings.page.outputFile); !opened) {
-      notifier.notifyError({JobErrorKind::PageNotOpened, opened.error(), {}});
+      notifier.notifyError({JobErrorKind::PageNotOpened, opened.error(), {}, {}});
     }
   }
+  if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
   return JobOutcome::Written;
+}
+
+}  // namespace
+
+JobOutcome runSnapshotJob(JobSettings settings, JobProgress& progress, JobNotifier& notifier,
+                          const JobOptions& options) {
+  try {
+    normaliseJobSettings(settings);
+    return scanAndWrite(settings, progress, notifier, options);
+  } catch (const std::bad_alloc& e) {
+    // Anywhere in the job (the records, the template, the page): the page
+    // being written has gone with its OutputFile, an older page stays.
+    return fail(notifier, JobErrorKind::OutOfMemory, e.what());
+  }
 }

@@ -4,6 +4,7 @@
 #include "job/snapshot_job_test.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "platform/paths.h"
@@ -44,6 +45,52 @@ TEST_F(SnapshotJobTest, FillsTheTemplate) {
 
   ASSERT_FALSE(job.reports.empty());
   EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
+}
+
+// Memory that runs out after the scan ends the job as the scan's own
+// failures do: a message, no page, the older page kept, no temporary file.
+TEST_F(SnapshotJobTest, MemoryRunningOutAnywhereKeepsTheOldPage) {
+  // Fails the allocation that comes after this many checks of the cancel
+  // flag once the page is being written, or at the page phase's report.
+  class FailingJob : public RecordingJob {
+   public:
+    int failAfterChecks = -1;
+    bool writing = false;
+    bool isCancelled() const override {
+      if (writing && failAfterChecks >= 0 && checksWhileWriting++ == failAfterChecks) throw std::bad_alloc();
+      return RecordingJob::isCancelled();
+    }
+    mutable int checksWhileWriting = 0;
+  };
+  struct Case {
+    std::string name;
+    bool atTheReport, inTheClock;
+    int failAfterChecks;
+  };
+  const std::vector<Case> cases = {
+      {"before the template", true, false, -1},
+      {"filling the template", false, true, -1},
+      {"writing the records", false, false, 1},
+  };
+  makeTree(dir.path(), {"root/c/d.txt", "root/e/f.txt"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFileContent(settings.page.outputFile, "old page");
+    FailingJob failing;
+    failing.failAfterChecks = c.failAfterChecks;
+    failing.onReport = [&](const ProgressReport& r) {
+      if (r.phase != JobPhase::WritingPage) return;
+      failing.writing = true;
+      if (c.atTheReport) throw std::bad_alloc();
+    };
+    JobOptions o = options;
+    if (c.inTheClock) o.now = []() -> std::int64_t { throw std::bad_alloc(); };
+    EXPECT_EQ(runSnapshotJob(settings, failing, failing, o), JobOutcome::Failed);
+    ASSERT_EQ(failing.errors.size(), 1u);
+    EXPECT_EQ(failing.errors[0].kind, JobErrorKind::OutOfMemory);
+    EXPECT_EQ(readFileContent(settings.page.outputFile), "old page");
+    EXPECT_EQ(listSorted(dir / "out"), std::vector<std::string>{"page.html"});
+  }
 }
 
 TEST_F(SnapshotJobTest, ThePageCountsAFileWithSeveralNamesOnceAndSaysWhichNamesShareIt) {

@@ -16,6 +16,7 @@
 #include "page/clean_js_string.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "snapshot/byte_sum.h"
 #include "snapshot/worker_pool.h"
 
 namespace {
@@ -99,7 +100,7 @@ void appendRecord(std::string& out, const FolderRecord& folder, std::span<const 
   out += "*0*";
   appendModified(out, folder.modified());
   out += '"';
-  std::int64_t folderSize = 0;
+  ByteSum folderSize;  // exact: a folder's files may add up past 2^63
   for (const FileRecord& file : folder.files) {
     out += ",\"";
     appendCleanJsString(out, file.name);
@@ -113,7 +114,7 @@ void appendRecord(std::string& out, const FolderRecord& folder, std::span<const 
     out += '"';
   }
   out += ',';
-  appendNumber(out, folderSize);
+  folderSize.appendText(out);
   out += ",\"";
   for (std::size_t k = 0; k < subfolders.size(); ++k) {
     if (k > 0) out += '*';

@@ -50,6 +50,28 @@ TEST(DirectoryRecordsTest, LayoutOfEveryField) {
             "D.p([\"" + r + "elsewhere/orphan*0*7\",0,\"\"])\n");
 }
 
+// Sizes that add up past 2^63 (files of 2^63 - 1 bytes exist on a tmpfs)
+// give their exact sum, in the folder's record and in the page's total.
+TEST(DirectoryRecordsTest, FolderSizesPastTheLargestSignedNumberAreExact) {
+  constexpr std::int64_t kLargest = INT64_MAX;  // 9223372036854775807
+  const std::string root = systemRoot();
+  std::vector<FolderRecord> content;
+  content.push_back(folderRecord("", root, ModifiedTime::fromSeconds(1),
+                                 {fileRecord("a", kLargest, ModifiedTime()), fileRecord("b", kLargest, ModifiedTime()),
+                                  fileRecord("c", 2, ModifiedTime())}));
+  content.push_back(folderRecord("d", root, ModifiedTime::fromSeconds(1),
+                                 {fileRecord("e", kLargest, ModifiedTime()), fileRecord("f", 1, ModifiedTime())}));
+  StringSink sink;
+  RecordingJob job;
+  ASSERT_EQ(writeDirectoryRecords(content, 0, sink, job), RecordsOutcome::Complete);
+  const std::string r = platform::slashSeparated(root);
+  EXPECT_EQ(sink.all(), "D.p([\"" + r +
+                            "*0*1\",\"a*9223372036854775807*\",\"b*9223372036854775807*\",\"c*2*\","
+                            "18446744073709551616,\"1\"])\n"
+                            "D.p([\"" +
+                            r + "d*0*1\",\"e*9223372036854775807*\",\"f*1*\",9223372036854775808,\"\"])\n");
+}
+
 // The last field of each record: the IDs of the folder's subfolders.
 std::vector<std::string> subfolderFields(const std::string& records) {
   std::vector<std::string> fields;

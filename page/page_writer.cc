@@ -41,7 +41,7 @@ std::optional<std::string> loadTemplate(const PageSources& sources) {
 PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector<FolderRecord>& content,
                                 const FilledTemplate& page, JobProgress& progress) {
   platform::OutputFile file;
-  auto writeFailed = [&] { return PageWriteResult{Outcome::NotWritten, file.error()}; };
+  auto writeFailed = [&] { return PageWriteResult{Outcome::NotWritten, file.error(), file.failure()}; };
   if (!file.open(outputFile) || !file.write(kByteOrderMark) || !file.write(page.head)) {
     return writeFailed();
   }
@@ -52,11 +52,11 @@ PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector
     case RecordsOutcome::Complete:
       if (!progress.isCancelled()) {
         if (!file.write(page.tail) || !file.commit()) return writeFailed();
-        return {Outcome::Written, {}};
+        return {Outcome::Written, {}, {}};
       }
   }
   file.discard();
-  return {Outcome::Cancelled, {}};
+  return {Outcome::Cancelled, {}, {}};
 }
 
 }  // namespace
@@ -73,12 +73,12 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
   FilledTemplate page;
   {
     std::optional<std::string> templateText = loadTemplate(sources);
-    if (!templateText) return {Outcome::TemplateUnreadable, {}};
+    if (!templateText) return {Outcome::TemplateUnreadable, {}, {}};
     PlaceholderClock clock{sources.now(), sources.now()};
     page = fillTemplate(*templateText,
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
-  if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}};
+  if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
   page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

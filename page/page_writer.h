@@ -7,6 +7,7 @@
 
 #include "page/page_settings.h"
 #include "page/placeholders.h"
+#include "platform/output_file.h"
 #include "snapshot/job_progress.h"
 #include "snapshot/scan_pipeline.h"
 #include "snapshot/scan_settings.h"
@@ -32,6 +33,8 @@ struct PageWriteResult {
   };
   Outcome outcome = Outcome::NotWritten;
   std::string systemMessage;  // NotWritten: the system's own reason; empty when there is none
+  // NotWritten: the step that failed and what became of an older page.
+  platform::OutputFailure writeFailure;
 };
 
 // Writes the page of a complete scan to page.outputFile: complete, or not at

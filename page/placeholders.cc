@@ -4,12 +4,12 @@
 
 #include "page/clean_js_string.h"
 #include "page/page_escape.h"
-#include "page/wildcard_match.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "platform/wildcard.h"
 
 std::string linkProtocolFor(std::string_view linkRoot) {
-  bool drivePath = isWildcardMatch("?:/*", linkRoot, false);
+  bool drivePath = platform::wildcardMatch("?:/*", linkRoot, /*ignoreCase=*/true);
   bool absolutePath = linkRoot.starts_with("/") && !linkRoot.starts_with("//");
   return drivePath || absolutePath ? "file://" : "";
 }
@@ -22,7 +22,7 @@ PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_vie
     // The Windows forms (a drive, a share) are for pages read on Windows and
     // become "/" paths; anywhere else "\" may be a name character (it is on
     // this system), and the page percent-encodes it like any other.
-    bool windowsForm = isWildcardMatch("?:*", linkRoot, false) || linkRoot.starts_with("\\\\");
+    bool windowsForm = platform::wildcardMatch("?:*", linkRoot, /*ignoreCase=*/true) || linkRoot.starts_with("\\\\");
     if (windowsForm || platform::kPathSeparator == '\\') std::replace(linkRoot.begin(), linkRoot.end(), '\\', '/');
   }
   std::string linkProtocol = settings.linkFiles ? linkProtocolFor(linkRoot) : "";

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/paths.h"
@@ -31,32 +34,56 @@ std::string folderOf(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-// The file that a replacement has to take the place of: the target itself,
-// or where it points when it is a symbolic link, also a link whose target
-// does not exist yet (the page is then created there, as writing through the
-// link would).
-std::string resolveTarget(const std::string& target) {
-  struct stat st {};
-  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-  char resolved[PATH_MAX];
-  if (realpath(target.c_str(), resolved) != nullptr) return resolved;
-  std::string current = target;
-  for (int hops = 0; hops < 40; ++hops) {
-    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::vector<char> buf(PATH_MAX);
-    ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return current;
-    std::string next(buf.data(), static_cast<std::size_t>(n));
-    if (next.front() != '/') next = joinPath(folderOf(current), next);
-    current = std::move(next);
+std::string reason(int err) { return std::strerror(err); }
+
+// The kernel's protected-links rule, applied whatever the system's setting:
+// an item in a sticky folder that others may write, owned by neither the
+// caller nor the folder's owner, may have been put there to catch a
+// privileged writer (a link to a file of the caller's, a file the stranger
+// can still read).
+bool placedByStranger(const struct stat& item, const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 && item.st_uid != geteuid() &&
+         item.st_uid != folder.st_uid;
+}
+
+bool sharedStickyFolder(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0;
+}
+
+// Where the kernel resolves a link: the link is opened, so every rule the
+// kernel applies to following links applies, and the path is read back from
+// the open descriptor. A link that leads nowhere yet is created through, as
+// writing through the link would; created is then set. Nothing and errno
+// when it cannot be followed.
+std::optional<std::string> kernelResolved(const std::string& link, bool* created) {
+  int fd = ::open(link.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(link.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0 && errno == EEXIST) fd = ::open(link.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    *created = fd >= 0;
   }
-  return current;  // a loop of links: replaced itself, like a file
+  if (fd < 0) return std::nullopt;
+  std::vector<char> buffer(PATH_MAX + 1);
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  ssize_t n = readlink(self.c_str(), buffer.data(), buffer.size());
+  std::optional<std::string> resolved;
+  if (n > 0 && static_cast<std::size_t>(n) < buffer.size() && buffer[0] == '/') {
+    resolved.emplace(buffer.data(), static_cast<std::size_t>(n));
+  } else if (char* real = realpath(link.c_str(), nullptr)) {  // no /proc
+    resolved.emplace(real);
+    std::free(real);
+  }
+  int err = errno;
+  ::close(fd);
+  if (!resolved) errno = err == 0 ? ENOENT : err;
+  return resolved;
 }
 
 // What marks a temporary file of this program, after the target's name.
 constexpr std::string_view kTempMark = ".lumenfold-";
 constexpr std::string_view kTempSuffix = ".tmp";
-constexpr std::size_t kRandomPart = 6;  // mkostemps' "XXXXXX"
+constexpr std::string_view kNewSuffix = ".new";  // before it is locked
+constexpr std::size_t kRandomPart = 6;
 
 // The start of the temporary files' names for a target named name: beside
 // the target hidden (".name.lumenfold-"), in the temporary folder
@@ -75,38 +102,66 @@ std::string systemTempFolder() {
 
 // Removes the temporary files of earlier runs for this target whose lock is
 // free: their job ended without cleaning up (killed, or the machine went down).
-void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  int dirFd = dirfd(dir);
+void removeStaleTemporaries(int folderFd, const std::string& prefix) {
+  int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name.size() != prefix.size() + kRandomPart + kTempSuffix.size() || !name.starts_with(prefix) ||
         !name.ends_with(kTempSuffix)) {
       continue;
     }
-    int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      unlinkat(dirFd, entry->d_name, 0);
+      unlinkat(folderFd, entry->d_name, 0);
     }
     ::close(fd);
   }
   closedir(dir);
 }
 
-// A new locked temporary file in folder; -1 and errno on failure.
-int makeTemporary(const std::string& folder, const std::string& prefix, std::string* path) {
-  std::string pattern = joinPath(folder, prefix + std::string(kRandomPart, 'X') + std::string(kTempSuffix));
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-  if (fd < 0) return -1;
-  // Held until the file is closed; a later run sees it taken and leaves the file alone.
-  flock(fd, LOCK_EX | LOCK_NB);
-  *path = name.data();
-  return fd;
+std::string randomPart() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::string part(kRandomPart, 'A');
+  for (char& c : part) c = kLetters[generator() % (sizeof kLetters - 1)];
+  return part;
+}
+
+// A new temporary file in the folder, locked before it takes a name that
+// the sweep of other jobs looks at (made under a ".new" name, locked, then
+// linked to its ".tmp" name). The descriptor, or -1 and errno.
+int makeTemporary(int folderFd, const std::string& prefix, std::string* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string base = prefix + randomPart();
+    const std::string fresh = base + std::string(kNewSuffix);
+    int fd = openat(folderFd, fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    flock(fd, LOCK_EX | LOCK_NB);
+    const std::string locked = base + std::string(kTempSuffix);
+    int linked = linkat(folderFd, fresh.c_str(), folderFd, locked.c_str(), 0);
+    int err = errno;
+    unlinkat(folderFd, fresh.c_str(), 0);
+    if (linked == 0) {
+      *name = locked;
+      return fd;
+    }
+    ::close(fd);
+    if (err != EEXIST) {
+      errno = err;
+      return -1;
+    }
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -121,93 +176,192 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-std::string reason(int err) { return std::strerror(err); }
+bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Copies the bytes [from, to) of one file to the same place in another; 0,
+// or the errno of the failure.
+int copyRange(int source, int destination, off_t from, off_t to) {
+  std::vector<char> buffer(1 << 20);
+  for (off_t offset = from; offset < to;) {
+    std::size_t want = static_cast<std::size_t>(std::min<off_t>(to - offset, static_cast<off_t>(buffer.size())));
+    ssize_t n = pread(source, buffer.data(), want, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the temporary file shrank under us
+    if (!pwriteAll(destination, buffer.data(), static_cast<std::size_t>(n), offset)) return errno;
+    offset += n;
+  }
+  return 0;
+}
+
+// Reserves the room for size bytes of fd without changing its length, so
+// that overwriting it cannot run out of space halfway. 0, or the errno of
+// the failure; a file system that cannot reserve gives EOPNOTSUPP.
+int reserveRoom(int fd, off_t size) {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    return EFBIG;
+  }
+#ifdef FALLOC_FL_KEEP_SIZE
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+  return errno == ENOSYS || errno == EINVAL ? EOPNOTSUPP : errno;
+#else
+  (void)fd;
+  return EOPNOTSUPP;
+#endif
+}
 
 }  // namespace
 
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::fail(const std::string& what, int err) { return failWith(what + ": " + reason(err)); }
+// The file a write failure names: the target, or the temporary file when it
+// is elsewhere (the full disk may be that one's).
+std::string OutputFile::writtenPath() const {
+  return placing_ == Placing::Direct || folderOf(tempPath_) == folderOf(path_) ? target_ : tempPath_;
+}
 
-bool OutputFile::failWith(const std::string& message) {
-  error_ = message;
+bool OutputFile::oldFileKept() const { return replacing_ && placing_ != Placing::Direct; }
+
+bool OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
+  return failWith(phase, what + ": " + reason(err), oldFileKept() ? OldFile::Kept : OldFile::None);
+}
+
+bool OutputFile::failWith(OutputPhase phase, const std::string& message, OldFile oldFile) {
+  failure_ = {phase, oldFile, message, {}};
   discard();
   return false;
 }
 
 bool OutputFile::open(const std::string& target) {
   discard();
-  error_.clear();
-  struct stat existing {};
-  bool replacing = stat(target.c_str(), &existing) == 0;
-  if (replacing && S_ISDIR(existing.st_mode)) {
-    error_ = target + ": " + reason(EISDIR);
-    return false;
+  failure_ = {};
+  target_ = path_ = target;
+  placing_ = Placing::Rename;
+  replacing_ = false;
+  struct stat item {};
+  bool createdThroughLink = false;
+  if (lstat(target.c_str(), &item) == 0 && S_ISLNK(item.st_mode)) {
+    replacing_ = true;  // whatever it leads to stays as it is on failure
+    struct stat folder {};
+    if (stat(folderOf(target).c_str(), &folder) != 0) return fail(OutputPhase::Open, folderOf(target), errno);
+    if (placedByStranger(item, folder)) {
+      return failWith(OutputPhase::Open, target + ": a link that another user put in a shared folder is not followed",
+                      OldFile::Kept);
+    }
+    std::optional<std::string> resolved = kernelResolved(target, &createdThroughLink);
+    if (!resolved) return fail(OutputPhase::Open, target, errno);
+    path_ = *resolved;
   }
-  if (replacing && !S_ISREG(existing.st_mode)) {
+
+  const std::string folderPath = folderOf(path_);
+  folderFd_ = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0) return fail(OutputPhase::Open, folderPath, errno);
+  struct stat folder {};
+  if (fstat(folderFd_, &folder) != 0) return fail(OutputPhase::Open, folderPath, errno);
+  const std::string name = lastComponent(path_);
+  struct stat existing {};
+  replacing_ = fstatat(folderFd_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replacing_ && createdThroughLink && existing.st_size == 0 && existing.st_uid == geteuid()) {
+    // Made just now through a link that led nowhere: a new page, and
+    // removed again if the job fails.
+    unlinkat(folderFd_, name.c_str(), 0);
+    replacing_ = false;
+  }
+  if (replacing_ && S_ISDIR(existing.st_mode)) {
+    replacing_ = false;
+    return fail(OutputPhase::Open, target, EISDIR);
+  }
+  if (replacing_ && S_ISLNK(existing.st_mode)) return fail(OutputPhase::Open, target, ELOOP);  // changed meanwhile
+  if (replacing_ && placedByStranger(existing, folder)) {
+    return failWith(OutputPhase::Open, path_ + ": a file of another user in a shared folder is not replaced",
+                    OldFile::Kept);
+  }
+  if (replacing_ && !S_ISREG(existing.st_mode)) {
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) must never be
     // renamed over; it is written as it stands, and nothing can be taken
     // back. Opening a pipe waits for a reader, which only a signal ends.
-    target_ = target;
     placing_ = Placing::Direct;
     directWrite_ = std::make_unique<EndAtOnceOnCancel>();
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return fail(target, errno);
+    fd_ = openat(folderFd_, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) return fail(OutputPhase::Open, target, errno);
     return true;
   }
-  target_ = resolveTarget(target);
-  replacing = stat(target_.c_str(), &existing) == 0;
-  return openTemporary(replacing ? &existing : nullptr);
+  return openTemporary(replacing_ ? &existing : nullptr, folder);
 }
 
-bool OutputFile::openTemporary(const struct stat* existing) {
-  const std::string folder = folderOf(target_);
-  const std::string name = lastComponent(target_);
+bool OutputFile::openTemporary(const struct stat* existing, const struct stat& folder) {
+  const std::string folderPath = folderOf(path_);
+  const std::string name = lastComponent(path_);
   const std::string besidePrefix = tempPrefix(name, true);
-  const std::string elsewhereFolder = systemTempFolder();
-  const std::string elsewherePrefix = tempPrefix(name, false);
-  removeStaleTemporaries(folder, besidePrefix);
+  removeStaleTemporaries(folderFd_, besidePrefix);
 
   bool beside = true;
-  fd_ = makeTemporary(folder, besidePrefix, &tempPath_);
+  tempFolderFd_ = fcntl(folderFd_, F_DUPFD_CLOEXEC, 0);
+  fd_ = tempFolderFd_ < 0 ? -1 : makeTemporary(tempFolderFd_, besidePrefix, &tempName_);
   int besideError = errno;
   // A folder that takes no new file takes no new page either.
-  if (fd_ < 0 && existing == nullptr) return failWith(folder + ": " + reason(besideError));
+  if (fd_ < 0 && existing == nullptr) return fail(OutputPhase::Open, folderPath, besideError);
+  std::string tempFolder = folderPath;
   if (fd_ < 0) {
     // The folder takes no new file (a page kept writable in a folder that
     // is not): the page is made elsewhere and copied over the old one.
     beside = false;
-    removeStaleTemporaries(elsewhereFolder, elsewherePrefix);
-    fd_ = makeTemporary(elsewhereFolder, elsewherePrefix, &tempPath_);
-    if (fd_ < 0) {
-      tempPath_.clear();
-      return failWith(folder + ": " + reason(besideError));
+    tempFolder = systemTempFolder();
+    if (tempFolderFd_ >= 0) ::close(tempFolderFd_);
+    tempFolderFd_ = ::open(tempFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (tempFolderFd_ >= 0) {
+      const std::string elsewherePrefix = tempPrefix(name, false);
+      removeStaleTemporaries(tempFolderFd_, elsewherePrefix);
+      fd_ = makeTemporary(tempFolderFd_, elsewherePrefix, &tempName_);
     }
+    if (fd_ < 0) return fail(OutputPhase::Open, folderPath, besideError);
   }
+  tempPath_ = joinPath(tempFolder, tempName_);
+  // The lock stays with this duplicate while fd_ is closed before the rename.
+  lockFd_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (lockFd_ < 0) return fail(OutputPhase::Open, target_, errno);
 
-  mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~currentUmask());
-  if (existing == nullptr) {
-    placing_ = Placing::Rename;
-  } else {
-    // Renaming over the old file is right only when nothing of it is lost:
-    // no other link keeps the old text, and the owner and group can be kept.
-    bool ownerKept = existing->st_uid == geteuid() && existing->st_gid == getegid();
-    if (!ownerKept && beside && existing->st_nlink == 1) {
-      ownerKept = fchown(fd_, existing->st_uid, existing->st_gid) == 0;
-    }
-    placing_ = beside && existing->st_nlink == 1 && ownerKept ? Placing::Rename : Placing::CopyInPlace;
+  const mode_t mask = currentUmask();
+  const mode_t newFileMode = 0666 & ~mask;
+  mode_t mode = newFileMode;
+  if (existing != nullptr) {
+    // The old file's permissions, unless they let group or others write
+    // where the umask would not: a file another user could write must not
+    // become the caller's page open to that user.
+    const mode_t old = existing->st_mode & 0777;
+    mode = (old & 0022 & mask) != 0 ? newFileMode : old;
   }
-  if (fchmod(fd_, placing_ == Placing::Rename ? mode : 0600) != 0) return fail(target_, errno);
+  // Renaming over the old file is right only when nothing of it is lost: no
+  // other link keeps the old text. In a shared sticky folder a second link
+  // may be a stranger's, so the name is replaced there too.
+  placing_ = existing == nullptr || (beside && (existing->st_nlink == 1 || sharedStickyFolder(folder)))
+                 ? Placing::Rename
+                 : Placing::CopyInPlace;
+  if (fchmod(fd_, placing_ == Placing::Rename ? mode : 0600) != 0) return fail(OutputPhase::Open, target_, errno);
 
   if (placing_ == Placing::CopyInPlace) {
     // Opened now, untouched until the page is complete, so that a target
     // that refuses writing is known before the work is done.
-    targetFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    targetFd_ = openat(folderFd_, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (targetFd_ < 0) {
       int err = errno;
-      std::string message = target_ + ": " + reason(err);
+      std::string message = path_ + ": " + reason(err);
       if (!beside) message += " (and its folder takes no new file: " + reason(besideError) + ")";
-      return failWith(message);
+      return failWith(OutputPhase::Open, message, OldFile::Kept);
     }
   }
   return true;
@@ -215,36 +369,51 @@ bool OutputFile::openTemporary(const struct stat* existing) {
 
 bool OutputFile::write(std::string_view data) {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (failure_.description.empty()) failure_ = {OutputPhase::Write, OldFile::None, "the file is not open", {}};
     return false;
   }
-  if (!writeAll(fd_, data)) return fail(target_, errno);
+  if (!writeAll(fd_, data)) return fail(OutputPhase::Write, writtenPath(), errno);
   return true;
 }
 
 bool OutputFile::copyIntoTarget() {
+  // Copies run one at a time into one file, whichever jobs they belong to.
+  while (flock(targetFd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat oldText {
+  }, newText{};
+  if (fstat(targetFd_, &oldText) != 0 || fstat(fd_, &newText) != 0) return fail(OutputPhase::Replace, path_, errno);
+  const off_t oldSize = oldText.st_size, newSize = newText.st_size;
+
+  // Until the first byte of the old text is overwritten, a failure leaves it whole.
+  int err = newSize > oldSize ? reserveRoom(targetFd_, newSize) : 0;
+  off_t alreadyCopied = newSize;
+  if (err == EOPNOTSUPP) {
+    // No reservation here: the part past the old end goes first, and is cut off again if it does not fit.
+    err = copyRange(fd_, targetFd_, oldSize, newSize);
+    if (err != 0 && ftruncate(targetFd_, oldSize) != 0) err = errno;
+    alreadyCopied = oldSize;
+  }
+  if (err != 0) return fail(OutputPhase::Replace, path_, err);
+
   // From here on the old text is being overwritten: a failure keeps the
   // complete temporary file and says where it is.
-  auto failMidway = [this](int err) {
+  auto failMidway = [this](int why) {
     // Renamed out of the temporary files' pattern, so that no later run
     // takes it for a stale one; Discard must not remove it either.
+    std::string keptName = tempName_.substr(0, tempName_.size() - kTempSuffix.size()) + ".html";
     std::string kept = tempPath_.substr(0, tempPath_.size() - kTempSuffix.size()) + ".html";
-    if (std::rename(tempPath_.c_str(), kept.c_str()) != 0) kept = tempPath_;
+    if (renameat(tempFolderFd_, tempName_.c_str(), tempFolderFd_, keptName.c_str()) != 0) kept = tempPath_;
     tempPath_.clear();
-    return failWith(target_ + ": " + reason(err) + "; the page was only partly replaced, the complete page is " +
-                    kept);
+    tempName_.clear();
+    failure_ = {OutputPhase::Replace, OldFile::Lost, path_ + ": " + reason(why), kept};
+    OutputFailure failure = failure_;
+    discard();
+    failure_ = failure;
+    return false;
   };
-  if (ftruncate(targetFd_, 0) != 0) return fail(target_, errno);
-  std::vector<char> buffer(1 << 20);
-  off_t offset = 0;
-  for (;;) {
-    ssize_t n = pread(fd_, buffer.data(), buffer.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failMidway(errno);
-    if (n == 0) break;
-    if (!writeAll(targetFd_, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return failMidway(errno);
-    offset += n;
-  }
+  if (int e = copyRange(fd_, targetFd_, 0, std::min(alreadyCopied, newSize)); e != 0) return failMidway(e);
+  if (newSize < oldSize && ftruncate(targetFd_, newSize) != 0) return failMidway(errno);
   if (::fsync(targetFd_) != 0 && errno != EINVAL && errno != EROFS) return failMidway(errno);
   int targetFd = targetFd_;
   targetFd_ = -1;
@@ -254,49 +423,57 @@ bool OutputFile::copyIntoTarget() {
 
 bool OutputFile::commit() {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (failure_.description.empty()) failure_ = {OutputPhase::Replace, OldFile::None, "the file is not open", {}};
     return false;
   }
   if (placing_ == Placing::CopyInPlace) {
     if (!copyIntoTarget()) return false;
-    closeAll();
-    ::unlink(tempPath_.c_str());
+    unlinkat(tempFolderFd_, tempName_.c_str(), 0);
+    tempName_.clear();
     tempPath_.clear();
+    closeAll();
     return true;
   }
+  // Closing reports what the file system could not write; the lock stays
+  // with lockFd_ until the rename is done, so no other job's sweep takes
+  // the complete file for a stale one.
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    int err = errno;
-    return fail(target_, err);
+  if (::close(fd) != 0) return fail(OutputPhase::Write, writtenPath(), errno);
+  if (placing_ == Placing::Direct) {
+    closeAll();
+    return true;
   }
-  directWrite_.reset();
-  if (placing_ == Placing::Direct) return true;
-  if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) return fail(target_, errno);
+  if (renameat(tempFolderFd_, tempName_.c_str(), folderFd_, lastComponent(path_).c_str()) != 0) {
+    return fail(OutputPhase::Replace, path_, errno);
+  }
+  tempName_.clear();
   tempPath_.clear();
+  closeAll();
   return true;
 }
 
 bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for; a copy in
   // place waits for the target itself.
-  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0) return fail(target_, errno);
+  if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0)
+    return fail(OutputPhase::Write, writtenPath(), errno);
   return commit();
 }
 
 void OutputFile::closeAll() {
-  if (fd_ >= 0) ::close(fd_);
-  if (targetFd_ >= 0) ::close(targetFd_);
-  fd_ = targetFd_ = -1;
+  for (int* fd : {&fd_, &targetFd_, &lockFd_, &folderFd_, &tempFolderFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
   directWrite_.reset();
 }
 
 void OutputFile::discard() {
+  if (!tempName_.empty() && tempFolderFd_ >= 0) unlinkat(tempFolderFd_, tempName_.c_str(), 0);
+  tempName_.clear();
+  tempPath_.clear();
   closeAll();
-  if (!tempPath_.empty()) {
-    ::unlink(tempPath_.c_str());
-    tempPath_.clear();
-  }
 }
 
 }  // namespace platform

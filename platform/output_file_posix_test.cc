@@ -1,14 +1,20 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <iostream>
 
 #include "platform/signals.h"
 #include "tests/support/make_tree.h"
@@ -81,7 +87,10 @@ TEST_F(OutputFileTest, ReplacesByRenameOrInPlaceKeepingOwnerModeAndLinks) {
   EXPECT_TRUE(temporaries(dir / "tmp").empty());
 }
 
-TEST_F(OutputFileTest, APageOfAnotherUserKeepsItsOwner) {
+// A page of another user with one link is renamed over: the new page is the
+// caller's, so the old owner cannot read or change it; with a second link
+// the old file is written in place and keeps its owner.
+TEST_F(OutputFileTest, APageOfAnotherUserBecomesTheCallersUnlessItHasMoreLinks) {
   if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to own files as another user";
   for (bool secondLink : {false, true}) {
     SCOPED_TRACE(secondLink);
@@ -96,13 +105,130 @@ TEST_F(OutputFileTest, APageOfAnotherUserKeepsItsOwner) {
     ASSERT_EQ(replace(page, "new"), "ok");
     struct stat st = statOf(page);
     EXPECT_EQ(readFileContent(page), "new");
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_uid, secondLink ? 65534u : geteuid());
+    EXPECT_EQ(st.st_gid, secondLink ? 65534u : getegid());
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (secondLink) {
       EXPECT_EQ(readFileContent(other), "new");
     }
   }
+}
+
+// The new page takes the old page's permissions unless they let group or
+// others write where the umask would not; special bits never carry over.
+TEST_F(OutputFileTest, TheOldModeCarriesOverOnlyWithinTheUmask) {
+  struct Case {
+    mode_t oldMode, mask, expected;
+  };
+  const std::vector<Case> cases = {
+      {0640, 022, 0640}, {0604, 077, 0604}, {0666, 077, 0600},  {0666, 022, 0644},
+      {0664, 002, 0664}, {0666, 002, 0664}, {04755, 022, 0755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.oldMode) + " " + std::to_string(c.mask));
+    writeFileContent(page, "old");
+    chmod(page.c_str(), c.oldMode);
+    mode_t before = umask(c.mask);
+    std::string result = replace(page, "new");
+    umask(before);
+    ASSERT_EQ(result, "ok");
+    EXPECT_EQ(statOf(page).st_mode & 07777, c.expected);
+  }
+}
+
+// In a sticky folder that everyone may write, what another user put there is
+// never followed or replaced: a link to a file of root's in a root-only
+// folder, a link that leads nowhere yet, a page of that user's. The job is
+// refused with a message and nothing changes; what the caller or the
+// folder's owner put there is used as usual.
+TEST_F(OutputFileTest, WhatAStrangerPutInASharedStickyFolderIsRefused) {
+  if (!test_support::canDropPrivileges()) GTEST_SKIP() << "needs root to act as two users";
+  const std::string shared = dir / "shared", secret = dir / "secret";
+  const std::string secretFile = secret + "/passwd", target = shared + "/share.html";
+  struct Case {
+    std::string name;
+    std::function<void()> plant;  // run as user 65534 unless the case says otherwise
+    bool asCaller;                // planted by the caller (root) instead
+    bool refused;
+  };
+  auto linkTo = [&](const std::string& to) { return [&, to] { test_support::makeSymlink(to, target); }; };
+  const std::vector<Case> cases = {
+      {"a stranger's link to root's file", linkTo(secretFile), false, true},
+      {"a stranger's link that leads nowhere", linkTo(secret + "/new.html"), false, true},
+      {"a stranger's page", [&] { writeFileContent(target, "theirs"); }, false, true},
+      {"the caller's own link", linkTo(secretFile), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::removeTree(shared);
+    test_support::removeTree(secret);
+    test_support::makeTree(dir.path(), {"shared/", "secret/"});
+    chmod(shared.c_str(), 01777);
+    chmod(secret.c_str(), 0700);
+    writeFileContent(secretFile, "root's");
+    if (c.asCaller) {
+      c.plant();
+    } else {
+      auto plant = c.plant;
+      ASSERT_TRUE(test_support::runUnprivileged([plant] {
+                    plant();
+                    return std::string();
+                  }).exitedNormally);
+    }
+    OutputFile file;
+    bool done = file.open(target) && file.write("root's snapshot") && file.commit();
+    EXPECT_EQ(done, !c.refused) << file.error();
+    if (c.refused) {
+      EXPECT_EQ(file.failure().phase, OutputPhase::Open);
+      EXPECT_NE(file.error().find("another user"), std::string::npos) << file.error();
+      EXPECT_EQ(readFileContent(secretFile), "root's");
+      EXPECT_EQ(listSorted(secret), (std::vector<std::string>{"passwd"}));
+      EXPECT_TRUE(temporaries(shared).empty());
+    } else {
+      EXPECT_EQ(readFileContent(secretFile), "root's snapshot");
+    }
+  }
+  // The folder's owner may leave a page there for the caller to replace.
+  test_support::removeTree(shared);
+  test_support::makeTree(dir.path(), {"shared/"});
+  chmod(shared.c_str(), 01777);
+  writeFileContent(target, "owner's");
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(replace(target, "new"), "ok");
+  EXPECT_EQ(statOf(target).st_uid, geteuid());
+}
+
+// Jobs writing one page at once all succeed, and the page is always one of
+// their pages whole: no job's sweep of stale temporary files takes another
+// job's file, from its first moment to its rename.
+TEST_F(OutputFileTest, ConcurrentJobsOnOnePageAllSucceed) {
+  constexpr int kJobs = 16, kRounds = 30;
+  std::vector<pid_t> children;
+  for (int job = 0; job < kJobs; ++job) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const std::string text(64 * 1024, static_cast<char>('a' + job));
+      int failures = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        if (replace(page, text) != "ok") ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  int failedJobs = 0;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failedJobs;
+  }
+  EXPECT_EQ(failedJobs, 0);
+  const std::string last = readFileContent(page);
+  ASSERT_EQ(last.size(), 64u * 1024);
+  EXPECT_EQ(last, std::string(last.size(), last[0]));
+  EXPECT_TRUE(temporaries(out).empty());
 }
 
 // Run as an unprivileged user in a folder it cannot add files to: a page it
@@ -170,85 +296,167 @@ TEST_F(OutputFileTest, StaleTemporariesGoLockedOnesStay) {
                                                         ".page.html.lumenfold-XyZ789.tmp"}));
 }
 
-TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldPage) {
-  writeFileContent(page, "old");
-  std::string target = page;
-  test_support::ChildResult child = test_support::runInChild([target] {
-    keepRunningPastFileSizeLimit();
-    struct rlimit limit {1024, 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    return replace(target, std::string(4096, 'x'));
-  });
-  ASSERT_TRUE(child.exitedNormally) << child.error;
-  EXPECT_EQ(child.output, page + ": File too large");
-  EXPECT_EQ(readFileContent(page), "old");
-  EXPECT_TRUE(temporaries(out).empty());
-}
-
-// A copy in place that fails midway (here at a file size limit set once the
-// page is complete) has overwritten part of the old page: the message says
-// so and names the complete page, which stays, under a name that no later
-// run takes for a stale temporary file.
-TEST_F(OutputFileTest, ACopyInPlaceFailingMidwayNamesTheCompletePage) {
+// Each step that fails says which it was and what became of the old page.
+TEST_F(OutputFileTest, FailuresNameTheirStepAndTheOldPage) {
   struct Case {
     std::string name;
-    bool secondLink;  // else: the page in a folder that takes no new file
-    std::string keptFolder;
-    std::string keptPrefix;
+    std::string target;
+    std::function<void()> before;  // in the child, before the page is opened
+    OutputPhase phase;
+    OldFile oldFile;
+    std::string error;
+  };
+  const std::string fifo = dir / "fifo";
+  test_support::makeFifo(fifo);
+  auto fileSizeLimit = [] {
+    keepRunningPastFileSizeLimit();
+    struct rlimit limit {
+      1024, 1024
+    };
+    setrlimit(RLIMIT_FSIZE, &limit);
   };
   const std::vector<Case> cases = {
-      {"page with a second link", true, out, ".page.html.lumenfold-"},
-      {"temporary file in the temporary folder", false, dir / "tmp", "lumenfold-page.html."},
+      {"folder missing", dir / "nope/page.html", [] {}, OutputPhase::Open, OldFile::None,
+       dir / "nope: No such file or directory"},
+      {"page over the file size limit", page, fileSizeLimit, OutputPhase::Write, OldFile::Kept,
+       page + ": File too large"},
+      {"a pipe whose reader is gone", fifo,
+       [fifo] {
+         keepRunningOnBrokenPipes();
+         // A reader that goes at once, so that the write meets a closed pipe.
+         if (fork() == 0) {
+           int fd = ::open(fifo.c_str(), O_RDONLY);
+           close(fd);
+           _exit(0);
+         }
+       },
+       OutputPhase::Write, OldFile::None, fifo + ": Broken pipe"},
   };
-  constexpr rlim_t kLimit = 1536 * 1024;
-  const std::string text = std::string(kLimit, 'a') + std::string(kLimit, 'b');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    chmod(out.c_str(), 0755);
-    for (const std::string& folder : {out, dir / "tmp"}) {
-      for (const std::string& name : listSorted(folder)) unlink((folder + "/" + name).c_str());
-    }
     writeFileContent(page, "old");
-    std::string other = out + "/other.html";
-    if (c.secondLink) {
-      ASSERT_EQ(link(page.c_str(), other.c_str()), 0);
-    } else {
-      ASSERT_EQ(chown(page.c_str(), getuid() == 0 ? 65534 : getuid(), static_cast<gid_t>(-1)), 0);
-      chmod(out.c_str(), 0555);
-    }
-    const std::string target = page;
-    auto body = [&] {
-      keepRunningPastFileSizeLimit();
+    auto before = c.before;
+    std::string target = c.target;
+    test_support::ChildResult child = test_support::runInChild([before, target] {
+      before();
       OutputFile file;
-      if (!file.open(target) || !file.write(text)) return "not written: " + file.error();
-      struct rlimit limit {kLimit, kLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      if (file.commit()) return std::string("committed");
-      return file.error();
-    };
-    test_support::ChildResult child = c.secondLink ? test_support::runInChild(body) : test_support::runUnprivileged(body);
-    chmod(out.c_str(), 0755);
+      std::string big(1 << 20, 'x');
+      bool done = file.open(target) && file.write(big) && file.write(big) && file.commit();
+      if (done) return std::string("ok");
+      return std::to_string(static_cast<int>(file.failure().phase)) + " " +
+             std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error();
+    });
     ASSERT_TRUE(child.exitedNormally) << child.error;
+    EXPECT_EQ(child.output, std::to_string(static_cast<int>(c.phase)) + " " +
+                                std::to_string(static_cast<int>(c.oldFile)) + " " + c.error);
+    EXPECT_EQ(readFileContent(page), "old");
+    EXPECT_TRUE(temporaries(out).empty());
+  }
 
-    std::vector<std::string> kept;
-    for (const std::string& name : listSorted(c.keptFolder)) {
-      if (name.starts_with(c.keptPrefix)) kept.push_back(name);
+  // A read-only file system refuses the page at once, and says so.
+  if (!test_support::canDropPrivileges()) return;
+  const std::string frozen = dir / "frozen";
+  test_support::makeTree(dir.path(), {"frozen/"});
+  test_support::ChildResult child = test_support::runInChild([frozen] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", frozen.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      return std::string("no mount");
     }
-    ASSERT_EQ(kept.size(), 1u) << child.output;
-    const std::string keptPath = c.keptFolder + "/" + kept[0];
-    EXPECT_TRUE(keptPath.ends_with(".html")) << keptPath;
-    EXPECT_EQ(child.output,
-              page + ": File too large; the page was only partly replaced, the complete page is " + keptPath);
-    EXPECT_EQ(readFileContent(keptPath), text);
-    EXPECT_EQ(readFileContent(page), text.substr(0, kLimit));
-    if (c.secondLink) {
-      EXPECT_EQ(readFileContent(other), text.substr(0, kLimit));
-    }
+    writeFileContent(frozen + "/page.html", "old");
+    if (mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return std::string("no mount");
+    OutputFile file;
+    if (file.open(frozen + "/page.html")) return std::string("opened");
+    return std::to_string(static_cast<int>(file.failure().phase)) + " " +
+           std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error() + " | " +
+           readFileContent(frozen + "/page.html");
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output != "no mount") {
+    EXPECT_EQ(child.output, "0 1 " + frozen +
+                                "/page.html: Read-only file system (and its folder takes no new file: Read-only "
+                                "file system) | old");
+  }
+}
 
-    // The next job for the page leaves it alone.
-    ASSERT_EQ(replace(page, "next"), "ok");
-    EXPECT_EQ(readFileContent(keptPath), text);
-    unlink(other.c_str());
+// A copy in place (a page with a second link; a page of its own in a folder
+// that takes no new file) first makes sure the new page fits: on a nearly
+// full file system, or past a file size limit, the old page stays whole and
+// the temporary file goes.
+TEST_F(OutputFileTest, ACopyInPlaceThatDoesNotFitKeepsTheOldPageWhole) {
+  struct Case {
+    std::string name;
+    bool smallFileSystem;  // else: a file size limit
+    bool secondLink;       // else: the page in a folder that takes no new file, written as user 65534
+  };
+  const std::vector<Case> cases = {
+      {"second link, file size limit", false, true},
+      {"read-only folder, file size limit", false, false},
+      {"second link, full file system", true, true},
+      {"read-only folder, full file system", true, false},
+  };
+  constexpr std::size_t kOld = 256 * 1024, kNew = 640 * 1024;
+  const std::string oldText(kOld, 'o');
+  const std::string newText(kNew, 'n');
+  const std::string small = dir / "small";
+  test_support::makeTree(dir.path(), {"small/"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.smallFileSystem && !test_support::canDropPrivileges()) continue;
+    const std::string folder = c.smallFileSystem ? small + "/out" : out;
+    const std::string target = folder + "/page.html";
+    const bool secondLink = c.secondLink;
+    const bool smallFileSystem = c.smallFileSystem;
+    const std::string tmp = dir / "tmp";
+    test_support::ChildResult child = test_support::runInChild([&] {
+      if (smallFileSystem) {
+        // A file system of its own, 1 MiB, seen by this child only.
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0) {
+          return std::string("no mount: ") + std::strerror(errno);
+        }
+        mkdir(folder.c_str(), 0755);
+      }
+      chmod(folder.c_str(), 0755);
+      unlink(target.c_str());
+      unlink((folder + "/other.html").c_str());
+      writeFileContent(target, oldText);
+      // Beside the page (a second link) the temporary file itself leaves
+      // too little room; elsewhere a filler does.
+      if (smallFileSystem && !secondLink) writeFileContent(folder + "/filler", std::string(2 * kOld, 'f'));
+      if (secondLink ? link(target.c_str(), (folder + "/other.html").c_str()) != 0
+                     : chown(target.c_str(), 65534, 65534) != 0) {
+        return std::string("cannot set up the page: ") + std::strerror(errno);
+      }
+      if (!secondLink) chmod(folder.c_str(), 0555);
+      if (!secondLink && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+        return std::string("cannot drop privileges");
+      }
+      OutputFile file;
+      std::string result;
+      if (!file.open(target)) return "open: " + file.error();
+      if (!file.write(newText)) return "write: " + file.error();
+      if (!smallFileSystem) {
+        keepRunningPastFileSizeLimit();
+        struct rlimit limit {
+          kNew / 2, kNew / 2
+        };
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (file.commit()) return std::string("committed");
+      result = std::to_string(static_cast<int>(file.failure().phase)) + " " +
+               std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error();
+      std::string left = readFileContent(target) == oldText ? "whole" : "damaged";
+      std::vector<std::string> temps = temporaries(folder);
+      for (const std::string& t : temporaries(tmp)) temps.push_back(t);
+      return result + " | " + left + " | " + std::to_string(temps.size());
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    if (child.output.starts_with("no mount")) {
+      std::cout << "skipped (" << child.output << ")\n";
+      continue;
+    }
+    const std::string reason = smallFileSystem ? "No space left on device" : "File too large";
+    EXPECT_EQ(child.output, "2 1 " + target + ": " + reason + " | whole | 0");
   }
 }
 

@@ -30,12 +30,15 @@ std::wstring temporaryName(const std::wstring& targetName, unsigned attempt) {
 
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::fail(const std::string& what, int err) {
-  return failWith(what + ": " + win32::errorText(static_cast<unsigned long>(err)));
+bool OutputFile::oldFileKept() const { return replacing_ && placing_ != Placing::Direct; }
+
+bool OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
+  return failWith(phase, what + ": " + win32::errorText(static_cast<unsigned long>(err)),
+                  oldFileKept() ? OldFile::Kept : OldFile::None);
 }
 
-bool OutputFile::failWith(const std::string& message) {
-  error_ = message;
+bool OutputFile::failWith(OutputPhase phase, const std::string& message, OldFile oldFile) {
+  failure_ = {phase, oldFile, message, {}};
   discard();
   return false;
 }
@@ -48,7 +51,9 @@ void OutputFile::closeAll() {
 
 bool OutputFile::open(const std::string& target) {
   discard();
-  error_.clear();
+  failure_ = {};
+  replacing_ = false;
+  placing_ = Placing::Rename;
   std::wstring systemTarget = win32::systemPath(target);
 
   // A device (NUL, CON, a named pipe) must never be renamed over; it is
@@ -59,12 +64,13 @@ bool OutputFile::open(const std::string& target) {
   if (existing != INVALID_HANDLE_VALUE) {
     if (GetFileType(existing) != FILE_TYPE_DISK) {
       target_ = target;
+      placing_ = Placing::Direct;
       // What went out cannot be taken back: a cancel ends the program at once.
       directWrite_ = std::make_unique<EndAtOnceOnCancel>();
       fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_WRONLY | _O_BINARY);
       if (fd_ < 0) {
         CloseHandle(existing);
-        return fail(target, ERROR_TOO_MANY_OPEN_FILES);
+        return fail(OutputPhase::Open, target, ERROR_TOO_MANY_OPEN_FILES);
       }
       return true;
     }
@@ -72,10 +78,11 @@ bool OutputFile::open(const std::string& target) {
   }
   DWORD attributes = GetFileAttributesW(systemTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    error_ = target + ": is a folder";
+    failure_ = {OutputPhase::Open, OldFile::None, target + ": is a folder", {}};
     return false;
   }
   target_ = target;
+  replacing_ = attributes != INVALID_FILE_ATTRIBUTES;
 
   std::string folder = folderPart(target);
   std::wstring targetName = win32::widen(lastComponent(target));
@@ -91,27 +98,27 @@ bool OutputFile::open(const std::string& target) {
     }
     DWORD err = GetLastError();
     if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || attempt > 100) {
-      return fail(target, static_cast<int>(err));
+      return fail(OutputPhase::Open, target, static_cast<int>(err));
     }
   }
   fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (fd_ < 0) {
     CloseHandle(file);
-    return fail(target, ERROR_TOO_MANY_OPEN_FILES);
+    return fail(OutputPhase::Open, target, ERROR_TOO_MANY_OPEN_FILES);
   }
   return true;
 }
 
 bool OutputFile::write(std::string_view data) {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (failure_.description.empty()) failure_ = {OutputPhase::Write, OldFile::None, "the file is not open", {}};
     return false;
   }
   while (!data.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
     if (!WriteFile(handleOf(fd_), data.data(), chunk, &written, nullptr)) {
-      return fail(target_, static_cast<int>(GetLastError()));
+      return fail(OutputPhase::Write, target_, static_cast<int>(GetLastError()));
     }
     data.remove_prefix(written);
   }
@@ -120,7 +127,7 @@ bool OutputFile::write(std::string_view data) {
 
 bool OutputFile::commit() {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (failure_.description.empty()) failure_ = {OutputPhase::Replace, OldFile::None, "the file is not open", {}};
     return false;
   }
   closeAll();
@@ -132,10 +139,21 @@ bool OutputFile::commit() {
   // written over would; a new page is moved into place.
   bool done = ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                            nullptr, nullptr) != 0;
-  if (!done && GetLastError() == ERROR_FILE_NOT_FOUND) {
+  DWORD err = done ? 0 : GetLastError();
+  if (!done && err == ERROR_FILE_NOT_FOUND) {
     done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    err = done ? 0 : GetLastError();
   }
-  if (!done) return fail(target_, static_cast<int>(GetLastError()));
+  if (!done && (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)) {
+    // The old page has been moved out of its name already; the complete
+    // page stays where it was written, and is named.
+    std::string kept = tempPath_;
+    tempPath_.clear();
+    failWith(OutputPhase::Replace, target_ + ": " + win32::errorText(err), OldFile::Lost);
+    failure_.completeCopy = kept;
+    return false;
+  }
+  if (!done) return fail(OutputPhase::Replace, target_, static_cast<int>(err));
   tempPath_.clear();
   return true;
 }
@@ -143,7 +161,7 @@ bool OutputFile::commit() {
 bool OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for.
   if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(handleOf(fd_))) {
-    return fail(target_, static_cast<int>(GetLastError()));
+    return fail(OutputPhase::Write, target_, static_cast<int>(GetLastError()));
   }
   return commit();
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 #include "platform/ascii_case.h"
 #include "platform/case_folding.h"
@@ -24,42 +25,6 @@ std::string_view trimSlashes(std::string_view pattern) {
   while (!pattern.empty() && pattern.front() == '/') pattern.remove_prefix(1);
   while (!pattern.empty() && pattern.back() == '/') pattern.remove_suffix(1);
   return pattern;
-}
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The end of the character that starts at i: a UTF-8 sequence counts as one
-// character, so "?" matches "é" as it does in the page's search.
-std::size_t characterEnd(std::string_view text, std::size_t i) {
-  ++i;
-  while (i < text.size() && isContinuationByte(text[i])) ++i;
-  return i;
-}
-
-// Byte-exact wildcard match. On a mismatch after a "*" the star takes one
-// more character and matching resumes: linear in practice, never exponential.
-bool wildcardMatch(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0;
-  std::size_t starAt = std::string_view::npos, starText = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starAt = p++;
-      starText = t;
-    } else if (p < pattern.size() && pattern[p] == '?') {
-      ++p;
-      t = characterEnd(text, t);
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
-      ++p;
-      ++t;
-    } else if (starAt != std::string_view::npos) {
-      p = starAt + 1;
-      t = starText = characterEnd(text, starText);
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 // folder + name starts with head / ends with tail, without joining them.
@@ -96,29 +61,28 @@ void appendFolded(std::string& out, std::string_view text) {
 
 }  // namespace
 
-ExcludeRules::Pattern ExcludeRules::makePattern(std::string_view text) {
-  Pattern p;
-  p.text = std::string(text);
-  std::size_t first = p.text.find_first_of("*?");
-  p.wild = first != std::string::npos;
-  p.headSize = p.wild ? first : p.text.size();
-  p.tailSize = p.wild ? p.text.size() - p.text.find_last_of("*?") - 1 : p.text.size();
-  return p;
+ExcludeRules::PathPattern ExcludeRules::makePathPattern(std::string_view text, bool foldersOnly, std::uint32_t rule) {
+  std::string own(text);
+  std::size_t first = own.find_first_of("*?");
+  bool wild = first != std::string::npos;
+  std::size_t headSize = wild ? first : own.size();
+  std::size_t tailSize = wild ? own.size() - own.find_last_of("*?") - 1 : own.size();
+  return PathPattern{own, headSize, tailSize, wild, foldersOnly, rule, platform::WildcardPattern(own)};
 }
 
-bool ExcludeRules::Pattern::matches(std::string_view folder, std::string_view name, std::string& joined) const {
+bool ExcludeRules::PathPattern::matches(std::string_view folder, std::string_view name, std::string& joined) const {
   if (!wild) return folder.size() + name.size() == text.size() && startsWith(folder, name, text);
   if (folder.size() + name.size() < headSize + tailSize) return false;
   if (!startsWith(folder, name, head()) || !endsWith(folder, name, tail())) return false;
-  if (folder.empty()) return wildcardMatch(text, name);
+  if (folder.empty()) return compiled.matches(name);
   if (joined.empty()) joined.append(folder).append(name);
-  return wildcardMatch(text, joined);
+  return compiled.matches(joined);
 }
 
 // An item's name holds no "/": what of the fixed start lies beyond the
 // folder must hold none, and a fixed end holding one must end where the
 // folder does.
-bool ExcludeRules::Pattern::mayMatchIn(std::string_view folder) const {
+bool ExcludeRules::PathPattern::mayMatchIn(std::string_view folder) const {
   std::string_view fixedStart = head();
   std::size_t inFolder = std::min(fixedStart.size(), folder.size());
   if (folder.substr(0, inFolder) != fixedStart.substr(0, inFolder)) return false;
@@ -128,36 +92,35 @@ bool ExcludeRules::Pattern::mayMatchIn(std::string_view folder) const {
   return lastSlash == std::string_view::npos || folder.ends_with(tail().substr(0, lastSlash + 1));
 }
 
-void ExcludeRules::ByteBuckets::build(const std::vector<std::pair<unsigned char, std::uint32_t>>& entries) {
-  start_.fill(0);
-  for (const auto& [byte, pattern] : entries) ++start_[byte + 1];
-  for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
-  items_.assign(entries.size(), 0);
-  std::array<std::uint32_t, 257> next = start_;
-  for (const auto& [byte, pattern] : entries) items_[next[byte]++] = pattern;
-}
-
 ExcludeRules::ExcludeRules(const std::vector<std::string>& patterns, bool ignoreCase) : ignoreCase_(ignoreCase) {
+  // Each distinct rule once: what it applies to and its text as compared.
+  std::unordered_map<std::string, std::uint32_t> rules;
   for (const std::string& given : patterns) {
     const std::string pattern = withSlashes(given);
     std::string_view trimmed = trimSlashes(pattern);
     if (trimmed.empty()) continue;
+    const bool foldersOnly = pattern.back() == '/';
+    const bool isPath = pattern.front() == '/' || trimmed.find('/') != std::string_view::npos;
     std::string folded;
-    (pattern.find('/') == std::string::npos ? names_ : paths_).push_back(makePattern(comparable(trimmed, folded)));
-  }
-  std::vector<std::pair<unsigned char, std::uint32_t>> byLast, byFirst;
-  for (std::uint32_t i = 0; i < names_.size(); ++i) {
-    const Pattern& p = names_[i];
-    if (p.tailSize > 0) {
-      byLast.emplace_back(static_cast<unsigned char>(p.tail().back()), i);
-    } else if (p.headSize > 0) {
-      byFirst.emplace_back(static_cast<unsigned char>(p.head().front()), i);
-    } else {
-      namesAnywhere_.push_back(i);
+    const std::string text(comparable(trimmed, folded));
+    const std::string key = std::string(1, isPath ? 'p' : 'n') + (foldersOnly ? 'd' : 'a') + text;
+    auto [it, added] = rules.emplace(key, static_cast<std::uint32_t>(ruleTexts_.size()));
+    if (!added) continue;
+    const std::uint32_t rule = it->second;
+    ruleTexts_.push_back(given);
+    if (isPath) {
+      paths_.push_back(makePathPattern(text, foldersOnly, rule));
+      continue;
     }
+    platform::WildcardSet& set = foldersOnly ? folderNames_ : names_;
+    std::vector<std::uint32_t>& ruleOf = foldersOnly ? ruleOfFolderName_ : ruleOfName_;
+    const std::uint32_t number = set.add(text);
+    if (number >= ruleOf.size()) ruleOf.resize(number + 1);
+    ruleOf[number] = rule;
   }
-  namesByLastByte_.build(byLast);
-  namesByFirstByte_.build(byFirst);
+  names_.build();
+  folderNames_.build();
+  ruleMatched_ = std::make_unique<std::atomic<bool>[]>(ruleTexts_.size());
 }
 
 std::string_view ExcludeRules::comparable(std::string_view text, std::string& buffer) const {
@@ -167,29 +130,43 @@ std::string_view ExcludeRules::comparable(std::string_view text, std::string& bu
   return buffer;
 }
 
-bool ExcludeRules::nameMatches(std::string_view name) const {
-  if (name.empty() || names_.empty()) return false;
-  std::string unused;
-  auto anyMatches = [&](std::span<const std::uint32_t> candidates) {
-    for (std::uint32_t i : candidates) {
-      if (names_[i].matches(std::string_view(), name, unused)) return true;
-    }
-    return false;
+bool ExcludeRules::nameMatches(std::string_view name, bool isFolder) const {
+  if (name.empty()) return false;
+  return names_.matchesAny(name) || (isFolder && folderNames_.matchesAny(name));
+}
+
+void ExcludeRules::noteMatches(std::string_view folder, std::string_view name, bool isFolder,
+                               const std::vector<std::uint32_t>* pathPatterns) const {
+  auto mark = [this](std::uint32_t rule) { ruleMatched_[rule].store(true, std::memory_order_relaxed); };
+  names_.forEachMatch(name, [&](std::uint32_t number) { mark(ruleOfName_[number]); });
+  if (isFolder) folderNames_.forEachMatch(name, [&](std::uint32_t number) { mark(ruleOfFolderName_[number]); });
+  std::string joined;
+  auto tryPath = [&](const PathPattern& p) {
+    if ((!p.foldersOnly || isFolder) && p.matches(folder, name, joined)) mark(p.rule);
   };
-  return anyMatches(namesByLastByte_[static_cast<unsigned char>(name.back())]) ||
-         anyMatches(namesByFirstByte_[static_cast<unsigned char>(name.front())]) || anyMatches(namesAnywhere_);
+  if (pathPatterns != nullptr) {
+    for (std::uint32_t i : *pathPatterns) tryPath(paths_[i]);
+  } else {
+    for (const PathPattern& p : paths_) tryPath(p);
+  }
 }
 
-bool ExcludeRules::matchesName(std::string_view name) const {
+bool ExcludeRules::matchesName(std::string_view name, bool isFolder) const {
   std::string folded;
-  return nameMatches(comparable(name, folded));
+  name = comparable(name, folded);
+  if (!nameMatches(name, isFolder)) return false;
+  noteMatches({}, name, isFolder, nullptr);
+  return true;
 }
 
-bool ExcludeRules::matchesPath(std::string_view relativePath) const {
+bool ExcludeRules::matchesPath(std::string_view relativePath, bool isFolder) const {
   std::string folded, unused;
   std::string_view path = comparable(relativePath, folded);
-  for (const Pattern& p : paths_) {
-    if (p.matches(std::string_view(), path, unused)) return true;
+  for (const PathPattern& p : paths_) {
+    if ((!p.foldersOnly || isFolder) && p.matches(std::string_view(), path, unused)) {
+      ruleMatched_[p.rule].store(true, std::memory_order_relaxed);
+      return true;
+    }
   }
   return false;
 }
@@ -208,14 +185,24 @@ ExcludeRules::InFolder ExcludeRules::inFolder(std::string folder) const {
   return rules;
 }
 
-bool ExcludeRules::InFolder::matches(std::string_view name) const {
+bool ExcludeRules::InFolder::matches(std::string_view name, bool isFolder) const {
   name = rules_->comparable(name, folded_);
-  if (rules_->nameMatches(name)) return true;
+  bool matched = rules_->nameMatches(name, isFolder);
   std::string joined;
-  for (std::uint32_t i : pathPatterns_) {
-    if (rules_->paths_[i].matches(folder_, name, joined)) return true;
+  for (std::size_t k = 0; !matched && k < pathPatterns_.size(); ++k) {
+    const PathPattern& p = rules_->paths_[pathPatterns_[k]];
+    matched = (!p.foldersOnly || isFolder) && p.matches(folder_, name, joined);
   }
-  return false;
+  if (matched) rules_->noteMatches(folder_, name, isFolder, &pathPatterns_);
+  return matched;
+}
+
+std::vector<std::string> ExcludeRules::unmatchedPatterns() const {
+  std::vector<std::string> unmatched;
+  for (std::size_t i = 0; i < ruleTexts_.size(); ++i) {
+    if (!ruleMatched_[i].load(std::memory_order_relaxed)) unmatched.push_back(ruleTexts_[i]);
+  }
+  return unmatched;
 }
 
 std::optional<std::string> ExcludeRules::patternProblem(std::string_view given) {

@@ -1,43 +1,46 @@
 #pragma once
 
-#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
 #include "platform/result.h"
+#include "platform/wildcard.h"
+#include "platform/wildcard_set.h"
 
-// Which items a scan leaves out by pattern. A pattern without "/" matches an
-// item's name at any depth; a pattern holding "/" (or the system's own
-// separator) matches the item's path relative to the root ("photos/cache";
-// a leading or trailing "/" is ignored). "*" matches any run of characters, "?" exactly one, everything
-// else itself; letter case counts where the system's names are told apart
-// by it (POSIX) and not where they are not (Windows).
+// Which items a scan leaves out by pattern, in the wildcard language of
+// platform/wildcard.h. A pattern without "/" matches an item's name at any
+// depth; a pattern holding "/" (or the system's own separator) between its
+// parts, or beginning with one, matches the item's path relative to the root
+// ("photos/cache", "/build"). A pattern ending in "/" matches folders only
+// ("node_modules/", as ignore files write it). Letter case counts where the
+// system's names are told apart by it (POSIX) and not where they are not
+// (Windows). Repeated patterns count once, and all name patterns are tried
+// on a name in one pass (platform/wildcard_set.h).
 class ExcludeRules {
  public:
   ExcludeRules() = default;
   // The patterns must be valid (see patternProblem).
   explicit ExcludeRules(const std::vector<std::string>& patterns, bool ignoreCase = platform::kNamesIgnoreCase);
 
-  bool empty() const { return names_.empty() && paths_.empty(); }
+  bool empty() const { return names_.empty() && folderNames_.empty() && paths_.empty(); }
   bool hasPathPatterns() const { return !paths_.empty(); }
 
-  bool matchesName(std::string_view name) const;
+  bool matchesName(std::string_view name, bool isFolder) const;
   // relativePath: the item's path below the root, "a/b/c" (no leading "/").
-  bool matchesPath(std::string_view relativePath) const;
+  bool matchesPath(std::string_view relativePath, bool isFolder) const;
 
   // The rules as they apply to the items of one folder: the path patterns
-  // that could match an item of it are picked once, and an item is then
-  // checked against those and against the name patterns that its first and
-  // last byte allow, so most items are told in a test or two. Used by one
-  // thread at a time.
+  // that could match an item of it are picked once. Used by one thread at a
+  // time; several may use the rules at once.
   class InFolder {
    public:
-    bool matches(std::string_view name) const;
+    bool matches(std::string_view name, bool isFolder) const;
 
    private:
     friend class ExcludeRules;
@@ -50,19 +53,26 @@ class ExcludeRules {
   // ending in "/" ("a/b/").
   InFolder inFolder(std::string folder) const;
 
+  // The patterns, as first given, that have matched no item yet; a pattern
+  // given twice is named once. Read after the scan.
+  std::vector<std::string> unmatchedPatterns() const;
+
   // Why a pattern cannot be used, or nothing when it can: one that is empty
   // once its outer "/" are dropped, or that holds an empty, "." or ".."
   // path segment (it could never match).
   static std::optional<std::string> patternProblem(std::string_view pattern);
 
  private:
-  // A pattern with its fixed start and end (the text before its first and
-  // after its last wildcard): a text that lacks them cannot match, which is
-  // all most items need to be told.
-  struct Pattern {
+  // A path pattern with its fixed start and end (the text before its first
+  // and after its last wildcard): a path that lacks them cannot match, which
+  // is all most items need to be told.
+  struct PathPattern {
     std::string text;
     std::size_t headSize, tailSize;
     bool wild;
+    bool foldersOnly;
+    std::uint32_t rule;
+    platform::WildcardPattern compiled;
     std::string_view head() const { return std::string_view(text).substr(0, headSize); }
     std::string_view tail() const { return std::string_view(text).substr(text.size() - tailSize); }
     // The path folder + name (folder "" or ending in "/"); joined is a
@@ -71,32 +81,22 @@ class ExcludeRules {
     // Whether an item of the folder could match at all.
     bool mayMatchIn(std::string_view folder) const;
   };
-  static Pattern makePattern(std::string_view text);
-
-  // Pattern numbers grouped by one byte.
-  class ByteBuckets {
-   public:
-    void build(const std::vector<std::pair<unsigned char, std::uint32_t>>& entries);
-    std::span<const std::uint32_t> operator[](unsigned char byte) const {
-      return std::span(items_).subspan(start_[byte], start_[byte + 1] - start_[byte]);
-    }
-
-   private:
-    std::array<std::uint32_t, 257> start_{};
-    std::vector<std::uint32_t> items_;
-  };
+  static PathPattern makePathPattern(std::string_view text, bool foldersOnly, std::uint32_t rule);
 
   // The text as it is compared: folded to one case where case is ignored.
   std::string_view comparable(std::string_view text, std::string& buffer) const;
-  bool nameMatches(std::string_view name) const;
+  bool nameMatches(std::string_view name, bool isFolder) const;
+  // Marks every rule that the item matches (it is left out): a rule is
+  // reported unmatched only when no item matched it.
+  void noteMatches(std::string_view folder, std::string_view name, bool isFolder,
+                   const std::vector<std::uint32_t>* pathPatterns) const;
 
   bool ignoreCase_ = false;
-  std::vector<Pattern> names_;
-  std::vector<Pattern> paths_;
-  // The name patterns by the last byte of their fixed end; those without
-  // one by the first byte of their fixed start; those with neither apart.
-  ByteBuckets namesByLastByte_, namesByFirstByte_;
-  std::vector<std::uint32_t> namesAnywhere_;
+  platform::WildcardSet names_, folderNames_;                 // name patterns for every item, for folders only
+  std::vector<std::uint32_t> ruleOfName_, ruleOfFolderName_;  // by pattern number
+  std::vector<PathPattern> paths_;
+  std::vector<std::string> ruleTexts_;  // each distinct rule as first given
+  std::unique_ptr<std::atomic<bool>[]> ruleMatched_;
 };
 
 // One value of patterns separated by ";" (empty ones between two ";" are

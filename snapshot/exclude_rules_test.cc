@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRoot) {
-  const ExcludeRules rules({"*.tmp", "cache?", "Build", "photos/*/raw", "/docs/"}, /*ignoreCase=*/false);
+  const ExcludeRules rules({"*.tmp", "cache?", "Build", "photos/*/raw", "/docs"}, /*ignoreCase=*/false);
   struct Case {
     const char* text;
     bool name, path;
@@ -21,8 +21,8 @@ TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRo
       {"photos/a/b/raw", false, true}, {"photos/raw/x", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(rules.matchesName(c.text), c.name) << c.text;
-    EXPECT_EQ(rules.matchesPath(c.text), c.path) << c.text;
+    EXPECT_EQ(rules.matchesName(c.text, false), c.name) << c.text;
+    EXPECT_EQ(rules.matchesPath(c.text, false), c.path) << c.text;
   }
   EXPECT_TRUE(ExcludeRules().empty());
 }
@@ -31,9 +31,10 @@ TEST(ExcludeRulesTest, NamePatternsMatchNamesAndPathPatternsMatchPathsBelowTheRo
 // with matching each item's whole path and name: the rules drop the
 // patterns that cannot match in a folder, and most name patterns by a byte.
 TEST(ExcludeRulesTest, AFoldersRulesAgreeWithMatchingTheWholePath) {
-  const std::vector<std::string> patterns = {
-      "*", "?", "a*", "*b", "a*b", "x?y?z", ".git", "*~", "ab", "src/*/gen", "tmp/*", "a/b/c", "*/cache",
-      "x*y/z", "p*/q*/r", "a/*", "*a/b*", "a/b", "src/gen", "?/b", "a*/b/c*"};
+  const std::vector<std::string> patterns = {"*",       "?",     "a*",      "*b",        "a*b",      "x?y?z",
+                                             ".git",    "*~",    "ab",      "src/*/gen", "tmp/*",    "a/b/c",
+                                             "*/cache", "x*y/z", "p*/q*/r", "a/*",       "*a/b*",    "a/b",
+                                             "src/gen", "?/b",   "a*/b/c*", "gen/",      "*/cache/", "/b"};
   const std::vector<std::string> folders = {"", "a/", "ab/", "src/", "src/x/", "src/x/y/", "tmp/", "tmp/t/", "xay/",
                                             "p1/", "p1/q2/", "a/b/", "za/", "x/"};
   const std::vector<std::string> names = {"a", "b", "ab", "aXb", "gen", "cache", "c", "cd", "z", "r",
@@ -43,8 +44,10 @@ TEST(ExcludeRulesTest, AFoldersRulesAgreeWithMatchingTheWholePath) {
     for (const std::string& folder : folders) {
       const ExcludeRules::InFolder inFolder = rules.inFolder(folder);
       for (const std::string& name : names) {
-        bool whole = rules.matchesName(name) || rules.matchesPath(folder + name);
-        EXPECT_EQ(inFolder.matches(name), whole) << pattern << " on " << folder << name;
+        for (bool isFolder : {false, true}) {
+          bool whole = rules.matchesName(name, isFolder) || rules.matchesPath(folder + name, isFolder);
+          EXPECT_EQ(inFolder.matches(name, isFolder), whole) << pattern << " on " << folder << name << isFolder;
+        }
       }
     }
   }
@@ -52,8 +55,11 @@ TEST(ExcludeRulesTest, AFoldersRulesAgreeWithMatchingTheWholePath) {
   const ExcludeRules all(patterns);
   for (const std::string& folder : folders) {
     for (const std::string& name : names) {
-      EXPECT_EQ(all.inFolder(folder).matches(name), all.matchesName(name) || all.matchesPath(folder + name))
-          << folder << name;
+      for (bool isFolder : {false, true}) {
+        EXPECT_EQ(all.inFolder(folder).matches(name, isFolder),
+                  all.matchesName(name, isFolder) || all.matchesPath(folder + name, isFolder))
+            << folder << name << isFolder;
+      }
     }
   }
 }
@@ -74,11 +80,41 @@ TEST(ExcludeRulesTest, CaseCountsUnlessTheSystemIgnoresIt) {
   };
   const ExcludeRules exact(patterns, false), folding(patterns, true);
   for (const Case& c : cases) {
-    EXPECT_EQ(exact.inFolder(c.folder).matches(c.name), c.exact) << c.folder << c.name;
-    EXPECT_TRUE(folding.inFolder(c.folder).matches(c.name)) << c.folder << c.name;
+    EXPECT_EQ(exact.inFolder(c.folder).matches(c.name, false), c.exact) << c.folder << c.name;
+    EXPECT_TRUE(folding.inFolder(c.folder).matches(c.name, false)) << c.folder << c.name;
   }
-  EXPECT_FALSE(folding.matchesName("a.tmpx"));
-  EXPECT_FALSE(folding.inFolder("photos/").matches("raw"));
+  EXPECT_FALSE(folding.matchesName("a.tmpx", false));
+  EXPECT_FALSE(folding.inFolder("photos/").matches("raw", false));
+}
+
+// A pattern ending in "/" matches folders only, as in ignore files; a
+// pattern without "/" between its parts matches names at any depth.
+TEST(ExcludeRulesTest, ATrailingSlashMatchesFoldersOnly) {
+  const ExcludeRules rules({"node_modules/", "*.cache/", "build/out/", "/dist/", "*.log"}, false);
+  struct Case {
+    const char* folder;
+    const char* name;
+    bool asFile, asFolder;
+  };
+  const Case cases[] = {
+      {"", "node_modules", false, true}, {"a/b/", "node_modules", false, true}, {"", "x.cache", false, true},
+      {"build/", "out", false, true},    {"x/build/", "out", false, false},     {"", "dist", false, true},
+      {"a/", "dist", false, false},      {"a/", "x.log", true, true},           {"", "node_modules.txt", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rules.inFolder(c.folder).matches(c.name, false), c.asFile) << c.folder << c.name;
+    EXPECT_EQ(rules.inFolder(c.folder).matches(c.name, true), c.asFolder) << c.folder << c.name;
+  }
+}
+
+// The patterns that matched no item are named once each, as first given;
+// one that matched through another pattern's item still counts as matched.
+TEST(ExcludeRulesTest, PatternsThatMatchedNothingAreNamed) {
+  const ExcludeRules rules({"*.tmp", "node_modules/", "*.tmp", "a/b", "never", "*.t?p", "gone/", "a/*"}, false);
+  EXPECT_TRUE(rules.inFolder("").matches("x.tmp", false));
+  EXPECT_TRUE(rules.inFolder("a/").matches("b", true));
+  EXPECT_FALSE(rules.inFolder("").matches("gone", false));  // a file: the folder pattern does not match
+  EXPECT_EQ(rules.unmatchedPatterns(), (std::vector<std::string>{"node_modules/", "never", "gone/"}));
 }
 
 TEST(ExcludeRulesTest, PatternsThatCouldNeverMatchAreRefused) {

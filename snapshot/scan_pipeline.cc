@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/collation.h"
+#include "platform/descriptors.h"
 #include "platform/memory_release.h"
 #include "platform/paths.h"
 #include "snapshot/exclude_rules.h"
@@ -35,10 +36,20 @@ namespace {
 // flag again: a small part of the time a cancel may take.
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
-// A folder that cannot be opened for want of descriptors is tried again
-// this often before it counts as unreadable.
-constexpr int kOpenRetries = 100;
+// Running out of descriptors never makes a folder unreadable: the worker
+// waits for another to give one back and tries again. Only when the scan
+// holds none at all for this many pauses (3 s), or none comes back for
+// kLongestDescriptorWait, can none be had, and the scan ends.
+constexpr int kOpenRetries = 300;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
+constexpr auto kLongestDescriptorWait = std::chrono::seconds(10);
+// Descriptors left to the rest of the program (the page, the template,
+// the window) out of those the process may still open.
+constexpr std::size_t kReservedDescriptors = 8;
+// Below this many spare descriptors a worker, folders are opened by path
+// from the start: a queued folder holding its parent open would pin more
+// descriptors than there are.
+constexpr std::size_t kDescriptorsPerWorker = 32;
 
 ModifiedTime timeOf(const ItemStat& st) { return ModifiedTime::fromSeconds(st.modifiedSeconds); }
 
@@ -205,7 +216,15 @@ class Pipeline {
         pacer_(pacer),
         hooks_(hooks),
         excludes_(settings.excludePatterns),
-        pool_(settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads()) {}
+        pool_(settings.scanThreads > 0 ? settings.scanThreads : defaultScanThreads()) {
+    if (std::optional<std::size_t> spare = platform::spareDescriptors()) {
+      const std::size_t budget = *spare > kReservedDescriptors ? *spare - kReservedDescriptors : 1;
+      if (budget < std::max(1u, pool_.threadCount()) * kDescriptorsPerWorker) {
+        openByPath_ = true;
+        descriptorBudget_ = budget;
+      }
+    }
+  }
 
   ~Pipeline() {
     // Every task queued must finish (it only marks its folder done, now):
@@ -262,6 +281,16 @@ class Pipeline {
   std::string fullPathOf(const FolderNode* node) const;
   std::string relativePathOf(const FolderNode* node) const;
   bool abandoned() const { return abandon_.load(std::memory_order_relaxed); }
+  // Descriptors held by the scan: taken before a folder is opened (waiting
+  // while the budget is used up), given back when its handle closes.
+  void takeDescriptor();
+  void giveDescriptor();
+  std::shared_ptr<FolderHandle> heldHandle(FolderHandle&& handle);
+  // After a folder could not be opened for want of descriptors: lowers the
+  // budget to what the scan holds, opens by path from now on, and waits for
+  // a descriptor to come back. False when none can be had.
+  // idlePauses counts the pauses in a row in which the scan held none.
+  bool waitForSpareDescriptor(int* idlePauses);
 
   // The job thread's side.
   bool cancelled();
@@ -298,6 +327,12 @@ class Pipeline {
   std::vector<FolderRecord> leftoverRecords_;  // the records made before the scan was cancelled
 
   std::atomic<std::uint64_t> excluded_{0};
+  std::atomic<bool> openByPath_{false};  // folders opened by path: no queued folder holds its parent's handle
+  std::mutex descriptorMutex_;
+  std::condition_variable descriptorFreed_;
+  std::size_t heldDescriptors_ = 0;   // guarded by descriptorMutex_
+  std::size_t descriptorBudget_ = 0;  // 0: no budget; guarded by descriptorMutex_
+  std::chrono::steady_clock::time_point lastGivenBack_ = std::chrono::steady_clock::now();  // guarded
   std::atomic<bool> linksMet_{false};  // a link to a folder was met, holding its parent's handle
   // Read before every item the workers take in, and written only when the
   // scan stops: on a cache line of its own, which the writes of its
@@ -370,25 +405,85 @@ std::string Pipeline::relativePathOf(const FolderNode* node) const {
   return path;
 }
 
+void Pipeline::takeDescriptor() {
+  std::unique_lock<std::mutex> lock(descriptorMutex_);
+  while (descriptorBudget_ != 0 && heldDescriptors_ >= descriptorBudget_ && !abandoned()) {
+    descriptorFreed_.wait_for(lock, kWaitSlice);
+  }
+  ++heldDescriptors_;
+}
+
+void Pipeline::giveDescriptor() {
+  {
+    std::lock_guard<std::mutex> lock(descriptorMutex_);
+    --heldDescriptors_;
+    lastGivenBack_ = std::chrono::steady_clock::now();
+  }
+  descriptorFreed_.notify_one();
+}
+
+std::shared_ptr<FolderHandle> Pipeline::heldHandle(FolderHandle&& handle) {
+  return std::shared_ptr<FolderHandle>(new FolderHandle(std::move(handle)), [this](FolderHandle* h) {
+    delete h;
+    giveDescriptor();
+  });
+}
+
+bool Pipeline::waitForSpareDescriptor(int* idlePauses) {
+  openByPath_ = true;
+  std::unique_lock<std::mutex> lock(descriptorMutex_);
+  // This worker's own descriptor, taken for the open that failed, is not held.
+  --heldDescriptors_;
+  descriptorBudget_ = std::max<std::size_t>(1, heldDescriptors_);
+  const auto start = std::chrono::steady_clock::now();
+  while (!abandoned()) {
+    if (heldDescriptors_ == 0) {
+      // Nothing of the scan's to wait for: someone else holds them all.
+      if (++*idlePauses > kOpenRetries) return false;
+      lock.unlock();
+      std::this_thread::sleep_for(kOpenRetryPause);
+      lock.lock();
+      break;
+    }
+    *idlePauses = 0;
+    if (std::chrono::steady_clock::now() - std::max(start, lastGivenBack_) > kLongestDescriptorWait) return false;
+    if (descriptorFreed_.wait_for(lock, kOpenRetryPause) == std::cv_status::no_timeout) break;
+  }
+  ++heldDescriptors_;
+  return true;
+}
+
 void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode) {
   if (hooks_.beforeOpeningFolder) hooks_.beforeOpeningFolder(fullPathOf(node));
-  FolderHandle handle;
+  // While descriptors are short a folder is opened by its path, so that it
+  // keeps none of its parent's while it waits for its own.
+  if (openByPath_) parent.reset();
+  std::shared_ptr<FolderHandle> shared;
   ItemStat own;
   FsFailure failure;
   auto open = [&] {
-    return parent ? parent->openChild(node->name, mode, &handle, &failure)
-                  : FolderHandle::openPath(settings_.rootFolder, &handle, &failure);
+    FolderHandle handle;
+    bool done = parent
+                    ? parent->openChild(node->name, mode, &handle, &failure)
+                    : FolderHandle::openPath(node->parent ? fullPathOf(node) : settings_.rootFolder, &handle, &failure);
+    if (done) shared = heldHandle(std::move(handle));
+    return done;
   };
+  takeDescriptor();
   bool opened = open();
   // Out of descriptors: the other workers give theirs back as they finish
-  // their folders, so waiting a little usually helps.
-  for (int attempt = 0; !opened && failure.kind == platform::FsFailureKind::OutOfResources &&
-                        attempt < kOpenRetries && !abandoned();
-       ++attempt) {
-    std::this_thread::sleep_for(kOpenRetryPause);
+  // their folders.
+  int idlePauses = 0;
+  while (!opened && failure.kind == platform::FsFailureKind::OutOfResources && !abandoned()) {
+    parent.reset();
+    if (!waitForSpareDescriptor(&idlePauses)) {
+      throw std::system_error(std::make_error_code(std::errc::too_many_files_open),
+                              "no descriptor to open a folder with");
+    }
     opened = open();
   }
-  if (opened && !handle.stat(&own, &failure)) opened = false;
+  if (!opened) giveDescriptor();
+  if (opened && !shared->stat(&own, &failure)) opened = false;
   if (!opened) {
     node->outcome = FolderNode::Outcome::NotOpened;
     node->fail(std::move(failure));
@@ -421,7 +516,6 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
       }
     }
   }
-  auto shared = std::make_shared<FolderHandle>(std::move(handle));
   std::vector<FolderNode*> plain;
   if (!readEntries(node, shared, &plain, &failure)) {
     if (abandoned()) return;
@@ -433,7 +527,7 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
     return;
   }
   node->outcome = FolderNode::Outcome::Listed;
-  queue(plain, shared, LinkMode::Own);
+  queue(plain, openByPath_ ? nullptr : shared, LinkMode::Own);
 }
 
 FolderNode* Pipeline::addSubfolder(FolderNode* node, std::string_view name) {
@@ -461,10 +555,6 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           return false;
         }
         std::string_view name(listed.name);
-        if (!excludes_.empty() && excludes.matches(name)) {
-          excluded_.fetch_add(1, std::memory_order_relaxed);
-          return true;
-        }
         const bool hidden = listed.hidden;
         Pending item{std::string(name), listed.type, hidden, listed.system, listed.stat != nullptr,
                      listed.stat ? *listed.stat : ItemStat{}, LinkMode::Own, nullptr};
@@ -477,6 +567,11 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           } else {
             item.type = ListedType::File;
           }
+        }
+        // Some patterns match folders only, so the type is known first.
+        if (!excludes_.empty() && excludes.matches(name, item.type == ListedType::Folder)) {
+          excluded_.fetch_add(1, std::memory_order_relaxed);
+          return true;
         }
         if (item.type == ListedType::Folder) {
           if (!(hidden && skipHidden) && !(item.system && !settings_.includeSystem)) {
@@ -491,12 +586,17 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           if (handle.statChild(item.name, LinkMode::Follow, &target, nullptr)) {
             if (target.type == ListedType::Folder) {
               if (hidden && skipHidden) return true;
+              // Followed, a link to a folder is a folder to the patterns too.
+              if (!excludes_.empty() && excludes.matches(name, true)) {
+                excluded_.fetch_add(1, std::memory_order_relaxed);
+                return true;
+              }
               if (!settings_.includeSystem && pseudo_.isMountPoint(target.device, node->device)) return true;
               FolderNode* child = addSubfolder(node, name);
               child->link = std::make_unique<FolderNode::Link>();
               child->link->device = target.device;
               child->link->inode = target.inode;
-              child->link->parent = shared;
+              if (!openByPath_) child->link->parent = shared;
               linksMet_.store(true, std::memory_order_relaxed);
               item.folderLink = child;
               item.read = handle.statChild(item.name, LinkMode::Own, &item.st, nullptr);
@@ -950,6 +1050,7 @@ ScanResult Pipeline::run() {
     return result;
   }
   result.excludedItems = excluded_.load();
+  result.unmatchedExcludePatterns = excludes_.unmatchedPatterns();
   result.outcome = ScanResult::Outcome::Complete;
   complete_ = true;
   return result;

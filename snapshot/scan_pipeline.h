@@ -43,6 +43,8 @@ struct ScanResult {
   // apart from them, the folders kept empty because they lie on another device.
   std::uint64_t excludedItems = 0;
   std::vector<std::uint32_t> otherDeviceFolders;
+  // The exclude patterns, as given, that matched no item of the scan.
+  std::vector<std::string> unmatchedExcludePatterns;
   // Folders kept empty because they are another folder of the snapshot
   // (folder ID, then that folder's ID; ascending): one that would enter
   // itself, or, where each real folder is entered once (links followed,

@@ -12,12 +12,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <mutex>
 #include <new>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
@@ -576,6 +582,128 @@ TEST(ScanPipelineTest, RunningShortOfDescriptorsOnlyDelaysTheScan) {
   ASSERT_TRUE(child.exitedNormally) << child.error;
   if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
   EXPECT_EQ(child.output, "101 folders, 0 unreadable");
+}
+
+// Descriptors that something else takes in the middle of a scan, with
+// plenty at its start, are waited for: the scan reads everything once they
+// come back.
+TEST(ScanPipelineTest, DescriptorsTakenMidScanAreWaitedFor) {
+  TempDir dir;
+  std::vector<std::string> items;
+  for (int i = 0; i < 30; ++i) {
+    for (int j = 0; j < 10; ++j) {
+      items.push_back(std::string("d").append(std::to_string(i)).append("/e").append(std::to_string(j)).append("/f"));
+    }
+  }
+  makeTree(dir.path(), items);
+  test_support::ChildResult child = test_support::runInChild([&] {
+    scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare
+    rlimit few{512, 512};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+    std::mutex mutex;
+    std::vector<int> taken;
+    std::atomic<bool> allTaken{false};
+    std::atomic<int> opened{0};
+    // Started before the descriptors go: a sanitizer's check of a new
+    // thread's type needs some.
+    std::thread giveBack([&] {
+      while (!allTaken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      std::lock_guard<std::mutex> lock(mutex);
+      for (int fd : taken) close(fd);
+    });
+    ScanHooks hooks;
+    hooks.beforeOpeningFolder = [&](const std::string&) {
+      if (++opened != 40) return;
+      // Every descriptor left, held longer than a few retries could wait.
+      std::lock_guard<std::mutex> lock(mutex);
+      for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+      allTaken = true;
+    };
+    ScanSettings settings = settingsFor(dir.path());
+    settings.scanThreads = 8;
+    RecordingJob job;
+    ScanResult r = scan(settings, job, hooks);
+    allTaken = true;  // had the hook not run, the thread ends all the same
+    giveBack.join();
+    return std::to_string(taken.size() > 0) + " " + std::to_string(r.folders.size()) + " folders, " +
+           std::to_string(r.unreadableItems) + " unreadable";
+  });
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  if (child.output == "no limit") GTEST_SKIP() << "the descriptor limit cannot be set here";
+  EXPECT_EQ(child.output, "1 331 folders, 0 unreadable");
+}
+
+// A deep and wide tree under `ulimit -n 16` (and tighter): every folder and
+// file is recorded, none unreadable, whatever the number of workers; only
+// when no descriptor can be had at all does the scan end, never with a page
+// of what it could read.
+TEST(ScanPipelineTest, ADescriptorLimitNeverLosesItems) {
+  TempDir dir;
+  std::vector<std::string> items;
+  std::function<void(const std::string&, int)> grow = [&](const std::string& folder, int depth) {
+    for (int i = 0; i < 3; ++i) items.push_back(folder + "file" + std::to_string(i));
+    if (depth == 0) return;
+    for (int i = 0; i < 5; ++i) grow(folder + "d" + std::to_string(i) + "/", depth - 1);
+  };
+  grow("", 4);  // 781 folders, 2,343 files
+  makeTree(dir.path(), items);
+  const ScanResult unlimited = scan(settingsFor(dir.path()));
+  ASSERT_EQ(unlimited.folders.size(), 781u);
+  struct Case {
+    std::string name;
+    int spare;  // descriptors above the lowest free one; -1: a limit of 16 in all
+    unsigned threads;
+    std::string expected;
+  };
+  const std::string whole = "complete, 781 folders, 2343 files, 0 unreadable";
+  const std::vector<Case> cases = {
+      {"ulimit -n 16, sixteen workers", -1, 16, whole},
+      {"ulimit -n 16, the default workers", -1, 0, whole},
+      {"room for one folder", 1, 16, whole},
+      {"no descriptor at all", 0, 4, "ended: Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ChildResult child = test_support::runInChild([&] {
+      scan(settingsFor(dir.path()));  // the collation data is loaded once, with descriptors to spare
+      // The undefined-behaviour sanitizer checks an object's type once per
+      // type, with a probe that takes descriptors: done here while there are some.
+      try {
+        throw std::system_error(std::make_error_code(std::errc::too_many_files_open), "none");
+      } catch (const std::exception& e) {
+        // As the scan reads what ended it.
+        if (dynamic_cast<const std::bad_alloc*>(&e) == nullptr && e.what() == nullptr) return std::string("none");
+      }
+      RecordingJob cancelled;  // and as a scan that ends early frees what it holds
+      cancelled.cancel = true;
+      scan(settingsFor(dir.path()), cancelled);
+      int lowestFree = dup(0);
+      close(lowestFree);
+      rlim_t limit = c.spare < 0 ? 16 : static_cast<rlim_t>(lowestFree + c.spare);
+      if (limit <= static_cast<rlim_t>(lowestFree) && c.spare != 0) return std::string("no room");
+      rlimit few{limit, limit};
+      if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+      ScanSettings settings = settingsFor(dir.path());
+      settings.scanThreads = c.threads;
+      ScanResult r = scan(settings);
+      if (r.outcome == ScanResult::Outcome::Ended) {
+        bool named = r.endedBy.systemMessage.find("Too many open files") != std::string::npos;
+        return std::string("ended: ") + (named ? "Too many open files" : r.endedBy.systemMessage);
+      }
+      if (r.outcome != ScanResult::Outcome::Complete) return std::string("not complete");
+      std::uint64_t files = 0;
+      for (const auto& f : r.folders) files += f.files.size();
+      return "complete, " + std::to_string(r.folders.size()) + " folders, " + std::to_string(files) + " files, " +
+             std::to_string(r.unreadableItems) + " unreadable";
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    if (child.output == "no limit" || child.output == "no room") {
+      std::cout << "skipped: " << child.output << "\n";
+      continue;
+    }
+    EXPECT_EQ(child.output, c.expected);
+  }
 }
 
 }  // namespace

@@ -358,6 +358,21 @@ TEST_F(LumenfoldExeTest, ARootThatCannotBeListedFailsTheJob) {
   EXPECT_EQ(readFileContent(page), "old page");
 }
 
+// A pattern ending in "/" leaves out folders only; the patterns that left
+// out nothing are named in warnings, each once, and the page is written.
+TEST_F(LumenfoldExeTest, PatternsThatMatchedNothingAreNamedInWarnings) {
+  RunResult r = runProgram(
+      exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude:sub/;a.txt/;nothing*;sub/;nothing*;\033[2J"});
+  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
+  EXPECT_EQ(r.err,
+            "warning: the exclude pattern 'a.txt/' matched nothing\n"
+            "warning: the exclude pattern 'nothing*' matched nothing\n"
+            "warning: the exclude pattern '\\x1B[2J' matched nothing\n");
+  const std::string text = readFileContent(page);
+  EXPECT_EQ(text.find("/sub"), std::string::npos);
+  EXPECT_NE(text.find("a.txt*"), std::string::npos);
+}
+
 TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
   test_support::writeFileContent(page, "old page");
   test_support::ChildResult child = test_support::runInChild([&] {
@@ -368,7 +383,9 @@ TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
-  EXPECT_NE(child.output.find(page + ": File too large"), std::string::npos) << child.output;
+  EXPECT_NE(child.output.find("错误: 无法写入页面:\n\n" + page + ": File too large\n\n旧页面未改动."),
+            std::string::npos)
+      << child.output;
   EXPECT_EQ(readFileContent(page), "old page");
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/cli/scan_options.h"
+#include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "job/job_settings.h"
 #include "platform/paths.h"
@@ -177,7 +178,8 @@ std::string startupErrorText(const StartupError& error) {
     case StartupErrorKind::LinkRootRefused: return user_texts::linkRootRefusedText(error.detail);
     case StartupErrorKind::CommandLineError: break;
   }
-  return error.detail;
+  // The parser's words quote the values given, which may steer a terminal.
+  return printableText(error.detail);
 }
 
 void carryOut(const StartupDecision& decision, StartupHost& host) {

@@ -99,13 +99,24 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
       {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
       {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
       {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
-      {{"-path:" + in, "-outfile:" + out, "-title", "/x"}, StartupErrorKind::UnknownOption,
+      {{"-path:" + in, "-outfile:" + out, "-title", "/x"},
+       StartupErrorKind::UnknownOption,
        "未知选项: /x\n(attach the value with ':', as in -title:/x)"},
-      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"}, StartupErrorKind::UnknownOption,
+      {{"-path:" + in, "-outfile:" + out, "-link", "/srv/share"},
+       StartupErrorKind::UnknownOption,
        "未知选项: /srv/share\n(attach the value with ':', as in -link:/srv/share)"},
-      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"}, StartupErrorKind::LinkRootRefused,
+      {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
+       StartupErrorKind::LinkRootRefused,
        "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
        "file:, http:, https:, smb: or ftp:)"},
+      // Values that hold escape sequences are made printable.
+      {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项: -\\x1B[2J" + help},
+      {{"-path:" + in, "-outfile:" + out, "-threads:\033]0;t\a"},
+       StartupErrorKind::CommandLineError,
+       "-threads:\\x1B]0;t\\x07: give a number from 1 to 256"},
+      {{"-path:" + in, "-outfile:" + out, "-exclude:a/\033[2J/../b"},
+       StartupErrorKind::CommandLineError,
+       "-exclude: \"a/\\x1B[2J/../b\": a path segment of the pattern is empty, \".\" or \"..\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -9,9 +9,9 @@ namespace user_texts {
 std::string progressText(const ProgressReport& report) {
   switch (report.phase) {
     case JobPhase::FindingFolders:
-      return "正在获取文件夹..." + std::to_string(report.count) + " (" + report.path + ")";
+      return "正在获取文件夹..." + std::to_string(report.count) + " (" + printableText(report.path) + ")";
     case JobPhase::ReadingFiles:
-      return "正在读取文件... " + std::to_string(report.count) + " (" + report.path + ")";
+      return "正在读取文件... " + std::to_string(report.count) + " (" + printableText(report.path) + ")";
     case JobPhase::WritingPage:
       return "正在生成 HTML 文件...";
   }
@@ -32,15 +32,43 @@ std::string unreadItemsLine(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
 }
 
+namespace {
+
+// Which step of writing the page failed, what failed, and what became of the older page.
+std::string pageNotWrittenText(const JobError& error) {
+  std::string text;
+  switch (error.pageWrite.step) {
+    case platform::OutputPhase::Open: text = "无法打开要写入的文件:"; break;
+    case platform::OutputPhase::Write: text = "无法写入页面:"; break;
+    case platform::OutputPhase::Replace: text = "无法用新页面替换旧页面:"; break;
+  }
+  text += "\n\n" + printableText(error.systemMessage);
+  switch (error.pageWrite.oldPage) {
+    case platform::OldFile::None: break;
+    case platform::OldFile::Kept: text += "\n\n旧页面未改动."; break;
+    case platform::OldFile::Lost:
+      text += "\n\n旧页面已被部分覆盖, 完整的页面保存在: " + printableText(error.pageWrite.completePage);
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string unmatchedPatternLine(const std::string& pattern) {
+  return "warning: the exclude pattern '" + printableText(pattern) + "' matched nothing";
+}
+
 std::string jobErrorText(const JobError& error) {
+  const std::string reason = printableText(error.systemMessage);
   switch (error.kind) {
-    case JobErrorKind::RootUnreadable:
-      return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + error.systemMessage;
-    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + error.systemMessage;
+    case JobErrorKind::RootUnreadable: return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + reason;
+    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + reason;
+    case JobErrorKind::OutOfMemory: return "内存不足, 页面未写入, 旧页面未改动:\n\n" + reason;
     case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
     case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
-    case JobErrorKind::PageNotWritten: return "无法打开要写入的文件:\n\n" + error.systemMessage;
-    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + error.systemMessage;
+    case JobErrorKind::PageNotWritten: return pageNotWrittenText(error);
+    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + reason;
   }
   return {};
 }
@@ -48,40 +76,42 @@ std::string jobErrorText(const JobError& error) {
 namespace {
 
 std::string attachHint(const std::string& attachedForm) {
-  return "\n(attach the value with ':', as in " + attachedForm + ")";
+  return "\n(attach the value with ':', as in " + printableText(attachedForm) + ")";
 }
 
 }  // namespace
 
 std::string inputFolderMissingText(const std::string& rootFolder, const std::string& attachedForm) {
-  std::string text = "输入路径不存在: " + rootFolder;
+  std::string text = "输入路径不存在: " + printableText(rootFolder);
   if (!attachedForm.empty()) text += attachHint(attachedForm);
   return text;
 }
 
 std::string outputFolderMissingText(const std::string& outputFolder, const std::string& attachedForm,
                                     const std::string& bareFileName) {
-  std::string text = "输出路径不存在: " + outputFolder;
+  std::string text = "输出路径不存在: " + printableText(outputFolder);
   if (!attachedForm.empty()) {
     text += attachHint(attachedForm);
   } else if (!bareFileName.empty()) {
     // A bare file name has no folder part; the current folder must be named.
-    text += "\n(for a page in the current folder: -outfile:./" + bareFileName + ")";
+    text += "\n(for a page in the current folder: -outfile:./" + printableText(bareFileName) + ")";
   }
   return text;
 }
 
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
-  return "未知选项: " + word + (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
+  return "未知选项: " + printableText(word) +
+         (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
 }
 
 std::string settingsFileMovedText(const std::string& reason, const std::string& aside) {
-  return "设置文件无法读取 (" + reason + "), 已移到 " + aside + "; 能读出的设置已沿用";
+  return "设置文件无法读取 (" + printableText(reason) + "), 已移到 " + printableText(aside) + "; 能读出的设置已沿用";
 }
 
 std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
                                   const std::string& moveError) {
-  return "设置文件无法读取 (" + reason + "): " + file + "; 无法移到 " + aside + ": " + moveError;
+  return "设置文件无法读取 (" + printableText(reason) + "): " + printableText(file) + "; 无法移到 " +
+         printableText(aside) + ": " + printableText(moveError);
 }
 
 std::string editTemplateLinkText(platform::TextEditor editor) {
@@ -90,11 +120,11 @@ std::string editTemplateLinkText(platform::TextEditor editor) {
 }
 
 std::string excludeSettingRefusedText(const std::string& problem) {
-  return "设置文件中的 Exclude 不可用: " + problem;
+  return "设置文件中的 Exclude 不可用: " + printableText(problem);
 }
 
 std::string linkRootRefusedText(const std::string& linkRoot) {
-  return "链接根不可用: " + linkRoot +
+  return "链接根不可用: " + printableText(linkRoot) +
          "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: "
          "or ftp:)";
 }
@@ -165,10 +195,14 @@ std::string failureLine(const ScanFailure& failure) {
   return description(failure);
 }
 
-std::string helpText(const std::string& programName) {
+std::string helpText(const std::string& givenName) {
+  const std::string programName = printableText(givenName);
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
-  return "Usage: " + programName + " -path:FOLDER -outfile:PAGE.html [options]\n"
-         "       " + programName + " [FOLDER]\n"
+  return "Usage: " + programName +
+         " -path:FOLDER -outfile:PAGE.html [options]\n"
+         "       " +
+         programName +
+         " [FOLDER]\n"
          "\n"
          "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
          "sizes and times) into one self-contained HTML page. Without -path and\n"
@@ -186,7 +220,9 @@ std::string helpText(const std::string& programName) {
          "  -xdev            stay on the folder's file system: folders of other\n"
          "                   disks and mounts are kept empty\n"
          "  -exclude:PATTERNS  leave out items: patterns separated by ';', a name\n"
-         "                   (node_modules, *.tmp) or a path below FOLDER (photos/cache)\n"
+         "                   (node_modules, *.tmp) or a path below FOLDER (photos/cache);\n"
+         "                   ending in '/', folders only (node_modules/); a pattern\n"
+         "                   that matched nothing is named in a warning\n"
          "  -exclude-from:FILE  the same, one pattern a line ('#' starts a comment)\n"
          "  -threads:N       scan with N threads (default: one per core, 4 to 16)\n"
          "  -link[:ROOT]     link the files, below ROOT (a folder or web address);\n"

@@ -65,9 +65,11 @@ inline constexpr char kAllFilesFilter[] = "All files (*.*)";
 inline constexpr char kLoadingSettings[] = "加载设置...";
 inline constexpr char kSavingSettings[] = "正在保存设置...";
 
+// Every text from outside (paths, patterns, option values, the system's
+// reasons) is made printable in these messages: control characters become
+// "\xNN", so that no name can steer a terminal.
 
-// The status text of a running job; paths as they are (the caller makes
-// them printable where it must).
+// The status text of a running job.
 std::string progressText(const ProgressReport& report);
 
 // The status text a job leaves when it ends; a written page that lacks
@@ -76,6 +78,8 @@ std::string outcomeText(JobOutcome outcome, std::uint64_t unreadItems = 0);
 
 // The line on standard error a job ends with when its page lacks count items.
 std::string unreadItemsLine(std::uint64_t count);
+// The warning line on standard error for an exclude pattern that matched nothing.
+std::string unmatchedPatternLine(const std::string& pattern);
 
 // The message of an error that stops a job or spoils its end (caption kErrorCaption).
 std::string jobErrorText(const JobError& error);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(UserTextsTest, FailureLines) {
@@ -59,17 +62,68 @@ TEST(UserTextsTest, ProgressAndOutcomeTexts) {
 }
 
 TEST(UserTextsTest, JobErrorMessages) {
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}}), "无法打开用于阅读的 Template.html");
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}}),
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}, {}}),
+            "无法打开用于阅读的 Template.html");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}, {}}),
             "Template.html 中没有 [DIR DATA] 占位符, 页面未写入");
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/out/p.html: Permission denied", {}}),
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/out/p.html: Permission denied", {}, {}}),
             "无法打开要写入的文件:\n\n/out/p.html: Permission denied");
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotOpened, "cannot start xdg-open", {}}),
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotOpened, "cannot start xdg-open", {}, {}}),
             "无法在浏览器中打开页面:\n\ncannot start xdg-open");
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::RootUnreadable, "Permission denied", "/srv/a\nb"}),
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::RootUnreadable, "Permission denied", "/srv/a\nb", {}}),
             "无法读取根文件夹: /srv/a\\x0Ab\n\nPermission denied");
-  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::ScanEnded, "std::bad_alloc", {}}),
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::ScanEnded, "std::bad_alloc", {}, {}}),
             "扫描未能完成, 页面未写入:\n\nstd::bad_alloc");
+  EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::OutOfMemory, "std::bad_alloc", {}, {}}),
+            "内存不足, 页面未写入, 旧页面未改动:\n\nstd::bad_alloc");
+}
+
+// Escape sequences in a path, a pattern or an option value never reach the
+// terminal: every message makes what came from outside printable.
+TEST(UserTextsTest, OutsideTextsAreMadePrintableInEveryMessage) {
+  const std::string evil = "a\033[2J\033]0;title\ab";
+  const std::vector<std::pair<std::string, std::string>> messages = {
+      {"progress", user_texts::progressText({JobPhase::FindingFolders, 1, evil})},
+      {"job error",
+       user_texts::jobErrorText(
+           {JobErrorKind::PageNotWritten, evil, {}, {platform::OutputPhase::Replace, platform::OldFile::Lost, evil}})},
+      {"root unreadable", user_texts::jobErrorText({JobErrorKind::RootUnreadable, evil, evil, {}})},
+      {"scan ended", user_texts::jobErrorText({JobErrorKind::ScanEnded, evil, {}, {}})},
+      {"input folder", user_texts::inputFolderMissingText(evil, evil)},
+      {"output folder", user_texts::outputFolderMissingText(evil, {}, evil)},
+      {"unknown option", user_texts::unknownOptionText(evil, evil)},
+      {"link root", user_texts::linkRootRefusedText(evil)},
+      {"settings moved", user_texts::settingsFileMovedText(evil, evil)},
+      {"settings stuck", user_texts::settingsFileStuckText(evil, evil, evil, evil)},
+      {"exclude setting", user_texts::excludeSettingRefusedText(evil)},
+      {"help", user_texts::helpText(evil)},
+  };
+  for (const auto& [name, text] : messages) {
+    EXPECT_EQ(text.find_first_of("\033\a"), std::string::npos) << name << ": " << text;
+    EXPECT_NE(text.find("a\\x1B[2J\\x1B]0;title\\x07b"), std::string::npos) << name << ": " << text;
+  }
+}
+
+// A page that could not be written: which step failed, and what became of the older page.
+TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
+  using platform::OldFile;
+  using platform::OutputPhase;
+  struct Case {
+    OutputPhase step;
+    OldFile oldPage;
+    std::string completePage, text;
+  };
+  const std::vector<Case> cases = {
+      {OutputPhase::Open, OldFile::None, "", "无法打开要写入的文件:\n\n/o/p.html: E"},
+      {OutputPhase::Write, OldFile::Kept, "", "无法写入页面:\n\n/o/p.html: E\n\n旧页面未改动."},
+      {OutputPhase::Replace, OldFile::Lost, "/o/.p.html.lumenfold-x.html",
+       "无法用新页面替换旧页面:\n\n/o/p.html: E\n\n旧页面已被部分覆盖, 完整的页面保存在: /o/.p.html.lumenfold-x.html"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(user_texts::jobErrorText(
+                  {JobErrorKind::PageNotWritten, "/o/p.html: E", {}, {c.step, c.oldPage, c.completePage}}),
+              c.text);
+  }
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
   void notifyError(const JobError& error) override {
     printMessage(user_texts::kErrorCaption, user_texts::jobErrorText(error));
   }
+  void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override {
+    clearProgressLine();
+    for (const std::string& pattern : patterns) err_ << user_texts::unmatchedPatternLine(pattern) << "\n";
+    err_ << std::flush;
+  }
   void notifyUnreadItems(std::uint64_t count) override {
     clearProgressLine();
     err_ << user_texts::unreadItemsLine(count) << "\n" << std::flush;

@@ -25,6 +25,11 @@ void MessageBoxNotifier::notifyError(const JobError& error) {
       this, [&] { showErrorBox(caption, text); }, Qt::BlockingQueuedConnection);
 }
 
+void MessageBoxNotifier::notifyUnmatchedPatterns(const std::vector<std::string>& patterns) {
+  for (const std::string& pattern : patterns) std::cerr << user_texts::unmatchedPatternLine(pattern) << '\n';
+  std::cerr << std::flush;
+}
+
 void MessageBoxNotifier::notifyUnreadItems(std::uint64_t count) {
   unreadItems_ = count;
   std::cerr << user_texts::unreadItemsLine(count) << std::endl;

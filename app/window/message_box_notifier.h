@@ -18,6 +18,7 @@ class MessageBoxNotifier : public QObject, public JobNotifier {
   // Standard error gets the command line's summary line, so a run from a
   // script or cron reports it too; the status bar says it after "就绪!".
   void notifyUnreadItems(std::uint64_t count) override;
+  void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override;
   // The count the last job told, and forgets it.
   std::uint64_t takeUnreadItems() { return unreadItems_.exchange(0); }
 

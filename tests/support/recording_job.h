@@ -27,6 +27,7 @@ class RecordingJob : public JobProgress, public JobNotifier {
   }
   void notifyError(const JobError& error) override { errors.push_back(error); }
   void notifyUnreadItems(std::uint64_t count) override { unreadItems = count; }
+  void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override { unmatchedPatterns = patterns; }
 
   // The reports of one phase.
   std::vector<ProgressReport> reportsOf(JobPhase phase) const {
@@ -56,6 +57,7 @@ class RecordingJob : public JobProgress, public JobNotifier {
     failures.clear();
     errors.clear();
     unreadItems = 0;
+    unmatchedPatterns.clear();
     onReport = nullptr;
     cancel = false;
     cancelAfterChecks = -1;
@@ -66,6 +68,7 @@ class RecordingJob : public JobProgress, public JobNotifier {
   std::vector<ScanFailure> failures;
   std::vector<JobError> errors;
   std::uint64_t unreadItems = 0;  // as last told; 0: never
+  std::vector<std::string> unmatchedPatterns;           // as last told
   std::function<void(const ProgressReport&)> onReport;  // runs after a report is recorded
   std::atomic<bool> cancel = false;                      // set it (also from onReport) to cancel
   long cancelAfterChecks = -1;                           // cancel from the check after this many
