@@ -5,6 +5,11 @@
 // which the listing exports exactly.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { makeTree, snapshot } = require('./support/lumenfold');
 const { usePageTestFolder, openPage, listingRows } = require('./support/viewer');
 const { clickHeading } = require('./support/big-view');
 
@@ -61,4 +66,47 @@ test('a folder of files past 2^53 bytes: shown rounded, exported exactly', async
       [{ name: 'Huge', size: '18446744073709551614' }, { name: 'Small', size: 3 }]);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
+});
+
+// Sparse files need a file system that takes files of 2^62 bytes: tmpfs does.
+const sparseRoom = fs.existsSync('/dev/shm') ? '/dev/shm' : null;
+
+test('a real snapshot of files adding up past 2^63 bytes: exact in its export, the same as itself', { skip: !sparseRoom && 'no tmpfs at /dev/shm' }, async () => {
+  const dir = fs.mkdtempSync(path.join(sparseRoom, 'lumenfold-sparse-'));
+  try {
+    // Files of the largest size there is, 2^63 - 1 bytes (more than Node's
+    // own truncate takes); two of them pass 2^63.
+    const largest = '9223372036854775807';
+    makeTree(path.join(dir, 'root'), [{ path: 'Huge/a' }, { path: 'Huge/b' }, { path: 'small.txt', content: 'abc' }]);
+    for (const name of ['a', 'b']) execFileSync('truncate', ['-s', largest, path.join(dir, 'root', 'Huge', name)]);
+    const page = snapshot(path.join(dir, 'root'), path.join(os.tmpdir(), `lumenfold-sparse-${process.pid}.html`));
+    try {
+      const p = await openPage(shared.browser, page);
+      await p.click('#list_footer_open_export');
+      await p.waitForFunction(() => document.getElementById('export_text').value !== '');
+      await p.click('#export_checkbox_json');
+      await p.click('#export_checkbox_col_size');
+      await p.waitForFunction(() => document.getElementById('export_text').value.includes('"size"'));
+      assert.deepEqual(JSON.parse(await p.inputValue('#export_text')),
+          [{ name: 'Huge', size: String(2n * BigInt(largest)) }, { name: 'small.txt', size: '3' }]);
+      await p.click('#export_close');
+
+      // The page compared with itself: nothing changed, to the byte.
+      const text = fs.readFileSync(page, 'utf8');
+      await p.evaluate((pageText) => {
+        const input = document.getElementById('compare_file');
+        Object.defineProperty(input, 'files', { value: [new File([pageText], 'same.html')], configurable: true });
+        input.dispatchEvent(new Event('change', { bubbles: true }));
+      }, text);
+      await p.waitForFunction(() => document.getElementById('compare_summary').textContent !== '' ||
+          document.getElementById('compare_bar').classList.contains('compare_error'));
+      assert.match(await p.textContent('#compare_summary'), /^0 added, 0 removed, 0 changed \(±0 bytes\)/);
+      assert.deepEqual(p.pageErrors, []);
+      await p.context().close();
+    } finally {
+      fs.rmSync(page, { force: true });
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
