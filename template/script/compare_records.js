@@ -271,7 +271,7 @@ export function stepBudget(itemsPerStep) {
 export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
   const count = subfolderLists.length;
   const parents = new Int32Array(count).fill(-1);
-  const spent = stepBudget(65536);
+  const spent = stepBudget(16384);
   const rootPrefix = snapshotRootPrefix(folderPaths[0]);
   const seen = new Set();
   for (let id = 0; id < count; id++) {
@@ -283,10 +283,9 @@ export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
     if (seen.has(plainPath)) refuse(id, pageTexts.recordFaults.repeatedFolder);
     seen.add(plainPath);
     const list = subfolderLists[id];
-    if (list === '') continue;
+    const ids = list === '' ? [] : list.split('*');
     const prefix = snapshotRootPrefix(path);
     let previous = id;
-    const ids = list.split('*');
     for (const text of ids) {
       const sub = Number(text);
       if (sub <= previous || sub >= count || parents[sub] !== -1) refuse(id, pageTexts.recordFaults.notSubfolder);
@@ -298,6 +297,7 @@ export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
       parents[sub] = id;
       previous = sub;
     }
+    // Every folder counts, also one without subfolders.
     if (spent(ids.length + 1)) yield done + share * id / count;
   }
   return parents;
