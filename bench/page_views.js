@@ -15,7 +15,10 @@
 // root and of the 100,000-file folder, with the treemap's own part of it
 // (layout and markup) and the number of shapes drawn (at most 3,000). The rest
 // of a treemap click is the browser setting the listing's table aside, which
-// grows with its rows.
+// grows with its rows. A page with the size-mode switch is then switched to
+// the size on disk (the root listed again: the first use reads every entry's
+// size on disk) and its largest files, file types and size filter are timed
+// in that mode too.
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_views.js [--engine=NAME,...] [FILES]
 //   (default 1000000; the template must be built)
@@ -64,6 +67,13 @@ const sortReference = (page) => page.evaluate(() => {
   return performance.now() - start;
 });
 
+const chooseSizeOnDisk = "const s = document.getElementById('size_mode'); s.value = 'disk'; s.dispatchEvent(new Event('change'));";
+const chooseSizeMode = (mode) => {
+  const select = document.getElementById('size_mode');
+  select.value = mode;
+  select.dispatchEvent(new Event('change'));
+};
+
 const shapeCount = (page) => page.evaluate(() => document.querySelectorAll('#treemap rect[data-kind]').length);
 
 async function measure(browser, file) {
@@ -89,6 +99,21 @@ async function measure(browser, file) {
   r.bigMap = await click('#view_treemap');
   r.bigWork = await treemapWork(page);
   r.bigShapes = await shapeCount(page);
+  r.disk = null;
+  if (await page.evaluate(() => document.getElementById('size_mode') !== null)) {
+    await click('#view_treemap');
+    await treeClick('root');
+    r.disk = {};
+    r.disk.switch = await timeUntilNextFrame(page, chooseSizeOnDisk);
+    r.disk.largest = await click('#view_largest');
+    r.disk.types = await click('#view_types');
+    await treeClick('root');
+    r.disk.sizeFilter = await timedSearch(page, 'size>100MB');
+    r.disk.sizeFilterRows = await page.evaluate(() => document.getElementById('list_footer_info_label').textContent);
+    // Back to the default: an engine that keeps one storage for every
+    // context would open the next page on the size on disk.
+    await page.evaluate(chooseSizeMode, 'apparent');
+  }
   await context.close();
   return r;
 }
@@ -101,7 +126,7 @@ function found(countsLine, kind) {
 
 function figures(r) {
   const ms = (v) => `${v.toFixed(0)} ms`;
-  return new Figures()
+  const f = new Figures()
     .add('page start-up (reference)', ms(r.startUp))
     .add(`listing of the ${bigFolderFiles}-file folder (reference)`, ms(r.bigListing))
     .add('sorting 1000000 numbers (reference)', ms(r.sortMillion))
@@ -120,6 +145,16 @@ function figures(r) {
     .add(`  treemap of the ${bigFolderFiles}-file folder`, ms(r.bigMap))
     .add(`  treemap of the ${bigFolderFiles}-file folder: its layout and markup`, ms(r.bigWork))
     .add(`  treemap of the ${bigFolderFiles}-file folder: shapes drawn`, r.bigShapes);
+  if (r.disk) {
+    f.heading('in the size on disk (not for a template without the switch):')
+      .add('  switching to it, the root listed again', ms(r.disk.switch))
+      .add('  largest files of the root, on disk', ms(r.disk.largest))
+      .add('  file types of the root, on disk', ms(r.disk.types))
+      .add('  search size>100MB on disk, index built', ms(r.disk.sizeFilter))
+      .add('    folders found on disk', found(r.disk.sizeFilterRows, 'folder'))
+      .add('    files found on disk', found(r.disk.sizeFilterRows, 'file'));
+  }
+  return f;
 }
 
 async function main() {

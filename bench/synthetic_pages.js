@@ -36,6 +36,10 @@ function skewedSize(i, count) {
 //                   image of 101 MB to 8 GB (default none; the other files
 //                   are below 5 MB)
 //   extensions      cycled over the file names (default only "dat")
+//   sizeFacts       write the size facts block after the records, as new pages
+//                   have it (default true): sizes on disk by the default rule
+//                   of 4096-byte blocks, and every sharedEvery-th file (default
+//                   1000; 0 for none) a second name of a file two folders before
 //   fate(n)         what becomes of file n in a later snapshot: "kept" (default),
 //                   "changed" (one byte larger), "removed", or "added beside"
 //                   (kept, with a new file next to it)
@@ -44,8 +48,13 @@ function skewedSize(i, count) {
 function emitRecords(shape, emit) {
   const {
     files: fileCount, bigFolderFiles = 0, bigFolderSizes = 'even', largeFileEvery = 0, extensions = ['dat'],
-    fate = () => 'kept',
+    fate = () => 'kept', sizeFacts = true, sharedEvery = 1000,
   } = shape;
+  // File n shares its file with file n - sharedDistance when n is a sharer.
+  const sharedDistance = 15;
+  const isSharer = (n) => sizeFacts && sharedEvery > 0 && n >= sharedDistance && n % sharedEvery === sharedEvery - 1;
+  const sharedPlaces = new Map();  // file number -> [folder id, position] of the first names
+  const shared = [];
   // Folders numbered breadth first (parent of k is (k-1)/10), written depth first.
   const folderCount = Math.max(1, Math.floor(fileCount / 10));
   const children = Array.from({ length: folderCount }, () => []);
@@ -88,9 +97,12 @@ function emitRecords(shape, emit) {
     for (let i = 0; i < 10 && fileNo < fileCount; i++, fileNo++) {
       const large = isLarge(fileNo) ? Math.floor(fileNo / largeFileEvery) : -1;
       const name = `file_${fileNo}.${large >= 0 ? largeExtensions[large % largeExtensions.length] : extension(fileNo)}`;
-      const size = large >= 0 ? largeFileSize(large) : (fileNo * 7919) % 5000000;
+      const sharer = isSharer(fileNo) && large < 0 && sharedPlaces.has(fileNo - sharedDistance);
+      const size = large >= 0 ? largeFileSize(large) : ((sharer ? fileNo - sharedDistance : fileNo) * 7919) % 5000000;
       const what = fate(fileNo);
       if (what === 'removed') continue;
+      if (isSharer(fileNo + sharedDistance) && large < 0) sharedPlaces.set(fileNo, [idOf[k], entries.length]);
+      if (sharer) shared.push([2, ...sharedPlaces.get(fileNo - sharedDistance), idOf[k], entries.length]);
       entries.push([name, what === 'changed' ? size + 1 : size]);
       if (what === 'added beside') entries.push([`file_${fileNo}_new.${extension(fileNo)}`, size]);
     }
@@ -103,7 +115,8 @@ function emitRecords(shape, emit) {
     const entries = Array.from({ length: bigFolderFiles }, (_, i) => [`big_${i}.${extension(i)}`, size(i)]);
     record(`${sourceRoot}/big`, entries, []);
   }
-  return { folders: folderCount + (bigId === undefined ? 0 : 1), files, totalSize, bigId };
+  const facts = sizeFacts ? { unit: 4096, onDisk: [], shared, sameFolder: [] } : null;
+  return { folders: folderCount + (bigId === undefined ? 0 : 1), files, totalSize, bigId, sizeFacts: facts };
 }
 
 // Writes the records of the shape between before and after; returns the counts.
@@ -130,7 +143,10 @@ function writeSyntheticPage(file, shape, header = {}, template = readTemplate())
   const values = placeholderValues({ ...header, numFiles: counts.files, numDirs: counts.folders,
     totalSize: counts.totalSize, sourceRoot });
   const [before, after] = splitTemplate(fillPlaceholders(template, values));
-  return writeRecords(file, shape, before, after);
+  if (!counts.sizeFacts) return writeRecords(file, shape, before, after);
+  const end = after.lastIndexOf('</body>');
+  const block = `<script type="application/json" id="size_data">${JSON.stringify(counts.sizeFacts)}</script>\n`;
+  return writeRecords(file, shape, before, end < 0 ? after : after.slice(0, end) + block + after.slice(end));
 }
 
 module.exports = { writeRecords, writeSyntheticPage };

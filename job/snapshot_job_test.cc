@@ -43,8 +43,13 @@ TEST_F(SnapshotJobTest, FillsTheTemplate) {
     EXPECT_EQ(rest.find(p), std::string::npos) << p;
   }
 
+  // The last report carries the page's own totals, for the front end's result.
   ASSERT_FALSE(job.reports.empty());
-  EXPECT_EQ(job.reports.back().phase, JobPhase::WritingPage);
+  const ProgressReport& writing = job.reports.back();
+  EXPECT_EQ(writing.phase, JobPhase::WritingPage);
+  EXPECT_EQ(writing.count, 2u);
+  EXPECT_EQ(writing.folders, 2u);
+  EXPECT_EQ(writing.bytes, 0u);
 }
 
 // Memory that runs out after the scan ends the job as the scan's own

@@ -68,7 +68,9 @@ std::vector<std::string> templateCandidates() {
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
   const SnapshotTotals totals = snapshotTotals(scan.folders);
-  progress.reportProgress({JobPhase::WritingPage, 0, {}});
+  // The page's own totals (each shared file once): the front end shows
+  // them once the page is written.
+  progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
 
   FilledTemplate page;
   {

@@ -78,4 +78,14 @@ Status openWithDefaultProgram(const std::string& target) {
   return failed("cannot open " + target + ": " + reason);
 }
 
+Status showInFileManager(const std::string& file) {
+  // Explorer selects the file named after /select, (one argument, quoted
+  // as Explorer reads it).
+  std::wstring arguments = L"/select,\"" + win32::widen(file) + L"\"";
+  auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL));
+  if (result > 32) return {};
+  return failed("cannot start explorer.exe: " + win32::errorText(static_cast<unsigned long>(result)));
+}
+
 }  // namespace platform

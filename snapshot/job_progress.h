@@ -12,13 +12,17 @@
 enum class JobPhase : std::uint8_t {
   FindingFolders,  // count: folders found so far, the root included
   ReadingFiles,    // count: files met so far, also those the filters drop
-  WritingPage,     // count and path unused
+  WritingPage,     // count: files in the page; path unused
 };
 
 struct ProgressReport {
   JobPhase phase = JobPhase::FindingFolders;
   std::uint64_t count = 0;
   std::string path;  // the folder or file just reached, raw bytes
+  // ReadingFiles: bytes of the files kept so far; WritingPage: of all files in the page.
+  std::uint64_t bytes = 0;
+  // ReadingFiles and WritingPage: every folder of the snapshot, the root included.
+  std::uint64_t folders = 0;
 };
 
 // Why an item could not be read; the same kinds the file system gives.

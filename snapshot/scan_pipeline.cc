@@ -1,12 +1,12 @@
 #include "snapshot/scan_pipeline.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -325,6 +325,7 @@ class Pipeline {
   std::vector<std::uint32_t> pathUsersLeft_;
   bool complete_ = false;
   std::vector<FolderRecord> leftoverRecords_;  // the records made before the scan was cancelled
+  std::uint64_t bytesKept_ = 0;                // while the records are made, for progress reports
 
   std::atomic<std::uint64_t> excluded_{0};
   std::atomic<bool> openByPath_{false};  // folders opened by path: no queued folder holds its parent's handle
@@ -836,6 +837,7 @@ bool Pipeline::collect(ScanResult* result) {
   std::vector<FolderRecord>& records = result->folders;
   records.reserve(folders_.size());
   std::uint64_t fileCounter = 0;
+  bytesKept_ = 0;
   for (std::uint32_t i : order) {
     if (!collectFolder(i, result, &fileCounter)) return false;
     // Its record is made: what the walk kept of it can go.
@@ -929,9 +931,17 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
       continue;
     }
     ++fileCounter;
+    if (!dropped) {
+      // Stops at the largest value rather than wrap, as the totals do.
+      const auto bytes = static_cast<std::uint64_t>(node->files[index].size());
+      bytesKept_ = bytes > std::numeric_limits<std::uint64_t>::max() - bytesKept_
+                       ? std::numeric_limits<std::uint64_t>::max()
+                       : bytesKept_ + bytes;
+    }
     if (pacer_.isReportDue()) {
       const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
-      progress_.reportProgress({JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name)});
+      progress_.reportProgress(
+          {JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name), bytesKept_, folders_.size()});
     }
     if (cancelled()) return false;
     if (!dropped && failure != rare.fileFailures.end() && failure->file == index) {

@@ -1,5 +1,7 @@
 #include "app/common/user_texts.h"
 
+#include <cmath>
+
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
 #include "platform/process.h"
@@ -62,7 +64,7 @@ std::string unmatchedPatternLine(const std::string& pattern) {
 std::string jobErrorText(const JobError& error) {
   const std::string reason = printableText(error.systemMessage);
   switch (error.kind) {
-    case JobErrorKind::RootUnreadable: return "无法读取根文件夹: " + printableText(error.path) + "\n\n" + reason;
+    case JobErrorKind::RootUnreadable: return rootUnreadableText(error.path, error.systemMessage);
     case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + reason;
     case JobErrorKind::OutOfMemory: return "内存不足, 页面未写入, 旧页面未改动:\n\n" + reason;
     case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
@@ -119,8 +121,54 @@ std::string editTemplateLinkText(platform::TextEditor editor) {
   return std::string("在") + name + "中打开 template.html 模板文件";
 }
 
-std::string excludeSettingRefusedText(const std::string& problem) {
-  return "设置文件中的 Exclude 不可用: " + printableText(problem);
+std::string leaveOutRefusedText(const std::string& problem) { return "排除项不可用: " + printableText(problem); }
+
+std::string rootMissingText(const std::string& root) { return "根文件夹不存在: " + printableText(root); }
+
+std::string rootNotAFolderText(const std::string& root) {
+  return "根文件夹是一个文件, 不是文件夹: " + printableText(root);
+}
+
+std::string rootUnreadableText(const std::string& root, const std::string& systemMessage) {
+  return "无法读取根文件夹: " + printableText(root) + "\n\n" + printableText(systemMessage);
+}
+
+std::string sizeText(std::uint64_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + " 字节";
+  static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+  double value = static_cast<double>(bytes) / 1024;
+  int unit = 0;
+  while (value >= 1024 && unit < 5) {
+    value /= 1024;
+    ++unit;
+  }
+  // One decimal, rounded; 1023.96 KB reads as the next unit's 1.0.
+  auto tenths = static_cast<std::uint64_t>(std::llround(value * 10));
+  if (tenths >= 10240 && unit < 5) {
+    tenths = 10;
+    ++unit;
+  }
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
+}
+
+std::string durationText(std::uint64_t seconds) {
+  auto twoDigits = [](std::uint64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  std::uint64_t hours = seconds / 3600;
+  std::uint64_t minutes = seconds / 60 % 60;
+  std::string text = hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) : std::to_string(minutes);
+  return text + ":" + twoDigits(seconds % 60);
+}
+
+std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes, std::uint64_t seconds) {
+  return std::to_string(folders) + " 个文件夹, " + std::to_string(files) + " 个文件, " + sizeText(bytes) + ", 用时 " +
+         durationText(seconds);
+}
+
+std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
+                            std::uint64_t seconds, std::uint64_t unreadItems) {
+  std::string text = "已写入 " + page + "\n" + runFiguresText(folders, files, bytes, seconds);
+  if (unreadItems > 0) text += ", " + std::to_string(unreadItems) + " 个项目无法读取";
+  return text;
 }
 
 std::string linkRootRefusedText(const std::string& linkRoot) {

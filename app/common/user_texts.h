@@ -57,6 +57,43 @@ inline constexpr char kCommandLineText[] = "无需窗口, 从脚本或计划任�
 inline constexpr char kViewerTitle[] = "快照页面";
 inline constexpr char kViewerText[] = "在任何浏览器中浏览, 搜索和导出快照, 无需服务器.";
 inline constexpr char kMoreInformation[] = "更多信息";
+// The options beside the check boxes, and the run's controls below the tabs.
+inline constexpr char kLeaveOutLabel[] = "排除:";
+inline constexpr char kLeaveOutTip[] =
+    "要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)";
+inline constexpr char kFollowLinks[] = "跟随链接";
+inline constexpr char kFollowLinksTip[] = "进入指向文件夹的链接, 每个实际文件夹只进入一次";
+inline constexpr char kStayOnFileSystem[] = "不跨越文件系统";
+inline constexpr char kStayOnFileSystemTip[] = "位于其他文件系统上的文件夹保持为空";
+inline constexpr char kRecentRootsTip[] = "最近使用的根文件夹";
+inline constexpr char kCancelButton[] = "取消";
+inline constexpr char kOpenPageButton[] = "打开";
+inline constexpr char kShowInFolderButton[] = "在文件夹中显示";
+inline constexpr char kCopyPathButton[] = "复制路径";
+inline constexpr char kPathCopied[] = "路径已复制";
+// Asked when the window is closed while a job runs (caption: the product's name).
+inline constexpr char kCloseDuringRunQuestion[] = "快照仍在创建中. 要取消并关闭窗口吗?\n已有的页面保持不变.";
+
+// Why the root folder cannot be snapshot, when the job is asked for (caption kErrorCaption).
+std::string rootMissingText(const std::string& root);
+std::string rootNotAFolderText(const std::string& root);
+std::string rootUnreadableText(const std::string& root, const std::string& systemMessage);
+// The window's patterns cannot be used; problem as -exclude states it (caption kErrorCaption).
+std::string leaveOutRefusedText(const std::string& problem);
+
+// A size in bytes as a person reads it: "512 字节", "1.5 KB", "2.0 GB".
+std::string sizeText(std::uint64_t bytes);
+// A duration: "0:07", "12:30", "1:02:03".
+std::string durationText(std::uint64_t seconds);
+// A running job's figures: folders, files and bytes so far and the time it took.
+std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes, std::uint64_t seconds);
+// The result of a written page, in two lines: the page (as it is: the
+// caller makes it printable), then its figures.
+std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
+                            std::uint64_t seconds, std::uint64_t unreadItems);
+inline constexpr char kRunCancelledResult[] = "已取消, 已有的页面保持不变";
+inline constexpr char kRunFailedResult[] = "未能创建快照, 已有的页面保持不变";
+
 // The save dialog's file type filters.
 inline constexpr char kHtmlFilesFilter[] = "HTML files (*.html)";
 inline constexpr char kAllFilesFilter[] = "All files (*.*)";
@@ -99,8 +136,6 @@ std::string linkRootRefusedText(const std::string& linkRoot);
 std::string settingsFileMovedText(const std::string& reason, const std::string& aside);
 std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
                                   const std::string& moveError);
-// The window's patterns from the settings file cannot be used (caption kErrorCaption).
-std::string excludeSettingRefusedText(const std::string& problem);
 
 // The line standard output gets for an item that could not be read, without
 // its line break. Scripts read these lines: failures met while the folders

@@ -95,7 +95,10 @@ TEST(UserTextsTest, OutsideTextsAreMadePrintableInEveryMessage) {
       {"link root", user_texts::linkRootRefusedText(evil)},
       {"settings moved", user_texts::settingsFileMovedText(evil, evil)},
       {"settings stuck", user_texts::settingsFileStuckText(evil, evil, evil, evil)},
-      {"exclude setting", user_texts::excludeSettingRefusedText(evil)},
+      {"leave out", user_texts::leaveOutRefusedText(evil)},
+      {"root missing", user_texts::rootMissingText(evil)},
+      {"root not a folder", user_texts::rootNotAFolderText(evil)},
+      {"root unreadable in the window", user_texts::rootUnreadableText(evil, evil)},
       {"help", user_texts::helpText(evil)},
   };
   for (const auto& [name, text] : messages) {
@@ -127,3 +130,22 @@ TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
 }
 
 }  // namespace
+
+TEST(UserTextsTest, SizesAndDurations) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{0, "0 字节"},
+                                         {1023, "1023 字节"},
+                                         {1024, "1.0 KB"},
+                                         {1536, "1.5 KB"},
+                                         {1024 * 1024 - 1, "1.0 MB"},  // rounds up into the next unit
+                                         {5ull << 30, "5.0 GB"},
+                                         {~0ull, "16.0 EB"}}) {
+    EXPECT_EQ(user_texts::sizeText(c.bytes), c.text) << c.bytes;
+  }
+  EXPECT_EQ(user_texts::durationText(0), "0:00");
+  EXPECT_EQ(user_texts::durationText(65), "1:05");
+  EXPECT_EQ(user_texts::durationText(3723), "1:02:03");
+}

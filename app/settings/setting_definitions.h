@@ -27,12 +27,15 @@ enum class SettingKey : std::size_t {
   LinkRoot,
   OpenInBrowser,
   Exclude,
+  FollowLinks,
+  StayOnFileSystem,
   WindowLeft,
   WindowTop,
   PageTitle,
+  RecentRoots,
 };
 
-inline constexpr std::array<SettingDefinition, 10> kSettingDefinitions = {{
+inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
     {"txtRoot", SettingType::String, "", true},
     {"chkHidden", SettingType::Bool, "False", true},
     {"chkSystem", SettingType::Bool, "False", true},
@@ -40,9 +43,14 @@ inline constexpr std::array<SettingDefinition, 10> kSettingDefinitions = {{
     {"txtLinkRoot", SettingType::String, "", true},
     {"chkOpenOutput", SettingType::Bool, "False", true},
     {"Exclude", SettingType::String, "", true},
+    {"FollowLinks", SettingType::Bool, "False", true},
+    {"StayOnFileSystem", SettingType::Bool, "False", true},
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},
+    // Folders of this computer: one a line, each after the folder and file
+    // counts of its last written snapshot and a tab (see recent_roots.h).
+    {"RecentRoots", SettingType::String, "", false},
 }};
 
 inline constexpr const SettingDefinition& definitionOf(SettingKey key) {

@@ -41,10 +41,15 @@ class Settings {
   std::string pageTitle() const { return text(SettingKey::PageTitle); }
   void setPageTitle(const std::string& v) { set(SettingKey::PageTitle, v); }
 
-  // Patterns for the window's jobs to leave out, separated by ";" as in
-  // -exclude; set in the file by hand (the window has no control for them).
+  // Patterns for the window's jobs to leave out, separated by ";" as in -exclude.
   std::string exclude() const { return text(SettingKey::Exclude); }
   void setExclude(const std::string& v) { set(SettingKey::Exclude, v); }
+  bool followLinks() const { return flag(SettingKey::FollowLinks); }
+  void setFollowLinks(bool v) { set(SettingKey::FollowLinks, v); }
+  bool stayOnFileSystem() const { return flag(SettingKey::StayOnFileSystem); }
+  void setStayOnFileSystem(bool v) { set(SettingKey::StayOnFileSystem, v); }
+  std::string recentRoots() const { return text(SettingKey::RecentRoots); }
+  void setRecentRoots(const std::string& v) { set(SettingKey::RecentRoots, v); }
 
   // What the user must be told once about the settings file (it could not
   // be read and was moved aside), or empty.

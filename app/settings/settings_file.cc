@@ -29,10 +29,27 @@ bool isNameChar(char c) {
   return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The whole file, or nothing with the reason. A file that is a pipe is
-// read as it comes; while nobody writes to it only a cancel signal ends the
-// wait, and then it ends the program at once.
+// A settings file holds a few kilobytes; anything past this is not one.
+constexpr std::uintmax_t kLargestSettingsFile = std::uintmax_t{16} << 20;
+
+// The whole file, or nothing with the reason. Only a regular file (a link
+// to one included) of at most kLargestSettingsFile is read: a link to
+// /dev/zero, a pipe, a device or a huge file would be read until memory runs
+// out, or wait for ever.
 std::optional<std::string> readWholeFile(const std::string& file, std::string* reason) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    *reason = "not a regular file";
+    return std::nullopt;
+  }
+  const std::string tooLarge = "larger than " + std::to_string(kLargestSettingsFile >> 20) + " MB";
+  if (!ec && std::filesystem::file_size(file, ec) > kLargestSettingsFile && !ec) {
+    *reason = tooLarge;
+    return std::nullopt;
+  }
+  // Swapped for a pipe after the check, the file could still block the
+  // open: then a cancel signal ends the program at once.
   platform::EndAtOnceOnCancel waitMayBlock;
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   if (!stream) {
@@ -42,12 +59,19 @@ std::optional<std::string> readWholeFile(const std::string& file, std::string* r
   std::string bytes;
   char buffer[65536];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
+  // Bounded even when the file grows while it is read.
+  while (bytes.size() <= kLargestSettingsFile && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    bytes.append(buffer, got);
+  }
   bool failed = std::ferror(stream);
   int error = errno;
   std::fclose(stream);
   if (failed) {
     *reason = std::strerror(error);
+    return std::nullopt;
+  }
+  if (bytes.size() > kLargestSettingsFile) {
+    *reason = tooLarge;
     return std::nullopt;
   }
   return bytes;

@@ -1,19 +1,16 @@
 // The settings store where it needs POSIX: files the user may not read or
-// write, links and modes kept, a pipe for a file, no place for a file.
+// write, links and modes kept, a link to a device, a pipe or a huge file
+// for a file, no place for a file.
 #include "app/settings/settings_test.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/signals.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -89,35 +86,58 @@ TEST(SettingsTest, SaveKeepsRightsAndLinks) {
   EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
 }
 
-TEST(SettingsTest, AFileThatIsAPipeIsReadAndASignalEndsTheWait) {
-  TempDir dir;
-  std::string pipe = dir / "Lumenfold.settings";
-  test_support::makeFifo(pipe);
-  {
-    std::thread writer([&] { writeFileContent(pipe, "<Settings><txtRoot>/piped</txtRoot></Settings>"); });
-    EXPECT_EQ(open(pipe, "alpha")->rootFolder(), std::string("/piped"));
-    writer.join();
-  }
+TEST(SettingsTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  // What stands at the settings file's place, made in the test's folder.
+  struct Case {
+    const char* name;
+    const char* kind;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"link to /dev/zero", "zero", "not a regular file"},     {"link to a device", "null", "not a regular file"},
+      {"pipe nobody writes to", "fifo", "not a regular file"}, {"4 GB file", "huge", "larger than 16 MB"},
+      {"file just past 16 MB", "over", "larger than 16 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir / "Lumenfold.settings";
+    const std::string kind = c.kind;
+    if (kind == "zero") std::filesystem::create_symlink("/dev/zero", file);
+    if (kind == "null") std::filesystem::create_symlink("/dev/null", file);
+    if (kind == "fifo") test_support::makeFifo(file);
+    if (kind == "huge" || kind == "over") {
+      // Valid settings at the start, so that only the size can refuse it.
+      writeFileContent(file, "<Settings><txtRoot>/big</txtRoot></Settings>\n");
+      std::filesystem::resize_file(file, kind == "huge" ? (std::uintmax_t{4} << 30) : (std::uintmax_t{16} << 20) + 1);
+    }
 
-  // Nobody writes: the first cancel signal ends the wait, with the
-  // cancelled status, as for a page or a template that is a pipe.
-  constexpr int kCancelled = 130;
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    platform::installCancelSignals(kCancelled);
-    open(pipe, "alpha")->rootFolder();
-    _exit(0);
+    // Refused without reading (a read would not end, or end memory), told
+    // with the usual notice, and moved aside: /dev/zero itself is never
+    // written by the next save.
+    auto settings = open(file, "alpha");
+    EXPECT_EQ(settings->rootFolder(), std::string());
+    const std::string notice = settings->fileNotice();
+    EXPECT_NE(notice.find(std::string("(") + c.reason + ")"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("已移到 " + file + ".corrupt"), std::string::npos) << notice;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    settings->setRootFolder("/chosen");
+    settings->save();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(open(file, "alpha")->rootFolder(), std::string("/chosen"));
   }
-  usleep(300 * 1000);
-  kill(pid, SIGTERM);
-  int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 2000) kill(pid, SIGKILL);  // not ended by the signal: fail rather than hang
-    usleep(10 * 1000);
-  }
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal, not by the cancel handler";
-  EXPECT_EQ(WEXITSTATUS(status), kCancelled);
+}
+
+TEST(SettingsTest, LargestAcceptedFileIsRead) {
+  // 16 MB exactly is still a settings file: padding after the document.
+  TempDir dir;
+  const std::string file = dir / "Lumenfold.settings";
+  std::string body = "<Settings><txtRoot>/big</txtRoot></Settings>";
+  body.resize(std::size_t{16} << 20, ' ');
+  writeFileContent(file, body);
+  auto settings = open(file, "alpha");
+  EXPECT_EQ(settings->rootFolder(), std::string("/big"));
+  EXPECT_EQ(settings->fileNotice(), std::string());
 }
 
 TEST(SettingsTest, WithoutAFileValuesLiveInMemoryOnly) {

@@ -105,10 +105,13 @@ TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
                                                "  <txtLinkRoot>  </txtLinkRoot>\n"
                                                "  <chkOpenOutput>False</chkOpenOutput>\n"
                                                "  <Exclude></Exclude>\n"
+                                               "  <FollowLinks>False</FollowLinks>\n"
+                                               "  <StayOnFileSystem>False</StayOnFileSystem>\n"
                                                "  <alpha>\n"
                                                "    <WindowLeft>120</WindowLeft>\n"
                                                "    <WindowTop>-1</WindowTop>\n"
                                                "    <txtTitle>快照 /data</txtTitle>\n"
+                                               "    <RecentRoots></RecentRoots>\n"
                                                "  </alpha>\n"
                                                "</Settings>\n"));
   // Written through a temporary file that is gone afterwards.
@@ -149,9 +152,10 @@ TEST(SettingsTest, SecondComputerSharesOnlyRoamingValues) {
 
   std::string text = readFileContent(file);
   EXPECT_TRUE(text.find("  <alpha>\n    <WindowLeft>10</WindowLeft>\n    <WindowTop>20</WindowTop>\n"
-                        "    <txtTitle>on alpha</txtTitle>\n  </alpha>\n") != std::string::npos);
+                        "    <txtTitle>on alpha</txtTitle>\n    <RecentRoots/>\n  </alpha>\n") != std::string::npos);
   EXPECT_TRUE(text.find("  <beta>\n    <WindowLeft>-1</WindowLeft>\n    <WindowTop>300</WindowTop>\n"
-                        "    <txtTitle></txtTitle>\n  </beta>\n</Settings>") != std::string::npos);
+                        "    <txtTitle></txtTitle>\n    <RecentRoots></RecentRoots>\n  </beta>\n</Settings>") !=
+              std::string::npos);
   auto alphaAgain = open(file, "alpha");
   EXPECT_EQ(alphaAgain->windowTop(), 20);
   EXPECT_EQ(alphaAgain->pageTitle(), std::string("on alpha"));

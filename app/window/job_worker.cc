@@ -10,17 +10,18 @@
 JobWorker::JobWorker(QObject* parent) : QObject(parent) {}
 
 JobWorker::~JobWorker() {
-  // The window refuses to close while a job runs; this only guards a caller
+  // The window closes only once a job has ended; this only guards a caller
   // that destroys the worker anyway.
   cancel_ = true;
   if (thread_.joinable()) thread_.join();
 }
 
-bool JobWorker::start(Work work) {
+bool JobWorker::start(Work work, Listener listener) {
   if (busy_) return false;
   if (thread_.joinable()) thread_.join();
   busy_ = true;
   cancel_ = false;
+  listener_ = std::move(listener);
   thread_ = std::thread([this, work = std::move(work)]() mutable {
     JobOutcome outcome = JobOutcome::Failed;
     try {
@@ -35,8 +36,12 @@ bool JobWorker::start(Work work) {
 }
 
 void JobWorker::reportProgress(const ProgressReport& report) {
-  QString text = QString::fromStdString(user_texts::progressText(report));
-  QMetaObject::invokeMethod(this, [this, text] { emit progressChanged(text); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, report] {
+        if (listener_.progressed) listener_.progressed(report);
+      },
+      Qt::QueuedConnection);
 }
 
 void JobWorker::reportFailure(const ScanFailure& failure) {
@@ -47,5 +52,7 @@ void JobWorker::complete(JobOutcome outcome) {
   if (thread_.joinable()) thread_.join();
   platform::returnFreedMemory();
   busy_ = false;
-  emit finished(outcome);
+  Listener listener = std::move(listener_);
+  listener_ = {};
+  if (listener.ended) listener.ended(outcome);
 }

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -56,57 +58,71 @@ MainWindow::MainWindow(std::vector<std::string> commandLine, QWidget* parent)
   services_.askFolder = [this](const std::string& current) { return askFolderWithDialog(this, current); };
   services_.openWithDefaultProgram = platform::openWithDefaultProgram;
   services_.openInTextEditor = platform::openInTextEditor;
+  services_.showInFileManager = platform::showInFileManager;
 
-  createControls();
-  bindSettings();
   jobWorker_ = new JobWorker(this);
   notifier_ = new MessageBoxNotifier(this);
-  connectHandlers();
+  // The job reads the options as the tests may have set them by its start.
+  model_ =
+      std::make_unique<WindowModel>(Settings::instance(), *jobWorker_, *notifier_,
+                                    [this](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+                                      return services_.runJob(settings, progress, notifier, services_.jobOptions);
+                                    });
+  createControls();
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setInterval(500);
+  connect(clockTimer_, &QTimer::timeout, this, [this] { model_->tick(); });
+  connectControls();
+  model_->changed = [this] { refresh(); };
+  refresh();
 
   // Keys are seen here before the focused control sees them.
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
-
-bool MainWindow::isBusy() const { return jobWorker_->isBusy(); }
-
-void MainWindow::bindSettings() {
-  // Each control starts with its setting and writes every change back at once.
-  Settings& s = Settings::instance();
-  rootFolderEdit->setText(QString::fromStdString(s.rootFolder()));
-  includeHiddenCheck->setChecked(s.includeHidden());
-  includeSystemCheck->setChecked(s.includeSystem());
-  titleEdit->setText(QString::fromStdString(s.pageTitle()));
-  linkFilesCheck->setChecked(s.linkFiles());
-  linkRootEdit->setText(QString::fromStdString(s.linkRoot()));
-  openInBrowserCheck->setChecked(s.openInBrowser());
-
-  connect(rootFolderEdit, &QLineEdit::textChanged, this,
-          [](const QString& t) { Settings::instance().setRootFolder(t.toStdString()); });
-  connect(includeHiddenCheck, &QCheckBox::toggled, this, [](bool on) { Settings::instance().setIncludeHidden(on); });
-  connect(includeSystemCheck, &QCheckBox::toggled, this, [](bool on) { Settings::instance().setIncludeSystem(on); });
-  connect(titleEdit, &QLineEdit::textChanged, this,
-          [](const QString& t) { Settings::instance().setPageTitle(t.toStdString()); });
-  connect(linkFilesCheck, &QCheckBox::toggled, this,
-          [](bool on) { Settings::instance().setLinkFiles(on); });
-  connect(linkRootEdit, &QLineEdit::textChanged, this,
-          [](const QString& t) { Settings::instance().setLinkRoot(t.toStdString()); });
-  connect(openInBrowserCheck, &QCheckBox::toggled, this,
-          [](bool on) { Settings::instance().setOpenInBrowser(on); });
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  model_->changed = nullptr;
+  // A job still running (only when the window is destroyed without its
+  // close) reads the model and the services: it ends before they go.
+  delete jobWorker_;
 }
 
-void MainWindow::connectHandlers() {
+void MainWindow::connectControls() {
+  // Every change the user makes goes to the model at once; the model's
+  // changes come back through refresh().
+  auto text = [this](QLineEdit* edit, void (WindowModel::*set)(const std::string&)) {
+    connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& t) {
+      if (!refreshing_) (model_.get()->*set)(t.toStdString());
+    });
+  };
+  auto check = [this](QCheckBox* box, void (WindowModel::*set)(bool)) {
+    connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
+      if (!refreshing_) (model_.get()->*set)(on);
+    });
+  };
+  text(rootFolderEdit, &WindowModel::setRootText);
+  text(titleEdit, &WindowModel::setTitle);
+  text(linkRootEdit, &WindowModel::setLinkRoot);
+  text(leaveOutEdit, &WindowModel::setLeaveOut);
+  check(includeHiddenCheck, &WindowModel::setIncludeHidden);
+  check(includeSystemCheck, &WindowModel::setIncludeSystem);
+  check(linkFilesCheck, &WindowModel::setLinkFiles);
+  check(openInBrowserCheck, &WindowModel::setOpenInBrowser);
+  check(followLinksCheck, &WindowModel::setFollowLinks);
+  check(stayOnFileSystemCheck, &WindowModel::setStayOnFileSystem);
+  connect(rootFolderBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onRecentRootChosen);
+
   connect(browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
   connect(createButton, &QPushButton::clicked, this, &MainWindow::onCreateClicked);
-  connect(linkFilesCheck, &QCheckBox::toggled, this, &MainWindow::updateLinkRootEnabled);
+  connect(cancelButton, &QPushButton::clicked, this, [this] { model_->cancel(); });
+  connect(openPageButton, &QPushButton::clicked, this, &MainWindow::onOpenPageClicked);
+  connect(showInFolderButton, &QPushButton::clicked, this, &MainWindow::onShowInFolderClicked);
+  connect(copyPathButton, &QPushButton::clicked, this, &MainWindow::onCopyPathClicked);
   connect(translatorLink, &LinkLabel::linkClicked, this, &MainWindow::onTranslatorLinkClicked);
   connect(editTemplateLink, &LinkLabel::linkClicked, this, &MainWindow::onEditTemplateClicked);
   connect(contactLink, &LinkLabel::linkClicked, this, &MainWindow::onContactLinkClicked);
   connect(donateButton, &QToolButton::clicked, this, &MainWindow::onDonateClicked);
-  connect(jobWorker_, &JobWorker::progressChanged, this, &MainWindow::onJobProgress);
-  connect(jobWorker_, &JobWorker::finished, this,
-          &MainWindow::onJobFinished);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -120,7 +136,6 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::prepareFirstShow() {
-  setWindowTitle(QString::fromStdString(app_info::name() + user_texts::kIdleTitleSuffix));
   versionLabel->setText(QString::fromStdString(user_texts::kVersionPrefix + app_info::shortVersion()));
 
   // A negative coordinate is unset and keeps the centred position.
@@ -131,24 +146,13 @@ void MainWindow::prepareFirstShow() {
     centred = QPoint(area.x() + (area.width() - outer.width()) / 2,
                      area.y() + (area.height() - outer.height()) / 2);
   }
-  Settings& s = Settings::instance();
-  int left = s.windowLeft();
-  int top = s.windowTop();
+  int left = model_->savedLeft();
+  int top = model_->savedTop();
   move(left >= 0 ? left : centred.x(), top >= 0 ? top : centred.y());
 
-  std::string savedRoot = rootFolderEdit->text().toStdString();
-  if (!savedRoot.empty() && platform::folderExists(savedRoot)) {
-    setRootFolder(savedRoot, true);
-  } else {
-    setRootFolder("", false);
-  }
-  updateLinkRootEnabled();
-
-  // The settings file could not be read and was moved aside: said once, here.
-  if (std::string notice = s.fileNotice(); !notice.empty()) {
-    statusLabel->setText(QString::fromStdString(notice));
-    std::cerr << notice << std::endl;
-  }
+  model_->finishLoading();
+  // Said once in the status bar (by the model) and on standard error.
+  if (std::string notice = model_->settingsNotice(); !notice.empty()) std::cerr << notice << std::endl;
 
   // Drops are taken on the Snapshot tab and on every control on it.
   snapshotTab->setAcceptDrops(true);
@@ -157,26 +161,47 @@ void MainWindow::prepareFirstShow() {
     child->setAcceptDrops(true);
     child->installEventFilter(this);
   }
+  // The root box's own line edit takes drops of text; a folder goes to the root.
+  rootFolderEdit->setAcceptDrops(true);
+  rootFolderEdit->installEventFilter(this);
 
   setWindowOpacity(0.0);
-  initialised_ = true;
 }
 
-void MainWindow::runStartupStep() { carryOut(decideStartup(commandLine_, platform::folderExists), *this); }
+void MainWindow::runStartupStep() {
+  const StartupOutcome startup = model_->carryOutStartup(commandLine_);
+  // Shown only now: an interactive run shows its root already chosen, and
+  // a silent automated run never shows its window.
+  if (startup.hideWindow) {
+    hide();
+  } else if (!startup.endNow) {
+    setWindowOpacity(1.0);
+  }
+  if (!startup.endNow) return;
+  if (startup.errorToStandardError) {
+    std::cerr << user_texts::kAutomationErrorCaption << ": " << startup.errorText << std::endl;
+  }
+  if (startup.errorBox) {
+    showErrorBox(QString::fromUtf8(user_texts::kAutomationErrorCaption), QString::fromStdString(startup.errorText));
+  }
+  endProgram();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (isBusy()) {
-    event->ignore();
-  } else {
-    event->accept();
+  // Saved even when the close is not granted.
+  model_->savePosition(x(), y());
+  switch (model_->closeRequested()) {
+    case CloseDecision::Close: event->accept(); return;
+    case CloseDecision::Wait: event->ignore(); return;
+    case CloseDecision::AskToCancel: event->ignore(); break;
   }
-  // Saved even when the close was refused.
-  if (!runningAutomated_) {
-    Settings& s = Settings::instance();
-    s.setWindowLeft(x());
-    s.setWindowTop(y());
-    s.save();
-  }
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(app_info::name()),
+                  QString::fromUtf8(user_texts::kCloseDuringRunQuestion), QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  if (box.exec() != QMessageBox::Yes) return;
+  model_->cancelAndClose();
+  // The job may have ended while the question waited.
+  if (model_->closePending()) QTimer::singleShot(0, this, &MainWindow::close);
 }
 
 bool MainWindow::isFirstReceiverOfKey(QObject* watched) const {
@@ -197,13 +222,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-      if (watched == snapshotTab || watched->parent() == snapshotTab) {
+      if (watched == snapshotTab || watched->parent() == snapshotTab || watched == rootFolderEdit) {
         handleDragEnter(static_cast<QDragEnterEvent*>(event));
         return true;
       }
       break;
     case QEvent::Drop:
-      if (watched == snapshotTab || watched->parent() == snapshotTab) {
+      if (watched == snapshotTab || watched->parent() == snapshotTab || watched == rootFolderEdit) {
         handleDrop(static_cast<QDropEvent*>(event));
         return true;
       }
@@ -230,7 +255,7 @@ bool MainWindow::handleKeyPress(QKeyEvent* event) {
 void MainWindow::handleKeyRelease(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
   if (isBusy()) {
-    if (event->key() == Qt::Key_Escape) jobWorker_->cancel();
+    if (event->key() == Qt::Key_Escape) model_->cancel();
     return;
   }
   if (event->key() == Qt::Key_F1) openTarget(readMePath());
@@ -263,7 +288,7 @@ void MainWindow::handleDrop(QDropEvent* event) {
 }
 
 void MainWindow::onBrowseClicked() {
-  std::optional<std::string> chosen = services_.askFolder(currentRootPath());
+  std::optional<std::string> chosen = services_.askFolder(model_->rootText());
   if (!chosen) return;
   if (!platform::folderExists(*chosen)) {
     showErrorBox(QString::fromUtf8(user_texts::kErrorCaption),
@@ -277,16 +302,14 @@ void MainWindow::onBrowseClicked() {
 
 void MainWindow::openTarget(const std::string& target) {
   // The handlers give no message box of their own; a failure shows in the status bar.
-  if (platform::Status opened = services_.openWithDefaultProgram(target); !opened) {
-    statusLabel->setText(QString::fromStdString(opened.error()));
-  }
+  if (platform::Status opened = services_.openWithDefaultProgram(target); !opened) model_->setNotice(opened.error());
 }
 
 void MainWindow::onTranslatorLinkClicked() { openTarget(about_links::kTranslatorPage); }
 
 void MainWindow::onEditTemplateClicked() {
   if (platform::Status opened = services_.openInTextEditor(templatePathForEditing()); !opened) {
-    statusLabel->setText(QString::fromStdString(opened.error()));
+    model_->setNotice(opened.error());
   }
 }
 

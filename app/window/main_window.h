@@ -3,13 +3,14 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/cli/startup_step.h"
 #include "app/common/app_info.h"
-#include "app/window/page_file_name.h"
+#include "app/window_model/page_file_name.h"
+#include "app/window_model/window_model.h"
 #include "job/snapshot_job.h"
 #include "platform/result.h"
 
@@ -17,20 +18,25 @@ class JobWorker;
 class LinkLabel;
 class MessageBoxNotifier;
 class QCheckBox;
+class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
-// The program's one window: three tabs (snapshot, custom design, about) and
-// a status bar. It loads and saves the settings, runs the start-up step when
-// first shown and runs one snapshot job at a time on a worker thread.
-// Controls carry their names as object names, so tests find them by name.
-class MainWindow : public QMainWindow, public StartupHost {
+// The program's one window: three tabs (snapshot, custom design, about), the
+// run's progress and result below them, and a status bar. A view of
+// WindowModel, which decides what the controls hold and allow; this class
+// draws it, forwards what the user does and runs the start-up step when
+// first shown. Controls carry their names as object names, so tests find
+// them by name.
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -41,7 +47,11 @@ class MainWindow : public QMainWindow, public StartupHost {
     // Each fails, with a description, when nothing could be started.
     std::function<platform::Status(const std::string& target)> openWithDefaultProgram;
     std::function<platform::Status(const std::string& file)> openInTextEditor;
+    std::function<platform::Status(const std::string& file)> showInFileManager;
     JobOptions jobOptions = app_info::programJobOptions();
+    // The job itself, on the job's thread.
+    std::function<JobOutcome(const JobSettings&, JobProgress&, JobNotifier&, const JobOptions&)> runJob =
+        runSnapshotJob;
   };
 
   // commandLine: the process's arguments, the program path first.
@@ -49,14 +59,10 @@ class MainWindow : public QMainWindow, public StartupHost {
   ~MainWindow() override;
 
   Services& services() { return services_; }
-  bool isInitialised() const { return initialised_; }
-  bool isRunningAutomated() const { return runningAutomated_; }
-  bool isBusy() const;
-
-  // StartupHost
-  void openWindow(const std::optional<std::string>& rootFolder) override;
-  void runAutomatedJob(const JobSettings& settings, bool hideWindow) override;
-  void reportStartupError(const StartupError& error) override;
+  WindowModel& model() { return *model_; }
+  bool isInitialised() const { return model_->isInitialised(); }
+  bool isRunningAutomated() const { return model_->isAutomated(); }
+  bool isBusy() const { return model_->isBusy(); }
 
   // Job control: the root folder (pathIsValid false clears it) and the job.
   void setRootFolder(const std::string& path, bool pathIsValid);
@@ -80,8 +86,14 @@ class MainWindow : public QMainWindow, public StartupHost {
   QWidget* createSnapshotTab();
   QWidget* createCustomDesignTab();
   QWidget* createAboutTab();
-  void bindSettings();
-  void connectHandlers();
+  QWidget* createRunPanel(QWidget* parent);
+  void connectControls();
+  // Draws the model: every control's content and state.
+  void refresh();
+  void refreshFields();
+  void refreshRun();
+  void onRunStarted();
+  void onRunEnded();
 
   void prepareFirstShow();
   void runStartupStep();
@@ -93,34 +105,34 @@ class MainWindow : public QMainWindow, public StartupHost {
   void handleDrop(QDropEvent* event);
   void onBrowseClicked();
   void onCreateClicked();
-  std::string currentRootPath() const;
+  void onRecentRootChosen(int index);
+  void onOpenPageClicked();
+  void onShowInFolderClicked();
+  void onCopyPathClicked();
   void openTarget(const std::string& target);
   void onTranslatorLinkClicked();
   void onEditTemplateClicked();
   void onContactLinkClicked();
   void onDonateClicked();
-  void onJobProgress(const QString& text);
-  void onJobFinished(JobOutcome outcome);
-  void updateLinkRootEnabled();
 
   std::vector<std::string> commandLine_;
   Services services_;
-  bool initialised_ = false;
-  bool runningAutomated_ = false;
   bool shownOnce_ = false;
-  bool endRequested_ = false;
-  int exitStatus_ = 0;
+  bool wasBusy_ = false;
+  // While the view writes the model's values into its controls, their
+  // change signals are not the user's.
+  bool refreshing_ = false;
   QWidget* focusBeforeJob_ = nullptr;
-  // The root exactly as it was chosen: file names may hold bytes that are
-  // not UTF-8, which the root box can only show approximately.
-  std::string rootPath_;
 
   JobWorker* jobWorker_ = nullptr;
   MessageBoxNotifier* notifier_ = nullptr;
+  std::unique_ptr<WindowModel> model_;
+  QTimer* clockTimer_ = nullptr;
 
   QTabWidget* tabs = nullptr;
   QWidget* snapshotTab = nullptr;
   QLabel* statusLabel = nullptr;
+  QComboBox* rootFolderBox = nullptr;
   QLineEdit* rootFolderEdit = nullptr;
   QPushButton* browseButton = nullptr;
   QCheckBox* includeHiddenCheck = nullptr;
@@ -130,6 +142,16 @@ class MainWindow : public QMainWindow, public StartupHost {
   QLineEdit* linkRootEdit = nullptr;
   QPushButton* createButton = nullptr;
   QCheckBox* openInBrowserCheck = nullptr;
+  QCheckBox* followLinksCheck = nullptr;
+  QCheckBox* stayOnFileSystemCheck = nullptr;
+  QLineEdit* leaveOutEdit = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QLabel* currentPathLabel = nullptr;
+  QLabel* resultLabel = nullptr;
+  QPushButton* openPageButton = nullptr;
+  QPushButton* showInFolderButton = nullptr;
+  QPushButton* copyPathButton = nullptr;
   LinkLabel* translatorLink = nullptr;
   LinkLabel* editTemplateLink = nullptr;
   LinkLabel* contactLink = nullptr;

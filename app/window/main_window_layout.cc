@@ -1,10 +1,12 @@
 // The window's controls: texts, tool tips, sizes and places.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,9 +38,13 @@ int scaled(int designUnits) { return qRound(designUnits * layoutScale()); }
 
 QSize scaled(int width, int height) { return QSize(scaled(width), scaled(height)); }
 
-// The design size of the client area; the tab control and the status bar fill it.
+// The design size of the client area: the tab control, the run's panel
+// below it and the status bar fill it. The tabs are 48 taller than the
+// first design for the leave-out row; the panel adds 70.
 constexpr int kClientWidth = 354;
-constexpr int kClientHeight = 344;
+constexpr int kClientHeight = 464;
+constexpr int kTabsHeight = 358;
+constexpr int kRunPanelTop = 369;
 constexpr int kStatusBarHeight = 22;
 
 template <typename W>
@@ -91,10 +97,11 @@ void MainWindow::createControls() {
   client->setObjectName("client");
   setCentralWidget(client);
 
-  tabs = place(new QTabWidget(client), "tabs", 8, 7, 338, 310);
+  tabs = place(new QTabWidget(client), "tabs", 8, 7, 338, kTabsHeight);
   tabs->addTab(createSnapshotTab(), label(user_texts::kSnapshotTab));
   tabs->addTab(createCustomDesignTab(), label(user_texts::kCustomDesignTab));
   tabs->addTab(createAboutTab(), label(user_texts::kAboutTab));
+  createRunPanel(client);
 
   QStatusBar* statusBar = new QStatusBar(this);
   statusBar->setObjectName("statusBar");
@@ -116,8 +123,13 @@ QWidget* MainWindow::createSnapshotTab() {
   snapshotTab->setFont(font);
 
   text(snapshotTab, "rootFolderLabel", label(user_texts::kRootFolderLabel), 8, 10);
-  rootFolderEdit = place(new QLineEdit(snapshotTab), "rootFolderEdit", 10, 28, 266, 24);
-  rootFolderEdit->setReadOnly(true);
+  // Typed or pasted, or one of the recent roots from the list.
+  rootFolderBox = place(new QComboBox(snapshotTab), "rootFolderBox", 10, 28, 266, 24);
+  rootFolderBox->setEditable(true);
+  rootFolderBox->setInsertPolicy(QComboBox::NoInsert);
+  rootFolderBox->setToolTip(label(user_texts::kRecentRootsTip));
+  rootFolderEdit = rootFolderBox->lineEdit();
+  rootFolderEdit->setObjectName("rootFolderEdit");
   browseButton = place(new QPushButton(snapshotTab), "browseButton", 282, 27, 28, 26);
   browseButton->setIcon(pictures::icon(pictures::kOpenFolder));
   browseButton->setIconSize(scaled(18, 18));
@@ -127,6 +139,11 @@ QWidget* MainWindow::createSnapshotTab() {
   includeHiddenCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
   includeSystemCheck = place(new QCheckBox(label(user_texts::kIncludeSystem), snapshotTab), "includeSystemCheck", 10, 82);
   includeSystemCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
+  followLinksCheck = place(new QCheckBox(label(user_texts::kFollowLinks), snapshotTab), "followLinksCheck", 170, 60);
+  followLinksCheck->setToolTip(label(user_texts::kFollowLinksTip));
+  stayOnFileSystemCheck =
+      place(new QCheckBox(label(user_texts::kStayOnFileSystem), snapshotTab), "stayOnFileSystemCheck", 170, 82);
+  stayOnFileSystemCheck->setToolTip(label(user_texts::kStayOnFileSystemTip));
 
   text(snapshotTab, "titleLabel", label(user_texts::kTitleLabel), 8, 110);
   titleEdit = place(new QLineEdit(snapshotTab), "titleEdit", 10, 128, 300, 24);
@@ -139,17 +156,44 @@ QWidget* MainWindow::createSnapshotTab() {
   linkRootEdit->setToolTip(
       label(user_texts::kLinkRootTip));
 
-  createButton = place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 212,
-                    160, 37);
+  text(snapshotTab, "leaveOutLabel", label(user_texts::kLeaveOutLabel), 8, 210);
+  leaveOutEdit = place(new QLineEdit(snapshotTab), "leaveOutEdit", 10, 228, 300, 24);
+  leaveOutEdit->setToolTip(label(user_texts::kLeaveOutTip));
+
+  createButton =
+      place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 260, 160, 37);
   createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
   createButton->setIconSize(scaled(24, 24));
   createButton->setStyleSheet(QStringLiteral("text-align: right; padding-right: 12px;"));
   createButton->setDefault(true);
   createButton->setEnabled(false);
 
-  openInBrowserCheck = place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab),
-                        "openInBrowserCheck", 150, 253);
+  openInBrowserCheck =
+      place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab), "openInBrowserCheck", 150, 301);
   return snapshotTab;
+}
+
+QWidget* MainWindow::createRunPanel(QWidget* parent) {
+  // Outside the tabs, so Cancel stays live while they are locked. During a
+  // run: the bar, Cancel and the current item; after it: the result line and
+  // what can be done with the page.
+  auto* panel = place(new QWidget(parent), "runPanel", 8, kRunPanelTop, 338, 70);
+  progressBar = place(new QProgressBar(panel), "progressBar", 0, 2, 254, 20);
+  progressBar->setTextVisible(false);
+  progressBar->setRange(0, 1000);
+  cancelButton = place(new QPushButton(label(user_texts::kCancelButton), panel), "cancelButton", 262, 0, 76, 24);
+  currentPathLabel = place(new QLabel(panel), "currentPathLabel", 0, 28, 338, 20);
+
+  resultLabel = place(new QLabel(panel), "resultLabel", 0, 0, 338, 38);
+  openPageButton = place(new QPushButton(label(user_texts::kOpenPageButton), panel), "openPageButton", 0, 44, 76, 24);
+  showInFolderButton =
+      place(new QPushButton(label(user_texts::kShowInFolderButton), panel), "showInFolderButton", 82, 44, 120, 24);
+  copyPathButton = place(new QPushButton(label(user_texts::kCopyPathButton), panel), "copyPathButton", 208, 44, 96, 24);
+  // None of them takes Enter from the create button.
+  for (QPushButton* button : {cancelButton, openPageButton, showInFolderButton, copyPathButton}) {
+    button->setAutoDefault(false);
+  }
+  return panel;
 }
 
 QWidget* MainWindow::createCustomDesignTab() {

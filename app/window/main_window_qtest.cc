@@ -1,18 +1,21 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QFile>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <atomic>
 #include <filesystem>
@@ -97,7 +100,9 @@ class WindowTest : public QObject {
   void dropsSetTheRootOnlyForOneFolder_data();
   void dropsSetTheRootOnlyForOneFolder();
   void keysWhileIdleAndBusy();
-  void closeDuringJobIsRefusedButSaves();
+  void closeDuringJobAsksWhetherToCancel();
+  void runPanelInEachPhase();
+  void typedRootIsCheckedAndRecentRootsOffered();
   void endRequestCancelsTheJobFirst();
   void createAsksForTheFileAndWritesThePage();
   void saveDialogAsksBeforeReplacingTheWrittenFile_data();
@@ -111,7 +116,7 @@ class WindowTest : public QObject {
   void folderPickerSetsOrClearsTheRoot();
   void linksOpenTheirTargets();
   void brokenSettingsFileIsToldOnce();
-  void excludeSettingShapesTheJob();
+  void optionsShapeTheJobAndComeBack();
   void qtDialogsSpeakTheWindowsLanguage();
 
  private:
@@ -226,7 +231,7 @@ void WindowTest::firstStartShowsTheEmptyWindow() {
   QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(window->x(), area.x() + (area.width() - window->frameGeometry().width()) / 2);
   QCOMPARE(window->y(), area.y() + (area.height() - window->frameGeometry().height()) / 2);
-  QCOMPARE(window->size(), QSize(354, 344));
+  QCOMPARE(window->size(), QSize(354, 464));
   QCOMPARE(window->windowTitle(), kIdleTitle);
   QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
@@ -268,6 +273,15 @@ void WindowTest::controlsCarryTheirTexts_data() {
   row("linkRootEdit", QString(), QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
   row("createButton", QStringLiteral(" 创建快照"));
   row("openInBrowserCheck", QStringLiteral("就绪后在浏览器中打开"));
+  row("followLinksCheck", QStringLiteral("跟随链接"), QStringLiteral("进入指向文件夹的链接, 每个实际文件夹只进入一次"));
+  row("stayOnFileSystemCheck", QStringLiteral("不跨越文件系统"), QStringLiteral("位于其他文件系统上的文件夹保持为空"));
+  row("leaveOutLabel", QStringLiteral("排除:"));
+  row("leaveOutEdit", QString(),
+      QStringLiteral("要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)"));
+  row("cancelButton", QStringLiteral("取消"));
+  row("openPageButton", QStringLiteral("打开"));
+  row("showInFolderButton", QStringLiteral("在文件夹中显示"));
+  row("copyPathButton", QStringLiteral("复制路径"));
   row("customDesignIntroLabel", QStringLiteral("您可以根据需要更改生成的 html 文件的外观. 例如, "
                                "您可能需要更改徽标和颜色以符合您公司的要求."));
   row("customDesignTemplateLabel", QStringLiteral("如果你知道一些 html/css, 你可以自己修改模板, 以更好地满足你的需要:"));
@@ -299,8 +313,8 @@ void WindowTest::controlsCarryTheirTexts() {
   QCOMPARE(findControl<QGroupBox>(*window, "moreUtilitiesBox")->title(), QStringLiteral("更多实用程序"));
   QCOMPARE(findControl<QPushButton>(*window, "createButton")->size(), QSize(160, 37));
   QCOMPARE(findControl<QPushButton>(*window, "browseButton")->size(), QSize(28, 26));
-  QCOMPARE(findControl<QLineEdit>(*window, "rootFolderEdit")->width(), 266);
-  QVERIFY(findControl<QLineEdit>(*window, "rootFolderEdit")->isReadOnly());
+  QCOMPARE(findControl<QComboBox>(*window, "rootFolderBox")->width(), 266);
+  QVERIFY(!findControl<QLineEdit>(*window, "rootFolderEdit")->isReadOnly());  // a path can be typed or pasted
   QVERIFY(!window->statusBar()->isSizeGripEnabled());
 }
 
@@ -454,23 +468,107 @@ void WindowTest::keysWhileIdleAndBusy() {
   QCOMPARE(opened_.size(), size_t(1));
 }
 
-void WindowTest::closeDuringJobIsRefusedButSaves() {
+void WindowTest::closeDuringJobAsksWhetherToCancel() {
   auto window = makeWindow();
   showWindow(*window);
   window->move(40, 60);
   JobGate gate;
   startHeldJob(*window, gate);
 
+  // No: the run goes on, and the settings are saved all the same.
+  MessageBoxWatcher boxes;
+  boxes.answer = QMessageBox::No;
   QVERIFY(!window->close());
+  QCOMPARE(boxes.seen.size(), size_t(1));
+  QCOMPARE(boxes.seen[0].caption, QStringLiteral("Lumenfold"));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("快照仍在创建中. 要取消并关闭窗口吗?\n已有的页面保持不变."));
+  QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
   QVERIFY(window->isVisible());
+  QVERIFY(window->isBusy());
   std::string saved = readFileContent(settingsFile_);
   QVERIFY(saved.find("<WindowLeft>40</WindowLeft>") != std::string::npos);
   QVERIFY(saved.find("<WindowTop>60</WindowTop>") != std::string::npos);
 
+  // Yes: cancelled, and closed once the job has ended, the old page kept.
+  test_support::writeFileContent(*dir_ / "out.html", "old page");
+  boxes.answer = QMessageBox::Yes;
+  QVERIFY(!window->close());
+  QCOMPARE(boxes.seen.size(), size_t(2));
+  QVERIFY(window->isVisible());
+  QVERIFY(!findControl<QPushButton>(*window, "cancelButton")->isEnabled());
+  QVERIFY(!window->close());  // asked again while it stops: no second question
+  QCOMPARE(boxes.seen.size(), size_t(2));
+  gate.open();
+  QTRY_VERIFY(!window->isVisible());
+  QVERIFY(!window->isBusy());
+  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("用户已取消"));
+  QCOMPARE(readFileContent(*dir_ / "out.html"), std::string("old page"));
+}
+
+void WindowTest::runPanelInEachPhase() {
+  test_support::makeTree(dir_->path(), {"root/x.txt"});
+  test_support::writeFileContent(*dir_ / "root/y.bin", std::string(2048, 'y'));
+  auto window = makeWindow();
+  std::vector<std::string> shown;
+  window->services().showInFileManager = [&](const std::string& file) -> platform::Status {
+    shown.push_back(file);
+    return {};
+  };
+  showWindow(*window);
+  auto* bar = findControl<QProgressBar>(*window, "progressBar");
+  auto* cancel = findControl<QPushButton>(*window, "cancelButton");
+  auto* current = findControl<QLabel>(*window, "currentPathLabel");
+  auto* result = findControl<QLabel>(*window, "resultLabel");
+  auto* open = findControl<QPushButton>(*window, "openPageButton");
+  auto* reveal = findControl<QPushButton>(*window, "showInFolderButton");
+  auto* copy = findControl<QPushButton>(*window, "copyPathButton");
+  auto* status = findControl<QLabel>(*window, "statusLabel");
+
+  // Before: an empty bar, nothing to cancel, no result.
+  QVERIFY(bar->isVisible() && !bar->isEnabled() && bar->value() <= 0);
+  QVERIFY(cancel->isVisible() && !cancel->isEnabled());
+  QVERIFY(!result->isVisible() && !open->isVisible() && !reveal->isVisible() && !copy->isVisible());
+
+  // During: a busy bar (no earlier page of this root), Cancel, the figures.
+  JobGate gate;
+  startHeldJob(*window, gate);
+  QVERIFY(bar->isEnabled());
+  QCOMPARE(bar->maximum(), 0);
+  QVERIFY(cancel->isEnabled());
+  QVERIFY(!result->isVisible());
+  QTRY_VERIFY(status->text().contains(QStringLiteral("个文件夹")));
+  QVERIFY(current->width() <= findControl<QWidget>(*window, "runPanel")->width());
   gate.open();
   QTRY_VERIFY(!window->isBusy());
-  QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("就绪!"));
-  QVERIFY(window->close());
+
+  // After: the page's line and what can be done with it.
+  const std::string page = *dir_ / "out.html";
+  QVERIFY(result->isVisible() && !bar->isVisible() && !cancel->isVisible());
+  QVERIFY2(result->text().startsWith(QStringLiteral("已写入 ")), qPrintable(result->text()));
+  const QString whole = result->toolTip().isEmpty() ? result->text() : result->toolTip();
+  const QRegularExpression expected(
+      QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
+      QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
+  QVERIFY2(expected.match(whole).hasMatch(), qPrintable(whole));
+  QVERIFY(open->isEnabled() && reveal->isEnabled() && copy->isEnabled());
+  opened_.clear();
+  open->click();
+  QCOMPARE(opened_, std::vector<std::string>{page});
+  reveal->click();
+  QCOMPARE(shown, std::vector<std::string>{page});
+  copy->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(page));
+  QCOMPARE(status->text(), QStringLiteral("路径已复制"));
+
+  // The next job of that root knows what to expect: a share in the bar.
+  JobGate second;
+  startHeldJob(*window, second);
+  QCOMPARE(bar->maximum(), 1000);
+  pressKey(*window, Qt::Key_Escape);
+  second.open();
+  QTRY_VERIFY(!window->isBusy());
+  QCOMPARE(result->text(), QStringLiteral("已取消, 已有的页面保持不变"));
+  QVERIFY(!open->isEnabled() && !reveal->isEnabled() && !copy->isEnabled());
 }
 
 void WindowTest::endRequestCancelsTheJobFirst() {
@@ -679,6 +777,8 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法打开用于阅读的 Template.html")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
   QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("发生了一个错误..."));
+  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照, 已有的页面保持不变"));
+  QVERIFY(!findControl<QPushButton>(*window, "openPageButton")->isEnabled());
   QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
   QVERIFY(!QApplication::overrideCursor());
@@ -827,12 +927,14 @@ void WindowTest::brokenSettingsFileIsToldOnce() {
   QVERIFY(findControl<QCheckBox>(*next, "includeHiddenCheck")->isChecked());
 }
 
-void WindowTest::excludeSettingShapesTheJob() {
+void WindowTest::optionsShapeTheJobAndComeBack() {
   test_support::makeTree(dir_->path(), {"root/a.txt", "root/b.tmp", "root/cache/c.txt", "root/keep/cache.txt"});
-  writeSettings("<Exclude>cache;*.tmp</Exclude>");
   auto window = makeWindow();
   showWindow(*window);
   window->setRootFolder(*dir_ / "root", true);
+  findControl<QLineEdit>(*window, "leaveOutEdit")->setText("cache;*.tmp");
+  findControl<QCheckBox>(*window, "followLinksCheck")->setChecked(true);
+  findControl<QCheckBox>(*window, "stayOnFileSystemCheck")->setChecked(true);
   saveAnswer_ = *dir_ / "page.html";
   findControl<QPushButton>(*window, "createButton")->click();
   QTRY_VERIFY(!window->isBusy());
@@ -841,19 +943,68 @@ void WindowTest::excludeSettingShapesTheJob() {
   QVERIFY(page.find("cache.txt") != std::string::npos);
   QVERIFY(page.find("b.tmp") == std::string::npos);
   QVERIFY(page.find("c.txt") == std::string::npos);
-  window->close();
+  QVERIFY(window->close());
+
+  // Stored in the settings file, and shown again by the next window.
+  std::string saved = readFileContent(settingsFile_);
+  QVERIFY(saved.find("<Exclude>cache;*.tmp</Exclude>") != std::string::npos);
+  QVERIFY(saved.find("<FollowLinks>True</FollowLinks>") != std::string::npos);
+  QVERIFY(saved.find("<StayOnFileSystem>True</StayOnFileSystem>") != std::string::npos);
+  Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
+  auto next = makeWindow();
+  showWindow(*next);
+  QCOMPARE(findControl<QLineEdit>(*next, "leaveOutEdit")->text(), QStringLiteral("cache;*.tmp"));
+  QVERIFY(findControl<QCheckBox>(*next, "followLinksCheck")->isChecked());
+  QVERIFY(findControl<QCheckBox>(*next, "stayOnFileSystemCheck")->isChecked());
 
   // A pattern that can never match is refused before anything is asked.
-  writeSettings("<Exclude>a/../b</Exclude>");
+  findControl<QLineEdit>(*next, "leaveOutEdit")->setText("a/../b");
   saveRequests_.clear();
-  auto refused = makeWindow();
-  showWindow(*refused);
-  refused->setRootFolder(*dir_ / "root", true);
   MessageBoxWatcher boxes;
-  findControl<QPushButton>(*refused, "createButton")->click();
+  findControl<QPushButton>(*next, "createButton")->click();
   QCOMPARE(boxes.seen.size(), size_t(1));
-  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("设置文件中的 Exclude 不可用: ")));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("排除项不可用: \"a/../b\"")));
   QVERIFY(saveRequests_.empty());
+}
+
+void WindowTest::typedRootIsCheckedAndRecentRootsOffered() {
+  test_support::makeTree(dir_->path(), {"first/x.txt", "second/", "file.txt"});
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* root = findControl<QLineEdit>(*window, "rootFolderEdit");
+  auto* create = findControl<QPushButton>(*window, "createButton");
+  auto* box = findControl<QComboBox>(*window, "rootFolderBox");
+
+  // Typed (or pasted) text enables the button; it is checked on the click.
+  MessageBoxWatcher boxes;
+  QTest::keyClicks(root, QString::fromStdString(*dir_ / "gone"));
+  QVERIFY(create->isEnabled());
+  create->click();
+  root->setText(QString::fromStdString(*dir_ / "file.txt"));
+  create->click();
+  QCOMPARE(boxes.seen.size(), size_t(2));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("根文件夹不存在: ") + QString::fromStdString(*dir_ / "gone"));
+  QCOMPARE(boxes.seen[1].text,
+           QStringLiteral("根文件夹是一个文件, 不是文件夹: ") + QString::fromStdString(*dir_ / "file.txt"));
+  QVERIFY(saveRequests_.empty());
+
+  // A typed folder runs as it is; each root run is offered again, the latest first.
+  saveAnswer_ = *dir_ / "page.html";
+  for (const char* folder : {"first", "second"}) {
+    root->setText(QString::fromStdString(*dir_ / folder));
+    create->click();
+    QTRY_VERIFY(!window->isBusy());
+  }
+  QCOMPARE(box->count(), 2);
+  QCOMPARE(box->itemText(0), QString::fromStdString(*dir_ / "second"));
+  QCOMPARE(box->itemText(1), QString::fromStdString(*dir_ / "first"));
+  findControl<QLineEdit>(*window, "titleEdit")->setText("typed title");
+  box->activated(1);
+  QCOMPARE(root->text(), QString::fromStdString(*dir_ / "first"));
+  QCOMPARE(findControl<QLineEdit>(*window, "titleEdit")->text(),
+           QStringLiteral("快照 ") + QString::fromStdString(*dir_ / "first"));
+  QVERIFY(window->close());
+  QVERIFY(readFileContent(settingsFile_).find("\t" + (*dir_ / "first")) != std::string::npos);
 }
 
 void WindowTest::qtDialogsSpeakTheWindowsLanguage() {

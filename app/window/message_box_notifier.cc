@@ -31,6 +31,5 @@ void MessageBoxNotifier::notifyUnmatchedPatterns(const std::vector<std::string>&
 }
 
 void MessageBoxNotifier::notifyUnreadItems(std::uint64_t count) {
-  unreadItems_ = count;
   std::cerr << user_texts::unreadItemsLine(count) << std::endl;
 }

@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "job/job_notifier.h"
 
@@ -16,14 +17,9 @@ class MessageBoxNotifier : public QObject, public JobNotifier {
   explicit MessageBoxNotifier(QObject* parent = nullptr) : QObject(parent) {}
   void notifyError(const JobError& error) override;
   // Standard error gets the command line's summary line, so a run from a
-  // script or cron reports it too; the status bar says it after "就绪!".
+  // script or cron reports it too; the window's result says it as well.
   void notifyUnreadItems(std::uint64_t count) override;
   void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override;
-  // The count the last job told, and forgets it.
-  std::uint64_t takeUnreadItems() { return unreadItems_.exchange(0); }
-
- private:
-  std::atomic<std::uint64_t> unreadItems_ = 0;
 };
 
 // A modal error box with one OK button and no owner window.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/window/page_file_name.h"
+#include "app/window_model/page_file_name.h"
 
 // The save dialog for a page. The window adds ".html" to a chosen name that
 // lacks it, so the dialog asks before replacing the file that will really be

@@ -15,7 +15,7 @@ import { bytesToSize, timestampToDate } from './format.js';
 import { relayoutAfterResize } from './layout.js';
 import { buildFileLinkMarkup } from './links.js';
 import { countsLine, folderLinkMarkup, listingHooks, showFolder, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
-import { getDirModified, getDirName, getDirNameAndPath, getSubdirs, toDisplayPath } from './model.js';
+import { getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
 import { folderTree } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { searchDisplayLocation } from './search_query.js';
@@ -344,7 +344,7 @@ function otherPathHere(id) {
 
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
-  return { name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id), date: getDirModified(id),
+  return { name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')), date: getDirModified(id),
     change: change, tooltip: '', other: false,
     nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
 }

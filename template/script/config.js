@@ -32,4 +32,7 @@ export const pageState = {
   previouslySelectedNode: null,
   // The table of the list pane (createVirtualTable).
   listTable: null,
+  // Draws the list pane's view again after the size mode changed; null for
+  // a folder's listing, which is shown again instead.
+  redrawView: null,
 };

@@ -5,7 +5,7 @@
 // file's size, which their sort, bars and export already read.
 
 import { addSizes, sizeFromValue } from './exact_sizes.js';
-import { folderRecord, getDirTreeSize, getSubdirs } from './model.js';
+import { folderRecord, getSubdirs } from './model.js';
 import { splitRecordEntry } from './text.js';
 
 const exactSums = new Map();  // folder id -> decimal text, once worked out
@@ -36,10 +36,14 @@ function exactSubtreeSize(start) {
   return sum;
 }
 
-export function exactTreeSize(id) {
-  const rounded = getDirTreeSize(id);
+// rounded: the model's size of the folder as the view shows it. The exact
+// sum of the files' lengths takes its place only where it is that size to
+// the last bit of a number: a size on disk, or one that counts a file of
+// several names once, is another size and stays as the model gives it.
+export function exactTreeSize(id, rounded) {
   if (!(rounded > Number.MAX_SAFE_INTEGER)) return rounded;
   const key = Number(id);
-  if (!exactSums.has(key)) exactSums.set(key, String(exactSubtreeSize(key)));
-  return exactSums.get(key);
+  if (!exactSums.has(key)) exactSums.set(key, exactSubtreeSize(key));
+  const exact = exactSums.get(key);
+  return Number(exact) === rounded ? String(exact) : rounded;
 }

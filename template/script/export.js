@@ -13,6 +13,8 @@ import { timestampToIsoString } from './format.js';
 import { displaySeparator } from './model.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText } from './text.js';
+import { hasSizeFacts } from './file_sizes.js';
+import { exportItemSize } from './file_sizes_shown.js';
 
 // ---- The export box's text ----
 
@@ -42,6 +44,7 @@ function exportBoxText(exactText, items, options, limit) {
       decode: options.format === 'csv' ? decodeHtmlText : function (s) { return visibleControlCharacters(decodeHtmlText(s)); },
       isoDate: timestampToIsoString,
       separator: displaySeparator,
+      sizeIn: exportSizeIn(),
     }, limit).text;
   });
 }
@@ -49,6 +52,11 @@ function exportBoxText(exactText, items, options, limit) {
 function showExportExactNote(shown) {
   showNote('export_exact_note', shown ? pageTexts.exportBox.exactNote : '',
       { tag: 'span', parent: $('#export_save').parentNode });
+}
+
+// The sizes the export writes, from the size facts where the page has them.
+function exportSizeIn() {
+  return hasSizeFacts() ? exportItemSize : undefined;
 }
 
 // ---- Saving ----
@@ -84,7 +92,8 @@ export const { setUpExport } = (function () {
   const previewLines = 1000;
 
   function exportEnv() {
-    return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator };
+    return { decode: decodeHtmlText, isoDate: timestampToIsoString, separator: displaySeparator,
+      sizeIn: exportSizeIn() };
   }
 
   function exportOptionBox(name) {
@@ -98,7 +107,7 @@ export const { setUpExport } = (function () {
   function readExportOptions() {
     const checked = $('#export_lightbox input[name="export_options"]:checked');
     const columns = {};
-    for (const column of exportColumns) columns[column.option] = exportColumnBox(column).checked;
+    for (const column of exportColumns) columns[column.option] = Boolean(exportColumnBox(column) && exportColumnBox(column).checked);
     return {
       files: exportOptionBox('files').checked,
       dirs: exportOptionBox('dirs').checked,
@@ -131,7 +140,7 @@ export const { setUpExport } = (function () {
   }
 
   function setExportColumnsEnabled(enabled) {
-    for (const column of exportColumns) exportColumnBox(column).disabled = !enabled;
+    for (const column of exportColumns) if (exportColumnBox(column)) exportColumnBox(column).disabled = !enabled;
     $('#export_options_columns').style.opacity = enabled ? '1' : '0.5';
   }
 

@@ -11,11 +11,13 @@ export const exportFormats = {
 };
 
 // The optional fields after the name, in their order: option (its box in the
-// lightbox is export_checkbox_col_<option>), JSON member, CSV header word.
+// lightbox is export_checkbox_col_<option>, which pages without sizes on disk
+// lack for disk), JSON member, CSV header word.
 export const exportColumns = [
   { option: 'path', member: 'path', header: 'Path' },
   { option: 'type', member: 'type', header: 'Type' },
   { option: 'size', member: 'size', header: 'Size' },
+  { option: 'disk', member: 'sizeOnDisk', header: 'Size on disk' },
   { option: 'date', member: 'date', header: 'Date' },
 ];
 
@@ -69,7 +71,9 @@ function exportLines(items, options, env, limit) {
       continue;
     }
     const values = {
-      path: path, type: item.type, size: item.size, date: exportIsoDate(item.date, env.isoDate),
+      path: path, type: item.type, date: exportIsoDate(item.date, env.isoDate),
+      size: env.sizeIn ? env.sizeIn(item, 'apparent') : item.size,
+      disk: env.sizeIn && options.columns.disk ? env.sizeIn(item, 'disk') : '',
     };
     if (options.format === 'json') {
       let object = '{"name":' + JSON.stringify(name);
@@ -100,9 +104,10 @@ function joinExportLines(result, format) {
 // The export text of a view.
 //   items: current view items ({ name, path, type, size, date }; name and path
 //          as markup text, path in the snapshot's separator)
-//   options: { files, dirs, fullPath, columns: { path, type, size, date }, format }
+//   options: { files, dirs, fullPath, columns: { path, type, size, disk, date }, format }
 //   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
-//          separator ("/" or "\") }
+//          separator ("/" or "\"), sizeIn (optional: an item's size in the
+//          mode 'apparent' or 'disk'; without it the item's size is written) }
 export function buildExportText(items, options, env) {
   return joinExportLines(exportLines(items, options, env), options.format);
 }

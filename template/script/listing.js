@@ -12,7 +12,7 @@ import { $, delegate, escapeHtml, on } from './dom.js';
 import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate, timestampTooltip } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
-import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirSize, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
+import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
 import { expandToFolder, folderPathToHash } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { rememberSort, rememberedSortFor } from './list_sort_memory.js';
@@ -21,6 +21,8 @@ import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { createVirtualTable } from './virtual_table.js';
 import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
+import { entryLengthText, ownFilesBytes, shownFileSize, subfoldersBytes } from './file_sizes.js';
+import { fileMarksMarkup, sameFolderMarkup, sizeHeadingTooltip } from './file_sizes_shown.js';
 
 // A view that draws a folder's listing its own way sets showFolder(folderId,
 // before, className): it draws the table (before: the markup above it,
@@ -60,7 +62,7 @@ export const {
   // The Size and Modified columns of a view whose rows are current view items.
   function sizeAndDateColumns(items) {
     return [
-      { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort',
+      { heading: pageTexts.headings.size, tooltip: sizeHeadingTooltip(), widthClass: 'col_size', sorter: 'datasort',
         sortValue: function (i) { return items[i].size; },
         text: function (i) { return bytesToSize(items[i].size); } },
       { heading: pageTexts.headings.modified, widthClass: 'col_date', sorter: 'datasort',
@@ -87,6 +89,8 @@ export const {
       onEnter: openRow,
       onBack: openParentFolder,
     }, spec));
+    // How the view is drawn again in the other size mode (none for a folder's listing).
+    pageState.redrawView = spec.redraw || null;
     return pageState.listTable;
   }
 
@@ -137,13 +141,15 @@ export const {
     const subfolders = getSubdirs(folderId);
     let folderBytes = 0;
     for (const subId of subfolders) {
-      folderBytes += getDirTreeSize(subId);
-      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: exactTreeSize(subId), date: getDirModified(subId) });
+      const size = getDirTreeSize(subId);
+      folderBytes += size;
+      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: exactTreeSize(subId, size), date: getDirModified(subId), folderId: Number(subId) });
     }
     const record = folderRecord(folderId) || ['', 0, ''];
     for (let i = 1; i < record.length - 2; i++) {
       const fields = splitRecordEntry(String(record[i]));
-      items.push({ name: fields[0], path: viewPath, type: 'file', size: fields[1], date: fields[2] });
+      items.push({ name: fields[0], path: viewPath, type: 'file', size: shownFileSize(folderId, i - 1, fields[1]), date: fields[2],
+        folderId: Number(folderId), position: i - 1 });
     }
     pageState.currentView = items;
     const folders = subfolders.length;
@@ -154,8 +160,10 @@ export const {
     function renderRow(i) {
       const item = items[i];
       const name = i < folders
-        ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
-        : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>';
+        ? '<span class="file_folder">' + folderLinkMarkup(subfolders[i], ' ' + visibleNameMarkup(item.name)) + '</span>' +
+          sameFolderMarkup(subfolders[i], folderLinkMarkup)
+        : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>' +
+          fileMarksMarkup(folderId, item.position, entryLengthText(folderId, item.position));
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
           sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfFolder)) + '</tr>\n';
     }
@@ -172,7 +180,8 @@ export const {
     // Going up, the cursor rests on the folder just left, in view.
     const leftRow = cameFrom < 0 ? -1 : subfolders.findIndex(function (id) { return Number(id) === cameFrom; });
     if (leftRow >= 0) table.setCursor(table.order().indexOf(leftRow));
-    $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, items.length - folders, getDirSize(folderId));
+    $('#list_footer_info_label').textContent = countsLine(folders, subfoldersBytes(folderId, folderBytes), items.length - folders,
+        ownFilesBytes(folderId));
     return false;
   }
 

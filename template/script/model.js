@@ -3,15 +3,15 @@
 //
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
 // getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getPathToDir,
-// getFolderIdFromPath, buildParentLookup, parentFolderId, and the snapshot's
-// separator: isPosixSnapshot, displaySeparator, toDisplayPath.
+// getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+// and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
 import { numDirs, sourceRoot } from './config.js';
 import { splitRecordEntry } from './text.js';
 
 export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId,
+  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
   isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
@@ -131,19 +131,29 @@ export const {
     return result;
   }
 
-  // Subtree sizes are worked out once per folder and kept: the model never
-  // changes, and walking the subtree at every call is quadratic on deep trees.
-  let treeSizes = null;
-  let treeSizeState = null;  // 0 not seen, 1 entered, 2 done
+  // Subtree sizes are worked out once per folder and size mode and kept: the
+  // model never changes, and walking the subtree at every call is quadratic
+  // on deep trees. mode: the shown size mode when not given.
+  const treeSizeCaches = {};
 
-  function getDirTreeSize(id) {
+  // What each folder adds to its subtree's size and the mode sizes are shown
+  // in: the record's bytes of its own files, in the one mode 'apparent',
+  // unless the size facts say otherwise ({ shownMode(), bytes(id, mode) }).
+  let folderBytes = null;
+
+  function countFolderBytesWith(counter) {
+    folderBytes = counter;
+    for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
+  }
+
+  function getDirTreeSize(id, mode) {
     if (!folderRecord(id)) return 0;
     const start = Number(id);
     if (!Number.isInteger(start)) return 0;
-    if (!treeSizes) {
-      treeSizes = new Float64Array(numDirs);
-      treeSizeState = new Uint8Array(numDirs);
-    }
+    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
+    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
+    const treeSizes = treeSizeCaches[counted].sizes;
+    const treeSizeState = treeSizeCaches[counted].state;  // 0 not seen, 1 entered, 2 done
     subfolderIndex();
     // Post-order walk with an explicit stack, so deep trees cannot exhaust the
     // call stack; a folder listed twice or in a cycle is counted once. The
@@ -163,7 +173,7 @@ export const {
       }
       pending.pop();
       if (treeSizeState[current] === 1) {
-        let sum = getDirSize(current);
+        let sum = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
           if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
@@ -207,7 +217,7 @@ export const {
 
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId,
+    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
     isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();

@@ -2,12 +2,13 @@
 
 import { numDirs, originalHash } from './config.js';
 import { $, on } from './dom.js';
-import { bytesToSize } from './format.js';
-import { getDirName, getDirTreeSize, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
+import { getDirName, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
 import { pageTexts } from './page_texts.js';
 import { createTree } from './tree.js';
 import { readSearchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
+import { folderTreeTooltip } from './file_sizes_shown.js';
+import { splitSizeModeHash } from './size_mode_hash.js';
 
 export let folderTree = null;
 
@@ -18,7 +19,7 @@ function rootTreeTitle() {
 
 function folderTreeEntry(id) {
   return { title: visibleNameMarkup(getDirName(id)), key: String(id), isFolder: true, isLazy: true,
-    tooltip: bytesToSize(getDirTreeSize(id)) };
+    tooltip: folderTreeTooltip(id) };
 }
 
 // Adds an entry for each subfolder of node's folder. Each new entry is
@@ -71,7 +72,8 @@ export function folderPathToHash(path) {
 
 // The folder named by a hash (without its "#"), or -1: percent-decoded first,
 // then as it stands, for hashes typed by hand.
-function folderIdFromHash(hash) {
+function folderIdFromHash(fullHash) {
+  const hash = splitSizeModeHash(fullHash).rest;
   let decoded = null;
   try {
     decoded = decodeURIComponent(hash);
@@ -119,7 +121,7 @@ export function buildFolderTree(showFolder, afterChoice) {
   rootNode.activate();
 
   // A search's hash is run once the search is set up.
-  if (originalHash !== '' && !readSearchHash(originalHash)) {
+  if (splitSizeModeHash(originalHash).rest !== '' && !readSearchHash(originalHash)) {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
     else writeHash('');

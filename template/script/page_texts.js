@@ -10,8 +10,8 @@
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
-//     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes
-//                              the texts of each view
+//     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes,
+//     .sizes                   the texts of each view
 //   pageTexts.localLinksRefused  the alert of a local file link in Internet Explorer
 
 export const pageTexts = (function () {
@@ -215,6 +215,43 @@ export const pageTexts = (function () {
       },
       leftOut: function (patterns) { return 'Left out: ' + patterns.join('; '); },
       otherFileSystem: 'Kept empty, on another file system:',
+    },
+
+    // Which size the page shows, shared files, sizes on disk and folders reached twice.
+    sizes: {
+      modeLabel: 'Sizes:',
+      modes: { apparent: 'apparent size', disk: 'size on disk' },
+      modeTooltip: 'Apparent size: the length of each file. Size on disk: the space its blocks take. ' +
+          'A file with several names counts once in each folder. 1 KB here is 1,024 bytes, 1 MB 1,024 KB.',
+      // The Size heading's tooltip, by mode.
+      heading: {
+        apparent: 'Apparent size (the length of each file); 1 KB here is 1,024 bytes',
+        disk: 'Size on disk (the space the files\' blocks take); 1 KB here is 1,024 bytes',
+      },
+      exactBytes: function (count) {
+        return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ',') + (count === 1 ? ' byte' : ' bytes');
+      },
+      totals: function (apparent, disk) { return apparent + ', ' + disk + ' on disk'; },
+      totalsTooltip: function (apparent, disk) { return apparent + '; ' + disk + ' on disk'; },
+      sharedNote: function (saved) { return 'Shared files save ' + saved; },
+      sharedNoteTooltip: function (files, names, saved, savedOnDisk) {
+        return counted(files, 'file has', 'files have') + ' more than one name here (' + names +
+            ' names in all). Each counts its bytes once in every folder that holds its names, ' +
+            saved + ' (' + savedOnDisk + ' on disk) less than counted by name.';
+      },
+      sharedMark: function (names, linkCount) {
+        return 'This file has ' + names + ' names in this snapshot' +
+            (linkCount > names ? ' (' + linkCount + ' on its file system)' : '') + '; its bytes count once.';
+      },
+      sparseMark: function (length, onDisk) {
+        return 'Sparse or compressed: ' + length + ' long, ' + onDisk + ' on disk.';
+      },
+      // Markup: folderLink is the link to the folder, as markup.
+      sameFolderAs: function (folderLink) { return 'same folder as ' + folderLink; },
+      sameFolderTooltip: function (path) { return 'Not entered again: the same folder as ' + path; },
+      sameFolderNote: function (count) { return counted(count, 'folder', 'folders') + ' reached twice'; },
+      sameFolderNoteTooltip: 'Kept empty, the same folder as one listed elsewhere:',
+      exportOnDisk: 'On disk',
     },
 
     localLinksRefused: 'Internet Explorer does not allow linking to local files...',

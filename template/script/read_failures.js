@@ -69,7 +69,7 @@ function excludedTooltip(notes) {
 // A header note, at the end of the header's statistics so the header keeps
 // its height; a click on the read-failure note shows the folders in a list
 // over the page, as links that open them.
-function addHeaderNote(id, text, tooltip, folderIds) {
+export function addHeaderNote(id, text, tooltip, folderIds) {
   const header = $('#app_header .app_header_stats') || $('#app_header');
   if (!header) return;
   const note = document.createElement('span');

@@ -16,6 +16,8 @@ import { sizeBar } from './size_bar.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { searchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
+import { createOncePerFile, entryLengthText, firstNameIndex, hasSizeFacts, shownFileSize, shownSizeMode } from './file_sizes.js';
+import { fileMarksMarkup, sameFolderMarkup } from './file_sizes_shown.js';
 
 export const { setUpSearch, runSearchText } = (function () {
   // Snapshots of more files than this say that a search runs first.
@@ -27,6 +29,7 @@ export const { setUpSearch, runSearchText } = (function () {
 
   let searchKeyPressHandler = null;
   let runningSearch = null;  // { cancelled, headerBefore } while a search runs
+  let redrawSearch = null;  // runs the last search again
 
   // The index: one entry per folder (root excluded) and per file, folders
   // first in folder order, then each folder's files. Parallel arrays keep a
@@ -72,7 +75,7 @@ export const { setUpSearch, runSearchText } = (function () {
       const name = getDirName(id);
       index.lowerNames[n] = foldForSearch(decodeHtmlText(name));
       index.names[n] = name;
-      index.sizes[n] = getDirTreeSize(id);
+      index.sizes[n] = getDirTreeSize(id, 'apparent');
       index.times[n] = getDirModified(id);
       index.folderIds[n] = id;
       index.isDir[n] = 1;
@@ -104,6 +107,20 @@ export const { setUpSearch, runSearchText } = (function () {
     index.nextEntry = n;
     index.built = id >= numDirs;
     return index.built;
+  }
+
+  // An entry's size in the shown mode; the index holds the apparent sizes.
+  function entrySize(i) {
+    if (shownSizeMode() === 'apparent') return index.sizes[i];
+    if (index.isDir[i]) return getDirTreeSize(index.folderIds[i]);
+    return Number(shownFileSize(index.folderIds[i], filePosition(i), String(index.sizes[i]))) || 0;
+  }
+
+  // The place of a file entry among its folder's files (pages with size
+  // facts only): the files come after the folders, in record order, as the
+  // facts number the names.
+  function filePosition(i) {
+    return i - (numDirs - 1) - firstNameIndex(index.folderIds[i]);
   }
 
   function setUpSearch() {
@@ -185,6 +202,14 @@ export const { setUpSearch, runSearchText } = (function () {
     // Forward, and a link, bring it back.
     const dependsOnFolder = parsed.mode !== 'all' || split.filters.length > 0;
     writeHash(searchHash($('#search_text').value.trim(), dependsOnFolder ? pageState.currentDir : null));
+    // In the other size mode the same search runs again, from the same folder.
+    const searchedFrom = { dir: pageState.currentDir, id: pageState.currentDirId };
+    redrawSearch = function () {
+      pageState.currentDir = searchedFrom.dir;
+      pageState.currentDirId = searchedFrom.id;
+      pageState.previousSearchFor = null;
+      doSearch(true);
+    };
     setTimeout(function () { runSearch(job, split, parsed.mode); }, 1);
   }
 
@@ -251,7 +276,7 @@ export const { setUpSearch, runSearchText } = (function () {
         if (passesFilters) {
           entry.isDir = index.isDir[i] === 1;
           entry.name = names[i];
-          entry.size = index.sizeKnown[i] ? index.sizes[i] : NaN;
+          entry.size = index.sizeKnown[i] ? entrySize(i) : NaN;
           entry.time = index.times[i] === '' ? NaN : Number(index.times[i]);
           if (!passesFilters(entry)) continue;
         }
@@ -293,6 +318,9 @@ export const { setUpSearch, runSearchText } = (function () {
       }
       return path;
     }
+    const sizes = new Float64Array(found.length);
+    // A file found under several names counts its bytes once.
+    const once = createOncePerFile();
     // A found folder inside another found folder is in that one's bytes already.
     const foundFolders = new Set();
     for (const i of found) if (index.isDir[i]) foundFolders.add(index.folderIds[i]);
@@ -305,22 +333,24 @@ export const { setUpSearch, runSearchText } = (function () {
     for (let k = 0; k < found.length; k++) {
       const i = found[k];
       const folderId = index.folderIds[i];
+      sizes[k] = entrySize(i);
       if (index.isDir[i]) {
         folders++;
-        if (!insideFoundFolder(folderId)) folderBytes += index.sizes[i];
+        if (!insideFoundFolder(folderId)) folderBytes += sizes[k];
         view[k] = { name: index.names[i], path: displayPathOf(parentFolderId(folderId)), type: 'dir',
-          size: index.sizes[i], date: index.times[i] };
+          size: sizes[k], date: index.times[i], folderId: folderId };
       } else {
         files++;
-        fileBytes += index.sizes[i];
+        const position = hasSizeFacts() ? filePosition(i) : undefined;
+        if (position === undefined || once(folderId, position)) fileBytes += sizes[k];
         // A size that could not be read stays empty, as the record has it.
         view[k] = { name: index.names[i], path: displayPathOf(folderId), type: 'file',
-          size: index.sizeKnown[i] ? index.sizes[i] : '', date: index.times[i] };
+          size: index.sizeKnown[i] ? sizes[k] : '', date: index.times[i], folderId: folderId, position: position };
       }
     }
     pageState.currentView = view;
     let largest = 0;
-    for (const i of found) if (index.sizes[i] > largest) largest = index.sizes[i];
+    for (let k = 0; k < found.length; k++) if (sizes[k] > largest) largest = sizes[k];
     // Shares are of the searched scope: the whole snapshot, or the current folder.
     const whole = getDirTreeSize(mode === 'all' ? 0 : pageState.currentDirId);
 
@@ -340,8 +370,10 @@ export const { setUpSearch, runSearchText } = (function () {
       const item = view[k];
       const folder = folderCell(k);
       const name = index.isDir[i]
-        ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>'
-        : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>';
+        ? '<span class="file_folder">' + folderLinkMarkup(index.folderIds[i], ' ' + visibleNameMarkup(item.name)) + '</span>' +
+          sameFolderMarkup(index.folderIds[i], folderLinkMarkup)
+        : '<span class="file">' + buildFileLinkMarkup(item.name, index.folderPaths[index.folderIds[i]]) + '</span>' +
+          (item.position === undefined ? '' : fileMarksMarkup(item.folderId, item.position, entryLengthText(item.folderId, item.position)));
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
           folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
@@ -351,6 +383,7 @@ export const { setUpSearch, runSearchText } = (function () {
     $('#list_header').innerHTML = escapeHtml(pageTexts.search.results) + ' <span class="path_divider"></span>';
     showListTable({
       className: 'tablesorter',
+      redraw: redrawSearch,
       before: found.length === 0 ? '<p class="no_matches" role="status">' + escapeHtml(pageTexts.search.noMatches) + '</p>' : '',
       rowCount: found.length,
       renderRow: renderRow,

@@ -20,6 +20,8 @@ import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { setTreemapOpen, treemapOpen } from './treemap_view.js';
 import { writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
+import { createOncePerFile, entryLengthText, fileSizeIn, hasSizeFacts, shownFileSize, shownSizeMode } from './file_sizes.js';
+import { countedFileBytes, fileMarksMarkup, sizeHeadingTooltip } from './file_sizes_shown.js';
 
 export const { setUpSpaceViews } = (function () {
   const largestCount = 1000;
@@ -38,10 +40,12 @@ export const { setUpSpaceViews } = (function () {
     return order;
   }
 
-  // Calls visit(folderId, entryIndex, sizeText, entry, nameEnd) for every
-  // file of a subtree, cutting out only the size field of each entry; the
-  // name is entry.substring(0, nameEnd), for the visits that need it.
-  function forEachSubtreeFile(folderId, visit) {
+  // Calls visit(folderId, entryIndex, size, entry, nameEnd) for every file
+  // of a subtree, cutting out only the size field of each entry (the size is
+  // in the mode given, the shown one by default); the name is
+  // entry.substring(0, nameEnd), for the visits that need it.
+  function forEachSubtreeFile(folderId, visit, mode) {
+    const sizeMode = mode || shownSizeMode();
     for (const id of subtreeFolders(folderId)) {
       const record = folderRecord(id);
       if (!record) continue;
@@ -49,7 +53,8 @@ export const { setUpSpaceViews } = (function () {
         const entry = String(record[i]);
         const first = entry.indexOf('*');
         const second = first < 0 ? -1 : entry.indexOf('*', first + 1);
-        const size = first < 0 ? '' : entry.substring(first + 1, second < 0 ? entry.length : second);
+        const length = first < 0 ? '' : entry.substring(first + 1, second < 0 ? entry.length : second);
+        const size = sizeMode === 'apparent' ? length : fileSizeIn(id, i - 1, length, sizeMode);
         visit(id, i, size, entry, first < 0 ? entry.length : first);
       }
     }
@@ -85,7 +90,7 @@ export const { setUpSpaceViews } = (function () {
   function fileItem(folderId, entryIndex) {
     const fields = splitRecordEntry(String(folderRecord(folderId)[entryIndex]));
     return { name: fields[0], path: toDisplayPath(getDirNameAndPath(folderId)), type: 'file',
-      size: fields[1], date: fields[2], folderId: folderId };
+      size: shownFileSize(folderId, entryIndex - 1, fields[1]), date: fields[2], folderId: folderId, position: entryIndex - 1 };
   }
 
   function folderLocation(folderId) {
@@ -120,26 +125,27 @@ export const { setUpSpaceViews } = (function () {
   }
 
   // A table of files with a Folder column, as search results have it.
-  function showFileTable(items, shareText, whole) {
+  function showFileTable(items, shareText, whole, redraw) {
     pageState.currentView = items;
     let largest = 0;
-    let bytes = 0;
     for (const item of items) {
       const size = Number(item.size) || 0;
       if (size > largest) largest = size;
-      bytes += size;
     }
+    const bytes = countedFileBytes(items);
     function renderRow(k) {
       const item = items[k];
       const location = folderLocation(item.folderId);
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '"><span class="file">' +
-          buildFileLinkMarkup(item.name, getDirNameAndPath(item.folderId)) + '</span></td>' +
+          buildFileLinkMarkup(item.name, getDirNameAndPath(item.folderId)) + '</span>' +
+          fileMarksMarkup(item.folderId, item.position, entryLengthText(item.folderId, item.position)) + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(location)) + '"><span class="file_folder">' +
           folderLinkMarkup(item.folderId, ' ' + location) + '</span></td>' +
           sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, shareText)) + '</tr>\n';
     }
     showListTable({
       className: 'tablesorter',
+      redraw: redraw,
       rowCount: items.length,
       renderRow: renderRow,
       columns: [
@@ -160,7 +166,7 @@ export const { setUpSpaceViews } = (function () {
       return selection.items().map(function (at) { return fileItem(at[0], at[1]); });
     });
     viewHeader(folderId, pageTexts.spaceViews.largestFiles);
-    showFileTable(items, pageTexts.listing.shareOfFolder, getDirTreeSize(folderId));
+    showFileTable(items, pageTexts.listing.shareOfFolder, getDirTreeSize(folderId), function () { showLargestFiles(folderId); });
   }
 
   // The files of one type in a subtree, largest first.
@@ -172,18 +178,35 @@ export const { setUpSpaceViews } = (function () {
     });
     viewHeader(folderId, pageTexts.spaceViews.filesOfType(extension));
     showFileTable(selection.items().map(function (at) { return fileItem(at[0], at[1]); }), pageTexts.listing.shareOfFolder,
-        getDirTreeSize(folderId));
+        getDirTreeSize(folderId), function () { showFilesOfType(folderId, extension); });
+  }
+
+  // The totals per file type of a subtree in a size mode; a file of several
+  // names counts its bytes once, with the type of the first name met.
+  function typeSummaryRows(folderId, mode) {
+    const summary = createTypeSummary();
+    const once = createOncePerFile();
+    forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
+      summary.add(entryExtension(entry, nameEnd), once(id, i - 1) ? size : 0, [id, i]);
+    }, mode);
+    return summary.rows();
   }
 
   function showFileTypes(folderId) {
     enterView(folderId);
-    const rows = measurePageStep('lumenfold:file-types', function () {
-      const summary = createTypeSummary();
-      forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
-        summary.add(entryExtension(entry, nameEnd), size, [id, i]);
-      });
-      return summary.rows();
-    });
+    const rows = measurePageStep('lumenfold:file-types', function () { return typeSummaryRows(folderId); });
+    // The export asks for the other mode's totals only when it writes them.
+    let otherMode = null;
+    const sizeIn = function (extension, bytes) {
+      return function (mode) {
+        if (mode === shownSizeMode()) return bytes;
+        if (!otherMode) {
+          otherMode = new Map();
+          for (const row of typeSummaryRows(folderId, mode)) otherMode.set(row.extension, row.bytes);
+        }
+        return otherMode.get(extension) || 0;
+      };
+    };
     const whole = getDirTreeSize(folderId);
     let largestType = 0;
     let files = 0;
@@ -195,7 +218,7 @@ export const { setUpSpaceViews } = (function () {
     // Exported as one item per type: its name, the folder, its total bytes.
     const items = rows.map(function (row) {
       return { name: escapeHtml(row.extension), path: toDisplayPath(getDirNameAndPath(folderId)), type: 'file',
-        size: row.bytes, date: '' };
+        size: row.bytes, date: '', sizeIn: hasSizeFacts() ? sizeIn(row.extension, row.bytes) : undefined };
     });
     pageState.currentView = items;
     function renderRow(k) {
@@ -213,13 +236,15 @@ export const { setUpSpaceViews } = (function () {
     viewHeader(folderId, pageTexts.spaceViews.fileTypes);
     showListTable({
       className: 'tablesorter space_types',
+      redraw: function () { showFileTypes(folderId); },
       rowCount: rows.length,
       renderRow: renderRow,
       columns: [
         { heading: pageTexts.headings.type, text: function (k) { return rows[k].extension; } },
         { heading: pageTexts.headings.files, widthClass: 'col_count', sorter: 'datasort', sortValue: function (k) { return rows[k].count; },
           text: function (k) { return String(rows[k].count); } },
-        { heading: pageTexts.headings.size, widthClass: 'col_size', sorter: 'datasort', sortValue: function (k) { return rows[k].bytes; },
+        { heading: pageTexts.headings.size, tooltip: sizeHeadingTooltip(), widthClass: 'col_size', sorter: 'datasort',
+          sortValue: function (k) { return rows[k].bytes; },
           text: function (k) { return bytesToSize(rows[k].bytes); } },
         { heading: pageTexts.headings.largestFile, text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
       ],

@@ -17,11 +17,13 @@ import { runSearchText, setUpSearch } from './search.js';
 import { setUpSpaceViews } from './space_views.js';
 import { closeTreePanel } from './tree_panel.js';
 import { setUpTreemap } from './treemap_view.js';
+import { setUpSizes } from './file_sizes_view.js';
 import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
 startUpLayout();
 buildParentLookup();
+setUpSizes();
 setUpListPane();
 on(window, 'resize', debounce(relayoutAfterResize, 250));
 setUpSearch();

@@ -16,6 +16,7 @@ import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
 import { visibleNameText } from './visible_names.js';
+import { childRecountedBytes, fileSizeIn, recountedPositions, shownSizeMode } from './file_sizes.js';
 
 const treemapSettings = {
   minArea: 16,  // about 4 × 4 px: smaller items are merged
@@ -50,20 +51,29 @@ function treemapDisplayPath(folderId, name) {
 }
 
 // The children of a folder for the layout: subfolders by their subtree
-// size, then files; names are read only for what gets drawn.
+// size, then files; names are read only for what gets drawn. The areas add
+// up to the folder's size: a file of several names takes room once, where
+// its bytes are counted first, so a name that holds them again takes none
+// and a subfolder that does is drawn smaller (its tooltip gives its size).
+// The children stay objects of one shape: a folder of 100,000 files makes
+// as many.
 function treemapChildren(folderId) {
   const children = [];
+  const mode = shownSizeMode();
   for (const sub of getSubdirs(folderId)) {
     const id = Number(sub);
-    children.push({ size: getDirTreeSize(id), node: id, holder: folderId, entry: -1 });
+    children.push({ size: getDirTreeSize(id) - childRecountedBytes(folderId, id, mode), node: id, holder: folderId, entry: -1 });
   }
   const record = folderRecord(folderId);
+  const recounted = recountedPositions(folderId);
   if (record) {
     for (let i = 1; i < record.length - 2; i++) {
       const entry = String(record[i]);
       const first = entry.indexOf('*');
       const second = entry.indexOf('*', first + 1);
-      children.push({ size: Number(entry.substring(first + 1, second)) || 0, node: null, holder: folderId, entry: i });
+      const length = entry.substring(first + 1, second);
+      const shown = Number(mode === 'apparent' ? length : fileSizeIn(folderId, i - 1, length, mode)) || 0;
+      children.push({ size: recounted && recounted.has(i - 1) ? 0 : shown, node: null, holder: folderId, entry: i });
     }
   }
   return children;
@@ -125,10 +135,11 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
     } else if (child.node !== null) {
       const name = getDirName(child.node);
+      const size = getDirTreeSize(child.node);
       const fill = folderColours[scheme];
       parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
         '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
-        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(child.size), treemapShare(child.size, total))));
+        pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(size), treemapShare(size, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
       }
@@ -236,7 +247,7 @@ function drawTreemap() {
   const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
   // The buttons' width depends on the fonts of the browser.
   const saveRoom = $('.treemap_save', holder).offsetWidth + 12;
-  const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme();
+  const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme() + ' ' + shownSizeMode();
   if (key === treemapDrawnFor && area.firstChild) return;
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });

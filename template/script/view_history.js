@@ -8,11 +8,14 @@
 //   search:TEXT           a search, the box's text percent-encoded
 //   search:TEXT@PATH      a search that depends on the folder it ran in
 //                         (">" modes, filters), with that folder
+// each after "ondisk:" while the page shows sizes on disk (size_mode_hash.js).
 //
 // Interface: writeHash(hash), searchHash(boxText, folderPath),
-// readSearchHash(hash), setUpViewHistory(showFolderOfHash, runSearchText).
+// readSearchHash(hash), setUpViewHistory(showFolderOfHash, runSearchText),
+// withoutHistoryEntries(show).
 
 import { originalHash } from './config.js';
+import { splitSizeModeHash, withSizeMode } from './size_mode_hash.js';
 
 const searchPrefix = 'search:';
 
@@ -25,7 +28,7 @@ export function searchHash(boxText, folderPath) {
 
 // { text, folderPath (or null) } of a search hash (without "#"), or null.
 export function readSearchHash(hash) {
-  const text = String(hash);
+  const text = splitSizeModeHash(hash).rest;
   if (text.indexOf(searchPrefix) !== 0) return null;
   const rest = text.substring(searchPrefix.length);
   const at = rest.indexOf('@');
@@ -61,12 +64,19 @@ function noteHashWritten() {
 let replaying = true;
 
 // Shows a view's hash in the address: a new entry of the history when it differs.
-export function writeHash(hash) {
+export function writeHash(viewHash) {
+  const hash = withSizeMode(viewHash);
   if (location.hash !== hash && !(hash === '' && location.hash === '')) {
     if (replaying) history.replaceState(history.state, '', hash === '' ? location.pathname + location.search : hash);
     else location.hash = hash;
   }
   noteHashWritten();
+}
+
+// The same view drawn again (in the other size mode): its entry's hash is
+// replaced, not added to.
+export function withoutHistoryEntries(show) {
+  replay(show);
 }
 
 function replay(show) {

@@ -12,7 +12,7 @@
 //     spec.before                markup put before the table (scrolls with it)
 //     spec.bandHeight            pixels kept free between the headings and the
 //                                first row (room for `before`)
-//     spec.columns[]             { heading (text), widthClass (a class of its col element, which
+//     spec.columns[]             { heading (text), tooltip (of the heading, optional), widthClass (a class of its col element, which
 //                                  the style sheet gives a width; columns without one
 //                                  share the rest),
 //                                  sorter: 'datasort' or null, text(i), sortValue(i) }
@@ -73,7 +73,9 @@ export function createVirtualTable(container, spec) {
   let sorting = false;
   let marked = null;  // { row (build index), className }
 
-  const headingCells = columns.map(function (column) { return '<th>' + escapeHtml(column.heading) + '</th>'; }).join('');
+  const headingCells = columns.map(function (column) {
+    return '<th' + (column.tooltip ? ' title="' + escapeHtml(column.tooltip) + '"' : '') + '>' + escapeHtml(column.heading) + '</th>';
+  }).join('');
   const widths = columns.map(function (column) {
     return column.widthClass ? '<col class="' + column.widthClass + '">' : '<col>';
   }).join('');

@@ -241,7 +241,7 @@ test('automatic search: three characters, the delay, ignored keys, Enter and the
   await p.click('.app_header_search_help');
   assert.equal(tips, 'Search Tips:\n\nUse * and ? as wildcards. * matches zero or more characters, ? matches exactly one character.\n\n' +
       'Prefix your search with > to search only the current folder or >> to search the current folder and sub folders.\n\n' +
-      'Filters, alone or with a name: size>100MB, size<1k (units B, KB, MB, GB, TB), modified>2024-01-01 (on or after that day), ' +
+      'Filters, alone or with a name: size>100MB, size<1k (units B, KB, MB, GB, TB; 1 KB is 1,024 bytes, 1 MB 1,024 KB), modified>2024-01-01 (on or after that day), ' +
       'modified<2020 (before 2020), ext:jpg,png, type:file, type:folder. Put a word in double quotes to search for it as a name.\n\n' +
       'Find in page (Ctrl+F) sees only the rows drawn on screen; this search covers the whole snapshot.');
 });

@@ -1,4 +1,4 @@
-#include "app/window/page_file_name.h"
+#include "app/window_model/page_file_name.h"
 
 #include <gtest/gtest.h>
 
