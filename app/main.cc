@@ -1,5 +1,7 @@
 // The lumenfold program: the window, or a headless run that writes the page
 // when no window is wanted or none can be shown.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
   if (std::optional<InfoRequest> info = findInfoRequest(tokens)) {
     std::string program = tokens.empty() ? "lumenfold" : tokens.front();
     std::cout << (*info == InfoRequest::Help ? user_texts::helpText(program) : user_texts::versionText());
+    std::cout.flush();
+    if (!std::cout) {
+      const int error = errno;
+      std::cerr << program << ": " << user_texts::standardOutputFailedLine(std::strerror(error)) << "\n";
+      return kExitFailed;
+    }
     return kExitPageWritten;
   }
 

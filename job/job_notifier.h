@@ -19,6 +19,20 @@ enum class JobErrorKind : std::uint8_t {
   NoDirDataPlaceholder,  // the template has no "[DIR DATA]"; the job stops
   PageNotWritten,        // the page could not be written; the job stops, an older page stays
   PageNotOpened,         // the page was written but could not be opened in the browser
+  ExportNotWritten,      // the export could not be written (path: the file); the job stops, an older one stays
+  ImportRefused,         // the export to read is not one (systemMessage: why and where); the job stops
+};
+
+// What a job that wrote its page (or its export) holds: for the line a
+// command-line run ends with.
+struct JobSummary {
+  std::string pageFile;       // empty when no page was asked for
+  std::string exportFile;     // empty when no export was asked for; "-": standard output
+  std::uint64_t folders = 0;  // the root included
+  std::uint64_t files = 0;
+  std::uint64_t totalSize = 0;      // each file once, also when it has several names
+  std::uint64_t allocatedSize = 0;  // the same, as allocated on disk
+  std::uint64_t unreadableItems = 0;
 };
 
 struct JobError {
@@ -49,4 +63,7 @@ class JobNotifier {
   // The page was written, but these exclude patterns (as given) matched no
   // item: probably mistyped. Called on the job's thread, before the job ends.
   virtual void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) = 0;
+  // The job wrote what it was asked to; called on the job's thread just
+  // before it ends. The window tells its own way.
+  virtual void notifyWritten(const JobSummary&) {}
 };

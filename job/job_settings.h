@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "page/page_settings.h"
@@ -12,6 +13,15 @@ struct JobSettings {
   ScanSettings scan;
   PageSettings page;
   bool openInBrowser = false;
+  // Where the snapshot also goes as an export of the disk-usage tools' JSON
+  // format ("-": standard output); empty: nowhere. Without a page file the
+  // export is all the job writes.
+  std::string exportFile;
+  // An export of that format to read instead of scanning ("-": standard
+  // input): the scan's root comes from it, and with titleNeedsRoot set it
+  // completes the page title too.
+  std::string importFile;
+  bool titleNeedsRoot = false;
 };
 
 // Prepares a job's settings before the scan starts (runSnapshotJob does it

@@ -1,12 +1,19 @@
 #include "job/snapshot_job.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "page/page_writer.h"
+#include "platform/output_file.h"
 #include "platform/shell.h"
+#include "snapshot/ncdu_export.h"
+#include "snapshot/ncdu_import.h"
 #include "snapshot/scan_pipeline.h"
+#include "snapshot/snapshot_totals.h"
 
 namespace {
 
@@ -17,9 +24,81 @@ JobOutcome fail(JobNotifier& notifier, JobErrorKind kind, std::string systemMess
   return JobOutcome::Failed;
 }
 
+// The totals a finished job reports, as the page counts them.
+JobSummary summaryOf(const JobSettings& settings, const ScanResult& scan) {
+  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  JobSummary summary;
+  summary.pageFile = settings.page.outputFile;
+  summary.exportFile = settings.exportFile;
+  summary.unreadableItems = scan.unreadableItems;
+  summary.folders = totals.folders;
+  summary.files = totals.files;
+  summary.totalSize = totals.apparentBytes;
+  summary.allocatedSize = totals.bytesOnDisk;
+  return summary;
+}
+
+// The export, to its file (complete, or not at all) or to standard output.
+JobOutcome writeExport(const JobSettings& settings, const ScanResult& scan, const JobOptions& options,
+                       JobProgress& progress, JobNotifier& notifier) {
+  const NcduWriter writer{options.program.name, options.program.version, options.now()};
+  std::string error;
+  NcduWriteOutcome outcome;
+  if (settings.exportFile == "-") {
+    outcome = writeNcduExport(
+        scan, writer,
+        [&](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); },
+        progress);
+    if (std::fflush(stdout) != 0 && outcome == NcduWriteOutcome::Complete) outcome = NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::WriteFailed) error = std::strerror(errno);
+  } else {
+    platform::OutputFile file;
+    outcome = file.open(settings.exportFile)
+                  ? writeNcduExport(
+                        scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
+                  : NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !file.commit())) {
+      outcome = progress.isCancelled() ? NcduWriteOutcome::Cancelled : NcduWriteOutcome::WriteFailed;
+    }
+    if (outcome != NcduWriteOutcome::Complete) file.discard();
+    error = file.error();
+  }
+  switch (outcome) {
+    case NcduWriteOutcome::Complete: return JobOutcome::Written;
+    case NcduWriteOutcome::Cancelled: return JobOutcome::Cancelled;
+    case NcduWriteOutcome::WriteFailed: break;
+  }
+  return fail(notifier, JobErrorKind::ExportNotWritten, error, settings.exportFile);
+}
+
+// The records from the export instead of a scan; the settings learn its root.
+ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+  NcduImport imported = importNcduExport(settings.importFile, settings.scan, progress);
+  ScanResult scan;
+  switch (imported.outcome) {
+    case NcduImport::Outcome::Refused:
+      notifier.notifyError({JobErrorKind::ImportRefused, imported.problem, settings.importFile, {}});
+      scan.outcome = ScanResult::Outcome::Ended;
+      return scan;
+    case NcduImport::Outcome::Cancelled: return scan;
+    case NcduImport::Outcome::Complete: break;
+  }
+  settings.scan.rootFolder = imported.rootFolder;
+  if (settings.titleNeedsRoot) settings.page.title += imported.rootFolder;
+  if (settings.page.linkFiles && settings.page.linkRoot.empty()) {
+    settings.page.linkRoot = imported.rootFolder;
+    const std::string root = settings.scan.rootFolder;
+    normaliseJobSettings(settings);
+    settings.scan.rootFolder = root;  // as the export names it
+  }
+  return std::move(imported.scan);
+}
+
 JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
                         const JobOptions& options) {
-  ScanResult scan = scanSnapshot(settings.scan, progress);
+  const bool importing = !settings.importFile.empty();
+  ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
+  if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
   // A root that cannot be read, or a scan that ended early, would give a
   // page that looks complete but is not: nothing is written.
   if (scan.outcome == ScanResult::Outcome::RootUnreadable) {
@@ -30,8 +109,11 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  const PageWriteResult written =
-      writePage(scan, settings.scan, settings.page, {options.program, options.templatePath, options.now}, progress);
+  const JobSummary summary = summaryOf(settings, scan);
+  const PageWriteResult written = settings.page.outputFile.empty()
+                                      ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
+                                      : writePage(scan, settings.scan, settings.page,
+                                                  {options.program, options.templatePath, options.now}, progress);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;
@@ -46,6 +128,10 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
       return JobOutcome::Failed;
     }
   }
+  if (!settings.exportFile.empty()) {
+    const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
+    if (exported != JobOutcome::Written) return exported;
+  }
   // The records are done with before the browser starts.
   std::vector<FolderRecord>().swap(scan.folders);
 
@@ -57,6 +143,7 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
+  notifier.notifyWritten(summary);
   return JobOutcome::Written;
 }
 

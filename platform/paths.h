@@ -41,6 +41,9 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // A folder, or a link to one, is there.
 bool folderExists(const std::string& path);
 
+// Anything is there (a file, a folder, a link, even a dangling one).
+bool itemExists(const std::string& path);
+
 // The path as the page writes paths, with "/" between its parts: the
 // system's separator replaced ("C:\Data\A b" gives "C:/Data/A b"). A POSIX
 // path is that already, and a "\" there belongs to a name.

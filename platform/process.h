@@ -21,6 +21,11 @@ std::vector<std::string> programDataFileCandidates(const std::string& name);
 // parser's quote removal applies.
 bool commandLineValuesKeepQuotes();
 
+// Whether a command-line word beginning with "/" is first of all a path, as
+// "/etc" is on POSIX, and an option ("/silent") only where no item of that
+// name exists; on Windows such a word is an option.
+bool slashWordsArePaths();
+
 // The process's whole command line as one text (UTF-8), where the system
 // hands it over that way (Windows); none where the shell has already split
 // it into the words of argv.

@@ -30,6 +30,8 @@ std::vector<std::string> programDataFileCandidates(const std::string& name) {
 
 bool commandLineValuesKeepQuotes() { return true; }
 
+bool slashWordsArePaths() { return true; }
+
 std::optional<std::string> wholeCommandLine() { return std::nullopt; }
 
 unsigned usableCores() {

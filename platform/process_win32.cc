@@ -42,6 +42,8 @@ std::vector<std::string> programDataFileCandidates(const std::string& name) {
 // matching quotes is part of that.
 bool commandLineValuesKeepQuotes() { return false; }
 
+bool slashWordsArePaths() { return false; }
+
 std::optional<std::string> wholeCommandLine() { return win32::narrow(GetCommandLineW()); }
 
 unsigned usableCores() {

@@ -4,7 +4,7 @@ namespace platform {
 
 // Makes Ctrl+C (SIGINT) and SIGTERM ask the running job to stop instead of
 // ending the process. A second such signal ends the process at once, as
-// does the first one inside an EndAtOnceOnCancel, with cancelledStatus.
+// does the first one inside an EndAtOnceOnCancel, with cancelledExitStatus().
 void installCancelSignals(int cancelledStatus);
 
 // While one is alive, a cancel signal ends the process at once (with the
@@ -22,6 +22,12 @@ class EndAtOnceOnCancel {
 
 // True once one of those signals has arrived.
 bool cancelSignalled();
+
+// The status a cancelled program ends with: on POSIX 128 + the number of the
+// signal that came (130 for SIGINT, 143 for SIGTERM), as shells report a
+// program that a signal ended; on Windows, or before any signal, the status
+// installCancelSignals was given.
+int cancelledExitStatus();
 
 // Writing to a pipe or socket that nobody reads any more fails instead of
 // ending the process: a closed reader of the diagnostic lines must not stop

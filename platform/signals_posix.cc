@@ -13,8 +13,11 @@ volatile std::sig_atomic_t cancelFlag = 0;
 volatile std::sig_atomic_t cancelledStatus = 130;
 std::atomic<int> endAtOnceScopes{0};  // lock-free, so the handler may read it
 
-void onCancelSignal(int) {
-  if (endAtOnceScopes.load() > 0) _exit(cancelledStatus);
+volatile std::sig_atomic_t cancelSignal = 0;
+
+void onCancelSignal(int signal) {
+  cancelSignal = signal;
+  if (endAtOnceScopes.load() > 0) _exit(128 + signal);
   cancelFlag = 1;
 }
 
@@ -53,9 +56,11 @@ void installCancelSignals(int status) {
 
 bool cancelSignalled() { return cancelFlag != 0; }
 
+int cancelledExitStatus() { return cancelSignal != 0 ? 128 + cancelSignal : cancelledStatus; }
+
 EndAtOnceOnCancel::EndAtOnceOnCancel() {
   endAtOnceScopes.fetch_add(1);
-  if (cancelFlag != 0) _exit(cancelledStatus);
+  if (cancelFlag != 0) _exit(cancelledExitStatus());
 }
 
 EndAtOnceOnCancel::~EndAtOnceOnCancel() { endAtOnceScopes.fetch_sub(1); }

@@ -45,6 +45,8 @@ void installCancelSignals(int status) {
 
 bool cancelSignalled() { return cancelFlag; }
 
+int cancelledExitStatus() { return cancelledStatus.load(); }
+
 EndAtOnceOnCancel::EndAtOnceOnCancel() {
   endAtOnceScopes.fetch_add(1);
   if (cancelFlag) ExitProcess(cancelledStatus.load());

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers that take outside input, each for SECONDS (default 60):
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-# Targets: arguments_fuzzer, settings_fuzzer, template_fuzzer and
-# compare_reader (all by default). Builds the first three with clang,
-# libFuzzer and the address and undefined-behaviour sanitizers in
-# build-fuzz/ (FUZZ_BUILD_DIR overrides it), installing clang first when it
-# is missing. The corpus grows in build-fuzz/corpus/TARGET, starting from
-# fuzz/seeds/TARGET; inputs that fail land in build-fuzz/findings/TARGET/.
-# compare_reader is the page's reader of compared files, run in Node
-# (fuzz/compare_reader.js) from its seeds. Not part of the tests.
+# Targets: arguments_fuzzer, settings_fuzzer, template_fuzzer,
+# ncdu_import_fuzzer and compare_reader (all by default). Builds all but the
+# last with clang, libFuzzer and the address and undefined-behaviour
+# sanitizers in build-fuzz/ (FUZZ_BUILD_DIR overrides it), installing clang
+# first when it is missing. The corpus grows in build-fuzz/corpus/TARGET,
+# starting from fuzz/seeds/TARGET; inputs that fail land in
+# build-fuzz/findings/TARGET/. compare_reader is the page's reader of
+# compared files, run in Node (fuzz/compare_reader.js) from its seeds.
+# Not part of the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer compare_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer ncdu_import_fuzzer compare_reader)
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 native=()

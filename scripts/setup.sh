@@ -12,15 +12,17 @@ cd "$(dirname "$0")/.."
 # it makes.
 packages=(
   g++ cmake make pkg-config
-  libicu-dev libgtest-dev libgmock-dev libpugixml-dev
+  libicu-dev libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   chromium firefox-esr webkit2gtk-driver fonts-noto-cjk xvfb xauth xdg-utils
   # the checks of the C++ code
   clang-format-14 clang-tidy-14
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian man-db
+  # the disk-usage tools whose export format the program writes and reads
+  ncdu gdu
   # the Windows build and its tests
-  g++-mingw-w64-x86-64-posix googletest wine wine64
+  g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -98,6 +98,11 @@ std::optional<std::string> CommandLineArguments::single(const std::string& name)
   return it->second.front();
 }
 
+std::vector<std::string> CommandLineArguments::all(const std::string& name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
+}
+
 void CommandLineArguments::assertSingle(const std::string& name) const {
   auto it = values_.find(name);
   if (it != values_.end() && it->second.size() > 1) {

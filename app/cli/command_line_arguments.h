@@ -30,6 +30,8 @@ class CommandLineArguments {
   bool isTrue(const std::string& name) const;
   // The single value; none when absent or when it reads true (after assertSingle).
   std::optional<std::string> single(const std::string& name) const;
+  // Every value given for the name, in order; none when absent.
+  std::vector<std::string> all(const std::string& name) const;
   // Throws when the name holds more than one value.
   void assertSingle(const std::string& name) const;
 

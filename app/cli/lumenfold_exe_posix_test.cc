@@ -16,14 +16,18 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "job/exit_status.h"
+#include "snapshot/ncdu_exchange_test.h"
+#include "snapshot/ncdu_import.h"
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
+#include "tests/support/recording_job.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -206,6 +210,12 @@ void copyFile(const std::string& from, const std::string& to, mode_t mode) {
 
 const std::string kTemplate = std::string(LUMENFOLD_TESTDATA) + "/template.html";
 
+// Standard error holds only the summary line of a job that wrote page.
+bool isSummary(const std::string& err, const std::string& page) {
+  return err.find(": wrote " + page + ": ") != std::string::npos && err.ends_with(" s\n") &&
+         std::count(err.begin(), err.end(), '\n') == 1;
+}
+
 class LumenfoldExeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -236,38 +246,66 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
   const std::vector<Case> cases = {
       {"page written", {"-path:" + root, "-outfile:" + page, "-silent"}, kExitPageWritten, ""},
       {"page written, not silent", {"--path=" + root + "/", "/outfile:" + page}, kExitPageWritten, ""},
-      {"input folder missing", {"-path:" + dir / "nope", "-outfile:" + page, "-silent"}, kExitFailed,
+      {"input folder missing",
+       {"-path:" + dir / "nope", "-outfile:" + page, "-silent"},
+       kExitFailed,
        "自动化错误: 输入路径不存在: " + dir / "nope"},
-      {"output folder missing", {"-path:" + root, "-outfile:" + dir / "nope/p.html"}, kExitFailed,
+      {"output folder missing",
+       {"-path:" + root, "-outfile:" + dir / "nope/p.html"},
+       kExitFailed,
        "自动化错误: 输出路径不存在: " + dir / "nope"},
-      {"bare file name", {"-path:" + root, "-outfile:p.html", "-silent"}, kExitFailed,
+      {"bare file name",
+       {"-path:" + root, "-outfile:p.html", "-silent"},
+       kExitFailed,
        "输出路径不存在: \n(for a page in the current folder: -outfile:./p.html)\n"},
       {"unknown option", {"-pth:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -pth:" + root + "\n(--help"},
       {"repeated flag", {"-hidden", "-hidden"}, kExitUsage, "Argument hidden has already been defined"},
-      {"repeated value", {"-path:" + root, "-path:" + root, "-outfile:" + page}, kExitUsage,
+      {"repeated value",
+       {"-path:" + root, "-path:" + root, "-outfile:" + page},
+       kExitUsage,
        "path has been specified more than once"},
       {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
       {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -Path:"},
       {"no patterns", {job, out, "-exclude:"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
       {"bare exclude", {job, out, "-exclude"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
-      {"pattern naming no item", {job, out, "-exclude:a;/"}, kExitUsage,
+      {"pattern naming no item",
+       {job, out, "-exclude:a;/"},
+       kExitUsage,
        ": -exclude: \"/\": the pattern names no item\n"},
-      {"empty path segment", {job, out, "-exclude:a//b"}, kExitUsage,
+      {"empty path segment",
+       {job, out, "-exclude:a//b"},
+       kExitUsage,
        ": -exclude: \"a//b\": a path segment of the pattern is empty, \".\" or \"..\"\n"},
       {"parent segment", {job, out, "-exclude:../x"}, kExitUsage, ": -exclude: \"../x\": a path segment"},
-      {"exclude twice", {job, out, "-exclude:a", "-exclude:b"}, kExitUsage, "exclude has been specified more than once"},
-      {"no pattern file named", {job, out, "-exclude-from:"}, kExitUsage,
+      {"exclude twice",
+       {job, out, "-exclude:a", "-exclude:b"},
+       kExitPageWritten,
+       "warning: the exclude pattern 'a' matched nothing\nwarning: the exclude pattern 'b' matched nothing\n"},
+      {"no pattern file named",
+       {job, out, "-exclude-from:"},
+       kExitUsage,
        ": -exclude-from needs a file (-exclude-from:...)\n"},
-      {"missing pattern file", {job, out, "-exclude-from:" + dir / "patterns/none.txt"}, kExitUsage,
+      {"missing pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/none.txt"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/none.txt" + ": No such file or directory\n"},
-      {"pattern file is a folder", {job, out, "-exclude-from:" + dir / "patterns/folder"}, kExitUsage,
+      {"pattern file is a folder",
+       {job, out, "-exclude-from:" + dir / "patterns/folder"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/folder" + ": Is a directory\n"},
-      {"bad line in the pattern file", {job, out, "-exclude-from:" + dir / "patterns/bad.txt"}, kExitUsage,
+      {"bad line in the pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/bad.txt"},
+       kExitUsage,
        ": -exclude-from:" + dir / "patterns/bad.txt" + ": \"/\": the pattern names no item\n"},
-      {"unreadable pattern file", {job, out, "-exclude-from:" + dir / "patterns/unreadable.txt"}, kExitUsage,
-       ": -exclude-from:" + dir / "patterns/unreadable.txt" + ": Permission denied\n", true},
-      {"bad pattern beside a good file", {job, out, "-exclude-from:" + dir / "patterns/good.txt", "-exclude:./x"},
-       kExitUsage, ": -exclude: \"./x\": a path segment"},
+      {"unreadable pattern file",
+       {job, out, "-exclude-from:" + dir / "patterns/unreadable.txt"},
+       kExitUsage,
+       ": -exclude-from:" + dir / "patterns/unreadable.txt" + ": Permission denied\n",
+       true},
+      {"bad pattern beside a good file",
+       {job, out, "-exclude-from:" + dir / "patterns/good.txt", "-exclude:./x"},
+       kExitUsage,
+       ": -exclude: \"./x\": a path segment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,7 +326,7 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
     }
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.errPart.empty()) {
-      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(isSummary(r.err, page)) << r.err;
     } else {
       EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
     }
@@ -297,6 +335,66 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
   }
   RunResult written = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_NE(readFileContent(page).find("D.p([\"" + root + "/sub*0*"), std::string::npos);
+}
+
+TEST_F(LumenfoldExeTest, PosixFormsRunTheJobAsTheProgramsOwnDo) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string errPart;  // empty: the summary of the page, or nothing when quiet
+    std::string writes;   // the page written; empty: none
+  };
+  const std::string relative = dir / "out/rel.html";
+  std::vector<Case> cases = {
+      {{root, "-o", page}, kExitPageWritten, "", page},
+      {{"-o", page, "--", root}, kExitPageWritten, "", page},
+      {{"-path", root, "-outfile", page}, kExitPageWritten, "", page},
+      {{root, "--output=" + page, "-q"}, kExitPageWritten, "", page},
+      // In the current folder, the program's folder "out".
+      {{root, "-o", "rel.html"}, kExitPageWritten, ": wrote ./rel.html: 2 folders, 2 files, 0 B", relative},
+      {{root, "-o", page, "--bogus"}, kExitUsage, ": 未知选项: --bogus", ""},
+      {{root + "/a.txt", "-o", page}, kExitFailed, "自动化错误: " + root + "/a.txt is a file, not a folder\n", ""},
+      {{root, root, "-o", page}, kExitUsage, ": " + root + ": a second folder beside " + root, ""},
+      {{root, "-o", page, "-title", "My", "files"},
+       kExitUsage,
+       ": files: a second folder beside " + root + " (put a value that holds spaces in quotes)\n",
+       ""},
+  };
+  // A folder right below "/", as a menu entry passes /home or /srv.
+  for (const char* top : {"/srv", "/mnt", "/media", "/opt"}) {
+    if (access(top, R_OK | X_OK) != 0) continue;
+    cases.push_back({{top, "-o", page, "-q", "-threads:2"}, kExitPageWritten, "", page});
+    break;
+  }
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    unlink(page.c_str());
+    unlink(relative.c_str());
+    test_support::ChildResult child = test_support::runInChild([&] {
+      if (chdir((dir / "out").c_str()) != 0) return std::string("no folder");
+      RunResult r = runProgram(exe, c.args);
+      return std::to_string(r.status) + "\n" + r.err;
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    const int status = std::stoi(child.output);
+    const std::string err = child.output.substr(child.output.find('\n') + 1);
+    EXPECT_EQ(status, c.status) << err;
+    const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") != c.args.end();
+    if (!c.errPart.empty()) {
+      EXPECT_NE(err.find(c.errPart), std::string::npos) << err;
+    } else if (quiet) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_TRUE(isSummary(err, page)) << err;
+    }
+    EXPECT_EQ(access(page.c_str(), F_OK) == 0, c.writes == page);
+    EXPECT_EQ(access(relative.c_str(), F_OK) == 0, c.writes == relative);
+    if (c.writes == page && c.args.front().starts_with("/") && c.args.front().find('/', 1) == std::string::npos) {
+      EXPECT_NE(readFileContent(page).find("D.p([\"" + c.args.front() + "*0*"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
@@ -339,7 +437,8 @@ TEST_F(LumenfoldExeTest, APageWritableInAReadOnlyFolderIsReplaced) {
   });
   chmod((dir / "out").c_str(), 0755);
   ASSERT_TRUE(child.exitedNormally) << child.error;
-  EXPECT_EQ(child.output, "0\n");
+  EXPECT_TRUE(child.output.starts_with("0\n")) << child.output;
+  EXPECT_TRUE(isSummary(child.output.substr(2), page)) << child.output;
   EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
   EXPECT_EQ(test_support::listSorted(dir / "out"), std::vector<std::string>{"page.html"});
 }
@@ -361,8 +460,8 @@ TEST_F(LumenfoldExeTest, ARootThatCannotBeListedFailsTheJob) {
 // A pattern ending in "/" leaves out folders only; the patterns that left
 // out nothing are named in warnings, each once, and the page is written.
 TEST_F(LumenfoldExeTest, PatternsThatMatchedNothingAreNamedInWarnings) {
-  RunResult r = runProgram(
-      exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude:sub/;a.txt/;nothing*;sub/;nothing*;\033[2J"});
+  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-q",
+                                 "-exclude:sub/;a.txt/;nothing*;sub/;nothing*;\033[2J"});
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
   EXPECT_EQ(r.err,
             "warning: the exclude pattern 'a.txt/' matched nothing\n"
@@ -397,7 +496,7 @@ TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + pipePage, "-silent"}, 0, false, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
   }
   // A pattern file that is a pipe, as the shell's <(...) gives one.
   const std::string patterns = dir / "patterns";
@@ -407,13 +506,13 @@ TEST_F(LumenfoldExeTest, ASignalEndsTheWaitOnAPipe) {
     SCOPED_TRACE(signal);
     RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-exclude-from:" + patterns}, 0,
                              false, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
     EXPECT_EQ(readFileContent(page), "old page");
   }
   unlink((dir / "bin/template.html").c_str());
   test_support::makeFifo(dir / "bin/template.html");
   RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, 0, false, SIGTERM);
-  EXPECT_EQ(r.status, kExitCancelled) << r.err;
+  EXPECT_EQ(r.status, kExitTerminated) << r.err;
   EXPECT_EQ(readFileContent(page), "old page");
 }
 
@@ -439,29 +538,70 @@ TEST_F(LumenfoldExeTest, HelpAndVersion) {
   RunResult version = runProgram(exe, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "Lumenfold " LUMENFOLD_VERSION "\n");
-}
-
-TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
-    test_support::writeFileContent(page, "old page");
-    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
-    EXPECT_EQ(r.status, kExitCancelled) << r.err;
-    EXPECT_EQ(readFileContent(page), "old page");
+  // Text that standard output could not take is no success.
+  for (const char* option : {"--help", "--version"}) {
+    int status = std::system((exe + " " + option + " > /dev/full 2> " + dir / "err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), kExitFailed) << option;
+    EXPECT_EQ(readFileContent(dir / "err.txt"), exe + ": cannot write to standard output: No space left on device\n");
   }
 }
 
+TEST_F(LumenfoldExeTest, SignalsCancelTheJob) {
+  // Ended by a signal, the status is 128 + its number, as for a program the signal ended.
+  for (auto [signal, status] : {std::pair{SIGINT, kExitCancelled}, std::pair{SIGTERM, kExitTerminated}}) {
+    SCOPED_TRACE(signal);
+    test_support::writeFileContent(page, "old page");
+    RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"}, signal);
+    EXPECT_EQ(r.status, status) << r.err;
+    EXPECT_EQ(r.err, exe + ": cancelled; the old page was kept\n");
+    EXPECT_EQ(readFileContent(page), "old page");
+  }
+  unlink(page.c_str());
+  RunResult r = runProgram(exe, {root, "-o", page}, SIGTERM);
+  EXPECT_EQ(r.status, kExitTerminated) << r.err;
+  EXPECT_EQ(r.err, exe + ": cancelled; nothing was written\n");
+}
+
 TEST_F(LumenfoldExeTest, UnreadableItemsGiveOneLineEachOnStandardOutput) {
-  // Followed links: a broken one has no details, one to the root is not entered again.
+  // Followed links: a broken one has no details, one to the root is not
+  // entered again (no failure: a line only when asked for); an unreadable
+  // folder is one item however many reads of it fail.
   test_support::makeSymlink(dir / "missing", root + "/broken");
   test_support::makeSymlink("..", root + "/sub/up");
-  RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"});
-  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_EQ(r.out,
-            "ERROR in DirSearch():TooManyLinks: folder link not entered: '" + root + "/sub/up': already entered as '" +
-                root + "'\n"
-                "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n");
-  EXPECT_EQ(r.err, "1 item could not be read; the page holds the rest\n");
+  test_support::makeTree(root, {"locked/inside.txt"});
+  chmod((root + "/locked").c_str(), 0);
+  chmod((dir / "out").c_str(), 0777);
+  const std::string broken = "NotFound: cannot read the details of '" + root + "/broken': No such file or directory\n";
+  const std::string locked =
+      "ERROR in DirSearch():PermissionDenied: cannot open folder '" + root + "/locked': Permission denied\n";
+  const std::string up = "ERROR in DirSearch():TooManyLinks: folder link not entered: '" + root +
+                         "/sub/up': already entered as '" + root + "'\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;
+  };
+  for (const Case& c : {Case{{"-follow"}, locked + broken}, Case{{"-L", "-v"}, locked + up + broken},
+                        Case{{"--follow", "--verbose", "-q"}, locked + up + broken}}) {
+    SCOPED_TRACE(c.options.front());
+    test_support::ChildResult child = test_support::runUnprivileged([&] {
+      std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      RunResult inChild = runProgram(exe, args);
+      return std::to_string(inChild.status) + "\n" + inChild.out + "--\n" + inChild.err;
+    });
+    ASSERT_TRUE(child.exitedNormally) << child.error;
+    const std::string quiet =
+        c.options.back() == "-q" ? "" : "; 2 unreadable; 1 folder met again through links, not entered twice\n";
+    EXPECT_EQ(child.output.substr(0, child.output.find("--\n") + 3), "0\n" + c.out + "--\n");
+    const std::string err = child.output.substr(child.output.find("--\n") + 3);
+    if (quiet.empty()) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_TRUE(err.ends_with(quiet)) << err;
+      EXPECT_NE(err.find(": wrote " + page + ": 3 folders, 4 files, "), std::string::npos) << err;
+    }
+  }
+  chmod((root + "/locked").c_str(), 0755);
 }
 
 TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
@@ -480,10 +620,14 @@ TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
     std::vector<std::string> screen;
   };
   const std::vector<Case> cases = {
-      {"page written", exe, {"-path:" + root, "-outfile:" + page, "-silent"}, {}},
-      {"a failure line and the summary", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
-       {failure, "1 item could not be read; the page holds the rest"}},
-      {"an error", bare, {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+      {"page written, quietly", exe, {"-path:" + root, "-outfile:" + page, "-silent", "-q"}, {}},
+      {"a failure line and the summary",
+       exe,
+       {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
+       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B (0 B on disk) in 0.0 s; 1 unreadable"}},
+      {"an error",
+       bare,
+       {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
        {failure, "错误: 无法打开用于阅读的 Template.html"}},
   };
   for (const Case& c : cases) {
@@ -497,16 +641,17 @@ TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
   // a pipe holds, so the writes meet the closed pipe however it buffers.
   for (int i = 0; i < 2000; ++i) test_support::makeSymlink(dir / "missing", root + "/broken" + std::to_string(i));
   const std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent", "-follow"};
-  const std::string summary = "2000 items could not be read; the page holds the rest\n";
+  const std::string summary = "; 2000 unreadable\n";
   RunResult read = runProgram(exe, args);
   ASSERT_EQ(read.status, kExitPageWritten) << read.err;
   ASSERT_GT(read.out.size(), 65536u);
-  ASSERT_EQ(read.err, summary);
+  ASSERT_TRUE(read.err.ends_with(summary)) << read.err;
 
+  // The page is written, but the lines are lost: the status says so.
   unlink(page.c_str());
   RunResult r = runProgram(exe, args, 0, true);
-  EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(r.status, kExitFailed) << r.err;
+  EXPECT_TRUE(r.err.ends_with(summary + exe + ": cannot write to standard output: Broken pipe\n")) << r.err;
   EXPECT_TRUE(readFileContent(page).starts_with("\xEF\xBB\xBF")) << r.err;
   EXPECT_NE(readFileContent(page).find("</html>"), std::string::npos);
 }
@@ -585,6 +730,128 @@ TEST_F(LumenfoldExeTest, ExcludedItemsGiveThePageTheTotalsOfFindWithPrune) {
   // of the option first, then the file's.
   EXPECT_NE(written.find("\"excludedItems\":8,\"excludePatterns\":[\"node_modules\",\".git\",\"*.tmp\",\"photos/cache\"]"),
             std::string::npos);
+}
+
+// A tree with what the export format carries: sizes, hard links, a folder
+// that cannot be read, names with quotes, line breaks and bytes that are not
+// UTF-8, a hidden file.
+void makeExchangeTree(const std::string& root) {
+  test_support::makeTree(root, {"a/b/", "empty/", "secret/s.txt", "q\"uote", "new\nline", "bad\xff", ".hidden"});
+  test_support::writeFile(root + "/big", 5000);
+  test_support::writeFile(root + "/a/f1", 3);
+  ASSERT_EQ(link((root + "/a/f1").c_str(), (root + "/a/b/hl").c_str()), 0);
+  test_support::makeSymlink("big", root + "/link");
+  chmod((root + "/secret").c_str(), 0);
+}
+
+// An export read back with every item kept that the tree holds.
+NcduImport importExport(const std::string& file) {
+  ScanSettings filters;
+  filters.includeHidden = true;
+  test_support::RecordingJob job;
+  return importNcduExport(file, filters, job);
+}
+
+// gdu -n -s of an export, in bytes: on disk, or apparent (-a).
+std::uint64_t gduTotal(const std::string& file, bool apparent) {
+  return std::stoull(
+      commandOutput("gdu -n -s --no-prefix " + std::string(apparent ? "-a " : "") + "-f '" + file + "'"));
+}
+
+TEST_F(LumenfoldExeTest, AnExportLoadsInNcduAndGduWithTheSameTotals) {
+  makeExchangeTree(root);
+  chmod((dir / "out").c_str(), 0777);
+  const std::string exported = dir / "out/snap.json";
+  test_support::ChildResult child = test_support::runUnprivileged([&] {
+    RunResult r = runProgram(exe, {root, "--ncdu=" + exported, "-H", "-o", page});
+    return std::to_string(r.status) + "\n" + r.out + r.err;
+  });
+  chmod((root + "/secret").c_str(), 0755);
+  ASSERT_TRUE(child.exitedNormally) << child.error;
+  ASSERT_TRUE(child.output.starts_with("0\n")) << child.output;
+  EXPECT_NE(child.output.find(": wrote " + page + " and " + exported + ": 6 folders, 10 files, "), std::string::npos)
+      << child.output;
+  NcduImport ours = importExport(exported);
+  ASSERT_EQ(ours.outcome, NcduImport::Outcome::Complete) << ours.problem;
+  EXPECT_EQ(ours.scan.folders.size(), 6u);
+  EXPECT_EQ(ours.scan.unlistedFolders.size(), 1u);
+
+  // ncdu reads it and writes the same tree again.
+  const std::string again = dir / "out/again.json";
+  ASSERT_EQ(std::system(("ncdu -e -f '" + exported + "' -o '" + again + "'").c_str()), 0);
+  NcduImport rewritten = importExport(again);
+  ASSERT_EQ(rewritten.outcome, NcduImport::Outcome::Complete) << rewritten.problem;
+  EXPECT_EQ(ncdu_exchange_test::describe(rewritten.scan), ncdu_exchange_test::describe(ours.scan));
+
+  // gdu counts each folder as 4096 bytes of its own, and each hard-linked file once.
+  std::uint64_t apparent = 0, onDisk = 0;
+  std::set<std::uint64_t> inodes;
+  for (const FolderRecord& folder : ours.scan.folders) {
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+      auto shared = std::find_if(folder.sharedFiles.begin(), folder.sharedFiles.end(),
+                                 [&](const SharedFileIdentity& s) { return s.filePosition == i; });
+      if (shared != folder.sharedFiles.end() && !inodes.insert(shared->inode).second) continue;
+      apparent += static_cast<std::uint64_t>(folder.files[i].size());
+      onDisk += static_cast<std::uint64_t>(folder.files[i].allocatedSize());
+    }
+  }
+  EXPECT_EQ(inodes.size(), 1u);  // f1 and b/hl
+  EXPECT_EQ(gduTotal(exported, true), apparent + 6 * 4096);
+  EXPECT_EQ(gduTotal(exported, false), onDisk + 6 * 4096);
+  const std::string listing = commandOutput("gdu -n -a --no-prefix -f '" + exported + "'");
+  for (const char* name : {" /a\n", " /empty\n", " /secret\n", " q\"uote\n", " new\nline\n", " bad\xEF\xBF\xBD\n",
+                           " .hidden\n", " big\n", " link\n"}) {
+    EXPECT_NE(listing.find(name), std::string::npos) << name << " in\n" << listing;
+  }
+
+  // The export alone, on standard output, where the failure lines make way.
+  RunResult toOutput = runProgram(exe, {"--ncdu=-", "-q", "--", root});
+  EXPECT_EQ(toOutput.status, kExitPageWritten) << toOutput.err;
+  EXPECT_TRUE(toOutput.out.starts_with("[1,2,{\"progname\":\"Lumenfold\"")) << toOutput.out;
+  EXPECT_EQ(toOutput.err, "");
+}
+
+TEST_F(LumenfoldExeTest, FromMakesThePageOfAnExportAndRefusesABrokenOne) {
+  makeExchangeTree(root);
+  chmod((root + "/secret").c_str(), 0755);
+  const std::string exported = dir / "out/snap.json", scanned = dir / "out/scanned.html";
+  RunResult scan = runProgram(exe, {root, "-o", scanned, "--ncdu=" + exported, "-q"});
+  ASSERT_EQ(scan.status, kExitPageWritten) << scan.err;
+  // The page of the export is the page of the scan: the same records, title and notes.
+  RunResult from = runProgram(exe, {"--from=" + exported, "-o", page});
+  EXPECT_EQ(from.status, kExitPageWritten) << from.err;
+  EXPECT_TRUE(isSummary(from.err, page)) << from.err;
+  auto records = [](const std::string& text) {
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("D.p(") || line.find("<title>") != std::string::npos) lines += line + "\n";
+    }
+    return lines;
+  };
+  EXPECT_EQ(records(readFileContent(page)), records(readFileContent(scanned)));
+  EXPECT_NE(records(readFileContent(page)).find("<title>快照 " + root + "</title>"), std::string::npos);
+
+  // From standard input, the hidden file and a pattern left out.
+  const std::string piped = dir / "out/piped.html";
+  int status = std::system(("'" + exe + "' --from - -o '" + piped + "' -q --exclude=big < '" + exported + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), kExitPageWritten);
+  const std::string pipedPage = readFileContent(piped);
+  EXPECT_EQ(pipedPage.find("\"big*"), std::string::npos);
+  EXPECT_EQ(pipedPage.find("\".hidden*"), std::string::npos);
+  EXPECT_NE(pipedPage.find("\"link*3*"), std::string::npos);
+
+  // A cut-off export: refused with where it ends, and the old page stays.
+  const std::string whole = readFileContent(exported);
+  test_support::writeFileContent(exported, whole.substr(0, whole.size() / 2));
+  test_support::writeFileContent(page, "old page");
+  RunResult cut = runProgram(exe, {"--from=" + exported, "-o", page, "--ncdu=" + dir / "out/other.json"});
+  EXPECT_EQ(cut.status, kExitFailed);
+  EXPECT_NE(cut.err.find("错误: 无法读取导出文件 " + exported + ":\n\nthe export ends early, at line "),
+            std::string::npos)
+      << cut.err;
+  EXPECT_EQ(readFileContent(page), "old page");
+  EXPECT_NE(access((dir / "out/other.json").c_str(), F_OK), 0);
 }
 
 }  // namespace

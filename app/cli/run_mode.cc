@@ -5,11 +5,13 @@
 
 #include "app/cli/command_line_arguments.h"
 #include "app/cli/startup_step.h"
+#include "platform/paths.h"
 
 std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i] == "-h" || tokens[i] == "--help") return InfoRequest::Help;
     if (tokens[i] == "--version") return InfoRequest::Version;
+    if (tokens[i] == "--") break;  // the rest are folders
   }
   return std::nullopt;
 }
@@ -17,8 +19,8 @@ std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& token
 bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable) {
   if (!displayAvailable) return false;
   try {
-    CommandLineArguments arguments = parseProgramArguments(tokens);
-    return !isAutomatedRun(arguments) || !arguments.isTrue("silent");
+    ProgramCommandLine line = parseProgramArguments(tokens, platform::folderExists);
+    return !isAutomatedRun(line) || !line.arguments.isTrue("silent");
   } catch (const std::invalid_argument&) {
     return false;
   }

@@ -7,7 +7,7 @@
 // What the command line asks for before any window or job is set up.
 enum class InfoRequest { Help, Version };
 
-// -h, --help or --version anywhere after the program path.
+// -h, --help or --version anywhere after the program path, before any "--".
 std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& tokens);
 
 // Whether the run needs the window: interactive runs, and automated runs

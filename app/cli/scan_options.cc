@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/cli/command_line_arguments.h"
+#include "platform/ascii_case.h"
 #include "snapshot/exclude_rules.h"
 
 namespace {
@@ -23,14 +24,17 @@ std::string valueOf(const CommandLineArguments& arguments, const std::string& na
 void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settings) {
   settings.followLinks = arguments.exists("follow");
   settings.stayOnOneDevice = arguments.exists("xdev");
-  if (arguments.exists("exclude")) {
-    std::string value = valueOf(arguments, "exclude", "patterns");
+  // Both may repeat, as POSIX tools take --exclude: the patterns add up.
+  for (const std::string& value : arguments.all("exclude")) {
+    if (value.empty() || equalsIgnoringAsciiCase(value, "true"))
+      throw std::invalid_argument("-exclude needs patterns (-exclude:...)");
     if (platform::Status split = splitExcludePatterns(value, settings.excludePatterns); !split) {
       throw std::invalid_argument("-exclude: " + split.error());
     }
   }
-  if (arguments.exists("exclude-from")) {
-    std::string file = valueOf(arguments, "exclude-from", "a file");
+  for (const std::string& file : arguments.all("exclude-from")) {
+    if (file.empty() || equalsIgnoringAsciiCase(file, "true"))
+      throw std::invalid_argument("-exclude-from needs a file (-exclude-from:...)");
     if (platform::Status read = readExcludeFile(file, settings.excludePatterns); !read) {
       throw std::invalid_argument("-exclude-from:" + file + ": " + read.error());
     }

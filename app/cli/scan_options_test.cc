@@ -47,7 +47,6 @@ TEST(ScanOptionsTest, UnusableValuesAreErrorsNamingTheOption) {
       {{"-exclude"}, "-exclude needs patterns"},
       {{"-exclude:a;/"}, "-exclude: \"/\""},
       {{"-exclude:a//b"}, "-exclude: \"a//b\""},
-      {{"-exclude:x", "-exclude:y"}, "exclude has been specified more than once"},
       {{"-exclude-from:" + dir / "missing"}, "-exclude-from:" + dir / "missing" + ": No such file"},
       {{"-exclude-from:" + dir / "bad"}, "-exclude-from:" + dir / "bad" + ": \"a/../b\""},
       {{"-exclude-from"}, "-exclude-from needs a file"},

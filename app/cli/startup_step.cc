@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/cli/program_words.h"
 #include "app/cli/scan_options.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
@@ -10,29 +11,23 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
-CommandLineArguments parseProgramArguments(const std::vector<std::string>& tokens) {
-  return CommandLineArguments(tokens, platform::commandLineValuesKeepQuotes());
+ProgramCommandLine parseProgramArguments(const std::vector<std::string>& tokens,
+                                         const std::function<bool(const std::string&)>& folderExists) {
+  ProgramWords words = readProgramWords(tokens, folderExists);
+  ProgramCommandLine line;
+  line.arguments = CommandLineArguments(words.tokens, platform::commandLineValuesKeepQuotes());
+  line.tokens = std::move(words.tokens);
+  line.operands = std::move(words.operands);
+  return line;
 }
 
-bool isAutomatedRun(const CommandLineArguments& arguments) {
-  return arguments.exists("path") && arguments.exists("outfile");
+bool isAutomatedRun(const ProgramCommandLine& line) {
+  const CommandLineArguments& arguments = line.arguments;
+  const bool source = arguments.exists("path") || !line.operands.empty() || arguments.exists("from");
+  return source && (arguments.exists("outfile") || arguments.exists("ncdu"));
 }
 
 namespace {
-
-// The options the program reads. Any other is a typing mistake that would
-// otherwise open a window waiting for nobody, or write a different page.
-constexpr std::string_view kKnownOptions[] = {"path",   "outfile", "hidden", "system",       "link",   "title",
-                                              "silent", "follow",  "xdev",   "exclude",      "exclude-from",
-                                              "threads"};
-
-// The option name of a token written as an option ("-name", "--name" or
-// "/name", up to the first ":" or "="), or nothing for a bare word.
-std::optional<std::string> optionName(const std::string& token) {
-  std::size_t start = token.starts_with("--") ? 2 : token.starts_with('-') || token.starts_with('/') ? 1 : 0;
-  if (start == 0) return std::nullopt;
-  return token.substr(start, token.find_first_of(":=", start) - start);
-}
 
 // A word beginning with "/" whose name holds another "/" is a path given
 // where an option was expected, not a misspelt option.
@@ -79,9 +74,9 @@ std::optional<StartupError> unknownOption(const std::vector<std::string>& tokens
     bool meantAsValue = previous && (*previous == "link" || *previous == "title") &&
                         tokens[i - 1].find_first_of(":=") == std::string::npos;
     if (!name || (looksLikePath(tokens[i], *name) && !meantAsValue)) continue;
-    bool known = false;
-    for (std::string_view option : kKnownOptions) known = known || *name == option;
-    if (known) continue;
+    // Any other option is a typing mistake that would otherwise open a
+    // window waiting for nobody, or write a different page.
+    if (isKnownOption(*name)) continue;
     StartupError error = startupError(StartupErrorKind::UnknownOption, tokens[i]);
     if (previous && tokens[i].starts_with('/')) error.attachedForm = attachedForm(tokens, *previous);
     return error;
@@ -94,6 +89,7 @@ std::optional<StartupError> unknownOption(const std::vector<std::string>& tokens
 bool isUsageError(const StartupError& error) {
   switch (error.kind) {
     case StartupErrorKind::InputFolderMissing:
+    case StartupErrorKind::InputIsFile:
     case StartupErrorKind::OutputFolderMissing: return false;
     case StartupErrorKind::CommandLineError:
     case StartupErrorKind::UnknownOption:
@@ -102,17 +98,38 @@ bool isUsageError(const StartupError& error) {
   return true;
 }
 
+namespace {
+
+// A value the option cannot do without.
+std::string requiredValue(const CommandLineArguments& arguments, const std::string& name, const char* what) {
+  std::optional<std::string> value = arguments.single(name);
+  if (!value || value->empty()) throw std::invalid_argument("-" + name + " needs " + what + " (-" + name + ":...)");
+  return *value;
+}
+
+// Where an export goes, or why it cannot go there.
+std::optional<StartupError> exportFolderProblem(const std::string& file,
+                                                const std::function<bool(const std::string&)>& folderExists) {
+  if (file == "-") return std::nullopt;
+  std::string folder = platform::folderPart(file);
+  if (folder.empty() || folderExists(folder)) return std::nullopt;  // a bare name: the current folder
+  return startupError(StartupErrorKind::OutputFolderMissing, folder);
+}
+
+}  // namespace
+
 StartupDecision decideStartup(const std::vector<std::string>& tokens,
                               const std::function<bool(const std::string&)>& folderExists) {
   try {
-    CommandLineArguments arguments = parseProgramArguments(tokens);
-    if (std::optional<StartupError> unknown = unknownOption(tokens)) return errorDecision(*unknown);
+    ProgramCommandLine line = parseProgramArguments(tokens, folderExists);
+    const CommandLineArguments& arguments = line.arguments;
+    if (std::optional<StartupError> unknown = unknownOption(line.tokens)) return errorDecision(*unknown);
     StartupDecision decision;
 
-    if (!isAutomatedRun(arguments)) {
+    if (!isAutomatedRun(line)) {
       // One folder named on its own pre-fills the root of an interactive run.
-      if (tokens.size() == 2 && !arguments.exists("path") && folderExists(tokens[1])) {
-        decision.rootFolder = tokens[1];
+      if (line.operands.size() == 1 && !arguments.exists("path") && folderExists(line.operands.front())) {
+        decision.rootFolder = line.operands.front();
       }
       arguments.isTrue("silent");  // read in interactive runs too: a repeated value fails
       return decision;
@@ -120,26 +137,56 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
 
     JobSettings& settings = decision.settings;
     std::optional<std::string> path = arguments.single("path");
-    std::optional<std::string> outfile = arguments.single("outfile");
-    settings.scan.rootFolder = path.value_or("");
-    settings.page.outputFile = outfile.value_or("");
-    if (!path || !folderExists(*path)) {
-      StartupError error = startupError(StartupErrorKind::InputFolderMissing, settings.scan.rootFolder);
-      if (!path) error.attachedForm = attachedForm(tokens, "path");
-      error.silentRequested = arguments.exists("silent");
-      return errorDecision(error);
+    if (!line.operands.empty()) {
+      // A word of no option: a second folder, or the rest of a value that
+      // holds spaces, as in -title:My files.
+      auto secondFolder = [](const std::string& word, const std::string& first) {
+        return std::invalid_argument(word + ": a second folder beside " + first +
+                                     " (put a value that holds spaces in quotes)");
+      };
+      if (path) throw secondFolder(line.operands.front(), "-path:" + *path);
+      if (line.operands.size() > 1) throw secondFolder(line.operands[1], line.operands.front());
+      if (!arguments.exists("path")) path = line.operands.front();
     }
-    std::string outputFolder = platform::folderPart(settings.page.outputFile);
-    if (outputFolder.empty() || !folderExists(outputFolder)) {
-      StartupError error = startupError(StartupErrorKind::OutputFolderMissing, outputFolder);
-      if (!outfile) {
-        error.attachedForm = attachedForm(tokens, "outfile");
-      } else if (!outfile->empty() && platform::rootPart(*outfile).empty() &&
-                 outfile->find('/') == std::string::npos) {
-        error.bareFileName = *outfile;
+    const bool importing = arguments.exists("from");
+    if (importing) {
+      if (path || arguments.exists("path")) {
+        throw std::invalid_argument("-from reads the snapshot from an export: name no folder to scan");
       }
-      error.silentRequested = arguments.exists("silent");
-      return errorDecision(error);
+      settings.importFile = requiredValue(arguments, "from", "an export file, or - for standard input");
+    } else {
+      settings.scan.rootFolder = path.value_or("");
+      if (!path || !folderExists(*path)) {
+        const bool isFile = path && platform::itemExists(*path);
+        StartupError error = startupError(isFile ? StartupErrorKind::InputIsFile : StartupErrorKind::InputFolderMissing,
+                                          settings.scan.rootFolder);
+        if (!path) error.attachedForm = attachedForm(line.tokens, "path");
+        error.silentRequested = arguments.exists("silent");
+        return errorDecision(error);
+      }
+    }
+    if (arguments.exists("outfile")) {
+      std::optional<std::string> outfile = arguments.single("outfile");
+      settings.page.outputFile = outfile.value_or("");
+      std::string outputFolder = platform::folderPart(settings.page.outputFile);
+      if (outputFolder.empty() || !folderExists(outputFolder)) {
+        StartupError error = startupError(StartupErrorKind::OutputFolderMissing, outputFolder);
+        if (!outfile) {
+          error.attachedForm = attachedForm(line.tokens, "outfile");
+        } else if (!outfile->empty() && platform::rootPart(*outfile).empty() &&
+                   outfile->find('/') == std::string::npos) {
+          error.bareFileName = *outfile;
+        }
+        error.silentRequested = arguments.exists("silent");
+        return errorDecision(error);
+      }
+    }
+    if (arguments.exists("ncdu")) {
+      settings.exportFile = requiredValue(arguments, "ncdu", "a file, or - for standard output");
+      if (std::optional<StartupError> error = exportFolderProblem(settings.exportFile, folderExists)) {
+        error->silentRequested = arguments.exists("silent");
+        return errorDecision(*error);
+      }
     }
 
     settings.scan.includeHidden = arguments.exists("hidden");
@@ -151,17 +198,26 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       settings.page.linkFiles = true;
       // Without a value the link root is the root folder itself, as the
       // window's default: links relative to the page would break for a
-      // page saved anywhere but in the root folder.
-      settings.page.linkRoot = arguments.single("link").value_or(platform::fullPath(settings.scan.rootFolder));
+      // page saved anywhere but in the root folder. An export names its
+      // root only once it is read.
+      std::optional<std::string> linkRoot = arguments.single("link");
+      if (linkRoot || !importing)
+        settings.page.linkRoot = linkRoot.value_or(platform::fullPath(settings.scan.rootFolder));
       if (isRefusedLinkRoot(settings.page.linkRoot)) {
         return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }
     }
     settings.page.title = user_texts::kDefaultTitlePrefix + settings.scan.rootFolder;
-    if (arguments.exists("title")) settings.page.title = arguments.single("title").value_or("");
+    settings.titleNeedsRoot = importing;
+    if (arguments.exists("title")) {
+      settings.page.title = arguments.single("title").value_or("");
+      settings.titleNeedsRoot = false;
+    }
 
     decision.action = StartupDecision::Action::RunJob;
     decision.hideWindow = arguments.isTrue("silent");
+    decision.quiet = arguments.exists("quiet");
+    decision.verbose = arguments.exists("verbose");
     return decision;
   } catch (const std::invalid_argument& e) {
     return errorDecision(startupError(StartupErrorKind::CommandLineError, e.what()));
@@ -174,6 +230,7 @@ std::string startupErrorText(const StartupError& error) {
       return user_texts::inputFolderMissingText(error.detail, error.attachedForm);
     case StartupErrorKind::OutputFolderMissing:
       return user_texts::outputFolderMissingText(error.detail, error.attachedForm, error.bareFileName);
+    case StartupErrorKind::InputIsFile: return user_texts::inputIsFileText(error.detail);
     case StartupErrorKind::UnknownOption: return user_texts::unknownOptionText(error.detail, error.attachedForm);
     case StartupErrorKind::LinkRootRefused: return user_texts::linkRootRefusedText(error.detail);
     case StartupErrorKind::CommandLineError: break;

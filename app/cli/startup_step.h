@@ -9,16 +9,24 @@
 
 #include "app/cli/command_line_arguments.h"
 
-// The program's own command line read with the parser, quotes treated as
-// the platform's shell leaves them.
-CommandLineArguments parseProgramArguments(const std::vector<std::string>& tokens);
+// The program's own command line, its POSIX forms read (ProgramWords),
+// parsed with quotes treated as the platform's shell leaves them.
+struct ProgramCommandLine {
+  CommandLineArguments arguments;
+  std::vector<std::string> tokens;    // as the parser read them
+  std::vector<std::string> operands;  // bare folders (the first is the root)
+};
+ProgramCommandLine parseProgramArguments(const std::vector<std::string>& tokens,
+                                         const std::function<bool(const std::string&)>& folderExists);
 
-// Both a folder and a page named: the run makes the page unattended.
-bool isAutomatedRun(const CommandLineArguments& arguments);
+// A source (a folder, or an export to read) and something to write (a page
+// or an export) named: the run makes them unattended.
+bool isAutomatedRun(const ProgramCommandLine& commandLine);
 
 // Why the start-up cannot go on.
 enum class StartupErrorKind {
   InputFolderMissing,   // detail: the root folder as given (maybe empty)
+  InputIsFile,          // detail: the root folder as given, which is a file
   OutputFolderMissing,  // detail: the page's folder (maybe empty)
   CommandLineError,     // detail: the option parser's message
   UnknownOption,        // detail: the word that names no option
@@ -58,6 +66,10 @@ struct StartupDecision {
   // whether the window stays hidden while it runs (`silent` reads true).
   JobSettings settings;
   bool hideWindow = false;
+  // The command line's own messages: quiet drops the summary line, verbose
+  // adds the folders that followed links led to again.
+  bool quiet = false;
+  bool verbose = false;
   // ReportError.
   StartupError error;
 };

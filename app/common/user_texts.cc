@@ -1,6 +1,7 @@
 #include "app/common/user_texts.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
@@ -36,6 +37,14 @@ std::string unreadItemsLine(std::uint64_t count) {
 
 namespace {
 
+// A byte count for the command line's summary: the window's form, with
+// bytes in English.
+std::string summarySize(std::uint64_t bytes) { return bytes < 1024 ? std::to_string(bytes) + " B" : sizeText(bytes); }
+
+std::string countText(std::uint64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // Which step of writing the page failed, what failed, and what became of the older page.
 std::string pageNotWrittenText(const JobError& error) {
   std::string text;
@@ -57,6 +66,33 @@ std::string pageNotWrittenText(const JobError& error) {
 
 }  // namespace
 
+std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t foldersMetAgain) {
+  std::string written;
+  if (!summary.pageFile.empty()) written = printableText(summary.pageFile);
+  if (!summary.exportFile.empty()) {
+    if (!written.empty()) written += " and ";
+    written +=
+        summary.exportFile == "-" ? std::string("the export on standard output") : printableText(summary.exportFile);
+  }
+  std::string text = "wrote " + written + ": " + countText(summary.folders, "folder", "folders") + ", " +
+                     countText(summary.files, "file", "files") + ", " + summarySize(summary.totalSize);
+  text += " (" + summarySize(summary.allocatedSize) + " on disk)";
+  char time[32];
+  std::snprintf(time, sizeof time, " in %.1f s", seconds);
+  text += time;
+  if (summary.unreadableItems > 0) text += "; " + std::to_string(summary.unreadableItems) + " unreadable";
+  if (foldersMetAgain > 0) {
+    text += "; " + countText(foldersMetAgain, "folder", "folders") + " met again through links, not entered twice";
+  }
+  return text;
+}
+
+std::string cancelledLine(bool oldPageKept) {
+  return oldPageKept ? "cancelled; the old page was kept" : "cancelled; nothing was written";
+}
+
+std::string standardOutputFailedLine(const std::string& reason) { return "cannot write to standard output: " + reason; }
+
 std::string unmatchedPatternLine(const std::string& pattern) {
   return "warning: the exclude pattern '" + printableText(pattern) + "' matched nothing";
 }
@@ -71,6 +107,8 @@ std::string jobErrorText(const JobError& error) {
     case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
     case JobErrorKind::PageNotWritten: return pageNotWrittenText(error);
     case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + reason;
+    case JobErrorKind::ExportNotWritten: return "无法写入导出文件 " + printableText(error.path) + ":\n\n" + reason;
+    case JobErrorKind::ImportRefused: return "无法读取导出文件 " + printableText(error.path) + ":\n\n" + reason;
   }
   return {};
 }
@@ -99,6 +137,10 @@ std::string outputFolderMissingText(const std::string& outputFolder, const std::
     text += "\n(for a page in the current folder: -outfile:./" + printableText(bareFileName) + ")";
   }
   return text;
+}
+
+std::string inputIsFileText(const std::string& rootFolder) {
+  return printableText(rootFolder) + " is a file, not a folder";
 }
 
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
@@ -246,39 +288,54 @@ std::string failureLine(const ScanFailure& failure) {
 std::string helpText(const std::string& givenName) {
   const std::string programName = printableText(givenName);
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
-  return "Usage: " + programName +
-         " -path:FOLDER -outfile:PAGE.html [options]\n"
-         "       " +
-         programName +
-         " [FOLDER]\n"
+  const std::string& p = programName;
+  std::string usage;
+  for (const char* form :
+       {" -path:FOLDER -outfile:PAGE.html [options]", " [options] FOLDER -o PAGE.html",
+        " [options] FOLDER --ncdu=EXPORT.json", " [options] --from=EXPORT.json -o PAGE.html", " [FOLDER]"}) {
+    usage += std::string(usage.empty() ? "Usage: " : "       ") + p + form + "\n";
+  }
+  return usage +
          "\n"
          "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
-         "sizes and times) into one self-contained HTML page. Without -path and\n"
-         "-outfile the window opens, its root folder set to FOLDER when given.\n"
+         "sizes and times) into one self-contained HTML page, and when asked as an\n"
+         "export that ncdu -f and gdu -f read. Without a page or an export to write\n"
+         "the window opens, its root folder set to FOLDER when given.\n"
          "\n"
-         "Options (-name, --name or /name; a value follows after ':' or '='):\n"
-         "  -path:FOLDER     the folder to snapshot\n"
-         "  -outfile:FILE    the page to write (its folder must exist)\n" +
-         (windows ? "  -hidden          include hidden items (the hidden attribute)\n"
-                    "  -system          include system items (the system attribute)\n"
-                  : "  -hidden          include hidden items (names beginning with '.')\n"
-                    "  -system          include special files and kernel file systems\n") +
-         "  -follow          follow links to files and folders (each folder once);\n"
-         "                   without it a link is recorded as itself\n"
-         "  -xdev            stay on the folder's file system: folders of other\n"
-         "                   disks and mounts are kept empty\n"
-         "  -exclude:PATTERNS  leave out items: patterns separated by ';', a name\n"
-         "                   (node_modules, *.tmp) or a path below FOLDER (photos/cache);\n"
-         "                   ending in '/', folders only (node_modules/); a pattern\n"
-         "                   that matched nothing is named in a warning\n"
-         "  -exclude-from:FILE  the same, one pattern a line ('#' starts a comment)\n"
-         "  -threads:N       scan with N threads (default: one per core, 4 to 16)\n"
-         "  -link[:ROOT]     link the files, below ROOT (a folder or web address);\n"
-         "                   without ROOT, below the root folder itself\n"
-         "  -title:TEXT      the page title (default: '快照 ' and the folder)\n"
-         "  -silent          no window and no start-up message boxes\n"
-         "  -h, --help       show this help\n"
-         "  --version        show the version\n"
+         "Options (-name, --name or /name; a value follows after ':' or '='),\n"
+         "and the short forms of POSIX tools beside them:\n"
+         "  -path:FOLDER        the folder to snapshot; FOLDER alone does the same\n"
+         "  -outfile:FILE       the page to write (its folder must exist)\n"
+         "  -o FILE, --output=FILE  the same; a bare name is a page in the current folder\n"
+         "  -ncdu:FILE          write the snapshot as an ncdu JSON export ('-': standard\n"
+         "                      output), beside the page, or alone when no page is named\n"
+         "  -from:FILE          make the page from an ncdu or gdu export (plain or gzip;\n"
+         "                      '-': standard input) instead of scanning a folder\n" +
+         (windows ? "  -hidden, -H         include hidden items (the hidden attribute)\n"
+                    "  -system             include system items (the system attribute)\n"
+                  : "  -hidden, -H         include hidden items (names beginning with '.')\n"
+                    "  -system             include special files and kernel file systems\n") +
+         "  -follow, -L         follow links to files and folders (each folder once);\n"
+         "                      without it a link is recorded as itself\n"
+         "  -xdev, -x, --one-file-system  stay on the folder's file system: folders\n"
+         "                      of other disks and mounts are kept empty\n"
+         "  -exclude:PATTERNS   leave out items: patterns separated by ';', a name\n"
+         "                      (*.tmp) or a path below FOLDER (photos/cache); ending\n"
+         "                      in '/', folders only (node_modules/); may be repeated,\n"
+         "                      the patterns add up; one that matched nothing is named\n"
+         "                      in a warning\n"
+         "  -exclude-from:FILE, -X FILE  the same, one pattern a line ('#': a comment)\n"
+         "  -threads:N, -t N    scan with N threads (default: one per core, 4 to 16)\n"
+         "  -link[:ROOT]        link the files, below ROOT (a folder or web address);\n"
+         "                      without ROOT, below the root folder itself\n"
+         "  -title:TEXT         the page title (default: '快照 ' and the folder)\n"
+         "  -silent             no window and no start-up message boxes\n"
+         "  -quiet, -q          no summary line at the end of the job\n"
+         "  -verbose, -v        a line also for each folder that a followed link led\n"
+         "                      to again (counted in the summary, entered once)\n"
+         "  --                  the words after it are folders, not options\n"
+         "  -h, --help          show this help\n"
+         "  --version           show the version\n"
          "\n"
          "Sizes are lengths (apparent sizes), a file with several names (hard\n"
          "links) counted once in each folder; the page can also show the size on\n" +
@@ -287,18 +344,27 @@ std::string helpText(const std::string& givenName) {
          "\n" +
          (windows ? "Attach values with ':' or '=' (-path:C:\\Data); put a value that holds\n"
                     "spaces in double quotes (\"-title:My files\").\n"
-                  : "Attach values with ':' or '=' (-path:/data): a value that begins with '/'\n"
-                    "cannot stand on its own, and the shell does not expand '~' after ':'.\n") +
+                  : "A value may also follow as the next word (-path /data, -o page.html); the\n"
+                    "shell does not expand '~' after ':' or '='. A word beginning with '/' is a\n"
+                    "folder unless it names an option and no such folder exists.\n") +
          "\n"
-         "Exit status: 0 page written, 1 job failed or folder missing,\n" +
-         (windows ? "2 command-line error, 130 cancelled (Ctrl+C or a closed console).\n"
-                  : "2 command-line error, 130 cancelled (Ctrl+C or SIGTERM).\n");
+         "Standard output gets one line for each item that could not be read, for\n"
+         "scripts: KIND: ACTION 'PATH': REASON, after \"ERROR in DirSearch():\" while\n"
+         "the folders are found; with -ncdu:- those lines go to standard error.\n"
+         "Standard error gets the messages, and at the end one summary line: what\n"
+         "was written, folders, files, total size, size on disk, the time taken.\n"
+         "\n"
+         "Exit status: 0 page written, 1 job failed, folder missing or standard\n" +
+         (windows ? "output not writable, 2 command-line error, 130 cancelled (Ctrl+C or\n"
+                    "a closed console).\n"
+                  : "output not writable, 2 command-line error, 130 cancelled by Ctrl+C\n"
+                    "(SIGINT), 143 cancelled by SIGTERM (128 + the signal's number).\n");
 }
 
 std::string versionText() { return app_info::name() + " " + app_info::version() + "\n"; }
 
 std::string noWindowText(const std::string& reason) {
-  return reason + "; give -path:FOLDER and -outfile:FILE to write a page (see --help)";
+  return reason + "; give -path:FOLDER and -outfile:FILE, or FOLDER -o FILE, to write a page (see --help)";
 }
 
 }  // namespace user_texts

@@ -118,6 +118,16 @@ std::string unreadItemsLine(std::uint64_t count);
 // The warning line on standard error for an exclude pattern that matched nothing.
 std::string unmatchedPatternLine(const std::string& pattern);
 
+// The line a command-line job ends with once it has written its page.
+// seconds: the time the job took.
+std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t foldersMetAgain);
+
+// The line a cancelled command-line job ends with.
+std::string cancelledLine(bool oldPageKept);
+
+// Standard output could not take the lines written to it.
+std::string standardOutputFailedLine(const std::string& reason);
+
 // The message of an error that stops a job or spoils its end (caption kErrorCaption).
 std::string jobErrorText(const JobError& error);
 
@@ -127,6 +137,7 @@ std::string jobErrorText(const JobError& error);
 std::string inputFolderMissingText(const std::string& rootFolder, const std::string& attachedForm);
 std::string outputFolderMissingText(const std::string& outputFolder, const std::string& attachedForm,
                                     const std::string& bareFileName);
+std::string inputIsFileText(const std::string& rootFolder);
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm);
 // Also shown by the window when its link root is refused (caption kErrorCaption).
 std::string linkRootRefusedText(const std::string& linkRoot);

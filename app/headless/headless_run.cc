@@ -1,8 +1,12 @@
 #include "app/headless/headless_run.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <iostream>
 
 #include "app/cli/startup_step.h"
+#include "app/common/failure_lines.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "job/exit_status.h"
@@ -39,6 +43,8 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
         program_(std::move(program)) {}
 
   int exitStatus = kExitFailed;
+  bool quiet = false;
+  bool verbose = false;
 
   // StartupHost
   void openWindow(const std::optional<std::string>&) override {
@@ -46,8 +52,28 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     exitStatus = kExitUsage;
   }
   void runAutomatedJob(const JobSettings& settings, bool) override {
-    exitStatus = exitStatusOf(runSnapshotJob(settings, *this, *this, options_.job));
+    failureLines_ = FailureLines(verbose);
+    // Standard output carries the export then; the lines move aside.
+    if (settings.exportFile == "-") lines_ = &err_;
+    const bool oldPage = !settings.page.outputFile.empty() && platform::itemExists(settings.page.outputFile);
+    const auto start = std::chrono::steady_clock::now();
+    const JobOutcome outcome = runSnapshotJob(settings, *this, *this, options_.job);
     clearProgressLine();
+    exitStatus = exitStatusOf(outcome);
+    if (outcome == JobOutcome::Cancelled) printMessage(program_, user_texts::cancelledLine(oldPage));
+    if (outcome == JobOutcome::Written && summary_ && !quiet) {
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      printMessage(program_, user_texts::summaryLine(*summary_, took.count(), failureLines_.foldersMetAgain()));
+    }
+  }
+
+  // Lines that standard output could not take fail the run.
+  void checkStandardOutput() {
+    out_.flush();
+    if (!out_.fail()) return;
+    const int error = linesError_ != 0 ? linesError_ : errno;
+    printMessage(program_, user_texts::standardOutputFailedLine(std::strerror(error)));
+    if (exitStatus == kExitPageWritten) exitStatus = kExitFailed;
   }
   void reportStartupError(const StartupError& error) override {
     // No window, so no box to spare: the text goes out even in silent runs.
@@ -69,8 +95,11 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
   }
   void reportFailure(const ScanFailure& failure) override {
     // On a terminal the progress line shares the screen with standard output.
+    std::optional<std::string> line = failureLines_.lineFor(failure);
+    if (!line) return;
     clearProgressLine();
-    out_ << user_texts::failureLine(failure) << "\n" << std::flush;
+    *lines_ << *line << "\n" << std::flush;
+    if (lines_->fail() && linesError_ == 0) linesError_ = errno;  // later writes fail without a word
   }
   bool isCancelled() const override { return options_.cancelRequested && options_.cancelRequested(); }
 
@@ -83,10 +112,9 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
     for (const std::string& pattern : patterns) err_ << user_texts::unmatchedPatternLine(pattern) << "\n";
     err_ << std::flush;
   }
-  void notifyUnreadItems(std::uint64_t count) override {
-    clearProgressLine();
-    err_ << user_texts::unreadItemsLine(count) << "\n" << std::flush;
-  }
+  // The summary line tells the count.
+  void notifyUnreadItems(std::uint64_t) override {}
+  void notifyWritten(const JobSummary& summary) override { summary_ = summary; }
 
  private:
   void printMessage(const std::string& caption, const std::string& text) {
@@ -105,14 +133,22 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
   const HeadlessOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
+  std::ostream* lines_ = &out_;  // where the failure lines go
   std::string program_;
   bool progressShown_ = false;
+  FailureLines failureLines_;
+  std::optional<JobSummary> summary_;
+  int linesError_ = 0;  // why the first failure line could not be written
 };
 
 }  // namespace
 
 int runHeadless(const std::vector<std::string>& tokens, const HeadlessOptions& options) {
   HeadlessHost host(options, tokens.empty() ? "lumenfold" : tokens.front());
-  carryOut(decideStartup(tokens, platform::folderExists), host);
+  StartupDecision decision = decideStartup(tokens, platform::folderExists);
+  host.quiet = decision.quiet;
+  host.verbose = decision.verbose;
+  carryOut(decision, host);
+  host.checkStandardOutput();
   return host.exitStatus;
 }

@@ -21,6 +21,7 @@ bool JobWorker::start(Work work, Listener listener) {
   if (thread_.joinable()) thread_.join();
   busy_ = true;
   cancel_ = false;
+  failureLines_ = FailureLines();
   listener_ = std::move(listener);
   thread_ = std::thread([this, work = std::move(work)]() mutable {
     JobOutcome outcome = JobOutcome::Failed;
@@ -45,7 +46,7 @@ void JobWorker::reportProgress(const ProgressReport& report) {
 }
 
 void JobWorker::reportFailure(const ScanFailure& failure) {
-  std::cout << user_texts::failureLine(failure) << '\n' << std::flush;
+  if (std::optional<std::string> line = failureLines_.lineFor(failure)) std::cout << *line << '\n' << std::flush;
 }
 
 void JobWorker::complete(JobOutcome outcome) {

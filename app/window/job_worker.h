@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/common/failure_lines.h"
 #include "app/window_model/job_runner.h"
 #include "snapshot/job_progress.h"
 
@@ -35,5 +36,6 @@ class JobWorker : public QObject, public JobRunner, private JobProgress {
   std::atomic<bool> busy_ = false;
   std::atomic<bool> cancel_ = false;
   std::thread thread_;
+  FailureLines failureLines_;  // the job thread's
   Listener listener_;
 };

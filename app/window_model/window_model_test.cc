@@ -122,7 +122,7 @@ TEST_F(WindowModelTest, CancelAndFailureKeepTheOldPage) {
   };
   const std::vector<Case> cases = {
       {"Esc midway", true, std::nullopt, RunPhase::Cancelled, "用户已取消", "已取消, 已有的页面保持不变", 0},
-      {"page not written", false, JobError{JobErrorKind::PageNotWritten, "No space left on device", {}},
+      {"page not written", false, JobError{JobErrorKind::PageNotWritten, "No space left on device", {}, {}},
        RunPhase::Failed, "发生了一个错误...", "未能创建快照, 已有的页面保持不变", 1},
   };
   for (const Case& c : cases) {

@@ -33,6 +33,13 @@ function exportIsoDate(timestamp, toIso) {
   }
 }
 
+// A size as a JSON number, as every reader sums it; a listing holds a file's
+// size as text. A size the snapshot lacks is null.
+function exportSizeNumber(size) {
+  if (typeof size === 'number') return isFinite(size) ? size : null;
+  return typeof size === 'string' && /^\s*\d+\s*$/.test(size) ? Number(size) : null;
+}
+
 // JSON text with U+2028 and U+2029 escaped too, so that no reader of the text
 // finds a line break inside a value. They can only stand inside strings.
 function escapeJsonLineSeparators(json) {
@@ -78,7 +85,8 @@ function exportLines(items, options, env, limit) {
     if (options.format === 'json') {
       let object = '{"name":' + JSON.stringify(name);
       for (const column of present) {
-        object += ',"' + column.member + '":' + JSON.stringify(values[column.option]);
+        const value = column.option === 'size' ? exportSizeNumber(values.size) : values[column.option];
+        object += ',"' + column.member + '":' + JSON.stringify(value);
       }
       lines.push(object + '}');
     } else {

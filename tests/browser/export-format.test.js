@@ -17,7 +17,8 @@ function options(format, extra = {}) {
   return { files: true, dirs: true, fullPath: false, columns: noColumns, format, ...extra };
 }
 
-// A folder listing of C:/Data: folder sizes are numbers, file sizes text.
+// A folder listing of C:/Data: folder sizes are numbers, file sizes text (the
+// JSON writes them all as numbers, a missing one as null).
 const listing = [
   { name: 'Pics', path: 'C:\\Data', type: 'dir', size: 2048, date: '1589457300' },
   { name: 'readme.txt', path: 'C:\\Data', type: 'file', size: '1200', date: '1589457000' },
@@ -31,9 +32,9 @@ test('plain, JSON and CSV of a listing with every column', () => {
   assert.equal(buildExportText(listing, options('json', { columns: allColumns }), windowsEnv), [
     '[',
     '{"name":"Pics","path":"C:\\\\Data","type":"dir","size":2048,"date":"2020-05-14T11:55:00.000Z"},',
-    '{"name":"readme.txt","path":"C:\\\\Data","type":"file","size":"1200","date":"2020-05-14T11:50:00.000Z"},',
-    '{"name":"x&y.txt","path":"C:\\\\Data","type":"file","size":"5","date":""},',
-    '{"name":"b.jpg","path":"C:\\\\Data","type":"file","size":"","date":""}',
+    '{"name":"readme.txt","path":"C:\\\\Data","type":"file","size":1200,"date":"2020-05-14T11:50:00.000Z"},',
+    '{"name":"x&y.txt","path":"C:\\\\Data","type":"file","size":5,"date":""},',
+    '{"name":"b.jpg","path":"C:\\\\Data","type":"file","size":null,"date":""}',
     ']'].join('\n'));
   assert.equal(buildExportText(listing, options('csv', { columns: allColumns }), windowsEnv), [
     '"Name","Path","Type","Size","Date"',

@@ -80,7 +80,7 @@ test('opening checks Files and Folders and locks the columns; options keep their
   assert.equal((await options(p)).columnsOpacity, '1');
   await p.click('#export_checkbox_col_size');
   assert.equal(await exportText(p),
-      '[\n{"name":"A b","size":0},\n{"name":"Pics","size":2048},\n{"name":"readme.txt","size":"1200"},\n{"name":"x&y.txt","size":"5"}\n]');
+      '[\n{"name":"A b","size":0},\n{"name":"Pics","size":2048},\n{"name":"readme.txt","size":1200},\n{"name":"x&y.txt","size":5}\n]');
   await p.click('#export_checkbox_files');
   assert.equal(await exportText(p), '[\n{"name":"A b","size":0},\n{"name":"Pics","size":2048}\n]');
   await p.keyboard.press('Escape');
@@ -101,7 +101,7 @@ test('opening checks Files and Folders and locks the columns; options keep their
   assert.deepEqual(p.pageErrors, []);
 });
 
-test('JSON of a listing and of search results: sizes, paths, dates, and the order the view was built in', async () => {
+test('JSON of a listing and of search results: sizes as numbers in both, paths, dates, and the order the view was built in', async () => {
   const p = await openClockedPage(shared.browser, page('worked-json.html', workedExample()));
   await p.click('#files thead th >> nth=1');  // sort by size, largest first
   await openExport(p);
@@ -110,8 +110,8 @@ test('JSON of a listing and of search results: sizes, paths, dates, and the orde
   assert.deepEqual(JSON.parse(await exportText(p)), [
     { name: 'A b', path: 'C:\\Data', type: 'dir', size: 0, date: '2020-05-14T11:50:00.000Z' },
     { name: 'Pics', path: 'C:\\Data', type: 'dir', size: 2048, date: '2020-05-14T11:55:00.000Z' },
-    { name: 'readme.txt', path: 'C:\\Data', type: 'file', size: '1200', date: '2020-05-14T11:50:00.000Z' },
-    { name: 'x&y.txt', path: 'C:\\Data', type: 'file', size: '5', date: '2020-05-14T11:55:00.000Z' },
+    { name: 'readme.txt', path: 'C:\\Data', type: 'file', size: 1200, date: '2020-05-14T11:50:00.000Z' },
+    { name: 'x&y.txt', path: 'C:\\Data', type: 'file', size: 5, date: '2020-05-14T11:55:00.000Z' },
   ]);
   await p.click('#export_close');
   await waitClosed(p);
@@ -125,8 +125,8 @@ test('JSON of a listing and of search results: sizes, paths, dates, and the orde
     { name: 'readme.txt', path: 'C:\\Data', type: 'file', size: 1200, date: '2020-05-14T11:50:00.000Z' },
     { name: 'x&y.txt', path: 'C:\\Data', type: 'file', size: 5, date: '2020-05-14T11:55:00.000Z' },
     { name: 'a.jpg', path: 'C:\\Data\\Pics', type: 'file', size: 2048, date: '2021-03-01T08:30:15.000Z' },
-    // Details unreadable: no size and no time, as in the listing's export.
-    { name: 'b.jpg', path: 'C:\\Data\\Pics', type: 'file', size: '', date: '' },
+    // Details unreadable: no size (null, a number elsewhere) and no time.
+    { name: 'b.jpg', path: 'C:\\Data\\Pics', type: 'file', size: null, date: '' },
   ]);
   assert.deepEqual(p.pageErrors, []);
 });

@@ -377,7 +377,7 @@ test('export: the apparent size as before, the size on disk in a column of its o
   await p.click('#export_checkbox_json');
   assert.equal(await p.inputValue('#export_text'), '[\n{"name":"A","size":13000,"sizeOnDisk":16384},\n' +
     '{"name":"B","size":10100,"sizeOnDisk":16384},\n{"name":"D","size":0,"sizeOnDisk":0},\n' +
-    '{"name":"a.bin","size":"10000","sizeOnDisk":12288},\n{"name":"big.img","size":"10485760","sizeOnDisk":8192}\n]');
+    '{"name":"a.bin","size":10000,"sizeOnDisk":12288},\n{"name":"big.img","size":10485760,"sizeOnDisk":8192}\n]');
   // The file types: each type's totals in both modes.
   await p.click('#export_close');
   await p.waitForFunction(() => getComputedStyle(document.getElementById('export_lightbox')).display === 'none');

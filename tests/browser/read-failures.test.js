@@ -37,13 +37,13 @@ function makeUnreadableTree(root, t) {
   return out;
 }
 
-test('unreadable items: counted on standard error, noted in the header, marked in tree and listing', async (t) => {
+test('unreadable items: counted in the summary on standard error, noted in the header, marked in tree and listing', async (t) => {
   const root = path.join(frame.dir, 'data');
   const out = makeUnreadableTree(root, t);
   const file = path.join(out, 'page.html');
   const r = snapshotUnprivileged(root, file);
   assert.strictEqual(r.status, 0, r.stderr);
-  assert.match(r.stderr, /^3 items could not be read; the page holds the rest$/m);
+  assert.match(r.stderr, /: wrote .*page\.html: 4 folders, 4 files, .*; 3 unreadable$/m);
 
   const p = await openPage(frame.browser, file);
   assert.deepStrictEqual(p.pageErrors, []);
@@ -77,7 +77,7 @@ test('excluded items are noted with their patterns', async () => {
   const file = path.join(frame.dir, 'project.html');
   const r = runLumenfold([`-path:${root}`, `-outfile:${file}`, '-silent', '-exclude:node_modules;*.tmp']);
   assert.strictEqual(r.status, 0, r.stderr);
-  assert.doesNotMatch(r.stderr, /could not be read/);
+  assert.doesNotMatch(r.stderr, /unreadable/);
   const p = await openPage(frame.browser, file);
   const note = await p.$eval('#excluded_items', (n) => ({ text: n.textContent, title: n.title }));
   assert.match(note.text, /^\d+ items? excluded$/);

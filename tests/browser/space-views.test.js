@@ -220,9 +220,9 @@ test('the export of file types, of one type\'s files and of a filtered search ho
 
   await p.click('#files a.space_type_link[data-extension="jpg"]');
   assert.deepEqual(await exportJson(p), [
-    { name: 'a.JPG', path: '/data', type: 'file', size: '1000', date: day(startOf2024) },
-    { name: 'b.jpg', path: '/data/Sub', type: 'file', size: '1000', date: day(startOf2024 + 86400) },
-    { name: 'lost.jpg', path: '/data', type: 'file', size: '', date: '' },
+    { name: 'a.JPG', path: '/data', type: 'file', size: 1000, date: day(startOf2024) },
+    { name: 'b.jpg', path: '/data/Sub', type: 'file', size: 1000, date: day(startOf2024 + 86400) },
+    { name: 'lost.jpg', path: '/data', type: 'file', size: null, date: '' },
   ]);
 
   await search(p, 'ext:gz,bin size>2k');

@@ -224,7 +224,7 @@ test('a folder the user may not read is kept empty and counted, and the job goes
   assert.equal(run.status, 0, run.stderr);
   const said = run.stdout + run.stderr;
   assert.match(said, /^ERROR in DirSearch\(\):PermissionDenied: cannot open folder 'C:\\lumenfold-e2e-denied\\locked'/m);
-  assert.match(said, /^1 item could not be read; the page holds the rest$/m);
+  assert.match(said, /: wrote C:\\lumenfold-e2e-denied-out\\page\.html: 3 folders, 2 files, .*; 1 unreadable$/m);
   const page = path.join(outDir, 'page.html');
   const recs = records(page);
   assert.deepEqual(recs.map((r) => r[0].split('*')[0]),
