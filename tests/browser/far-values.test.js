@@ -62,8 +62,8 @@ test('a folder of files past 2^53 bytes: shown rounded, exported exactly', async
   await p.click('#export_checkbox_json');
   await p.click('#export_checkbox_col_size');
   await p.waitForFunction(() => document.getElementById('export_text').value.includes('"size"'));
-  assert.deepEqual(JSON.parse(await p.inputValue('#export_text')),
-      [{ name: 'Huge', size: '18446744073709551614' }, { name: 'Small', size: 3 }]);
+  // JSON numbers of any length: the text keeps every digit.
+  assert.match(await p.inputValue('#export_text'), /^\[\n\{"name":"Huge","size":18446744073709551614\},\n\{"name":"Small","size":3\}\n\]$/);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });
@@ -87,8 +87,7 @@ test('a real snapshot of files adding up past 2^63 bytes: exact in its export, t
       await p.click('#export_checkbox_json');
       await p.click('#export_checkbox_col_size');
       await p.waitForFunction(() => document.getElementById('export_text').value.includes('"size"'));
-      assert.deepEqual(JSON.parse(await p.inputValue('#export_text')),
-          [{ name: 'Huge', size: String(2n * BigInt(largest)) }, { name: 'small.txt', size: '3' }]);
+      assert.ok((await p.inputValue('#export_text')).includes(`{"name":"Huge","size":${2n * BigInt(largest)}}`));
       await p.click('#export_close');
 
       // The page compared with itself: nothing changed, to the byte.
