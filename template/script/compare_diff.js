@@ -12,13 +12,45 @@
 // when its size or time differs. Folders are only ever added or removed.
 // "own" is the page's snapshot and "other" the chosen file's; ownIsAfter says
 // which one is newer, so own-only items are added or removed.
+//
+// Every step's work is linear in the snapshots' sizes: no walk goes up or
+// down a chain of folders once per folder.
 
-import { finishSteps, snapshotRootPrefix } from './compare_records.js';
+import { entrySize, finishSteps, isSubfolderList, linkFolders, recordEntryFault, snapshotRootPrefix, stepBudget } from './compare_records.js';
+import { addSizes, subtractSizes } from './exact_sizes.js';
+import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 
 const changeSame = 0;
 export const changeChanged = 1;
 export const changeOnlyHere = 2;  // in one snapshot only (the one whose array holds it)
+
+// This page's records are checked as strictly as a chosen file's: a page
+// whose own data was damaged says so, rather than blaming the chosen file.
+export function OwnRecordsError(message) {
+  this.message = message;
+}
+OwnRecordsError.prototype.name = 'OwnRecordsError';
+
+// Records are counted from 1 for the reader, as lines are.
+function refuseOwnRecord(id, fault) {
+  throw new OwnRecordsError(pageTexts.compare.ownDamaged(id + 1, fault));
+}
+
+// What is wrong with one of this page's records as the script holds it
+// (["path*0*time", "name*size*time"..., size, "ids"]), or null.
+function ownRecordFault(record) {
+  if (!Array.isArray(record) || record.length < 3) return pageTexts.recordFaults.notRecord;
+  const sizeAt = record.length - 2;
+  if (typeof record[sizeAt] !== 'number' || typeof record[sizeAt + 1] !== 'string') return pageTexts.recordFaults.notRecord;
+  if (!isSubfolderList(record[sizeAt + 1])) return pageTexts.recordFaults.badSubfolderList;
+  for (let i = 0; i < sizeAt; i++) {
+    if (typeof record[i] !== 'string') return pageTexts.recordFaults.notRecord;
+    const fault = recordEntryFault(record[i], i === 0);
+    if (fault !== null) return fault;
+  }
+  return null;
+}
 
 export function snapshotFromRecords(records) {
   return finishSteps(snapshotFromRecordsSteps(records));
@@ -26,43 +58,54 @@ export function snapshotFromRecords(records) {
 
 export function* snapshotFromRecordsSteps(records) {
   const count = records.length;
+  if (count === 0) refuseOwnRecord(0, pageTexts.recordFaults.notRecord);
+  const spent = stepBudget(65536);
+  let files = 0;
+  for (let id = 0; id < count; id++) {
+    const fault = ownRecordFault(records[id]);
+    if (fault !== null) refuseOwnRecord(id, fault);
+    files += records[id].length - 3;
+    if (spent(records[id].length)) yield 0.3 * id / count;
+  }
   const folderPaths = new Array(count);
   const folderTimes = new Array(count);
-  const folderSizes = new Float64Array(count);
+  const folderSizes = new Array(count);
+  const subfolderLists = new Array(count);
   const fileStart = new Int32Array(count + 1);
-  const parents = new Int32Array(count).fill(-1);
-  let files = 0;
-  for (let id = 0; id < count; id++) files += Math.max(0, records[id].length - 3);
   const fileEntries = new Array(files);
   let at = 0;
   for (let id = 0; id < count; id++) {
-    if ((id & 8191) === 8191) yield id / count;
     const record = records[id];
-    const folder = splitRecordEntry(String(record[0]));
+    const folder = splitRecordEntry(record[0]);
     folderPaths[id] = folder[0];
     folderTimes[id] = folder[2];
-    folderSizes[id] = Number(record[record.length - 2]) || 0;
     fileStart[id] = at;
-    for (let i = 1; i < record.length - 2; i++) fileEntries[at++] = String(record[i]);
-    const list = record[record.length - 1];
-    if (typeof list === 'string' && list !== '') {
-      for (const text of list.split('*')) {
-        const sub = Number(text);
-        if (sub > id && sub < count && parents[sub] === -1) parents[sub] = id;
-      }
+    let bytes = 0;
+    for (let i = 1; i < record.length - 2; i++) {
+      const entry = record[i];
+      fileEntries[at++] = entry;
+      bytes = addSizes(bytes, entrySize(entry));
     }
+    folderSizes[id] = bytes;
+    subfolderLists[id] = record[record.length - 1];
+    if (spent(record.length)) yield 0.3 + 0.3 * id / count;
   }
   fileStart[count] = at;
+  const parents = yield* linkFolders(folderPaths, subfolderLists, refuseOwnRecord, 0.6, 0.4);
   return { folderPaths: folderPaths, folderTimes: folderTimes, folderSizes: folderSizes,
     fileStart: fileStart, fileEntries: fileEntries, parents: parents };
 }
 
 // A folder's key: its path below the root, decoded; the root's is empty.
-function folderMatchKeys(snapshot) {
+// The steps yield progress from done to done + share.
+function* folderMatchKeys(snapshot, done, share) {
   const prefix = snapshotRootPrefix(snapshot.folderPaths[0]);
   const keys = new Array(snapshot.folderPaths.length);
   keys[0] = '';
-  for (let id = 1; id < keys.length; id++) keys[id] = decodeHtmlText(snapshot.folderPaths[id].substring(prefix.length));
+  for (let id = 1; id < keys.length; id++) {
+    keys[id] = decodeHtmlText(snapshot.folderPaths[id].substring(prefix.length));
+    if ((id & 16383) === 0) yield done + share * id / keys.length;
+  }
   return keys;
 }
 
@@ -118,11 +161,21 @@ function compareFolderFiles(own, a, other, b, result) {
 }
 
 // The nearest folder of own that stands where other's folder id (or, for an
-// unmatched one, its nearest matched ancestor) stands; the root always matches.
-function ownAnchor(other, ownMatch, id) {
-  let at = id;
-  while (at > 0 && ownMatch[at] < 0) at = other.parents[at];
-  return at < 0 ? 0 : Math.max(0, ownMatch[at]);
+// unmatched one, its nearest matched ancestor) stands; the root always
+// matches, and -1 (no folder) is anchored there too.
+function ownAnchor(result, id) {
+  return id < 0 ? 0 : result.otherAnchor[id];
+}
+
+// Every other folder's anchor in one pass: parents come before their
+// subfolders, so a folder takes its parent's anchor unless it matches itself.
+function otherAnchors(other, ownMatch) {
+  const anchors = new Int32Array(ownMatch.length);
+  for (let id = 0; id < anchors.length; id++) {
+    const parent = other.parents[id];
+    anchors[id] = ownMatch[id] >= 0 ? ownMatch[id] : parent >= 0 ? anchors[parent] : 0;
+  }
+  return anchors;
 }
 
 export function compareSnapshots(own, other, ownIsAfter) {
@@ -132,37 +185,44 @@ export function compareSnapshots(own, other, ownIsAfter) {
 export function* compareSnapshotSteps(own, other, ownIsAfter) {
   const ownCount = own.folderPaths.length;
   const otherCount = other.folderPaths.length;
-  const ownKeys = folderMatchKeys(own);
-  yield 0;
-  const otherKeys = folderMatchKeys(other);
-  yield 0;
+  // Progress: a tenth for each pass over the folders, half for the files.
+  const ownKeys = yield* folderMatchKeys(own, 0, 0.1);
+  const otherKeys = yield* folderMatchKeys(other, 0.1, 0.1);
   const otherByKey = new Map();
-  for (let id = 0; id < otherCount; id++) otherByKey.set(otherKeys[id], id);
-  yield 0;
+  for (let id = 0; id < otherCount; id++) {
+    otherByKey.set(otherKeys[id], id);
+    if ((id & 65535) === 65535) yield 0.2 + 0.1 * id / otherCount;
+  }
   const result = {
     ownIsAfter: ownIsAfter,
     otherMatch: new Int32Array(ownCount).fill(-1),  // own folder -> other folder
     ownMatch: new Int32Array(otherCount).fill(-1),  // other folder -> own folder
+    otherAnchor: null,  // other folder -> own folder where its changes count (ownAnchor)
     ownFiles: new Uint8Array(own.fileEntries.length),
     otherFiles: new Uint8Array(other.fileEntries.length),
     changedPartner: new Map(),  // own file index -> other file index
   };
   for (let id = 0; id < ownCount; id++) {
     const match = otherByKey.get(ownKeys[id]);
+    if ((id & 65535) === 65535) yield 0.3 + 0.1 * id / ownCount;
     if (match === undefined) continue;
     result.otherMatch[id] = match;
     result.ownMatch[match] = id;
   }
+  result.otherAnchor = otherAnchors(other, result.ownMatch);
+  yield 0.4;
+  const spent = stepBudget(65536);
   for (let id = 0; id < ownCount; id++) {
     const match = result.otherMatch[id];
     if (match >= 0) compareFolderFiles(own, id, other, match, result);
     else result.ownFiles.fill(changeOnlyHere, own.fileStart[id], own.fileStart[id + 1]);
-    if ((id & 1023) === 1023) yield id / ownCount;
+    const items = own.fileStart[id + 1] - own.fileStart[id] + (match >= 0 ? other.fileStart[match + 1] - other.fileStart[match] : 0);
+    if (spent(items + 1)) yield 0.4 + 0.5 * id / ownCount;
   }
   for (let id = 0; id < otherCount; id++) {
     if (result.ownMatch[id] < 0) result.otherFiles.fill(changeOnlyHere, other.fileStart[id], other.fileStart[id + 1]);
   }
-  yield 1;
+  yield 0.9;
   yield* countChanges(own, other, result);
   return result;
 }
@@ -178,6 +238,7 @@ function* countChanges(own, other, result) {
   const counts = { added: new Int32Array(ownCount), removed: new Int32Array(ownCount), changed: new Int32Array(ownCount) };
   const ownOnly = counts[directionOf(result, true)];
   const otherOnly = counts[directionOf(result, false)];
+  const spent = stepBudget(262144);
   for (let id = 0; id < ownCount; id++) {
     for (let k = own.fileStart[id]; k < own.fileStart[id + 1]; k++) {
       const change = result.ownFiles[k];
@@ -185,31 +246,31 @@ function* countChanges(own, other, result) {
       else if (change === changeOnlyHere) ownOnly[id]++;
     }
     if (id > 0 && result.otherMatch[id] < 0) ownOnly[own.parents[id] < 0 ? 0 : own.parents[id]]++;
+    if (spent(own.fileStart[id + 1] - own.fileStart[id] + 1)) yield 0.9;
   }
-  yield 1;
   const otherCount = other.folderPaths.length;
   for (let id = 0; id < otherCount; id++) {
     let here = 0;
     for (let k = other.fileStart[id]; k < other.fileStart[id + 1]; k++) if (result.otherFiles[k] === changeOnlyHere) here++;
     if (id > 0 && result.ownMatch[id] < 0) here++;  // the folder itself
+    if (spent(other.fileStart[id + 1] - other.fileStart[id] + 1)) yield 0.95;
     if (here === 0) continue;
     // Items of a folder that is only in other count where it would hang in own.
-    const anchorFrom = result.ownMatch[id] >= 0 ? id : other.parents[id];
-    otherOnly[ownAnchor(other, result.ownMatch, anchorFrom)] += here;
+    otherOnly[ownAnchor(result, result.ownMatch[id] >= 0 ? id : other.parents[id])] += here;
   }
-  yield 1;
   const totals = { added: 0, removed: 0, changed: 0 };
   for (const kind of ['added', 'removed', 'changed']) {
     const list = counts[kind];
     for (let id = 0; id < ownCount; id++) totals[kind] += list[id];
     // Children come after their parents, so one pass from the end sums subtrees.
     for (let id = ownCount - 1; id > 0; id--) if (own.parents[id] >= 0) list[own.parents[id]] += list[id];
+    yield 1;
   }
   let ownBytes = 0;
   let otherBytes = 0;
-  for (let id = 0; id < ownCount; id++) ownBytes += own.folderSizes[id];
-  for (let id = 0; id < otherCount; id++) otherBytes += other.folderSizes[id];
-  totals.sizeChange = result.ownIsAfter ? ownBytes - otherBytes : otherBytes - ownBytes;
+  for (let id = 0; id < ownCount; id++) ownBytes = addSizes(ownBytes, own.folderSizes[id]);
+  for (let id = 0; id < otherCount; id++) otherBytes = addSizes(otherBytes, other.folderSizes[id]);
+  totals.sizeChange = result.ownIsAfter ? subtractSizes(ownBytes, otherBytes) : subtractSizes(otherBytes, ownBytes);
   result.subtreeCounts = counts;
   result.totals = totals;
 }
@@ -236,7 +297,7 @@ export function changesBelow(own, other, result, id) {
   for (let f = 0; f < otherCount; f++) {
     const matched = result.ownMatch[f] >= 0;
     if (matched && !inSubtree[result.ownMatch[f]]) continue;
-    if (!matched && !inSubtree[ownAnchor(other, result.ownMatch, other.parents[f])]) continue;
+    if (!matched && !inSubtree[ownAnchor(result, other.parents[f])]) continue;
     if (!matched) folders.push({ snapshot: 'other', folder: f, entry: -1, change: directionOf(result, false) });
     for (let k = other.fileStart[f]; k < other.fileStart[f + 1]; k++) {
       if (result.otherFiles[k] === changeOnlyHere) files.push({ snapshot: 'other', folder: f, entry: k, change: directionOf(result, false) });

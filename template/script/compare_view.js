@@ -5,10 +5,12 @@
 // Defines setUpCompare(), called once by the start-up code, which attaches
 // showComparedFolder(id, before, className) to the listing's hooks.
 
-import { changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
-import { SnapshotFileError, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
+import { OwnRecordsError, changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
+import { SnapshotFileError, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
 import { pageState, sourceParent, sourceRoot } from './config.js';
 import { $, escapeHtml, on } from './dom.js';
+import { addSizes, sizeFromValue, sizeMagnitude } from './exact_sizes.js';
+import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate } from './format.js';
 import { relayoutAfterResize } from './layout.js';
 import { buildFileLinkMarkup } from './links.js';
@@ -41,7 +43,8 @@ export function setUpCompare() {
 function ownGenerationStamp() {
   const meta = $('meta[name="lumenfold-generated"]');
   const value = meta ? meta.getAttribute('content') : '';
-  return /^\d{1,15}$/.test(value) ? Number(value) : null;
+  // A stamp no clock could have given counts as none.
+  return /^\d{1,12}$/.test(value) && Number(value) <= latestGenerationTime ? Number(value) : null;
 }
 
 // Without a stamp (pages from before it existed) the newest time a snapshot
@@ -98,9 +101,17 @@ function withOwnSnapshot(run, done) {
   });
 }
 
+function tooLargeError(file) {
+  return new SnapshotFileError(pageTexts.snapshotFile.tooLarge(bytesToSize(file.size), bytesToSize(largestComparedFile)));
+}
+
 function compareWithFile(file) {
   const run = ++comparisonRun;
   if (!comparison) setCompareBar('busy');
+  if (file.size > largestComparedFile) {
+    failComparison(tooLargeError(file));
+    return;
+  }
   showCompareStatus(pageTexts.compare.reading(file.name));
   const reader = new FileReader();
   reader.onerror = function () {
@@ -108,6 +119,11 @@ function compareWithFile(file) {
   };
   reader.onload = function () {
     if (run !== comparisonRun) return;
+    // A browser that cannot hold the text gives none.
+    if (typeof reader.result !== 'string' || (reader.result === '' && file.size > 0)) {
+      failComparison(tooLargeError(file));
+      return;
+    }
     runInSlices(parseSnapshotPageSteps(reader.result), run, pageTexts.compare.readingRecords, function (other) {
       withOwnSnapshot(run, function (own) {
         const ownStamp = ownGenerationStamp();
@@ -123,9 +139,13 @@ function compareWithFile(file) {
 }
 
 // A file that is no snapshot changes nothing: a loaded comparison stays.
+// Any other error is this page's own: the engine's text would only confuse,
+// so it goes to the console and the reader is told whose fault it is.
 function failComparison(error) {
   comparisonRun++;
-  const message = error instanceof SnapshotFileError ? error.message : pageTexts.compare.failed(error);
+  const told = error instanceof SnapshotFileError || error instanceof OwnRecordsError;
+  if (!told && typeof console !== 'undefined') console.error(error);
+  const message = told ? error.message : pageTexts.compare.failed;
   showCompareStatus(pageTexts.compare.notCompared(message));
   if (!comparison) {
     $('#compare_summary').textContent = '';
@@ -160,7 +180,7 @@ function closeComparison() {
 }
 
 function signedSize(bytes) {
-  return (bytes === 0 ? '±' : bytes > 0 ? '+' : '−') + bytesToSize(Math.abs(bytes));
+  return (bytes === 0 ? '±' : bytes > 0 ? '+' : '−') + bytesToSize(sizeMagnitude(bytes));
 }
 
 function stampText(stamp, fallback) {
@@ -184,9 +204,17 @@ function childrenLists(parents) {
 }
 
 function subtreeSizes(snapshot) {
-  const sizes = Float64Array.from(snapshot.folderSizes);
-  for (let id = sizes.length - 1; id > 0; id--) if (snapshot.parents[id] >= 0) sizes[snapshot.parents[id]] += sizes[id];
+  const sizes = snapshot.folderSizes.slice();
+  for (let id = sizes.length - 1; id > 0; id--) {
+    const parent = snapshot.parents[id];
+    if (parent >= 0) sizes[parent] = addSizes(sizes[parent], sizes[id]);
+  }
   return sizes;
+}
+
+// Item sizes as the views take them: numbers, or exact text beyond 2^53.
+function itemSize(count) {
+  return typeof count === 'bigint' ? String(count) : count;
 }
 
 function relistCurrentFolder() {
@@ -316,7 +344,7 @@ function otherPathHere(id) {
 
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
-  return { name: getDirName(id), path: path, type: 'dir', size: getDirTreeSize(id, 'apparent'), date: getDirModified(id),
+  return { name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')), date: getDirModified(id),
     change: change, tooltip: '', other: false,
     nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
 }
@@ -324,7 +352,7 @@ function ownFolderItem(id, path, change) {
 function otherFolderItem(id, path, change) {
   const other = comparison.other;
   const name = getNameOfPath(other.folderPaths[id]);
-  return { name: name, path: path, type: 'dir', size: comparison.otherTreeSizes[id], date: other.folderTimes[id],
+  return { name: name, path: path, type: 'dir', size: itemSize(comparison.otherTreeSizes[id]), date: other.folderTimes[id],
     change: change, tooltip: '', other: true, nameCell: '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>' };
 }
 
@@ -409,12 +437,13 @@ function countsOfItems(items) {
   let folderBytes = 0;
   let fileBytes = 0;
   for (const item of items) {
+    const bytes = sizeFromValue(item.size);
     if (item.type === 'dir') {
       folders++;
-      folderBytes += Number(item.size) || 0;
+      folderBytes = addSizes(folderBytes, bytes);
     } else {
       files++;
-      fileBytes += Number(item.size) || 0;
+      fileBytes = addSizes(fileBytes, bytes);
     }
   }
   return countsLine(folders, folderBytes, files, fileBytes);

@@ -35,9 +35,11 @@ function exportIsoDate(timestamp, toIso) {
 
 // A size as a JSON number, as every reader sums it; a listing holds a file's
 // size as text. A size the snapshot lacks is null.
+// Returned as the JSON text: sizes held as digits (past 2^53 too) keep every one.
 function exportSizeNumber(size) {
-  if (typeof size === 'number') return isFinite(size) ? size : null;
-  return typeof size === 'string' && /^\s*\d+\s*$/.test(size) ? Number(size) : null;
+  if (typeof size === 'number') return isFinite(size) ? JSON.stringify(size) : 'null';
+  if (typeof size !== 'string' || !/^\s*\d+\s*$/.test(size)) return 'null';
+  return size.trim().replace(/^0+(?=\d)/, '');
 }
 
 // JSON text with U+2028 and U+2029 escaped too, so that no reader of the text
@@ -85,8 +87,8 @@ function exportLines(items, options, env, limit) {
     if (options.format === 'json') {
       let object = '{"name":' + JSON.stringify(name);
       for (const column of present) {
-        const value = column.option === 'size' ? exportSizeNumber(values.size) : values[column.option];
-        object += ',"' + column.member + '":' + JSON.stringify(value);
+        const value = column.option === 'size' ? exportSizeNumber(values.size) : JSON.stringify(values[column.option]);
+        object += ',"' + column.member + '":' + value;
       }
       lines.push(object + '}');
     } else {

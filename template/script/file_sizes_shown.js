@@ -10,6 +10,7 @@
 // countedFileBytes(items), exportItemSize(item, mode).
 
 import { escapeHtml } from './dom.js';
+import { exactTreeSize } from './exact_tree_sizes.js';
 import { entryLengthText, fileSizeIn, hasSizeFacts, createOncePerFile, sameFolderTarget, sharedGroupInfo, sharedGroupOf, shownSizeMode, sparseFile } from './file_sizes.js';
 import { bytesToSize } from './format.js';
 import { getDirNameAndPath, getDirTreeSize, toDisplayPath } from './model.js';
@@ -77,7 +78,7 @@ export function exportItemSize(item, mode) {
   if (!hasSizeFacts()) return mode === 'apparent' ? item.size : '';
   if (item.sizeIn) return item.sizeIn(mode);
   if (item.folderId === undefined) return mode === 'apparent' ? item.size : '';
-  if (item.type === 'dir') return getDirTreeSize(item.folderId, mode);
+  if (item.type === 'dir') return exactTreeSize(item.folderId, getDirTreeSize(item.folderId, mode));
   if (item.position === undefined) return mode === 'apparent' ? item.size : '';
   return fileSizeIn(item.folderId, item.position, entryLengthText(item.folderId, item.position), mode);
 }

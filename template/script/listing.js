@@ -9,7 +9,8 @@
 
 import { pageState } from './config.js';
 import { $, delegate, escapeHtml, on } from './dom.js';
-import { bytesToSize, timestampToDate } from './format.js';
+import { exactTreeSize } from './exact_tree_sizes.js';
+import { bytesToSize, timestampToDate, timestampTooltip } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
 import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
 import { expandToFolder, folderPathToHash } from './navigation.js';
@@ -44,7 +45,7 @@ export const {
     const drawn = bar ? ' style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' + escapeHtml(bar.title) + '"' : '';
     const date = timestampToDate(modified);
     return '<td class="size" data-sort="' + escapeHtml(size) + '"' + drawn + '>' + bytesToSize(size) + '</td>' +
-        '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(date) + '">' + date + '</td>';
+        '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(timestampTooltip(modified)) + '">' + date + '</td>';
   }
 
   // The counts line below a view (text).
@@ -143,7 +144,7 @@ export const {
     for (const subId of subfolders) {
       const size = getDirTreeSize(subId);
       folderBytes += size;
-      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: size, date: getDirModified(subId), folderId: Number(subId) });
+      items.push({ name: getDirName(subId), path: viewPath, type: 'dir', size: exactTreeSize(subId, size), date: getDirModified(subId), folderId: Number(subId) });
     }
     const record = folderRecord(folderId) || ['', 0, ''];
     for (let i = 1; i < record.length - 2; i++) {

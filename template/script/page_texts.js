@@ -6,6 +6,7 @@
 //
 //   pageTexts.sizeUnits        the units sizes are shown in, each 1024 times
 //                              the one before (the tables' sort reads them back)
+//   pageTexts.farTimes         times the locale's date text cannot show
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
@@ -25,6 +26,13 @@ export const pageTexts = (function () {
 
   return {
     sizeUnits: ['bytes', 'KB', 'MB', 'GB', 'TB'],
+
+    // Beyond the dates a browser can hold (some 270,000 years from 1970) a
+    // time shows as this; its tooltip says the seconds.
+    farTimes: {
+      beyondDates: '—',
+      seconds: function (seconds) { return seconds + ' seconds from the start of 1970 (UTC)'; },
+    },
 
     labels: {
       folderTree: '文件夹',
@@ -125,7 +133,12 @@ export const pageTexts = (function () {
       comparing: 'Comparing…',
       progress: function (step, percent) { return step + ' ' + percent + '%'; },
       notCompared: function (reason) { return 'Not compared. ' + reason; },
-      failed: function (error) { return 'The file could not be compared: ' + error; },
+      // An error of this page's own script, not of the chosen file.
+      failed: 'The comparison stopped on a fault of this page, not of the chosen file.',
+      ownDamaged: function (record, fault) {
+        return 'This page\'s own snapshot is damaged: its folder record ' + record + ' is not valid (' + fault +
+            '). Make the page again to compare it.';
+      },
       unknownTime: 'unknown time',
       otherPage: function (title, fileName, generated) {
         return '“' + title + '” (' + fileName + ', generated ' + generated + ')';
@@ -161,12 +174,14 @@ export const pageTexts = (function () {
       cutShort: 'This snapshot ends inside its folder records: the page was not written completely.',
       noRecords: 'This snapshot holds no folder records.',
       badRecord: function (line, fault) {
-        return 'The folder record on line ' + line + ' of the data is not valid (' + fault + ').';
+        return 'The folder record on line ' + line + ' is not valid (' + fault + ').';
       },
-      badSubfolder: function (id) {
-        return 'The subfolder list of folder ' + id + ' names a folder that cannot be its subfolder.';
+      implausibleStamp: function (line) {
+        return 'The time of writing on line ' + line + ' is not a time this snapshot can have been written.';
       },
-      outsideRoot: function (id) { return 'Folder ' + id + ' of this snapshot lies outside its root folder.'; },
+      tooLarge: function (size, limit) {
+        return 'This file is too large to compare: ' + size + ', where this page reads files of up to ' + limit + '.';
+      },
     },
 
     // What is wrong with a folder record line (in snapshotFile.badRecord).
@@ -185,6 +200,13 @@ export const pageTexts = (function () {
       badFolderEntry: 'a folder entry without path, 0 and time',
       badFileEntry: 'a file entry without name, size and time',
       badSubfolderList: 'a subfolder list that is not IDs joined by *',
+      implausibleSize: 'a file size larger than any file system holds',
+      implausibleTime: 'a time outside what a file system holds',
+      notSubfolder: 'its subfolder list names a folder that cannot be its subfolder',
+      outsideRoot: 'a folder that lies outside the snapshot\'s root folder',
+      outsideParent: 'a path that is not the path of the folder listing it and one more name',
+      repeatedFolder: 'a folder path that an earlier record already holds',
+      notRecord: 'not a list of entries, a size and a subfolder list',
     },
 
     // The header's notes of what the snapshot lacks, and their tooltips.

@@ -74,20 +74,148 @@ export function makeWholeNameMatcher(pattern) {
 // pattern that may match anywhere in the name. Every other character stands
 // for itself. Outer "*" add nothing to an unanchored match and are dropped,
 // so "*.jpg" is a substring test too.
+//
+// The pattern is never a regular expression: the pieces between the stars
+// are found one after another, each at its first place after the one
+// before (the first place also ends first, and any later match of the rest
+// would fit after it too), so a name is read about once whatever the stars,
+// and no name or query can make the test slow.
 export function makeSearchMatcher(query) {
   const core = query.replace(/^\*+/, '').replace(/\*+$/, '');
   if (core.indexOf('*') < 0 && core.indexOf('?') < 0) {
     return function (name) { return name.indexOf(core) !== -1; };
   }
-  let source = '';
-  for (const ch of core) {
-    if (ch === '*') source += '.*';
-    else if (ch === '?') source += '.';
-    else if ('\\^$.*+?()[]{}|/'.indexOf(ch) >= 0) source += '\\' + ch;
-    else source += ch;
+  const finders = core.split(/\*+/).map(function (piece) {
+    return piece.indexOf('?') < 0 ? literalPieceFinder(piece) : wildcardPieceFinder(piece);
+  });
+  return function (name) {
+    let at = 0;
+    for (let i = 0; i < finders.length; i++) {
+      at = finders[i](name, at);
+      if (at < 0) return false;
+    }
+    return true;
+  };
+}
+
+// Finders give the end of the piece's first occurrence at or after from, or -1.
+function literalPieceFinder(piece) {
+  return function (name, from) {
+    const at = name.indexOf(piece, from);
+    return at < 0 ? -1 : at + piece.length;
+  };
+}
+
+// A piece holding "?": the characters of the name go once through a set of
+// states, one bit per place of the piece (bit k: the last k + 1 characters
+// match the piece's first k + 1), 32 places to a word. Characters are code
+// points, so "?" takes a character outside the Basic Multilingual Plane whole.
+function wildcardPieceFinder(piece) {
+  const places = Array.from(piece);
+  const length = places.length;
+  const words = (length + 31) >>> 5;
+  // Per character, the places it may stand at; a character the piece does
+  // not name may stand only where "?" is.
+  const anyCharacter = new Uint32Array(words);
+  places.forEach(function (ch, k) { if (ch === '?') anyCharacter[k >>> 5] |= 1 << (k & 31); });
+  const ascii = new Uint32Array(128 * words);
+  for (let c = 0; c < 128; c++) ascii.set(anyCharacter, c * words);
+  const others = new Map();
+  places.forEach(function (ch, k) {
+    if (ch === '?') return;
+    const code = ch.codePointAt(0);
+    let mask;
+    if (code < 128) {
+      mask = ascii.subarray(code * words, code * words + words);
+    } else {
+      mask = others.get(code);
+      if (mask === undefined) others.set(code, mask = Uint32Array.from(anyCharacter));
+    }
+    mask[k >>> 5] |= 1 << (k & 31);
+  });
+  const lastWord = words - 1;
+  const lastBit = 1 << ((length - 1) & 31);
+  const firstPlace = scanStart(places);
+  if (words === 1) {
+    // The usual short piece: the states in one number.
+    return function (name, from) {
+      let state = 0;
+      for (let i = firstPlace(name, from); i >= 0 && i < name.length;) {
+        const code = nextCodePoint(name, i);
+        i += code > 0xffff ? 2 : 1;
+        state = ((state << 1) | 1) & (code < 128 ? ascii[code] : (others.get(code) ?? anyCharacter)[0]);
+        if (state & lastBit) return i;
+      }
+      return -1;
+    };
   }
-  const pattern = new RegExp(source.replace(/(?:\.\*)+/g, '.*'), 'su');
-  return function (name) { return pattern.test(name); };
+  const state = new Uint32Array(words);
+  return function (name, from) {
+    state.fill(0);
+    for (let i = firstPlace(name, from); i >= 0 && i < name.length;) {
+      const code = nextCodePoint(name, i);
+      i += code > 0xffff ? 2 : 1;
+      let mask = anyCharacter;
+      let offset = 0;
+      if (code < 128) {
+        mask = ascii;
+        offset = code * words;
+      } else {
+        const found = others.get(code);
+        if (found !== undefined) mask = found;
+      }
+      // Shift every word up by one place, carrying the top bit, and let
+      // place 0 start anew at this character.
+      for (let w = lastWord; w > 0; w--) state[w] = ((state[w] << 1) | (state[w - 1] >>> 31)) & mask[offset + w];
+      state[0] = ((state[0] << 1) | 1) & mask[offset];
+      if (state[lastWord] & lastBit) return i;
+    }
+    return -1;
+  };
+}
+
+// Where the scan for a piece may start: its longest run of plain characters
+// is looked up first, which rules out most names at the speed of a substring
+// test, and no match can start more than two code units a place before the
+// run. -1 when the run is not there.
+function scanStart(places) {
+  let run = '';
+  let runPlace = 0;
+  for (let k = 0; k < places.length;) {
+    let end = k;
+    while (end < places.length && places[end] !== '?') end++;
+    if (end - k > Array.from(run).length) {
+      run = places.slice(k, end).join('');
+      runPlace = k;
+    }
+    k = end + 1;
+  }
+  if (run === '') return function (name, from) { return from; };
+  return function (name, from) {
+    const at = name.indexOf(run, from);
+    if (at < 0) return -1;
+    let start = Math.max(from, at - 2 * runPlace);
+    // Never between the halves of a surrogate pair.
+    if (start > from && isLowSurrogate(name.charCodeAt(start)) && isHighSurrogate(name.charCodeAt(start - 1))) start--;
+    return start;
+  };
+}
+
+function isHighSurrogate(code) {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
+function isLowSurrogate(code) {
+  return code >= 0xdc00 && code <= 0xdfff;
+}
+
+// The code point at i; a lone half of a surrogate pair stands for itself,
+// as it does for the name's other readers.
+function nextCodePoint(text, i) {
+  const code = text.charCodeAt(i);
+  if (!isHighSurrogate(code) || i + 1 >= text.length) return code;
+  const low = text.charCodeAt(i + 1);
+  return isLowSurrogate(low) ? 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00) : code;
 }
 
 // Where a folder lies below the current folder, from its way from the root

@@ -81,7 +81,7 @@ test('anything outside the record grammar refuses the whole file', () => {
     [pageText(['D.p(["/r*0*1",0,"1;2"])']), 'subfolder list'],
     [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/r/a*0*1",0,"0"])']), 'cannot be its subfolder'],
     [pageText(['D.p(["/r*0*1",0,"5"])']), 'cannot be its subfolder'],
-    [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/other*0*1",0,""])']), 'outside its root'],
+    [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/other*0*1",0,""])']), 'outside the snapshot\'s root'],
   ];
   for (const [text, part] of cases) {
     assert.throws(() => compare.parseSnapshotPage(text), (e) => {
@@ -129,4 +129,120 @@ test('folders match below their roots and files by name; the newer side says add
     ['other', 0, 3, 'removed'], ['other', 1, 4, 'removed'], ['other', 3, 6, 'removed'],
   ]);
   assert.deepEqual(compare.changesBelow(after, before, result, 1).map((c) => c.entry), [5]);
+});
+
+// Refusals name the file's line: the records of pageText start on line 10.
+const firstRecordLine = 10;
+
+function refusal(read) {
+  try {
+    read();
+  } catch (e) {
+    return e.message;
+  }
+  return 'not refused';
+}
+
+test('values no writer could give are refused with their line; folder sizes come from the files', () => {
+  const root = (list = '') => `D.p(["/r*0*1",0,"${list}"])`;
+  const withFile = (entry, bytes = 1) => `D.p(["/r*0*1","${entry}",${bytes},""])`;
+  const refused = [
+    // [records, line, message part]
+    [[withFile(`a*${'9'.repeat(400)}*1`)], firstRecordLine, 'a file size larger than any file system holds'],
+    [[withFile('a*9223372036854775808*1')], firstRecordLine, 'a file size larger'],
+    [[withFile('a*1*9223372036854775808')], firstRecordLine, 'a time outside what a file system holds'],
+    [[withFile('a*1*-99999999999999999999')], firstRecordLine, 'a time outside'],
+    [[root('1'), `D.p(["/r/a*0*${'1'.repeat(20)}",0,""])`], firstRecordLine + 1, 'a time outside'],
+    [[withFile('a*1*1', '1'.repeat(40))], firstRecordLine, 'a folder size out of range'],
+    [[root('1'), 'D.p(["/r/a/b*0*1",0,""])'], firstRecordLine + 1, 'is not the path of the folder listing it'],
+    [[root('1*2'), 'D.p(["/r/a*0*1",0,""])', 'D.p(["/rb*0*1",0,""])'], firstRecordLine + 2, 'outside the snapshot\'s root'],
+    [[root('1'), 'D.p(["/r/a*0*1",0,"2"])', 'D.p(["/r/b*0*1",0,""])'], firstRecordLine + 2, 'is not the path of the folder listing it'],
+    [[root('1*2'), 'D.p(["/r/a*0*1",0,"2"])', 'D.p(["/r/b*0*1",0,""])'], firstRecordLine + 1, 'cannot be its subfolder'],
+    // One folder twice, the second time listed by none or written with other escapes.
+    [[root('1'), 'D.p(["/r/a*0*1",0,""])', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 2, 'an earlier record already holds'],
+    [[root('1*2'), 'D.p(["/r/&amp;*0*1",0,""])', 'D.p(["/r/&#38;*0*1",0,""])'], firstRecordLine + 2, 'an earlier record'],
+  ];
+  for (const [records, line, part] of refused) {
+    assert.throws(() => compare.parseSnapshotPage(pageText(records)), (e) => {
+      assert.ok(e instanceof compare.SnapshotFileError, `${records}: ${e}`);
+      assert.match(e.message, new RegExp(`^The folder record on line ${line} is not valid \\(.*${part}`), records.join(' '));
+      return true;
+    });
+  }
+  // A generation time past year 9999 (it decides which side is newer); the stamp stands on line 4.
+  assert.match(refusal(() => compare.parseSnapshotPage(pageText([root()], { stamp: '999999999999999' }))),
+      /^The time of writing on line 4 is not a time/);
+  assert.match(refusal(() => compare.parseSnapshotPage(pageText([root()], { stamp: '9'.repeat(400) }))), /line 4/);
+
+  // The largest values still read, and a folder's stated size gives way to its files' sum.
+  const largest = compare.parseSnapshotPage(pageText([
+    'D.p(["/r*0*-9223372036854775807","a*9223372036854775807*9223372036854775807","b*9223372036854775807*",' +
+        `${'9'.repeat(39)},"1"])`,
+    'D.p(["/r/s*0*1","c*1*1","d**-",999,""])',
+  ]));
+  assert.deepEqual(largest.folderSizes, [18446744073709551614n, 1]);
+  assert.deepEqual(largest.folderTimes, ['-9223372036854775807', '1']);
+});
+
+test('totals are exact beyond 2^53, and this page\'s damaged records are told as its own', () => {
+  const huge = ownSnapshot([
+    'D.p(["/r*0*1","a*9223372036854775807*1","b*9007199254740993*1",0,""])',
+  ]);
+  const small = ownSnapshot(['D.p(["/r*0*1","a*9223372036854775807*1",0,""])']);
+  const result = compare.compareSnapshots(huge, small, true);
+  assert.equal(result.totals.sizeChange, 9007199254740993n);
+  assert.equal(compare.compareSnapshots(huge, huge, true).totals.sizeChange, 0);
+  assert.equal(compare.compareSnapshots(small, huge, true).totals.sizeChange, -9007199254740993n);
+
+  const damaged = [
+    // [records, record number, message part]
+    [[null], 1, 'not a list of entries'],
+    [[['/r*0*1', 0, ''], 'x'], 2, 'not a list of entries'],
+    [[['/r*0*1', `a*${'9'.repeat(400)}*1`, 1, '']], 1, 'a file size larger'],
+    [[['/r*0*1', 0, '1'], ['/elsewhere*0*1', 0, '']], 2, 'outside the snapshot\'s root'],
+    [[['/r*0*1', 0, '1;2']], 1, 'not IDs joined by'],
+    [[], 1, 'not a list'],
+  ];
+  for (const [records, number, part] of damaged) {
+    assert.throws(() => compare.snapshotFromRecords(records), (e) => {
+      assert.ok(e instanceof compare.OwnRecordsError, `${JSON.stringify(records)}: ${e}`);
+      assert.match(e.message, new RegExp(`^This page's own snapshot is damaged: its folder record ${number} is not valid \\(.*${part}`));
+      return true;
+    });
+  }
+});
+
+test('a chain of 300,000 folders and a root of 1,000,000 subfolders take linear work', { timeout: 120000 }, () => {
+  // A crafted chain whose paths do not nest is refused at its first link.
+  const chain = ['D.p(["/r*0*1",0,"1"])'];
+  for (let i = 1; i < 300000; i++) chain.push(`D.p(["/r/f${i}*0*1",0,"${i + 1 < 300000 ? i + 1 : ''}"])`);
+  assert.match(refusal(() => compare.parseSnapshotPage(pageText(chain))),
+      new RegExp(`^The folder record on line ${firstRecordLine + 2} is not valid`));
+
+  // A chain of 300,000 folders only the other snapshot holds, below a folder
+  // both hold: every change counts at that folder, found without a walk up
+  // the chain per folder.
+  const depth = 300000;
+  const paths = ['/r', '/r/kept'];
+  for (let i = 2; i < depth + 2; i++) paths.push(`${paths[i - 1]}/x`.slice(-40));
+  const other = {
+    folderPaths: paths, folderTimes: paths.map(() => '1'), folderSizes: paths.map(() => 1),
+    fileStart: Int32Array.from({ length: paths.length + 1 }, (_, i) => i), fileEntries: paths.map(() => 'f*1*1'),
+    parents: Int32Array.from(paths, (_, i) => i - 1),
+  };
+  const own = ownSnapshot(['D.p(["/r*0*1",0,"1"])', 'D.p(["/r/kept*0*1",0,""])']);
+  const result = compare.compareSnapshots(own, other, true);
+  assert.deepEqual(result.totals, { added: 0, removed: 2 * depth + 2, changed: 0, sizeChange: -(depth + 2) });
+  assert.deepEqual([...result.subtreeCounts.removed], [2 * depth + 2, 2 * depth + 1]);
+  assert.equal(compare.changesBelow(own, other, result, 1).length, 2 * depth + 1);
+
+  // A root of 1,000,000 subfolders reads, links and compares.
+  const count = 1000000;
+  const records = [`D.p(["/r*0*1",0,"${Array.from({ length: count }, (_, i) => i + 1).join('*')}"])`];
+  for (let i = 1; i <= count; i++) records.push(`D.p(["/r/d${i}*0*1",0,""])`);
+  const wide = compare.parseSnapshotPage(pageText(records));
+  assert.equal(wide.parents.length, count + 1);
+  assert.ok(wide.parents.subarray(1).every((p) => p === 0));
+  const wideResult = compare.compareSnapshots(ownSnapshot(['D.p(["/s*0*1",0,"1"])', 'D.p(["/s/d7*0*1",0,""])']), wide, false);
+  assert.deepEqual(wideResult.totals, { added: count - 1, removed: 0, changed: 0, sizeChange: 0 });
 });

@@ -72,6 +72,16 @@ test('names match as substrings, or with * and ? as the only pattern characters'
     ['x{2}?', 'x{2}1', true],
     ['a/b?', 'a/bc', true],
     ['-?-', 'a-x-b', true],
+    // Each piece at its first place: the rest must still fit after it.
+    ['ab*b?c', 'abxbbc', true],
+    ['ab*b?c', 'abbc', false],
+    ['a?b*a?b', 'a1ba2b', true],
+    ['a?b*a?b', 'a1b2b', false],
+    ['??😀?', 'é😀😀', false],
+    ['??😀?', 'éé😀😀', true],
+    // A piece of more than 32 characters.
+    [`x${'?'.repeat(38)}y*z`, `_x${'é'.repeat(38)}yz`, true],
+    [`x${'?'.repeat(38)}y*z`, `_x${'é'.repeat(37)}yz`, false],
   ];
   for (const [query, name, matches] of cases) {
     assert.equal(search.makeSearchMatcher(query)(name), matches, `${query} against ${JSON.stringify(name)}`);

@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { bytesToSize, timestampToIsoString } = require('../../template/script/format.js');
+const { bytesToSize, timestampToDate, timestampToIsoString, timestampTooltip } = require('../../template/script/format.js');
 const { decodeHtmlText } = require('../../template/script/text.js');
 const { fileLinkTarget } = require('../../template/script/link_target.js');
 
@@ -19,14 +19,42 @@ test('bytesToSize picks the unit first, then rounds', () => {
     [1536, '2 KB'], [1048575, '1024 KB'], [1048576, '1.0 MB'], [1.25 * MB, '1.3 MB'],
     [1073741823, '1024.0 MB'], [GB, '1.00 GB'], [1024 * GB, '1.00 TB'], [1024 * TB, '1024.00 TB'],
     [-5, '-5 bytes'], ['500', '500 bytes'], ['1536', '2 KB'], ['', ' bytes'], ['x', 'x bytes'],
+    [2n ** 64n, '16777216.00 TB'], [5n, '5 bytes'],
   ];
-  for (const [bytes, expected] of cases) assert.strictEqual(bytesToSize(bytes), expected, `bytesToSize(${JSON.stringify(bytes)})`);
+  for (const [bytes, expected] of cases) {
+    const shown = typeof bytes === 'bigint' ? `${bytes}n` : JSON.stringify(bytes);
+    assert.strictEqual(bytesToSize(bytes), expected, `bytesToSize(${shown})`);
+  }
 });
 
 test('timestampToIsoString reads numbers and decimal text alike', () => {
   assert.strictEqual(timestampToIsoString(0), '1970-01-01T00:00:00.000Z');
   assert.strictEqual(timestampToIsoString('1614587415'), timestampToIsoString(1614587415));
   assert.throws(() => timestampToIsoString('-'), RangeError);
+});
+
+test('times the locale text cannot show read as ISO text or a dash, with the seconds in the tooltip', () => {
+  const seconds = (iso) => String(Date.parse(iso) / 1000);
+  const far = (s) => `${s} seconds from the start of 1970 (UTC)`;
+  const cases = [
+    // [time, shown, tooltip]; mid-year dates, so that no time zone moves the year
+    [1e14, '—', far('100000000000000')],
+    ['-100000000000000', '—', far('-100000000000000')],
+    ['9223372036854775807', '—', far('9223372036854775807')],
+    [seconds('-001198-02-15T00:00:00Z'), '-001198-02-15T00:00:00.000Z', far(seconds('-001198-02-15T00:00:00Z'))],
+    [seconds('0000-06-01T12:00:00Z'), '0000-06-01T12:00:00.000Z', far(seconds('0000-06-01T12:00:00Z'))],
+    [seconds('+010000-06-01T00:00:00Z'), '+010000-06-01T00:00:00.000Z', far(seconds('+010000-06-01T00:00:00Z'))],
+  ];
+  for (const [time, shown, tooltip] of cases) {
+    assert.strictEqual(timestampToDate(time), shown, String(time));
+    assert.strictEqual(timestampTooltip(time), tooltip, String(time));
+  }
+  // Times the locale text shows, and text that is no time, read as they always have.
+  for (const time of [1589457600, '1589457600', seconds('0001-06-01T00:00:00Z'), seconds('9999-06-01T00:00:00Z'), '', '-']) {
+    const expected = new Date(time * 1000).toLocaleString();
+    assert.strictEqual(timestampToDate(time), expected, String(time));
+    assert.strictEqual(timestampTooltip(time), expected, String(time));
+  }
 });
 
 test('decodeHtmlText turns record text into plain text', () => {
