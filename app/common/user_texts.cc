@@ -194,7 +194,12 @@ std::string sizeText(std::uint64_t bytes) {
 }
 
 std::string durationText(std::uint64_t seconds) {
-  auto twoDigits = [](std::uint64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  // Appended rather than joined with "+": GCC 12 warns falsely about the joined form.
+  auto twoDigits = [](std::uint64_t n) {
+    std::string digits = n < 10 ? "0" : "";
+    digits += std::to_string(n);
+    return digits;
+  };
   std::uint64_t hours = seconds / 3600;
   std::uint64_t minutes = seconds / 60 % 60;
   std::string text = hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) : std::to_string(minutes);

@@ -335,7 +335,9 @@ TEST_F(WindowModelTest, StartupTellsTheWindowWhatToDo) {
     EXPECT_EQ(startup.errorBox, c.box);
     EXPECT_EQ(startup.errorToStandardError, c.toStandardError);
     EXPECT_EQ(model->exitStatus(), c.exitStatus);
-    if (!c.rootChosen.empty()) EXPECT_EQ(model->rootText(), c.rootChosen);
+    if (!c.rootChosen.empty()) {
+      EXPECT_EQ(model->rootText(), c.rootChosen);
+    }
     if (runner.hasJob()) runner.finish();
   }
 }
