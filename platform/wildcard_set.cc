@@ -11,6 +11,19 @@ namespace {
 // walked through its nodes' own lists.
 constexpr std::size_t kMostTableEntries = std::size_t{16} << 20;
 
+// The child of node along byte in a trie whose nodes keep their children
+// sorted by byte, added when it is not there yet.
+template <typename Nodes>
+std::uint32_t childMade(Nodes& nodes, std::uint32_t node, unsigned char byte) {
+  auto& next = nodes[node].next;
+  auto it = std::lower_bound(next.begin(), next.end(), std::pair<unsigned char, std::uint32_t>(byte, 0));
+  if (it != next.end() && it->first == byte) return it->second;
+  const auto child = static_cast<std::uint32_t>(nodes.size());
+  next.insert(it, {byte, child});
+  nodes.emplace_back();
+  return child;
+}
+
 }  // namespace
 
 std::uint32_t WildcardSet::add(std::string_view pattern) {
@@ -29,17 +42,7 @@ std::uint32_t WildcardSet::childOf(std::uint32_t node, unsigned char byte) const
 std::uint32_t WildcardSet::Trie::insert(std::string_view bytes, bool reversed) {
   std::uint32_t node = 0;
   for (std::size_t k = 0; k < bytes.size(); ++k) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[reversed ? bytes.size() - 1 - k : k]);
-    auto& next = nodes_[node].next;
-    auto it = std::lower_bound(next.begin(), next.end(), std::pair<unsigned char, std::uint32_t>(byte, 0));
-    if (it != next.end() && it->first == byte) {
-      node = it->second;
-      continue;
-    }
-    const auto child = static_cast<std::uint32_t>(nodes_.size());
-    next.insert(it, {byte, child});
-    nodes_.emplace_back();
-    node = child;
+    node = childMade(nodes_, node, static_cast<unsigned char>(bytes[reversed ? bytes.size() - 1 - k : k]));
   }
   return node;
 }
@@ -90,18 +93,7 @@ void WildcardSet::build() {
       continue;
     }
     std::uint32_t node = 0;
-    for (unsigned char byte : literal) {
-      auto& next = nodes_[node].next;
-      auto it = std::lower_bound(next.begin(), next.end(), std::pair<unsigned char, std::uint32_t>(byte, 0));
-      if (it != next.end() && it->first == byte) {
-        node = it->second;
-        continue;
-      }
-      const auto child = static_cast<std::uint32_t>(nodes_.size());
-      next.insert(it, {byte, child});
-      nodes_.emplace_back();
-      node = child;
-    }
+    for (unsigned char byte : literal) node = childMade(nodes_, node, byte);
     nodes_[node].ends.push_back(number);
   }
   std::sort(unfiltered_.begin(), unfiltered_.end());
