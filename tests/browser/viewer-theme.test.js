@@ -6,6 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { workedExample } = require('./support/handmade-page');
 const { usePageTestFolder, openPage } = require('./support/viewer');
+const { colourMathsSource } = require('./support/colour-contrast');
 
 const frame = usePageTestFolder('lumenfold-viewer-theme-');
 let file;
@@ -20,27 +21,9 @@ const pressed = (p) => p.getAttribute('#theme_toggle', 'aria-pressed');
 // For each named part: the lowest contrast ratio of its text against every
 // colour behind it (a gradient counts with each of its stops), and the text.
 async function contrasts(p, parts) {
-  return p.evaluate((selectors) => {
-    const channels = (css) => (css.match(/[\d.]+/g) || []).map(Number);
-    const luminance = ([r, g, b]) => {
-      const lin = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
-      return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-    };
-    const ratio = (a, b) => {
-      const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-      return (hi + 0.05) / (lo + 0.05);
-    };
-    // The colours behind el: the first ancestor (or el) that paints a background.
-    const backdrops = (el) => {
-      for (let e = el; e; e = e.parentElement) {
-        const style = getComputedStyle(e);
-        const stops = style.backgroundImage.match(/rgba?\([^)]*\)/g);
-        if (style.backgroundImage.includes('gradient') && stops) return stops.map(channels);
-        const color = channels(style.backgroundColor);
-        if (color.length === 3 || (color.length === 4 && color[3] > 0)) return [color];
-      }
-      return [[255, 255, 255]];
-    };
+  return p.evaluate(({ selectors, maths }) => {
+    // eslint-disable-next-line no-eval
+    const { channels, ratio, backdrops } = (0, eval)(`(${maths})`)(0);
     const out = {};
     for (const [name, selector] of Object.entries(selectors)) {
       const el = document.querySelector(selector);
@@ -49,7 +32,7 @@ async function contrasts(p, parts) {
       out[name] = Math.min(...backdrops(el).map((b) => ratio(text, b)));
     }
     return out;
-  }, parts);
+  }, { selectors: parts, maths: colourMathsSource });
 }
 
 const parts = {

@@ -2,6 +2,7 @@
 // Checks of a page by tools written elsewhere: html-validate for the markup
 // (the page file as written, or a view's document as the browser holds it)
 // and axe-core for what assistive technology meets in a view.
+const { colourMathsSource } = require('./colour-contrast');
 const fs = require('node:fs');
 const { HtmlValidate, StaticConfigLoader } = require('html-validate');
 
@@ -76,30 +77,11 @@ module.exports = { markupErrors, serialisedDocument, axeFindings };
 async function controlContrasts(page, selectors) {
   const out = {};
   for (const [name, selector] of Object.entries(selectors)) {
-    out[name] = await page.evaluate((sel) => {
+    out[name] = await page.evaluate(({ sel, maths }) => {
       const el = document.querySelector(sel);
       if (!el) return 'missing';
-      const channels = (css) => (css.match(/[\d.]+/g) || []).map(Number);
-      const opaque = (c) => c.length === 3 || (c.length === 4 && c[3] > 0.5);
-      const luminance = ([r, g, b]) => {
-        const lin = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
-        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-      };
-      const ratio = (a, b) => {
-        const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-        return (hi + 0.05) / (lo + 0.05);
-      };
-      const backdrops = (start) => {
-        for (let e = start; e; e = e.parentElement) {
-          const style = getComputedStyle(e);
-          const stops = style.backgroundImage.match(/rgba?\([^)]*\)/g);
-          if (style.backgroundImage.includes('gradient') && stops) return stops.map(channels);
-          const color = channels(style.backgroundColor);
-          if (opaque(color)) return [color];
-        }
-        return [[255, 255, 255]];
-      };
-      const worst = (colour, behind) => Math.min(...behind.map((b) => ratio(colour, b)));
+      // eslint-disable-next-line no-eval
+      const { channels, paints: opaque, backdrops, worst } = (0, eval)(`(${maths})`)(0.5);
       const style = getComputedStyle(el);
       const behind = backdrops(el.parentElement);
       const candidates = [];
@@ -114,7 +96,7 @@ async function controlContrasts(page, selectors) {
       const ringShown = focused.outlineStyle !== 'none' && parseFloat(focused.outlineWidth) >= 1;
       return { control: Math.round(Math.max(...candidates) * 100) / 100,
         ring: ringShown ? Math.round(worst(ring, behind) * 100) / 100 : 0 };
-    }, selector);
+    }, { sel: selector, maths: colourMathsSource });
   }
   return out;
 }
