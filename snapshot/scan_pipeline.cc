@@ -165,12 +165,16 @@ struct Leftovers {
   }
 };
 
-void freeInBackground(std::unique_ptr<Leftovers> leftovers) {
+void freeInBackground(std::unique_ptr<Leftovers> leftovers, const std::function<void()>& freed) {
   try {
-    std::thread([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); }).detach();
+    std::thread([leftovers = std::move(leftovers), freed]() mutable {
+      leftovers.reset();
+      if (freed) freed();
+    }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the leftovers went with the one that could not
     // start, and are freed already.
+    if (freed) freed();
   }
 }
 
@@ -239,7 +243,7 @@ class Pipeline {
         leftovers->root = std::move(root_);
         leftovers->folders.swap(folders_);
         leftovers->records.swap(leftoverRecords_);
-        freeInBackground(std::move(leftovers));
+        freeInBackground(std::move(leftovers), hooks_.leftoversFreed);
       } catch (const std::bad_alloc&) {
         // Out of memory: what was not handed over is freed here.
       }

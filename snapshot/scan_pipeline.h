@@ -59,10 +59,12 @@ struct ScanResult {
 
 // For tests: beforeOpeningFolder runs on a worker just before it opens a
 // folder, with its path; beforeSortingFolders on the job's thread once the
-// walk is over, just before the folders are sorted.
+// walk is over, just before the folders are sorted; leftoversFreed once what
+// a scan that did not complete held is freed (on a thread of its own).
 struct ScanHooks {
   std::function<void(const std::string& path)> beforeOpeningFolder;
   std::function<void()> beforeSortingFolders;
+  std::function<void()> leftoversFreed;
 };
 
 // Scans settings.rootFolder (the root itself always included) with

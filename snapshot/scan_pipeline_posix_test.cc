@@ -675,9 +675,16 @@ TEST(ScanPipelineTest, ADescriptorLimitNeverLosesItems) {
         // As the scan reads what ended it.
         if (dynamic_cast<const std::bad_alloc*>(&e) == nullptr && e.what() == nullptr) return std::string("none");
       }
-      RecordingJob cancelled;  // and as a scan that ends early frees what it holds
+      // And as a scan that ends early frees what it holds, on a thread of its
+      // own, whose type is checked when that thread runs: waited for here.
+      RecordingJob cancelled;
       cancelled.cancel = true;
-      scan(settingsFor(dir.path()), cancelled);
+      // (A flag, not a promise: a promise's own result is such a type.)
+      std::atomic<bool> freed{false};
+      ScanHooks hooks;
+      hooks.leftoversFreed = [&freed] { freed = true; };
+      scan(settingsFor(dir.path()), cancelled, hooks);
+      while (!freed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       int lowestFree = dup(0);
       close(lowestFree);
       rlim_t limit = c.spare < 0 ? 16 : static_cast<rlim_t>(lowestFree + c.spare);
