@@ -412,7 +412,13 @@ std::string Pipeline::relativePathOf(const FolderNode* node) const {
 
 void Pipeline::takeDescriptor() {
   std::unique_lock<std::mutex> lock(descriptorMutex_);
-  while (descriptorBudget_ != 0 && heldDescriptors_ >= descriptorBudget_ && !abandoned()) {
+  // The budget is a guess: descriptors the scan holds may sit with folders
+  // queued behind the very workers that wait here, and others may come back
+  // from outside. After a while a worker tries its open all the same; one
+  // that fails waits as any failed open does.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (descriptorBudget_ != 0 && heldDescriptors_ >= descriptorBudget_ && !abandoned() &&
+         std::chrono::steady_clock::now() < giveUp) {
     descriptorFreed_.wait_for(lock, kWaitSlice);
   }
   ++heldDescriptors_;
