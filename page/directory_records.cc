@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "page/clean_js_string.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "snapshot/byte_sum.h"
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr std::size_t kPieceSize = 10240;
-
-void appendNumber(std::string& out, std::int64_t value) {
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
-}
 
 void appendModified(std::string& out, const ModifiedTime& t) {
   switch (t.state()) {

@@ -4,18 +4,13 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/number_text.h"
 #include "platform/utf8_text.h"
 #include "snapshot/subfolder_ids.h"
 
 namespace {
 
 constexpr std::size_t kPieceSize = 16384;
-
-void appendNumber(std::string& out, std::int64_t value) {
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
-}
 
 void appendField(std::string& out, std::string_view name, std::int64_t value) {
   out += ",\"";
