@@ -7,6 +7,7 @@
 #include "page/template_text.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/program_resource.h"
 #include "snapshot/records.h"
 
 namespace {
@@ -25,13 +26,18 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing when none can be read (the message names no file, so
-// the reason is not kept).
+// holds one, else the one built into the program (a Windows program carries
+// it, so that it runs alone); nothing when none can be read (the message
+// names no file, so the reason is not kept).
 std::optional<std::string> loadTemplate(const PageSources& sources) {
   const std::vector<std::string> candidates =
       sources.templatePath.empty() ? templateCandidates() : std::vector<std::string>{sources.templatePath};
   for (const std::string& candidate : candidates) {
     if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
+  }
+  if (!sources.templatePath.empty()) return std::nullopt;
+  if (std::optional<std::string_view> builtIn = platform::programResource(platform::kTemplateResource)) {
+    return decodeTemplateBytes(*builtIn);
   }
   return std::nullopt;
 }

@@ -70,3 +70,24 @@ install_npm_folder() {
 }
 install_npm_folder template
 install_npm_folder tests/browser
+
+# The Windows window keeps its settings with pugixml, of which Debian packages
+# no build for Windows: its source package is fetched once into
+# .tools/pugixml/, with apt's lists for it kept there too, so the machine's
+# own package sources stay as they are.
+if [ ! -f .tools/pugixml/src/pugixml.cpp ]; then
+  echo "setup: fetching pugixml's source for the Windows build into .tools/pugixml"
+  apt_dir="$PWD/.tools/apt-sources"
+  rm -rf "$apt_dir" && mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/download"
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] && sed 's/^Types: deb$/Types: deb-src/' "$sources"
+  done > "$apt_dir/source.sources"
+  apt_options=(-o Dir::Etc::SourceList="$apt_dir/source.sources" -o Dir::Etc::SourceParts=-
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1
+    -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" -qq update
+  (cd "$apt_dir/download" && apt-get "${apt_options[@]}" -qq source --download-only pugixml)
+  mkdir -p .tools/pugixml
+  tar -xzf "$apt_dir"/download/pugixml_*.orig.tar.gz -C .tools/pugixml --strip-components=1
+  rm -rf "$apt_dir"
+fi

@@ -57,6 +57,8 @@ inline constexpr char kCommandLineText[] = "无需窗口, 从脚本或计划任�
 inline constexpr char kViewerTitle[] = "快照页面";
 inline constexpr char kViewerText[] = "在任何浏览器中浏览, 搜索和导出快照, 无需服务器.";
 inline constexpr char kMoreInformation[] = "更多信息";
+// The About tab's donation link, where the window shows no picture for it.
+inline constexpr char kDonateLink[] = "捐赠";
 // The options beside the check boxes, and the run's controls below the tabs.
 inline constexpr char kLeaveOutLabel[] = "排除:";
 inline constexpr char kLeaveOutTip[] =

@@ -25,7 +25,7 @@
 #include <iostream>
 
 #include "app/settings/settings.h"
-#include "app/window/about_links.h"
+#include "app/common/about_links.h"
 #include "app/window/data_files.h"
 #include "app/window/job_worker.h"
 #include "app/window/link_label.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/window/about_links.h"
+#include "app/common/about_links.h"
 #include "app/window/data_files.h"
 #include "app/window/main_window.h"
 #include "app/window/link_label.h"

@@ -26,7 +26,7 @@
 #include <sstream>
 
 #include "app/settings/settings.h"
-#include "app/window/about_links.h"
+#include "app/common/about_links.h"
 #include "app/window/data_files.h"
 #include "app/window/main_window.h"
 #include "app/window/link_label.h"
