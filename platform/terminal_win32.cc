@@ -17,15 +17,15 @@ bool handleMissing(DWORD which) {
 }
 
 // The program is a GUI-subsystem one: started from Explorer or a scheduled
-// task it opens no console. Started from a console, it takes that console
-// for the streams its parent did not redirect, so its messages reach the
+// task it opens no console. Started from a console, it attaches to that
+// console, so Ctrl+C and a closed console window reach it, and takes it for
+// the streams its parent did not redirect, so its messages reach the
 // terminal.
 void attachToParentConsole() {
   const bool inputMissing = handleMissing(STD_INPUT_HANDLE);
   const bool outputMissing = handleMissing(STD_OUTPUT_HANDLE);
   const bool errorMissing = handleMissing(STD_ERROR_HANDLE);
-  if (!inputMissing && !outputMissing && !errorMissing) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (GetConsoleWindow() != nullptr || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (inputMissing && std::freopen("CONIN$", "r", stdin)) {
     SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
   }

@@ -23,6 +23,8 @@ packages=(
   ncdu gdu
   # the Windows build and its tests
   g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64
+  # the pictures of the Windows window (BMP to PNG)
+  netpbm
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

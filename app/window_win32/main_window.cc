@@ -17,6 +17,8 @@
 #include "job/snapshot_job.h"
 #include "page/page_writer.h"
 #include "platform/desktop.h"
+#include "platform/output_file.h"
+#include "platform/program_resource.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/shell.h"
@@ -265,11 +267,7 @@ void MainWindow::onNotify(const NMHDR& header) {
   }
   if (header.code != NM_CLICK && header.code != NM_RETURN) return;
   switch (header.idFrom) {
-    case ids::kEditTemplateLink:
-      if (platform::Status opened = platform::openInTextEditor(firstExisting(templateCandidates())); !opened) {
-        model_->setNotice(opened.error());
-      }
-      return;
+    case ids::kEditTemplateLink: onEditTemplateClicked(); return;
     case ids::kContactLink: openTarget(about_links::kContactPage); return;
     case ids::kTranslatorLink: openTarget(about_links::kTranslatorPage); return;
     case ids::kDonateLink: openTarget(about_links::kDonationPage); return;
@@ -277,6 +275,22 @@ void MainWindow::onNotify(const NMHDR& header) {
     case ids::kViewerLink: openTarget(about_links::kMoreUtilitiesPage); return;
     default: return;
   }
+}
+
+void MainWindow::onEditTemplateClicked() {
+  // The program alone carries its template inside: the first edit puts a
+  // copy beside it, which every later page is made from.
+  const std::string file = firstExisting(templateCandidates());
+  if (!platform::isExistingFile(file)) {
+    if (std::optional<std::string_view> builtIn = platform::programResource(platform::kTemplateResource)) {
+      platform::OutputFile output;
+      if (!output.open(file) || !output.write(*builtIn) || !output.commit()) {
+        model_->setNotice(output.error());
+        return;
+      }
+    }
+  }
+  if (platform::Status opened = platform::openInTextEditor(file); !opened) model_->setNotice(opened.error());
 }
 
 void MainWindow::onFirstShow() {

@@ -68,6 +68,7 @@ class MainWindow {
   void onRecentRootChosen();
   void onDroppedFiles(HDROP drop);
   void onCopyPathClicked();
+  void onEditTemplateClicked();
   void onClose();
   void onFirstShow();
   void runStartupStep();

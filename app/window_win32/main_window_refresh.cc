@@ -112,8 +112,7 @@ void MainWindow::refreshRun() {
   const WindowModel& m = *model_;
   SetWindowTextW(window_, platform::win32::widen(m.windowTitle()).c_str());
   std::wstring status = platform::win32::widen(m.statusText());
-  SendMessageW(statusBar_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(status.c_str()));
-  SendMessageW(statusBar_, SB_SIMPLE, TRUE, 0);
+  SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(status.c_str()));
 
   const bool after =
       m.phase() == RunPhase::Written || m.phase() == RunPhase::Cancelled || m.phase() == RunPhase::Failed;
