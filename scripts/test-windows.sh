@@ -57,6 +57,8 @@ display=$(head -n1 "$display_file")
 # the window, whose first program brings the desktop up on this display.
 wineserver -k 2>/dev/null || true
 wineserver -w
-DISPLAY=":$display" wine "$build_dir/bin/window_driver.exe" </dev/null
+# In Chinese, the texts as they stand; the window's texts in English too.
+DISPLAY=":$display" LC_ALL=zh_CN.UTF-8 wine "$build_dir/bin/window_driver.exe" </dev/null
+DISPLAY=":$display" wine "$build_dir/bin/window_driver.exe" --gtest_filter='*OpensWithItsControls*' </dev/null
 echo "test-windows: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
   "C++ tests $((tested - prepared)) s, end-to-end $((paged - tested)) s, window $((SECONDS - paged)) s"

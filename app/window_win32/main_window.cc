@@ -24,6 +24,8 @@
 #include "platform/shell.h"
 #include "platform/wide_text_win32.h"
 
+using user_texts::Text;
+
 namespace ids = control_ids;
 
 namespace {
@@ -284,8 +286,11 @@ void MainWindow::onEditTemplateClicked() {
   if (!platform::isExistingFile(file)) {
     if (std::optional<std::string_view> builtIn = platform::programResource(platform::kTemplateResource)) {
       platform::OutputFile output;
-      if (!output.open(file) || !output.write(*builtIn) || !output.commit()) {
-        model_->setNotice(output.error());
+      platform::OutputStatus written = output.open(file);
+      if (written) written = output.write(*builtIn);
+      if (written) written = output.commit();
+      if (!written) {
+        model_->setNotice(written.error().description);
         return;
       }
     }
@@ -339,9 +344,9 @@ void MainWindow::runStartupStep() {
   }
   if (!startup.endNow) return;
   if (startup.errorToStandardError) {
-    std::cerr << user_texts::kAutomationErrorCaption << ": " << startup.errorText << std::endl;
+    std::cerr << user_texts::text(Text::StartupErrorLinePrefix) << ": " << startup.errorText << std::endl;
   }
-  if (startup.errorBox) showErrorBox(window_, user_texts::kAutomationErrorCaption, startup.errorText);
+  if (startup.errorBox) showErrorBox(window_, user_texts::text(Text::StartupErrorCaption), startup.errorText);
   endProgram();
 }
 
@@ -356,7 +361,7 @@ void MainWindow::onClose() {
     case CloseDecision::Wait: return;
     case CloseDecision::AskToCancel: break;
   }
-  int answer = MessageBoxW(window_, platform::win32::widen(user_texts::kCloseDuringRunQuestion).c_str(),
+  int answer = MessageBoxW(window_, platform::win32::widen(user_texts::text(Text::CloseDuringRunQuestion)).c_str(),
                            platform::win32::widen(app_info::name()).c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   if (answer != IDYES) return;
   model_->cancelAndClose();
@@ -368,9 +373,8 @@ void MainWindow::onBrowseClicked() {
   std::optional<std::string> chosen = askFolderWithDialog(window_, model_->rootText());
   if (!chosen) return;
   if (!platform::folderExists(*chosen)) {
-    std::string reason = user_texts::kNotAFolder;
-    reason.replace(reason.find("%1"), 2, *chosen);
-    showErrorBox(window_, user_texts::kErrorCaption, user_texts::kCannotChooseFolder + reason);
+    showErrorBox(window_, user_texts::text(Text::ErrorCaption),
+                 user_texts::text(Text::CannotChooseFolder) + user_texts::fill(Text::NotAFolder, {*chosen}));
     model_->chooseRoot("", false);
     return;
   }
@@ -421,7 +425,7 @@ void MainWindow::onCopyPathClicked() {
     if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
   }
   CloseClipboard();
-  model_->setNotice(user_texts::kPathCopied);
+  model_->setNotice(user_texts::text(Text::PathCopied));
 }
 
 void MainWindow::openTarget(const std::string& target) {

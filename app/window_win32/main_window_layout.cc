@@ -13,6 +13,8 @@
 #include "platform/desktop.h"
 #include "platform/wide_text_win32.h"
 
+using user_texts::Text;
+
 namespace ids = control_ids;
 
 namespace {
@@ -175,7 +177,7 @@ void MainWindow::createControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
 
   tabs_ = addControl(window_, ids::kTabs, WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP);
-  const char* tabNames[] = {user_texts::kSnapshotTab, user_texts::kCustomDesignTab, user_texts::kAboutTab};
+  const char* tabNames[] = {user_texts::text(Text::SnapshotTab), user_texts::text(Text::CustomDesignTab), user_texts::text(Text::AboutTab)};
   const int pageIds[] = {ids::kSnapshotPage, ids::kCustomDesignPage, ids::kAboutPage};
   for (int i = 0; i < 3; ++i) {
     std::wstring name = platform::win32::widen(tabNames[i]);
@@ -200,63 +202,62 @@ void MainWindow::createControls() {
     HWND created = addControl(page, id, L"BUTTON", "", BS_AUTOCHECKBOX | WS_TABSTOP);
     SetWindowTextW(created, withMnemonic(text, letter).c_str());
   };
-  label(page, ids::kRootFolderLabel, withMnemonic(user_texts::kRootFolderLabel, L'R'));
+  label(page, ids::kRootFolderLabel, withMnemonic(user_texts::text(Text::RootFolderLabel), L'R'));
   addControl(page, ids::kRootFolderBox, WC_COMBOBOXW, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
   addControl(page, ids::kBrowseButton, L"BUTTON", "...", BS_PUSHBUTTON | WS_TABSTOP);
-  checkBox(ids::kIncludeHiddenCheck, user_texts::kIncludeHidden, L'H');
-  checkBox(ids::kIncludeSystemCheck, user_texts::kIncludeSystem, L'S');
-  checkBox(ids::kFollowLinksCheck, user_texts::kFollowLinks, L'F');
-  checkBox(ids::kStayOnFileSystemCheck, user_texts::kStayOnFileSystem, L'M');
-  label(page, ids::kTitleLabel, withMnemonic(user_texts::kTitleLabel, L'T'));
+  checkBox(ids::kIncludeHiddenCheck, user_texts::text(Text::IncludeHidden), L'H');
+  checkBox(ids::kIncludeSystemCheck, user_texts::text(Text::IncludeSystem), L'S');
+  checkBox(ids::kFollowLinksCheck, user_texts::text(Text::FollowLinks), L'F');
+  checkBox(ids::kStayOnFileSystemCheck, user_texts::text(Text::StayOnFileSystem), L'M');
+  label(page, ids::kTitleLabel, withMnemonic(user_texts::text(Text::TitleLabel), L'T'));
   addControl(page, ids::kTitleEdit, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-  label(page, ids::kLinkFilesLabel, withMnemonic(user_texts::kLinkFilesLabel, L'K'));
-  checkBox(ids::kLinkFilesCheck, user_texts::kLinkFilesCheck, L'N');
+  label(page, ids::kLinkFilesLabel, withMnemonic(user_texts::text(Text::LinkFilesLabel), L'K'));
+  checkBox(ids::kLinkFilesCheck, user_texts::text(Text::LinkFilesCheck), L'N');
   addControl(page, ids::kLinkRootEdit, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-  label(page, ids::kLeaveOutLabel, withMnemonic(user_texts::kLeaveOutLabel, L'X'));
+  label(page, ids::kLeaveOutLabel, withMnemonic(user_texts::text(Text::LeaveOutLabel), L'X'));
   addControl(page, ids::kLeaveOutEdit, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
   HWND create = addControl(page, ids::kCreateButton, L"BUTTON", "", BS_DEFPUSHBUTTON | WS_TABSTOP);
-  SetWindowTextW(create, withMnemonic(user_texts::kCreateButton, L'C').c_str());
-  checkBox(ids::kOpenInBrowserCheck, user_texts::kOpenInBrowser, L'B');
+  SetWindowTextW(create, withMnemonic(user_texts::text(Text::CreateButton), L'C').c_str());
+  checkBox(ids::kOpenInBrowserCheck, user_texts::text(Text::OpenInBrowser), L'B');
 
   // The Custom design tab.
   page = pages_[1];
-  addControl(page, ids::kCustomDesignIntroLabel, L"STATIC", user_texts::kCustomDesignIntro, SS_LEFT | SS_NOPREFIX);
-  addControl(page, ids::kCustomDesignTemplateLabel, L"STATIC", user_texts::kCustomDesignTemplate,
+  addControl(page, ids::kCustomDesignIntroLabel, L"STATIC", user_texts::text(Text::CustomDesignIntro), SS_LEFT | SS_NOPREFIX);
+  addControl(page, ids::kCustomDesignTemplateLabel, L"STATIC", user_texts::text(Text::CustomDesignTemplate),
              SS_LEFT | SS_NOPREFIX);
   addLink(page, ids::kEditTemplateLink, user_texts::editTemplateLinkText(platform::textEditor()));
-  addControl(page, ids::kContactLabel, L"STATIC", user_texts::kContactLabel, SS_LEFT | SS_NOPREFIX);
-  addLink(page, ids::kContactLink, user_texts::kContactLink);
+  addControl(page, ids::kContactLabel, L"STATIC", user_texts::text(Text::ContactLabel), SS_LEFT | SS_NOPREFIX);
+  addLink(page, ids::kContactLink, user_texts::text(Text::ContactLink));
 
   // The About tab.
   page = pages_[2];
   addControl(page, ids::kProductNameLabel, L"STATIC", app_info::name(), SS_LEFT | SS_NOPREFIX);
-  addControl(page, ids::kVersionLabel, L"STATIC", user_texts::kVersionPrefix + app_info::shortVersion(),
+  addControl(page, ids::kVersionLabel, L"STATIC", std::string(user_texts::text(Text::VersionPrefix)) + app_info::shortVersion(),
              SS_LEFT | SS_NOPREFIX);
-  std::string translator = user_texts::kTranslatorLink;
-  translator.replace(translator.find("%1"), 2, about_links::kTranslatorName);
+  std::string translator = user_texts::fill(Text::TranslatorLink, {about_links::kTranslatorName});
   addLink(page, ids::kTranslatorLink, translator);
-  addLink(page, ids::kDonateLink, user_texts::kDonateLink);
-  addControl(page, ids::kMoreUtilitiesBox, L"BUTTON", user_texts::kMoreUtilities, BS_GROUPBOX);
-  addControl(page, ids::kCommandLineTitle, L"STATIC", user_texts::kCommandLineTitle, SS_LEFT | SS_NOPREFIX);
-  addLink(page, ids::kCommandLineLink, user_texts::kMoreInformation);
-  addControl(page, ids::kCommandLineText, L"STATIC", user_texts::kCommandLineText, SS_LEFT | SS_NOPREFIX);
-  addControl(page, ids::kViewerTitle, L"STATIC", user_texts::kViewerTitle, SS_LEFT | SS_NOPREFIX);
-  addLink(page, ids::kViewerLink, user_texts::kMoreInformation);
-  addControl(page, ids::kViewerText, L"STATIC", user_texts::kViewerText, SS_LEFT | SS_NOPREFIX);
+  addLink(page, ids::kDonateLink, user_texts::text(Text::DonateLink));
+  addControl(page, ids::kMoreUtilitiesBox, L"BUTTON", user_texts::text(Text::MoreUtilities), BS_GROUPBOX);
+  addControl(page, ids::kCommandLineTitle, L"STATIC", user_texts::text(Text::CommandLineTitle), SS_LEFT | SS_NOPREFIX);
+  addLink(page, ids::kCommandLineLink, user_texts::text(Text::MoreInformation));
+  addControl(page, ids::kCommandLineText, L"STATIC", user_texts::text(Text::CommandLineText), SS_LEFT | SS_NOPREFIX);
+  addControl(page, ids::kViewerTitle, L"STATIC", user_texts::text(Text::ViewerTitle), SS_LEFT | SS_NOPREFIX);
+  addLink(page, ids::kViewerLink, user_texts::text(Text::MoreInformation));
+  addControl(page, ids::kViewerText, L"STATIC", user_texts::text(Text::ViewerText), SS_LEFT | SS_NOPREFIX);
 
   // Below the tabs, outside them, so Cancel stays live while they are locked.
   addControl(window_, ids::kProgressBar, PROGRESS_CLASSW, "", 0);
   SendMessageW(control(ids::kProgressBar), PBM_SETRANGE32, 0, 1000);
-  addControl(window_, ids::kCancelButton, L"BUTTON", user_texts::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP);
+  addControl(window_, ids::kCancelButton, L"BUTTON", user_texts::text(Text::CancelButton), BS_PUSHBUTTON | WS_TABSTOP);
   addControl(window_, ids::kCurrentPathLabel, L"STATIC", "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS);
   addControl(window_, ids::kResultLabel, L"STATIC", "", SS_LEFT | SS_NOPREFIX);
   auto button = [&](int id, const char* text, wchar_t letter) {
     HWND created = addControl(window_, id, L"BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP);
     SetWindowTextW(created, withMnemonic(text, letter).c_str());
   };
-  button(ids::kOpenPageButton, user_texts::kOpenPageButton, L'O');
-  button(ids::kShowInFolderButton, user_texts::kShowInFolderButton, L'D');
-  button(ids::kCopyPathButton, user_texts::kCopyPathButton, L'P');
+  button(ids::kOpenPageButton, user_texts::text(Text::OpenPageButton), L'O');
+  button(ids::kShowInFolderButton, user_texts::text(Text::ShowInFolderButton), L'D');
+  button(ids::kCopyPathButton, user_texts::text(Text::CopyPathButton), L'P');
   statusBar_ = addControl(window_, ids::kStatusBar, STATUSCLASSNAMEW, "", SBARS_TOOLTIPS);
 
   layOut();

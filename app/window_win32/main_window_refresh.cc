@@ -10,6 +10,8 @@
 #include "app/window_win32/shell_dialogs.h"
 #include "platform/wide_text_win32.h"
 
+using user_texts::Text;
+
 namespace ids = control_ids;
 
 namespace {
@@ -164,7 +166,7 @@ void MainWindow::onRunEnded() {
 
 void MainWindow::onCreateClicked() {
   if (std::optional<std::string> refusal = model_->refusalBeforeSaving()) {
-    showErrorBox(window_, user_texts::kErrorCaption, *refusal);
+    showErrorBox(window_, user_texts::text(Text::ErrorCaption), *refusal);
     return;
   }
   std::optional<std::string> chosen = askPageFileWithDialog(window_, model_->saveDialogRequest());

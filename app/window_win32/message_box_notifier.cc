@@ -5,6 +5,8 @@
 #include "app/common/user_texts.h"
 #include "platform/wide_text_win32.h"
 
+using user_texts::Text;
+
 void showErrorBox(HWND owner, const std::string& caption, const std::string& text) {
   MessageBoxW(owner, platform::win32::widen(text).c_str(), platform::win32::widen(caption).c_str(),
               MB_OK | MB_ICONERROR);
@@ -13,7 +15,7 @@ void showErrorBox(HWND owner, const std::string& caption, const std::string& tex
 void MessageBoxNotifier::notifyError(const JobError& error) {
   std::string text = user_texts::jobErrorText(error);
   if (GetCurrentThreadId() == windowThread_) {
-    showErrorBox(window_, user_texts::kErrorCaption, text);
+    showErrorBox(window_, user_texts::text(Text::ErrorCaption), text);
     return;
   }
   // Shown by the window's thread; the job waits for the answer.
@@ -21,7 +23,7 @@ void MessageBoxNotifier::notifyError(const JobError& error) {
 }
 
 void MessageBoxNotifier::showQueuedError(LPARAM text) const {
-  showErrorBox(window_, user_texts::kErrorCaption, *reinterpret_cast<const std::string*>(text));
+  showErrorBox(window_, user_texts::text(Text::ErrorCaption), *reinterpret_cast<const std::string*>(text));
 }
 
 void MessageBoxNotifier::notifyUnmatchedPatterns(const std::vector<std::string>& patterns) {

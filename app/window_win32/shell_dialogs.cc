@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 #include "platform/wide_text_win32.h"
 
+using user_texts::Text;
+
 namespace {
 
 // Releases a COM interface at the end of the scope.
@@ -60,8 +62,8 @@ std::optional<std::string> askPageFileWithDialog(HWND owner, const SaveDialogReq
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  const std::wstring html = platform::win32::widen(user_texts::kHtmlFilesFilter);
-  const std::wstring all = platform::win32::widen(user_texts::kAllFilesFilter);
+  const std::wstring html = platform::win32::widen(user_texts::text(Text::HtmlFilesFilter));
+  const std::wstring all = platform::win32::widen(user_texts::text(Text::AllFilesFilter));
   const COMDLG_FILTERSPEC filters[] = {{html.c_str(), L"*.html;*.htm"}, {all.c_str(), L"*.*"}};
   dialog->SetFileTypes(2, filters);
   dialog->SetDefaultExtension(L"html");

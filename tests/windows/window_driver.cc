@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/window_win32/control_ids.h"
@@ -56,6 +57,17 @@ std::string textOf(HWND control) {
   SendMessageTimeoutW(control, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &length);
   return narrow(std::wstring(buffer, length));
 }
+
+// The program speaks the user's language, as this driver sees it too:
+// Chinese for a "zh" locale, English otherwise.
+bool chineseLocale() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
+  return name[0] == L'z' && name[1] == L'h';
+}
+
+// The text in the program's language.
+std::string said(const char* chinese, const char* english) { return chineseLocale() ? chinese : english; }
 
 bool isChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -229,17 +241,20 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   ASSERT_TRUE(program.running());
 
   // Texts, with their access keys.
-  const std::pair<int, const char*> texts[] = {
-      {ids::kRootFolderLabel, "根文件夹(&R):"},  {ids::kIncludeHiddenCheck, "包含隐藏项目(&H)"},
-      {ids::kIncludeSystemCheck, "包含系统项目(&S)"}, {ids::kTitleLabel, "页面标题(&T):"},
-      {ids::kLinkFilesCheck, "启用(&N)"},          {ids::kCreateButton, " 创建快照(&C)"},
-      {ids::kOpenInBrowserCheck, "就绪后在浏览器中打开(&B)"},
+  const std::tuple<int, const char*, const char*> texts[] = {
+      {ids::kRootFolderLabel, "根文件夹(&R):", "&Root folder:"},
+      {ids::kIncludeHiddenCheck, "包含隐藏项目(&H)", "Include &hidden items"},
+      {ids::kIncludeSystemCheck, "包含系统项目(&S)", "Include &system items"},
+      {ids::kTitleLabel, "页面标题(&T):", "Page &title:"},
+      {ids::kLinkFilesCheck, "启用(&N)", "E&nable"},
+      {ids::kCreateButton, " 创建快照(&C)", " &Create snapshot"},
+      {ids::kOpenInBrowserCheck, "就绪后在浏览器中打开(&B)", "Open in the &browser when ready"},
   };
-  for (const auto& [id, text] : texts) EXPECT_EQ(textOf(w.snapshot(id)), text) << id;
-  EXPECT_EQ(textOf(w.below(ids::kCancelButton)), "取消");
+  for (const auto& [id, chinese, english] : texts) EXPECT_EQ(textOf(w.snapshot(id)), said(chinese, english)) << id;
+  EXPECT_EQ(textOf(w.below(ids::kCancelButton)), said("取消", "Cancel"));
   EXPECT_EQ(textOf(GetDlgItem(w.page(ids::kAboutPage), ids::kProductNameLabel)), "Lumenfold");
-  EXPECT_EQ(textOf(GetDlgItem(w.page(ids::kAboutPage), ids::kVersionLabel)).rfind("版本 ", 0), 0u);
-  EXPECT_EQ(textOf(w.main), "Lumenfold (帮助按 F1)");
+  EXPECT_EQ(textOf(GetDlgItem(w.page(ids::kAboutPage), ids::kVersionLabel)).rfind(said("版本 ", "Version "), 0), 0u);
+  EXPECT_EQ(textOf(w.main), said("Lumenfold (帮助按 F1)", "Lumenfold (press F1 for help)"));
 
   // States before any run: nothing to create from, the link root locked,
   // no page to act on, the run's controls idle.
@@ -288,7 +303,7 @@ TEST_F(WindowTest, CreateWritesThePageFromTheBuiltInTemplateAndReportsIt) {
   Window w{program.window()};
   ASSERT_NE(w.main, nullptr);
   EXPECT_EQ(textOf(w.rootEdit()), folder("tree"));
-  EXPECT_EQ(textOf(w.snapshot(ids::kTitleEdit)), "快照 " + folder("tree"));
+  EXPECT_EQ(textOf(w.snapshot(ids::kTitleEdit)), said("快照 ", "Snapshot of ") + folder("tree"));
   ASSERT_TRUE(IsWindowEnabled(w.snapshot(ids::kCreateButton)));
 
   PostMessageW(w.snapshot(ids::kCreateButton), BM_CLICK, 0, 0);
@@ -309,7 +324,7 @@ TEST_F(WindowTest, CreateWritesThePageFromTheBuiltInTemplateAndReportsIt) {
 
   // Copy path puts the page's path on the clipboard.
   PostMessageW(w.below(ids::kCopyPathButton), BM_CLICK, 0, 0);
-  EXPECT_TRUE(waitFor([&] { return w.status() == "路径已复制"; })) << w.status();
+  EXPECT_TRUE(waitFor([&] { return w.status() == said("路径已复制", "Path copied"); })) << w.status();
   PostMessageW(w.main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.exitStatus(), 0);
 }
@@ -337,7 +352,7 @@ TEST_F(WindowTest, EscCancelsARunAndKeepsTheOldPage) {
   ASSERT_TRUE(waitFor([&] { return IsWindowEnabled(w.below(ids::kCancelButton)) != 0; }));
   EXPECT_FALSE(IsWindowEnabled(w.snapshot(ids::kCreateButton)));
   EXPECT_FALSE(IsWindowEnabled(w.snapshot(ids::kTitleEdit)));
-  EXPECT_EQ(textOf(w.main), "Lumenfold (正在工作... 按 Esc 键取消)");
+  EXPECT_EQ(textOf(w.main), said("Lumenfold (正在工作... 按 Esc 键取消)", "Lumenfold (working... press Esc to cancel)"));
   pressKey(w.main, VK_ESCAPE);
   EXPECT_EQ(program.exitStatus(), 130);
   EXPECT_EQ(readFileContent(dir_ / "page.html"), oldPage);
