@@ -6,7 +6,9 @@
 # scripts/build-windows.sh first) and its Wine prefix; the pictures go to
 # OUTPUT_FOLDER (default $WINDOWS_BUILD_DIR/screenshots) as
 # windows-tab-1.png ... windows-tab-3.png. The window runs from a copy of the
-# program in a temporary folder, with a root folder made there.
+# program in a temporary folder, with a root folder made there. LOCALE
+# (default zh_CN.UTF-8) is the locale Wine runs the window in, and so its
+# language: en_US.UTF-8 shows the English texts.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
@@ -25,9 +27,13 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$display_file" 
 xvfb_pid=$!
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-# A server of its own, started on this display.
+# A server of its own, whose first program brings Wine's desktop up on this display.
 wineserver -k 2>/dev/null || true
-DISPLAY=":$(head -n1 "$display_file")" wine "$driver" "--screenshots=$(winepath -w "$work")" </dev/null
+wineserver -w
+shots=$(winepath -w "$work")
+wineserver -k 2>/dev/null || true
+wineserver -w
+DISPLAY=":$(head -n1 "$display_file")" LC_ALL="${LOCALE:-zh_CN.UTF-8}" wine "$driver" "--screenshots=$shots" </dev/null
 for tab in 1 2 3; do
   bmptopnm "$work/windows-tab-$tab.bmp" 2>/dev/null | pnmtopng > "$out/windows-tab-$tab.png"
 done
