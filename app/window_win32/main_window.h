@@ -51,6 +51,7 @@ class MainWindow {
   HWND addLink(HWND parent, int id, const std::string& text);
   void layOut();
   void makeFonts();
+  void addToolTips();
   void showTab(int index);
 
   // Drawing the model (main_window_refresh.cc).
@@ -84,6 +85,7 @@ class MainWindow {
   HWND tabs_ = nullptr;
   HWND pages_[3] = {};
   HWND statusBar_ = nullptr;
+  HWND toolTips_ = nullptr;
   HFONT font_ = nullptr;
   HFONT titleFont_ = nullptr;
   HFONT boldFont_ = nullptr;

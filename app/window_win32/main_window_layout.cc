@@ -259,8 +259,33 @@ void MainWindow::createControls() {
   button(ids::kShowInFolderButton, user_texts::text(Text::ShowInFolderButton), L'D');
   button(ids::kCopyPathButton, user_texts::text(Text::CopyPathButton), L'P');
   statusBar_ = addControl(window_, ids::kStatusBar, STATUSCLASSNAMEW, "", SBARS_TOOLTIPS);
+  addToolTips();
 
   layOut();
+}
+
+void MainWindow::addToolTips() {
+  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                              0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // Long tips wrap at a readable width.
+  SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, MulDiv(320, static_cast<int>(dpi_), 96));
+  const std::pair<int, Text> tips[] = {
+      {ids::kRootFolderBox, Text::RecentRootsTip},       {ids::kBrowseButton, Text::BrowseTip},
+      {ids::kIncludeHiddenCheck, Text::FilesAndFoldersTip}, {ids::kIncludeSystemCheck, Text::FilesAndFoldersTip},
+      {ids::kFollowLinksCheck, Text::FollowLinksTip},    {ids::kStayOnFileSystemCheck, Text::StayOnFileSystemTip},
+      {ids::kTitleEdit, Text::TitleTip},                 {ids::kLinkFilesCheck, Text::LinkFilesTip},
+      {ids::kLinkRootEdit, Text::LinkRootTip},           {ids::kLeaveOutEdit, Text::LeaveOutTip},
+  };
+  for (const auto& [id, tip] : tips) {
+    std::wstring text = platform::win32::widen(user_texts::text(tip));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control(id));
+    tool.lpszText = text.data();
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void MainWindow::layOut() {
@@ -276,6 +301,7 @@ void MainWindow::layOut() {
   auto setFont = [](HWND target, HFONT font) { SendMessageW(target, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); };
   setFont(tabs_, font_);
   setFont(statusBar_, font_);
+  setFont(toolTips_, font_);
   MoveWindow(tabs_, scaled(kTabsLeft), scaled(kTabsTop), scaled(kTabsWidth), scaled(kTabsHeight), TRUE);
   RECT display{0, 0, scaled(kTabsWidth), scaled(kTabsHeight)};
   SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
