@@ -1,7 +1,7 @@
 #include "platform/desktop.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "platform/paths.h"
 #include "platform/process.h"

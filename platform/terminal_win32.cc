@@ -1,7 +1,7 @@
 #include "platform/terminal.h"
 
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 

@@ -24,18 +24,50 @@ struct NamedCodePage {
 // The names settings files are met with, as ICU knows them, with their
 // usual aliases.
 constexpr NamedCodePage kCodePages[] = {
-    {"utf-16le", kUtf16Little}, {"utf-16be", kUtf16Big}, {"utf-16", kUtf16Big},
-    {"us-ascii", 20127}, {"ascii", 20127},
-    {"iso-8859-1", 28591}, {"latin1", 28591}, {"iso-8859-2", 28592}, {"iso-8859-3", 28593},
-    {"iso-8859-4", 28594}, {"iso-8859-5", 28595}, {"iso-8859-6", 28596}, {"iso-8859-7", 28597},
-    {"iso-8859-8", 28598}, {"iso-8859-9", 28599}, {"iso-8859-13", 28603}, {"iso-8859-15", 28605},
-    {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252}, {"windows-1253", 1253},
-    {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256}, {"windows-1257", 1257},
-    {"windows-1258", 1258}, {"cp1252", 1252}, {"cp437", 437}, {"ibm437", 437}, {"cp850", 850},
-    {"ibm850", 850}, {"koi8-r", 20866}, {"koi8-u", 21866},
-    {"shift_jis", 932}, {"sjis", 932}, {"windows-31j", 932}, {"euc-jp", 20932},
-    {"gb2312", 936}, {"gbk", 936}, {"cp936", 936}, {"gb18030", 54936},
-    {"big5", 950}, {"euc-kr", 949}, {"ks_c_5601-1987", 949},
+    {"utf-16le", kUtf16Little},
+    {"utf-16be", kUtf16Big},
+    {"utf-16", kUtf16Big},
+    {"us-ascii", 20127},
+    {"ascii", 20127},
+    {"iso-8859-1", 28591},
+    {"latin1", 28591},
+    {"iso-8859-2", 28592},
+    {"iso-8859-3", 28593},
+    {"iso-8859-4", 28594},
+    {"iso-8859-5", 28595},
+    {"iso-8859-6", 28596},
+    {"iso-8859-7", 28597},
+    {"iso-8859-8", 28598},
+    {"iso-8859-9", 28599},
+    {"iso-8859-13", 28603},
+    {"iso-8859-15", 28605},
+    {"windows-1250", 1250},
+    {"windows-1251", 1251},
+    {"windows-1252", 1252},
+    {"windows-1253", 1253},
+    {"windows-1254", 1254},
+    {"windows-1255", 1255},
+    {"windows-1256", 1256},
+    {"windows-1257", 1257},
+    {"windows-1258", 1258},
+    {"cp1252", 1252},
+    {"cp437", 437},
+    {"ibm437", 437},
+    {"cp850", 850},
+    {"ibm850", 850},
+    {"koi8-r", 20866},
+    {"koi8-u", 21866},
+    {"shift_jis", 932},
+    {"sjis", 932},
+    {"windows-31j", 932},
+    {"euc-jp", 20932},
+    {"gb2312", 936},
+    {"gbk", 936},
+    {"cp936", 936},
+    {"gb18030", 54936},
+    {"big5", 950},
+    {"euc-kr", 949},
+    {"ks_c_5601-1987", 949},
 };
 
 unsigned codePageOf(const std::string& name) {
@@ -92,7 +124,8 @@ std::string encodeUtf16(std::string_view text, bool bigEndian) {
 
 std::wstring wideOf(char32_t cp) {
   if (cp < 0x10000) return std::wstring(1, static_cast<wchar_t>(cp));
-  return {static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)), static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+  return {static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)),
+          static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
 }
 
 }  // namespace

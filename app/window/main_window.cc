@@ -24,10 +24,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/common/about_links.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
-#include "app/common/about_links.h"
 #include "app/window/data_files.h"
 #include "app/window/job_worker.h"
 #include "app/window/link_label.h"

@@ -25,10 +25,10 @@
 #include <memory>
 #include <sstream>
 
+#include "app/common/about_links.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
-#include "app/common/about_links.h"
 #include "app/window/data_files.h"
 #include "app/window/link_label.h"
 #include "app/window/main_window.h"

@@ -12,10 +12,8 @@ TEST(PageFileNameWindows, FollowsTheRootFolder) {
     const char* startFolder;
   };
   const Case cases[] = {
-      {"C:\\Data\\Photos", "Photos.html", "C:\\Data"},
-      {"C:\\Data\\Photos\\", "Photos.html", "C:\\Data"},
-      {"C:/Data/Photos", "Photos.html", "C:\\Data"},
-      {"D:\\Photos", "Photos.html", "D:\\"},
+      {"C:\\Data\\Photos", "Photos.html", "C:\\Data"},     {"C:\\Data\\Photos\\", "Photos.html", "C:\\Data"},
+      {"C:/Data/Photos", "Photos.html", "C:\\Data"},       {"D:\\Photos", "Photos.html", "D:\\"},
       {"C:\\srv\\快照 2024", "快照 2024.html", "C:\\srv"},
   };
   for (const Case& c : cases) {

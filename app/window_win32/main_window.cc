@@ -18,9 +18,9 @@
 #include "page/page_writer.h"
 #include "platform/desktop.h"
 #include "platform/output_file.h"
-#include "platform/program_resource.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/program_resource.h"
 #include "platform/shell.h"
 #include "platform/wide_text_win32.h"
 
@@ -84,11 +84,11 @@ bool MainWindow::create(HINSTANCE instance) {
   if (!window_) return false;
   runner_ = std::make_unique<ThreadJobRunner>(window_);
   notifier_ = std::make_unique<MessageBoxNotifier>(window_);
-  model_ = std::make_unique<WindowModel>(
-      Settings::instance(), *runner_, *notifier_,
-      [](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
-        return runSnapshotJob(settings, progress, notifier, app_info::programJobOptions());
-      });
+  model_ = std::make_unique<WindowModel>(Settings::instance(), *runner_, *notifier_,
+                                         [](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
+                                           return runSnapshotJob(settings, progress, notifier,
+                                                                 app_info::programJobOptions());
+                                         });
   createControls();
   model_->changed = [this] { refresh(); };
   refresh();
@@ -134,31 +134,23 @@ LRESULT CALLBACK MainWindow::pageProcedure(HWND page, UINT message, WPARAM wPara
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
-    case WM_DROPFILES:
-      return SendMessageW(GetParent(page), message, wParam, lParam);
+    case WM_DROPFILES: return SendMessageW(GetParent(page), message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    default:
-      return DefWindowProcW(page, message, wParam, lParam);
+    default: return DefWindowProcW(page, message, wParam, lParam);
   }
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-      return 0;
-    case WM_NOTIFY:
-      onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-      return 0;
+    case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_NOTIFY: onNotify(*reinterpret_cast<const NMHDR*>(lParam)); return 0;
     case DM_GETDEFID:
       // Enter presses Create, as the default button of a dialog.
       return MAKELRESULT(ids::kCreateButton, DC_HASDEFID);
-    case WM_DROPFILES:
-      onDroppedFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
+    case WM_DROPFILES: onDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_TIMER:
       if (wParam == kClockTimer) model_->tick();
       return 0;
@@ -170,25 +162,16 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       layOut();
       return 0;
     }
-    case ThreadJobRunner::kDeliveryMessage:
-      runner_->deliver(wParam);
-      return 0;
-    case MessageBoxNotifier::kErrorMessage:
-      notifier_->showQueuedError(lParam);
-      return 0;
-    case kStartupMessage:
-      runStartupStep();
-      return 0;
-    case WM_CLOSE:
-      onClose();
-      return 0;
+    case ThreadJobRunner::kDeliveryMessage: runner_->deliver(wParam); return 0;
+    case MessageBoxNotifier::kErrorMessage: notifier_->showQueuedError(lParam); return 0;
+    case kStartupMessage: runStartupStep(); return 0;
+    case WM_CLOSE: onClose(); return 0;
     case WM_DESTROY:
       KillTimer(window_, kClockTimer);
       if (!endStatus_) endStatus_ = model_->exitStatus();
       PostQuitMessage(*endStatus_);
       return 0;
-    default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
@@ -361,8 +344,9 @@ void MainWindow::onClose() {
     case CloseDecision::Wait: return;
     case CloseDecision::AskToCancel: break;
   }
-  int answer = MessageBoxW(window_, platform::win32::widen(user_texts::text(Text::CloseDuringRunQuestion)).c_str(),
-                           platform::win32::widen(app_info::name()).c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  int answer =
+      MessageBoxW(window_, platform::win32::widen(user_texts::text(Text::CloseDuringRunQuestion)).c_str(),
+                  platform::win32::widen(app_info::name()).c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   if (answer != IDYES) return;
   model_->cancelAndClose();
   // The job may have ended while the question waited.

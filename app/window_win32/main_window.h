@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which declares what it uses.
 #include <shellapi.h>
 
 #include <memory>

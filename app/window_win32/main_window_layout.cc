@@ -1,6 +1,7 @@
 // The window's controls: texts, mnemonics, sizes and places, scaled to the
 // monitor's dots per inch.
 #include <windows.h>
+// After windows.h, which declares what it uses.
 #include <commctrl.h>
 
 #include <cwctype>
@@ -134,9 +135,9 @@ std::wstring installedFace(std::initializer_list<const wchar_t*> faces) {
 HWND MainWindow::addControl(HWND parent, int id, const wchar_t* windowClass, const std::string& text, DWORD style,
                             DWORD extendedStyle) {
   std::wstring wide = platform::win32::widen(text);
-  HWND created = CreateWindowExW(extendedStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                                 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND created =
+      CreateWindowExW(extendedStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   return created;
 }
 
@@ -177,7 +178,8 @@ void MainWindow::createControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
 
   tabs_ = addControl(window_, ids::kTabs, WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP);
-  const char* tabNames[] = {user_texts::text(Text::SnapshotTab), user_texts::text(Text::CustomDesignTab), user_texts::text(Text::AboutTab)};
+  const char* tabNames[] = {user_texts::text(Text::SnapshotTab), user_texts::text(Text::CustomDesignTab),
+                            user_texts::text(Text::AboutTab)};
   const int pageIds[] = {ids::kSnapshotPage, ids::kCustomDesignPage, ids::kAboutPage};
   for (int i = 0; i < 3; ++i) {
     std::wstring name = platform::win32::widen(tabNames[i]);
@@ -186,9 +188,9 @@ void MainWindow::createControls() {
     item.pszText = name.data();
     SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     // A page holds its tab's controls; Tab moves through them as through the window's own.
-    pages_[i] = CreateWindowExW(WS_EX_CONTROLPARENT, L"LumenfoldPage", L"", WS_CHILD | (i == 0 ? WS_VISIBLE : 0), 0,
-                                0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(pageIds[i])),
-                                instance, this);
+    pages_[i] =
+        CreateWindowExW(WS_EX_CONTROLPARENT, L"LumenfoldPage", L"", WS_CHILD | (i == 0 ? WS_VISIBLE : 0), 0, 0, 0, 0,
+                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(pageIds[i])), instance, this);
   }
 
   // The Snapshot tab, in its Tab order.
@@ -222,7 +224,8 @@ void MainWindow::createControls() {
 
   // The Custom design tab.
   page = pages_[1];
-  addControl(page, ids::kCustomDesignIntroLabel, L"STATIC", user_texts::text(Text::CustomDesignIntro), SS_LEFT | SS_NOPREFIX);
+  addControl(page, ids::kCustomDesignIntroLabel, L"STATIC", user_texts::text(Text::CustomDesignIntro),
+             SS_LEFT | SS_NOPREFIX);
   addControl(page, ids::kCustomDesignTemplateLabel, L"STATIC", user_texts::text(Text::CustomDesignTemplate),
              SS_LEFT | SS_NOPREFIX);
   addLink(page, ids::kEditTemplateLink, user_texts::editTemplateLinkText(platform::textEditor()));
@@ -232,8 +235,8 @@ void MainWindow::createControls() {
   // The About tab.
   page = pages_[2];
   addControl(page, ids::kProductNameLabel, L"STATIC", app_info::name(), SS_LEFT | SS_NOPREFIX);
-  addControl(page, ids::kVersionLabel, L"STATIC", std::string(user_texts::text(Text::VersionPrefix)) + app_info::shortVersion(),
-             SS_LEFT | SS_NOPREFIX);
+  addControl(page, ids::kVersionLabel, L"STATIC",
+             std::string(user_texts::text(Text::VersionPrefix)) + app_info::shortVersion(), SS_LEFT | SS_NOPREFIX);
   std::string translator = user_texts::fill(Text::TranslatorLink, {about_links::kTranslatorName});
   addLink(page, ids::kTranslatorLink, translator);
   addLink(page, ids::kDonateLink, user_texts::text(Text::DonateLink));
@@ -265,16 +268,21 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::addToolTips() {
-  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                              0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                              0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   // Long tips wrap at a readable width.
   SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, MulDiv(320, static_cast<int>(dpi_), 96));
   const std::pair<int, Text> tips[] = {
-      {ids::kRootFolderBox, Text::RecentRootsTip},       {ids::kBrowseButton, Text::BrowseTip},
-      {ids::kIncludeHiddenCheck, Text::FilesAndFoldersTip}, {ids::kIncludeSystemCheck, Text::FilesAndFoldersTip},
-      {ids::kFollowLinksCheck, Text::FollowLinksTip},    {ids::kStayOnFileSystemCheck, Text::StayOnFileSystemTip},
-      {ids::kTitleEdit, Text::TitleTip},                 {ids::kLinkFilesCheck, Text::LinkFilesTip},
-      {ids::kLinkRootEdit, Text::LinkRootTip},           {ids::kLeaveOutEdit, Text::LeaveOutTip},
+      {ids::kRootFolderBox, Text::RecentRootsTip},
+      {ids::kBrowseButton, Text::BrowseTip},
+      {ids::kIncludeHiddenCheck, Text::FilesAndFoldersTip},
+      {ids::kIncludeSystemCheck, Text::FilesAndFoldersTip},
+      {ids::kFollowLinksCheck, Text::FollowLinksTip},
+      {ids::kStayOnFileSystemCheck, Text::StayOnFileSystemTip},
+      {ids::kTitleEdit, Text::TitleTip},
+      {ids::kLinkFilesCheck, Text::LinkFilesTip},
+      {ids::kLinkRootEdit, Text::LinkRootTip},
+      {ids::kLeaveOutEdit, Text::LeaveOutTip},
   };
   for (const auto& [id, tip] : tips) {
     std::wstring text = platform::win32::widen(user_texts::text(tip));
@@ -298,7 +306,9 @@ void MainWindow::layOut() {
   SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  auto setFont = [](HWND target, HFONT font) { SendMessageW(target, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); };
+  auto setFont = [](HWND target, HFONT font) {
+    SendMessageW(target, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  };
   setFont(tabs_, font_);
   setFont(statusBar_, font_);
   setFont(toolTips_, font_);

@@ -1,6 +1,7 @@
 // Drawing the model: what each control holds and allows, the run's panel,
 // the status bar and the window's title.
 #include <windows.h>
+// After windows.h, which declares what it uses.
 #include <commctrl.h>
 
 #include "app/common/printable_text.h"

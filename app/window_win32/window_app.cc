@@ -1,6 +1,7 @@
 #include "app/window_win32/window_app.h"
 
 #include <windows.h>
+// After windows.h, which declares what they use.
 #include <commctrl.h>
 #include <objbase.h>
 

@@ -6,6 +6,7 @@
 // under Wine with DISPLAY set (scripts/test-windows.sh starts Xvfb for it).
 //   window_driver.exe [--screenshots=FOLDER] [GoogleTest options]
 #include <windows.h>
+// After windows.h, which declares what it uses.
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -78,8 +79,7 @@ class Program {
  public:
   explicit Program(const std::string& folder) : exe_(folder + "\\lumenfold.exe") {
     std::filesystem::copy_file(std::filesystem::path(widen(driverFolder() + "\\lumenfold.exe")),
-                               std::filesystem::path(widen(exe_)),
-                               std::filesystem::copy_options::overwrite_existing);
+                               std::filesystem::path(widen(exe_)), std::filesystem::copy_options::overwrite_existing);
   }
   ~Program() {
     if (process_.hProcess) {
@@ -94,8 +94,8 @@ class Program {
     for (const std::string& argument : arguments) line += L" \"" + widen(argument) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process_));
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_));
   }
 
   // The program's visible main window, once it is there.
@@ -352,7 +352,8 @@ TEST_F(WindowTest, EscCancelsARunAndKeepsTheOldPage) {
   ASSERT_TRUE(waitFor([&] { return IsWindowEnabled(w.below(ids::kCancelButton)) != 0; }));
   EXPECT_FALSE(IsWindowEnabled(w.snapshot(ids::kCreateButton)));
   EXPECT_FALSE(IsWindowEnabled(w.snapshot(ids::kTitleEdit)));
-  EXPECT_EQ(textOf(w.main), said("Lumenfold (正在工作... 按 Esc 键取消)", "Lumenfold (working... press Esc to cancel)"));
+  EXPECT_EQ(textOf(w.main),
+            said("Lumenfold (正在工作... 按 Esc 键取消)", "Lumenfold (working... press Esc to cancel)"));
   pressKey(w.main, VK_ESCAPE);
   EXPECT_EQ(program.exitStatus(), 130);
   EXPECT_EQ(readFileContent(dir_ / "page.html"), oldPage);
@@ -386,8 +387,8 @@ void saveWindowPicture(HWND window, const std::string& file) {
   const int stride = (width * 3 + 3) & ~3;
   std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
   GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-  BITMAPFILEHEADER fileHeader{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()),
-                              0, 0, sizeof(BITMAPFILEHEADER) + sizeof header};
+  BITMAPFILEHEADER fileHeader{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()), 0,
+                              0, sizeof(BITMAPFILEHEADER) + sizeof header};
   std::ofstream out(std::filesystem::path(widen(file)), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&fileHeader), sizeof fileHeader);
   out.write(reinterpret_cast<const char*>(&header), sizeof header);
