@@ -147,6 +147,13 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_NOTIFY: onNotify(*reinterpret_cast<const NMHDR*>(lParam)); return 0;
+    case WM_NEXTDLGCTL: {
+      // The dialog manager's move of the focus (a label's access key takes
+      // it to the control after the label), which only dialogs answer by themselves.
+      HWND next = lParam ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
+      if (next) SetFocus(next);
+      return 0;
+    }
     case DM_GETDEFID:
       // Enter presses Create, as the default button of a dialog.
       return MAKELRESULT(ids::kCreateButton, DC_HASDEFID);

@@ -295,6 +295,42 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   EXPECT_EQ(again.exitStatus(), 0);
 }
 
+// The control that has the keyboard focus in the program's window.
+HWND focusOf(HWND window) {
+  GUITHREADINFO info{sizeof info};
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+TEST_F(WindowTest, TheKeyboardMovesThroughTheControlsAndPressesThem) {
+  test_support::makeTree(dir_.path(), {"bin/", "tree/a.txt"});
+  Program program(folder("bin"));
+  program.start({folder("tree")});
+  Window w{program.window()};
+  ASSERT_NE(w.main, nullptr);
+  ASSERT_TRUE(waitFor([&] { return focusOf(w.main) == w.rootEdit(); }));
+
+  // Tab goes on to the folder button, Shift+Tab would come back.
+  pressKey(w.main, VK_TAB);
+  EXPECT_TRUE(waitFor([&] { return focusOf(w.main) == w.snapshot(ids::kBrowseButton); }));
+  // Alt+H, the access key of the hidden items' box, ticks it.
+  ASSERT_FALSE(isChecked(w.snapshot(ids::kIncludeHiddenCheck)));
+  PostMessageW(focusOf(w.main), WM_SYSCHAR, L'h', 1 << 29);
+  EXPECT_TRUE(waitFor([&] { return isChecked(w.snapshot(ids::kIncludeHiddenCheck)); }));
+  // Alt+T takes the focus to the title, and Enter there presses Create: the save dialog opens.
+  PostMessageW(focusOf(w.main), WM_SYSCHAR, L't', 1 << 29);
+  EXPECT_TRUE(waitFor([&] { return focusOf(w.main) == w.snapshot(ids::kTitleEdit); }));
+  pressKey(w.main, VK_RETURN);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(L"#32770", true)) != nullptr; }));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+  // Cancelled, nothing runs.
+  EXPECT_FALSE(shown(w.below(ids::kResultLabel)));
+  PostMessageW(w.main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.exitStatus(), 0);
+}
+
 TEST_F(WindowTest, CreateWritesThePageFromTheBuiltInTemplateAndReportsIt) {
   test_support::makeTree(dir_.path(), {"bin/", "out/", "tree/a.txt", "tree/sub/b.txt"});
   Program program(folder("bin"));
