@@ -395,6 +395,17 @@ TEST_F(WindowTest, EscCancelsARunAndKeepsTheOldPage) {
   EXPECT_EQ(readFileContent(dir_ / "page.html"), oldPage);
 }
 
+TEST_F(WindowTest, AnAutomatedRunWithItsWindowWritesThePageAndEnds) {
+  test_support::makeTree(dir_.path(), {"bin/", "tree/a.txt", "tree/b/c.txt"});
+  Program program(folder("bin"));
+  program.start({"-path:" + folder("tree"), "-outfile:" + folder("page.html")});
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(recordedFolders(folder("page.html")),
+            (std::vector<std::string>{slashed(folder("tree")), slashed(folder("tree")) + "/b"}));
+  // An automated run leaves the window's settings alone.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(widen(folder("bin") + "\\Lumenfold.settings"))));
+}
+
 TEST_F(WindowTest, ATemplateBesideTheProgramWinsOverTheBuiltInOne) {
   test_support::makeTree(dir_.path(), {"bin/", "tree/a.txt"});
   test_support::writeFileContent(dir_ / "bin/template.html",
