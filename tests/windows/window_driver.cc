@@ -256,6 +256,10 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   EXPECT_EQ(textOf(GetDlgItem(w.page(ids::kAboutPage), ids::kVersionLabel)).rfind(said("版本 ", "Version "), 0), 0u);
   EXPECT_EQ(textOf(w.main), said("Lumenfold (帮助按 F1)", "Lumenfold (press F1 for help)"));
 
+  // The manifest's common controls 6 (the links exist only there) and per-monitor DPI awareness.
+  EXPECT_NE(GetDlgItem(w.page(ids::kAboutPage), ids::kTranslatorLink), nullptr);
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(w.main)), DPI_AWARENESS_PER_MONITOR_AWARE);
+
   // States before any run: nothing to create from, the link root locked,
   // no page to act on, the run's controls idle.
   EXPECT_EQ(textOf(w.rootEdit()), "");
