@@ -82,7 +82,7 @@ bool MainWindow::create(HINSTANCE instance) {
                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                             100, 100, nullptr, nullptr, instance, this);
   if (!window_) return false;
-  runner_ = std::make_unique<ThreadJobRunner>(window_);
+  runner_ = std::make_unique<MessageJobRunner>(window_);
   notifier_ = std::make_unique<MessageBoxNotifier>(window_);
   model_ = std::make_unique<WindowModel>(Settings::instance(), *runner_, *notifier_,
                                          [](const JobSettings& settings, JobProgress& progress, JobNotifier& notifier) {
@@ -169,7 +169,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       layOut();
       return 0;
     }
-    case ThreadJobRunner::kDeliveryMessage: runner_->deliver(wParam); return 0;
+    case MessageJobRunner::kDeliveryMessage: runner_->deliver(wParam); return 0;
     case MessageBoxNotifier::kErrorMessage: notifier_->showQueuedError(lParam); return 0;
     case kStartupMessage: runStartupStep(); return 0;
     case WM_CLOSE: onClose(); return 0;

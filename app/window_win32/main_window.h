@@ -11,7 +11,7 @@
 
 #include "app/window_model/window_model.h"
 #include "app/window_win32/message_box_notifier.h"
-#include "app/window_win32/thread_job_runner.h"
+#include "app/window_win32/message_job_runner.h"
 
 // The window, drawn with the system's controls: the three tabs, the run's
 // panel below them and the status bar. Every act of the user goes to the
@@ -92,7 +92,7 @@ class MainWindow {
   HFONT boldFont_ = nullptr;
   UINT dpi_ = 96;
 
-  std::unique_ptr<ThreadJobRunner> runner_;
+  std::unique_ptr<MessageJobRunner> runner_;
   std::unique_ptr<MessageBoxNotifier> notifier_;
   std::unique_ptr<WindowModel> model_;
   bool refreshing_ = false;
