@@ -157,8 +157,8 @@ struct Window {
   std::string status() const { return textOf(below(ids::kStatusBar)); }
 };
 
-// Answers the save dialog: types the file name and presses Save.
-void answerSaveDialog(Program& program, const std::string& file) {
+// Answers the save dialog or the folder picker: types the name and presses its button.
+void answerFileDialog(Program& program, const std::string& file) {
   HWND dialog = nullptr;
   ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(L"#32770", true)) != nullptr; }));
   // The name field: the dialog's edit that is no part of its folder views.
@@ -306,7 +306,7 @@ HWND focusOf(HWND window) {
   return info.hwndFocus;
 }
 
-TEST_F(WindowTest, TheKeyboardMovesThroughTheControlsAndPressesThem) {
+TEST_F(WindowTest, TheKeyboardAndTheFolderPickerWorkTheSnapshotTab) {
   test_support::makeTree(dir_.path(), {"bin/", "tree/a.txt"});
   Program program(folder("bin"));
   program.start({folder("tree")});
@@ -331,6 +331,13 @@ TEST_F(WindowTest, TheKeyboardMovesThroughTheControlsAndPressesThem) {
   ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
   // Cancelled, nothing runs.
   EXPECT_FALSE(shown(w.below(ids::kResultLabel)));
+
+  // The folder button's picker chooses another root, and the title follows it.
+  test_support::makeTree(dir_.path(), {"other/x.txt"});
+  PostMessageW(w.snapshot(ids::kBrowseButton), BM_CLICK, 0, 0);
+  answerFileDialog(program, folder("other"));
+  EXPECT_TRUE(waitFor([&] { return textOf(w.rootEdit()) == folder("other"); })) << textOf(w.rootEdit());
+  EXPECT_EQ(textOf(w.snapshot(ids::kTitleEdit)), said("快照 ", "Snapshot of ") + folder("other"));
   PostMessageW(w.main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.exitStatus(), 0);
 }
@@ -348,7 +355,7 @@ TEST_F(WindowTest, CreateWritesThePageFromTheBuiltInTemplateAndReportsIt) {
 
   PostMessageW(w.snapshot(ids::kCreateButton), BM_CLICK, 0, 0);
   const std::string page = folder("out") + "\\tree.html";
-  answerSaveDialog(program, page);
+  answerFileDialog(program, page);
   ASSERT_TRUE(waitFor([&] { return shown(w.below(ids::kResultLabel)); }));
   const std::string result = textOf(w.below(ids::kResultLabel));
   EXPECT_NE(result.find(page), std::string::npos) << result;
