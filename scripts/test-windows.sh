@@ -57,8 +57,19 @@ display=$(head -n1 "$display_file")
 # the window, whose first program brings the desktop up on this display.
 wineserver -k 2>/dev/null || true
 wineserver -w
+dpi_key='HKCU\Control Panel\Desktop'
+# A density left by a run that was cut off goes first.
+DISPLAY=":$display" wine reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
+wineserver -w
 # In Chinese, the texts as they stand; the window's texts in English too.
 DISPLAY=":$display" LC_ALL=zh_CN.UTF-8 wine "$build_dir/bin/window_driver.exe" </dev/null
 DISPLAY=":$display" wine "$build_dir/bin/window_driver.exe" --gtest_filter='*OpensWithItsControls*' </dev/null
+# And laid out for a denser screen: 144 dots per inch, read when Wine's
+# desktop starts, and set back afterwards.
+DISPLAY=":$display" wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+wineserver -k 2>/dev/null || true
+wineserver -w
+DISPLAY=":$display" wine "$build_dir/bin/window_driver.exe" --gtest_filter='*OpensWithItsControls*' </dev/null
+DISPLAY=":$display" wine reg delete "$dpi_key" /v LogPixels /f >/dev/null
 echo "test-windows: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
   "C++ tests $((tested - prepared)) s, end-to-end $((paged - tested)) s, window $((SECONDS - paged)) s"

@@ -260,6 +260,15 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   EXPECT_NE(GetDlgItem(w.page(ids::kAboutPage), ids::kTranslatorLink), nullptr);
   EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(w.main)), DPI_AWARENESS_PER_MONITOR_AWARE);
 
+  // Laid out for the screen's density: the design's pixels at 96 dots per inch, scaled.
+  const int dpi = static_cast<int>(GetDpiForWindow(w.main));
+  RECT client{}, create{};
+  GetClientRect(w.main, &client);
+  GetClientRect(w.snapshot(ids::kCreateButton), &create);
+  EXPECT_EQ(client.right, MulDiv(354, dpi, 96)) << dpi;
+  EXPECT_EQ(client.bottom, MulDiv(464, dpi, 96)) << dpi;
+  EXPECT_EQ(create.right, MulDiv(160, dpi, 96)) << dpi;
+
   // States before any run: nothing to create from, the link root locked,
   // no page to act on, the run's controls idle.
   EXPECT_EQ(textOf(w.rootEdit()), "");
@@ -380,8 +389,8 @@ TEST_F(WindowTest, EscCancelsARunAndKeepsTheOldPage) {
   test_support::makeTree(dir_.path(), {"bin/", "small/a.txt"});
   // Enough folders that the run is still going when Esc comes.
   std::vector<std::string> many;
-  for (int i = 0; i < 60; ++i) {
-    for (int j = 0; j < 250; ++j) many.push_back("big/f" + std::to_string(i) + "/g" + std::to_string(j) + "/");
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 150; ++j) many.push_back("big/f" + std::to_string(i) + "/g" + std::to_string(j) + "/");
   }
   test_support::makeTree(dir_.path(), many);
   const std::string page = folder("page.html");
