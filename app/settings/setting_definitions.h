@@ -33,9 +33,10 @@ enum class SettingKey : std::size_t {
   WindowTop,
   PageTitle,
   RecentRoots,
+  SplitAboveFiles,
 };
 
-inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
+inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
     {"txtRoot", SettingType::String, "", true},
     {"chkHidden", SettingType::Bool, "False", true},
     {"chkSystem", SettingType::Bool, "False", true},
@@ -51,6 +52,8 @@ inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
     // Folders of this computer: one a line, each after the folder and file
     // counts of its last written snapshot and a tab (see recent_roots.h).
     {"RecentRoots", SettingType::String, "", false},
+    // -split's number of files (0: one page); the window has no control for it.
+    {"SplitAboveFiles", SettingType::Int, "0", true},
 }};
 
 inline constexpr const SettingDefinition& definitionOf(SettingKey key) {
