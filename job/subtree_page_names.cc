@@ -103,16 +103,19 @@ std::string subtreePageFolder(const std::string& outputFile) {
 
 std::vector<std::string> subtreePageFileNames(const std::vector<std::string>& folderNames) {
   std::vector<SafeName> safe;
-  std::map<std::string, int> uses;  // by the safe name with letter case folded
+  // A changed name always gets its tag, so it cannot meet a name kept as it
+  // is; two kept names alike but for letter case get tags both.
+  std::map<std::string, int> keptUses;
   for (const std::string& name : folderNames) {
     safe.push_back(safeName(name));
-    ++uses[asciiLower(safe.back().text)];
+    if (isWindowsDeviceName(safe.back().text)) safe.back().changed = true;
+    if (!safe.back().changed) ++keptUses[asciiLower(safe.back().text)];
   }
   std::vector<std::string> fileNames;
   std::map<std::string, int> taken;
   for (std::size_t i = 0; i < safe.size(); ++i) {
     std::string stem = safe[i].text;
-    if (safe[i].changed || isWindowsDeviceName(stem) || uses[asciiLower(stem)] > 1) stem += tagOf(folderNames[i]);
+    if (safe[i].changed || keptUses[asciiLower(stem)] > 1) stem += tagOf(folderNames[i]);
     // Two tags alike are all but impossible; should it happen, a number tells them apart.
     if (int seen = taken[asciiLower(stem)]++; seen > 0) {
       stem += '-';
