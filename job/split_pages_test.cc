@@ -35,8 +35,8 @@ class SplitPagesTest : public ::testing::Test {
   void SetUp() override {
     // 12 files: big/ holds 8 (its own 5 and deep/'s 3), small/ 1, other/ 2.
     makeTree(dir.path(), {"root/a.txt", "root/big/b1", "root/big/b2", "root/big/b3", "root/big/b4", "root/big/b5",
-                          "root/big/deep/d1", "root/big/deep/d2", "root/big/deep/d3", "root/small/s1",
-                          "root/other/o1", "root/other/o2", "out/"});
+                          "root/big/deep/d1", "root/big/deep/d2", "root/big/deep/d3", "root/small/s1", "root/other/o1",
+                          "root/other/o2", "out/"});
     writeFile(dir / "root/big/b1", 1000);
     writeFile(dir / "root/big/deep/d1", 300);
     writeFile(dir / "root/a.txt", 7);
@@ -83,8 +83,9 @@ TEST_F(SplitPagesTest, TopPageLinksEachLargeSubtreeAndKeepsTheRest) {
   EXPECT_EQ(recordOf(top, root() + "/big/deep"), "");
   EXPECT_FALSE(holds(top, "b1*"));
   // Folder IDs are the top page's own: root 0, big 1, other 2, small 3.
-  EXPECT_TRUE(holds(top, "<script type=\"application/json\" id=\"split_data\">{\"subtrees\":["
-                         "{\"folder\":1,\"link\":\"snap.d/big.html\",\"folders\":2,\"files\":8,\"bytes\":1300,"));
+  EXPECT_TRUE(holds(top,
+                    "<script type=\"application/json\" id=\"split_data\">{\"subtrees\":["
+                    "{\"folder\":1,\"link\":\"snap.d/big.html\",\"folders\":2,\"files\":8,\"bytes\":1300,"));
   EXPECT_TRUE(holds(top, "{\"folder\":2,\"link\":\"snap.d/other.html\",\"folders\":1,\"files\":2,\"bytes\":0,"));
 
   // A subtree page is the snapshot of its folder, linked back to the top page.

@@ -82,6 +82,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
   page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
-                                               sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
+                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

@@ -27,6 +27,4 @@ std::string topPageDataBlock(const std::vector<SubtreeLink>& subtrees) {
   return blockOf(json + "]}");
 }
 
-std::string subtreePageDataBlock(std::string_view topLink) {
-  return blockOf("{\"top\":" + jsonString(topLink) + '}');
-}
+std::string subtreePageDataBlock(std::string_view topLink) { return blockOf("{\"top\":" + jsonString(topLink) + '}'); }

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-
 void readSplitOption(const CommandLineArguments& arguments, JobSettings& settings) {
   if (!arguments.exists("split")) return;
   const std::string value = arguments.single("split").value_or("");

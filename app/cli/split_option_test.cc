@@ -28,9 +28,8 @@ TEST_F(StartupStepTest, SplitTakesAWholeNumberOfFilesInEachForm) {
 }
 
 TEST_F(StartupStepTest, SplitRefusesAnythingButAPositiveWholeNumber) {
-  for (const std::string option : {"-split", "-split:", "-split:0", "-split:-3", "-split:+3", "-split:1.5",
-                                    "-split: 7", "-split:7x", "-split:1e6", "-split:18446744073709551616",
-                                    "--split=many"}) {
+  for (const std::string option : {"-split", "-split:", "-split:0", "-split:-3", "-split:+3", "-split:1.5", "-split: 7",
+                                   "-split:7x", "-split:1e6", "-split:18446744073709551616", "--split=many"}) {
     SCOPED_TRACE(option);
     StartupDecision d = decide({in, "-o", out, option});
     ASSERT_EQ(d.action, Action::ReportError);
