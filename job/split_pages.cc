@@ -109,6 +109,27 @@ PageSettings subtreePageSettings(const PageSettings& top, const std::string& roo
   return page;
 }
 
+// Each page of the set reports its writing with the whole snapshot's
+// totals: the front end shows one job, whichever page is being written.
+class WholeSnapshotProgress final : public JobProgress {
+ public:
+  WholeSnapshotProgress(JobProgress& job, const SnapshotTotals& whole) : job_(job), whole_(whole) {}
+  void reportProgress(const ProgressReport& report) override {
+    if (report.phase != JobPhase::WritingPage) return job_.reportProgress(report);
+    ProgressReport whole = report;
+    whole.count = whole_.files;
+    whole.bytes = whole_.apparentBytes;
+    whole.folders = whole_.folders;
+    job_.reportProgress(whole);
+  }
+  void reportFailure(const ScanFailure& failure) override { job_.reportFailure(failure); }
+  bool isCancelled() const override { return job_.isCancelled(); }
+
+ private:
+  JobProgress& job_;
+  const SnapshotTotals& whole_;
+};
+
 PageWriteResult folderRefused(const std::string& message) {
   PageWriteResult result;
   result.outcome = PageWriteResult::Outcome::NotWritten;
@@ -121,7 +142,9 @@ PageWriteResult folderRefused(const std::string& message) {
 }  // namespace
 
 PageWriteResult writeSplitPages(ScanResult& scan, const JobSettings& settings, const std::vector<SubtreePage>& plan,
-                                const PageSources& sources, JobProgress& progress) {
+                                const PageSources& sources, JobProgress& jobProgress) {
+  const SnapshotTotals wholeTotals = snapshotTotals(scan.folders);
+  WholeSnapshotProgress progress(jobProgress, wholeTotals);
   const std::string folder = subtreePageFolder(settings.page.outputFile);
   if (platform::Status made = platform::makePageFolder(folder); !made) return folderRefused(made.error());
   const std::string topFile = platform::lastComponent(settings.page.outputFile);
@@ -149,7 +172,6 @@ PageWriteResult writeSplitPages(ScanResult& scan, const JobSettings& settings, c
     links.push_back({subtree.folder, relativeLink({folderName, subtree.fileName}), snapshotTotals(page.folders)});
   }
 
-  const SnapshotTotals wholeTotals = snapshotTotals(scan.folders);
   std::vector<std::uint32_t> topIds;
   for (std::uint32_t id = 0; id < scan.folders.size(); ++id) {
     if (!belowSplit[id]) topIds.push_back(id);

@@ -2,8 +2,8 @@
 // how they link, and what a later run leaves of an earlier set.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +99,17 @@ TEST_F(SplitPagesTest, TopPageLinksEachLargeSubtreeAndKeepsTheRest) {
   EXPECT_TRUE(recordOf(big, root() + "/big").ends_with(",1000,\"1\"])"));
   EXPECT_TRUE(holds(big, "id=\"split_data\">{\"top\":\"../snap.html\"}</script>"));
   EXPECT_FALSE(holds(big, "s1*"));
+
+  // The front end hears of one job: every page's writing with the whole totals.
+  std::size_t writing = 0;
+  for (const ProgressReport& report : job.reports) {
+    if (report.phase != JobPhase::WritingPage) continue;
+    ++writing;
+    EXPECT_EQ(report.count, 12u);
+    EXPECT_EQ(report.folders, 5u);
+    EXPECT_EQ(report.bytes, 1307u);
+  }
+  EXPECT_EQ(writing, 3u);
 }
 
 TEST_F(SplitPagesTest, SnapshotsOfNoMoreFilesThanTheLimitStayOnePage) {
@@ -116,16 +127,14 @@ TEST_F(SplitPagesTest, PagesALaterRunNoLongerWritesAreRemoved) {
   ASSERT_EQ(run(10), JobOutcome::Written);
   test_support::writeFileContent(dir / "out/snap.d/notes.txt", "mine");
   // other/ is gone from the tree: its page goes.
-  std::remove((dir / "root/other/o1").c_str());
-  std::remove((dir / "root/other/o2").c_str());
-  std::remove((dir / "root/other").c_str());
+  std::filesystem::remove_all(dir / "root/other");
   makeTree(dir.path(), {"root/big/b6", "root/big/b7"});
   ASSERT_EQ(run(10), JobOutcome::Written);
   EXPECT_EQ(listSorted(dir / "out/snap.d"), (std::vector<std::string>{"big.html", "notes.txt"}));
   // No split at all: the pages go, the folder stays for what else it holds.
   ASSERT_EQ(run(100), JobOutcome::Written);
   EXPECT_EQ(listSorted(dir / "out/snap.d"), (std::vector<std::string>{"notes.txt"}));
-  std::remove((dir / "out/snap.d/notes.txt").c_str());
+  std::filesystem::remove(dir / "out/snap.d/notes.txt");
   ASSERT_EQ(run(10), JobOutcome::Written);
   ASSERT_EQ(run(100), JobOutcome::Written);
   EXPECT_EQ(listSorted(dir / "out"), (std::vector<std::string>{"snap.html"}));
