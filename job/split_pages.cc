@@ -19,26 +19,24 @@ namespace {
 constexpr std::uint32_t kNotOnPage = std::numeric_limits<std::uint32_t>::max();
 
 // The folders of one page, lent from the whole snapshot, with the scan's
-// notes in the page's own folder IDs.
+// notes in the page's own folder IDs (their positions in ids, which
+// ascend: a page's ID is found by a binary search, so that a set of many
+// pages costs no table the size of the snapshot for each).
 class LentFolders {
  public:
   LentFolders(ScanResult& whole, std::vector<std::uint32_t> ids) : whole_(whole), ids_(std::move(ids)) {
     page_.outcome = ScanResult::Outcome::Complete;
     page_.folders.reserve(ids_.size());
-    pageId_.assign(whole.folders.size(), kNotOnPage);
-    for (std::size_t k = 0; k < ids_.size(); ++k) {
-      pageId_[ids_[k]] = static_cast<std::uint32_t>(k);
-      page_.folders.push_back(std::move(whole.folders[ids_[k]]));
-    }
+    for (std::uint32_t id : ids_) page_.folders.push_back(std::move(whole.folders[id]));
     for (std::uint32_t id : whole.unlistedFolders) {
-      if (pageId_[id] != kNotOnPage) page_.unlistedFolders.push_back(pageId_[id]);
+      if (pageIdOf(id) != kNotOnPage) page_.unlistedFolders.push_back(pageIdOf(id));
     }
     for (std::uint32_t id : whole.otherDeviceFolders) {
-      if (pageId_[id] != kNotOnPage) page_.otherDeviceFolders.push_back(pageId_[id]);
+      if (pageIdOf(id) != kNotOnPage) page_.otherDeviceFolders.push_back(pageIdOf(id));
     }
     for (const auto& [kept, same] : whole.sameFolders) {
-      if (pageId_[kept] != kNotOnPage && pageId_[same] != kNotOnPage) {
-        page_.sameFolders.emplace_back(pageId_[kept], pageId_[same]);
+      if (pageIdOf(kept) != kNotOnPage && pageIdOf(same) != kNotOnPage) {
+        page_.sameFolders.emplace_back(pageIdOf(kept), pageIdOf(same));
       }
     }
   }
@@ -50,13 +48,16 @@ class LentFolders {
   LentFolders& operator=(const LentFolders&) = delete;
 
   ScanResult& page() { return page_; }
-  std::uint32_t pageIdOf(std::uint32_t id) const { return pageId_[id]; }
+  std::uint32_t pageIdOf(std::uint32_t id) const {
+    auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return at != ids_.end() && *at == id ? static_cast<std::uint32_t>(at - ids_.begin()) : kNotOnPage;
+  }
 
   // Put in place of a folder while the page is written; the folder itself
   // comes back when the loan ends.
   void standIn(std::uint32_t id, FolderRecord record) {
-    std::swap(page_.folders[pageId_[id]], record);
-    replaced_.emplace_back(pageId_[id], std::move(record));
+    std::swap(page_.folders[pageIdOf(id)], record);
+    replaced_.emplace_back(pageIdOf(id), std::move(record));
   }
 
  private:
@@ -67,7 +68,6 @@ class LentFolders {
 
   ScanResult& whole_;
   std::vector<std::uint32_t> ids_;
-  std::vector<std::uint32_t> pageId_;
   ScanResult page_;
   std::vector<std::pair<std::uint32_t, FolderRecord>> replaced_;
 };
@@ -168,7 +168,10 @@ PageWriteResult writeSplitPages(ScanResult& scan, const JobSettings& settings, c
     const PageSettings pageSettings = subtreePageSettings(settings.page, settings.scan.rootFolder, name,
                                                           platform::joinPath(folder, subtree.fileName));
     PageWriteResult written = writePage(page, scanSettings, pageSettings, pageSources, progress);
-    if (written.outcome != PageWriteResult::Outcome::Written) return written;
+    if (written.outcome != PageWriteResult::Outcome::Written) {
+      platform::removeFolderIfEmpty(folder);  // made for nothing, unless an earlier set is in it
+      return written;
+    }
     links.push_back({subtree.folder, relativeLink({folderName, subtree.fileName}), snapshotTotals(page.folders)});
   }
 
