@@ -72,8 +72,8 @@ class LentFolders {
   std::vector<std::pair<std::uint32_t, FolderRecord>> replaced_;
 };
 
-// Items whose details could not be read, where the scan does not say which:
-// on a subtree page its files without a length.
+// The items a page's records lack, where the scan does not say which: its
+// folders that could not be listed and its files without a length.
 std::uint64_t unreadOnPage(const ScanResult& page) {
   std::uint64_t count = page.unlistedFolders.size();
   for (const FolderRecord& folder : page.folders) {
@@ -182,8 +182,6 @@ PageWriteResult writeSplitPages(ScanResult& scan, const JobSettings& settings, c
   LentFolders lent(scan, std::move(topIds));
   ScanResult& page = lent.page();
   page.excludedItems = scan.excludedItems;
-  // The top page speaks for the whole snapshot's unread files; its folders are its own.
-  page.unreadableItems = scan.unreadableItems - scan.unlistedFolders.size() + page.unlistedFolders.size();
   // links[i] is plan[i]'s: each folder of a subtree page stands here without its content.
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const std::uint32_t at = lent.pageIdOf(plan[i].folder);
@@ -193,6 +191,9 @@ PageWriteResult writeSplitPages(ScanResult& scan, const JobSettings& settings, c
     lent.standIn(plan[i].folder, std::move(standIn));
     links[i].folder = at;
   }
+  // Each page tells what its own records lack; the items left out by the
+  // patterns are counted for the whole snapshot only, here.
+  page.unreadableItems = unreadOnPage(page);
   PageSources pageSources = sources;
   pageSources.dataBlocks += topPageDataBlock(links);
   pageSources.headerTotals = wholeTotals;
