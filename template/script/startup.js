@@ -1,11 +1,14 @@
-// Start-up, in order: the links of a set of pages (before the layout:
-// they add to the header), layout, model, the list pane, resize and search handlers, the tree with the first listing
-// (a chosen entry whose folder has a page of its own opens that page),
-// export, comparison, the listing of such folders, the treemap, the space views, the help panel and the way Back and Forward
-// show views again, once the body is there. The theme comes
-// first: it is set before the body is drawn.
+// Start-up, in order: the template's texts in the language shown, the
+// links of a set of pages (before the layout: they add to the header),
+// layout, model, the list pane, resize and search handlers, the tree with
+// the first listing (a chosen entry whose folder has a page of its own
+// opens that page), export, comparison, the listing of such folders, the
+// treemap, the space views, the help panel and the way Back and Forward
+// show views again, once the body is there. The theme and the page's
+// language come first: they are set before the body is drawn.
 
 import './theme.js';
+import { putPageTexts } from './markup_texts.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';
@@ -24,6 +27,7 @@ import { setUpSizes } from './file_sizes_view.js';
 import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
+putPageTexts();
 setUpSplitPages();
 startUpLayout();
 buildParentLookup();
