@@ -29,11 +29,11 @@ enum class SettingKey : std::size_t {
   Exclude,
   FollowLinks,
   StayOnFileSystem,
+  SplitAboveFiles,
   WindowLeft,
   WindowTop,
   PageTitle,
   RecentRoots,
-  SplitAboveFiles,
 };
 
 inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
@@ -46,14 +46,14 @@ inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
     {"Exclude", SettingType::String, "", true},
     {"FollowLinks", SettingType::Bool, "False", true},
     {"StayOnFileSystem", SettingType::Bool, "False", true},
+    // -split's number of files (0: one page); the window has no control for it.
+    {"SplitAboveFiles", SettingType::Int, "0", true},
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},
     // Folders of this computer: one a line, each after the folder and file
     // counts of its last written snapshot and a tab (see recent_roots.h).
     {"RecentRoots", SettingType::String, "", false},
-    // -split's number of files (0: one page); the window has no control for it.
-    {"SplitAboveFiles", SettingType::Int, "0", true},
 }};
 
 inline constexpr const SettingDefinition& definitionOf(SettingKey key) {
