@@ -215,12 +215,14 @@ void removeStaleSubtreePages(const std::string& outputFile, const std::vector<Su
 }
 
 PageWriteResult writeSnapshotPages(ScanResult& scan, const JobSettings& settings, const PageSources& sources,
-                                   JobProgress& progress) {
+                                   JobProgress& progress, JobSummary& summary) {
   const std::vector<SubtreePage> plan = planSplit(scan.folders, settings.splitAboveFiles);
   PageWriteResult written = plan.empty() ? writePage(scan, settings.scan, settings.page, sources, progress)
                                          : writeSplitPages(scan, settings, plan, sources, progress);
   if (written.outcome == PageWriteResult::Outcome::Written && settings.splitAboveFiles > 0) {
     removeStaleSubtreePages(settings.page.outputFile, plan);
+    summary.subtreePages = plan.size();
+    if (!plan.empty()) summary.subtreePageFolder = subtreePageFolder(settings.page.outputFile);
   }
   return written;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "job/job_notifier.h"
 #include "job/job_settings.h"
 #include "job/split_plan.h"
 #include "page/page_writer.h"
@@ -12,8 +13,9 @@
 // settings.splitAboveFiles asks for one and the snapshot is large enough
 // (planSplit); with a split asked for, the pages an earlier run left beside
 // it and did not write again go once it is written.
+// The summary learns of the subtree pages written.
 PageWriteResult writeSnapshotPages(ScanResult& scan, const JobSettings& settings, const PageSources& sources,
-                                   JobProgress& progress);
+                                   JobProgress& progress, JobSummary& summary);
 
 // Writes a snapshot as a set of pages: each planned subtree on a page of its
 // own in the folder subtreePageFolder(settings.page.outputFile), then the top

@@ -30,6 +30,12 @@ std::string recordOf(const std::string& page, const std::string& path) {
   return at == std::string::npos ? "" : page.substr(at, page.find('\n', at) - at);
 }
 
+// A job that also keeps the summary it ends with.
+struct SummarisedJob : test_support::RecordingJob {
+  void notifyWritten(const JobSummary& written) override { summary = written; }
+  JobSummary summary;
+};
+
 class SplitPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +64,7 @@ class SplitPagesTest : public ::testing::Test {
   test_support::TempDir dir;
   JobSettings settings;
   JobOptions options;
-  test_support::RecordingJob job;
+  SummarisedJob job;
 };
 
 TEST_F(SplitPagesTest, TopPageLinksEachLargeSubtreeAndKeepsTheRest) {
@@ -110,6 +116,10 @@ TEST_F(SplitPagesTest, TopPageLinksEachLargeSubtreeAndKeepsTheRest) {
     EXPECT_EQ(report.bytes, 1307u);
   }
   EXPECT_EQ(writing, 3u);
+  EXPECT_EQ(job.summary.pageFile, dir / "out/snap.html");
+  EXPECT_EQ(job.summary.subtreePages, 2u);
+  EXPECT_EQ(job.summary.subtreePageFolder, dir / "out/snap.d");
+  EXPECT_EQ(job.summary.files, 12u);
 }
 
 TEST_F(SplitPagesTest, SnapshotsOfNoMoreFilesThanTheLimitStayOnePage) {
@@ -120,6 +130,7 @@ TEST_F(SplitPagesTest, SnapshotsOfNoMoreFilesThanTheLimitStayOnePage) {
     const std::string page = readFileContent(dir / "out/snap.html");
     EXPECT_FALSE(holds(page, "split_data"));
     EXPECT_TRUE(holds(page, "d1*300*"));
+    EXPECT_EQ(job.summary.subtreePages, 0u);
   }
 }
 
