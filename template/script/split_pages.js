@@ -17,6 +17,7 @@ import { shownSizeMode } from './file_sizes.js';
 import { bytesToSize } from './format.js';
 import { listingHooks, showFolder, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
 import { countElsewhereBytesWith, getDirModified, getDirNameAndPath, toDisplayPath } from './model.js';
+import { folderTree } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { addHeaderNote } from './read_failures.js';
 import { decodeHtmlText } from './text.js';
@@ -145,8 +146,29 @@ function showSubtreeFolder(folderId, before, tableClass) {
   return true;
 }
 
+// The tree entries of such folders carry the class split_page and say so in
+// their tooltips; entries are drawn as the user moves, so this runs on every change.
+function markTreeEntries() {
+  if (!folderTree) return;
+  const pending = folderTree.getRoot().children.slice();
+  while (pending.length > 0) {
+    const node = pending.pop();
+    const link = node.row ? node.row.querySelector('a.dynatree-title') : null;
+    if (link && subtreeOf(node.key) && !link.classList.contains('split_page')) {
+      link.classList.add('split_page');
+      link.title = (link.title ? link.title + '\n' : '') + pageTexts.split.folderTooltip;
+    }
+    if (node.isExpanded()) for (const child of node.children) pending.push(child);
+  }
+}
+
 export function setUpSplitListing() {
   if (!subtrees) return;
+  const tree = $('#treeview');
+  if (tree && typeof MutationObserver !== 'undefined') {
+    new MutationObserver(markTreeEntries).observe(tree, { childList: true, subtree: true });
+    markTreeEntries();
+  }
   const other = listingHooks.showFolder;
   listingHooks.showFolder = function (folderId, before, tableClass) {
     if (subtreeOf(folderId)) return showSubtreeFolder(folderId, before, tableClass);

@@ -111,6 +111,10 @@ test('choosing a split folder in the tree opens its page; its own listing is a r
   const rows = await listingRows(p);
   assert.deepStrictEqual(rows.map((r) => [r.name.trim(), r.size]), [['Open the page of this folder', '3 KB']]);
   assert.strictEqual(await footer(p), 'On its own page: 1 folder, 8 files (3 KB)');
+  // Tree entries of such folders are marked and say what opening them does.
+  const marked = await p.$$eval('#treeview a.dynatree-title.split_page', (links) => links.map((a) => [a.textContent, a.title]));
+  assert.deepStrictEqual(marked.map(([title]) => title).sort(), [oddName, 'bad\uFFFD'].sort());
+  for (const [, tooltip] of marked) assert.match(tooltip, /^\S.*\nIts contents are on a page of their own/);
   await p.click('#treeview a.dynatree-title:has-text("bad")');
   await arrived(p, '.html');
   assert.match(await p.evaluate(() => location.pathname), /\/snap\.d\/bad_-[0-9a-f]{8}\.html$/);
