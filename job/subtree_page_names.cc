@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/ascii_case.h"
+#include "platform/case_folding.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
 
@@ -74,6 +75,15 @@ bool isWindowsDeviceName(std::string_view name) {
   return false;
 }
 
+// The name as a file system that ignores letter case sees it, in every
+// script (Windows and macOS do): "É" and "é" name one file there.
+std::string folded(std::string_view name) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < name.size()) utf8::append(out, platform::foldCase(utf8::next(name, pos)));
+  return out;
+}
+
 // FNV-1a over the name's bytes: the same name gives the same tag everywhere.
 std::string tagOf(std::string_view name) {
   std::uint32_t hash = 2166136261u;
@@ -109,15 +119,15 @@ std::vector<std::string> subtreePageFileNames(const std::vector<std::string>& fo
   for (const std::string& name : folderNames) {
     safe.push_back(safeName(name));
     if (isWindowsDeviceName(safe.back().text)) safe.back().changed = true;
-    if (!safe.back().changed) ++keptUses[asciiLower(safe.back().text)];
+    if (!safe.back().changed) ++keptUses[folded(safe.back().text)];
   }
   std::vector<std::string> fileNames;
   std::map<std::string, int> taken;
   for (std::size_t i = 0; i < safe.size(); ++i) {
     std::string stem = safe[i].text;
-    if (safe[i].changed || keptUses[asciiLower(stem)] > 1) stem += tagOf(folderNames[i]);
+    if (safe[i].changed || keptUses[folded(stem)] > 1) stem += tagOf(folderNames[i]);
     // Two tags alike are all but impossible; should it happen, a number tells them apart.
-    if (int seen = taken[asciiLower(stem)]++; seen > 0) {
+    if (int seen = taken[folded(stem)]++; seen > 0) {
       stem += '-';
       stem += std::to_string(seen + 1);
     }

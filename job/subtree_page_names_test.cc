@@ -60,10 +60,13 @@ TEST(SubtreePageNamesTest, NamesEveryFileSystemTakesAndTheSameEachRun) {
 TEST(SubtreePageNamesTest, FoldersThatWouldShareAPageGetTheirOwn) {
   // Alike but for letter case (one file on Windows and macOS), or alike
   // once made safe.
-  const std::vector<std::string> folders = {"Photos", "photos", "a#b", "a%b", "a_b"};
+  const std::vector<std::string> folders = {"Photos",           "photos", "a#b", "a%b", "a_b", "\xC3\x89t\xC3\xA9",
+                                            "\xC3\xA9t\xC3\xA9"};
   const std::vector<std::string> pages = subtreePageFileNames(folders);
   std::set<std::string> folded;
   for (const std::string& page : pages) folded.insert(asciiLower(page));
+  EXPECT_TRUE(pages[5].starts_with("\xC3\x89t\xC3\xA9-"));
+  EXPECT_TRUE(pages[6].starts_with("\xC3\xA9t\xC3\xA9-"));
   EXPECT_EQ(folded.size(), folders.size());
   EXPECT_EQ(pages[4], "a_b.html");
   EXPECT_TRUE(pages[0].starts_with("Photos-"));

@@ -19,10 +19,12 @@ TEST(UserTextsSplitTest, TheSummaryNamesTheSubtreePagesAndTheirFolder) {
               "wrote /out/p.html with 3 subtree pages in /out/p.d: 2 folders, 1,200 files, 0 bytes (0 bytes on disk) "
               "in 1.0 s");
     summary.subtreePages = 1;
-    EXPECT_TRUE(user_texts::summaryLine(summary, 1.0, 0).starts_with("wrote /out/p.html with 1 subtree page in /out/p.d:"));
+    EXPECT_TRUE(
+        user_texts::summaryLine(summary, 1.0, 0).starts_with("wrote /out/p.html with 1 subtree page in /out/p.d:"));
   }
   const LanguageScope chinese(Language::Chinese);
-  EXPECT_TRUE(user_texts::summaryLine(summary, 1.0, 0).starts_with("已写入 /out/p.html 及 /out/p.d 中的 1 个子树页面："));
+  EXPECT_TRUE(
+      user_texts::summaryLine(summary, 1.0, 0).starts_with("已写入 /out/p.html 及 /out/p.d 中的 1 个子树页面："));
 }
 
 }  // namespace
