@@ -51,6 +51,8 @@ class MainWindow {
                   DWORD extendedStyle = 0);
   HWND addLink(HWND parent, int id, const std::string& text);
   void layOut();
+  // Widens a control whose text needs more room, keeping it left of rightLimit.
+  void fitToText(HWND target, int rightLimit, int extra);
   void makeFonts();
   void addToolTips();
   void showTab(int index);

@@ -4,6 +4,7 @@
 // After windows.h, which declares what it uses.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwctype>
 
 #include "app/common/about_links.h"
@@ -330,7 +331,46 @@ void MainWindow::layOut() {
     const bool bold = place.id == ids::kCommandLineTitle || place.id == ids::kViewerTitle;
     setFont(target, place.id == ids::kProductNameLabel ? titleFont_ : bold ? boldFont_ : font_);
   }
+  // Texts longer than the design's room (English ones, mostly) get the room
+  // they need, growing to the left from where they must end.
+  const int pageRight = scaled(326);
+  fitToText(control(ids::kOpenInBrowserCheck), pageRight, scaled(22));
+  for (int id : {ids::kCommandLineLink, ids::kViewerLink}) {
+    HWND link = control(id);
+    RECT place{};
+    GetWindowRect(link, &place);
+    MapWindowPoints(nullptr, GetParent(link), reinterpret_cast<POINT*>(&place), 2);
+    fitToText(link, place.right, scaled(4));
+  }
   SendMessageW(statusBar_, WM_SIZE, 0, 0);
+}
+
+void MainWindow::fitToText(HWND target, int rightLimit, int extra) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(target)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(target, text.data(), static_cast<int>(text.size()))));
+  // What is drawn: without a link's markup or an access key's "&".
+  std::wstring shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, L"<a>") == 0 || text.compare(i, 4, L"</a>") == 0) {
+      i = text.find(L'>', i);
+      continue;
+    }
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  HDC dc = GetDC(target);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(target, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(target, dc);
+  RECT place{};
+  GetWindowRect(target, &place);
+  MapWindowPoints(nullptr, GetParent(target), reinterpret_cast<POINT*>(&place), 2);
+  const int needed = size.cx + extra;
+  if (needed <= place.right - place.left) return;
+  const int left = std::min<int>(place.left, rightLimit - needed);
+  MoveWindow(target, left, place.top, needed, place.bottom - place.top, TRUE);
 }
 
 void MainWindow::showTab(int index) {
