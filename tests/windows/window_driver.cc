@@ -415,6 +415,48 @@ TEST_F(WindowTest, EscCancelsARunAndKeepsTheOldPage) {
   EXPECT_EQ(readFileContent(dir_ / "page.html"), oldPage);
 }
 
+TEST_F(WindowTest, ClosingDuringARunAsksAndCancelsItBeforeTheWindowCloses) {
+  std::vector<std::string> many = {"bin/"};
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 150; ++j) many.push_back("big/f" + std::to_string(i) + "/g" + std::to_string(j) + "/");
+  }
+  test_support::makeTree(dir_.path(), many);
+  Program program(folder("bin"));
+  program.start({folder("big")});
+  Window w{program.window()};
+  ASSERT_NE(w.main, nullptr);
+  PostMessageW(w.snapshot(ids::kCreateButton), BM_CLICK, 0, 0);
+  answerFileDialog(program, folder("page.html"));
+  ASSERT_TRUE(waitFor([&] { return IsWindowEnabled(w.below(ids::kCancelButton)) != 0; }));
+
+  // The close asks first: No keeps the window and its run.
+  auto askToClose = [&]() -> HWND {
+    PostMessageW(w.main, WM_CLOSE, 0, 0);
+    HWND question = nullptr;
+    waitFor([&] { return (question = program.findWindow(L"#32770", true)) != nullptr; });
+    return question;
+  };
+  HWND question = askToClose();
+  ASSERT_NE(question, nullptr);
+  PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(question); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(IsWindowVisible(w.main));
+  // Yes cancels the run (unless it ended while the question waited), and the
+  // window closes once it has ended: no page, or a whole one.
+  if (IsWindowEnabled(w.below(ids::kCancelButton))) {
+    question = askToClose();
+    ASSERT_NE(question, nullptr);
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+  } else {
+    PostMessageW(w.main, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(program.exitStatus(), 0);
+  const std::string page = readFileContent(dir_ / "page.html");
+  EXPECT_TRUE(page.empty() || page.find("</html>") != std::string::npos);
+}
+
 TEST_F(WindowTest, AnAutomatedRunWithItsWindowWritesThePageAndEnds) {
   test_support::makeTree(dir_.path(), {"bin/", "tree/a.txt", "tree/b/c.txt"});
   Program program(folder("bin"));
