@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/common/user_texts.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -15,22 +16,12 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {"path", ValueUse::Required},
-    {"outfile", ValueUse::Required},
-    {"title", ValueUse::Required},
-    {"exclude", ValueUse::Required},
-    {"exclude-from", ValueUse::Required},
-    {"threads", ValueUse::Required},
-    {"ncdu", ValueUse::Required},
-    {"from", ValueUse::Required},
-    {"link", ValueUse::Optional},
-    {"hidden", ValueUse::None},
-    {"system", ValueUse::None},
-    {"silent", ValueUse::None},
-    {"follow", ValueUse::None},
-    {"xdev", ValueUse::None},
-    {"quiet", ValueUse::None},
-    {"verbose", ValueUse::None},
+    {"path", ValueUse::Required},    {"outfile", ValueUse::Required}, {"title", ValueUse::Required},
+    {"lang", ValueUse::Required},    {"exclude", ValueUse::Required}, {"exclude-from", ValueUse::Required},
+    {"threads", ValueUse::Required}, {"ncdu", ValueUse::Required},    {"from", ValueUse::Required},
+    {"link", ValueUse::Optional},    {"hidden", ValueUse::None},      {"system", ValueUse::None},
+    {"silent", ValueUse::None},      {"follow", ValueUse::None},      {"xdev", ValueUse::None},
+    {"quiet", ValueUse::None},       {"verbose", ValueUse::None},
 };
 
 ValueUse valueUseOf(const std::string& name) {
@@ -129,7 +120,7 @@ ProgramWords readProgramWords(const std::vector<std::string>& tokens,
       std::string option(1, '-');  // appended: "-" + name draws a false overlap warning
       option += form->name;
       if (form->needsValue && !attached) {
-        if (!hasNext) throw std::invalid_argument(token + " needs a value (" + token + " VALUE)");
+        if (!hasNext) throw std::invalid_argument(user_texts::fill(user_texts::Text::OptionNeedsNextWord, {token}));
         attached = tokens[++i];
       }
       // A page named without a folder, as POSIX tools take it: in the current folder.

@@ -58,6 +58,7 @@ enum class Text {
   ContactLabel,
   ContactLink,
   TranslatorLink,  // %1 the translator's name
+  ProjectContributors,
   MoreUtilities,
   CommandLineTitle,
   CommandLineText,
@@ -76,6 +77,11 @@ enum class Text {
   ShowInFolderButton,
   CopyPathButton,
   PathCopied,
+  PageLanguageLabel,
+  PageLanguageTip,
+  PageLanguageViewerChooses,
+  PageLanguageChinese,
+  PageLanguageEnglish,
   CloseDuringRunQuestion,  // caption: the product's name
 
   // Why the root folder cannot be snapshot, when the job is asked for.
@@ -151,6 +157,20 @@ enum class Text {
   UnknownOption,            // %1 the word
   HelpListsOptions,
   LinkRootRefused,  // %1 the link root
+
+  // The command line's own errors, about the options given.
+  OptionNeedsValue,     // %1 the option's name, %2 what it takes
+  OptionNeedsNextWord,  // %1 the option as given
+  ValueANumber,
+  ValuePatterns,
+  ValueAFile,
+  ValueImportFile,
+  ValueExportFile,
+  ValueLanguage,
+  ThreadsOutOfRange,  // %1 the value, %2 the most
+  SecondFolder,       // %1 the word, %2 the folder before it
+  FromWithFolder,
+  LanguageRefused,  // %1 the value
 
   // Told once when the settings file could not be read and was moved aside, or could not be.
   SettingsFileMoved,  // %1 the reason, %2 where it went

@@ -41,6 +41,7 @@ constexpr TextTable kChineseTexts = {
     {Text::ContactLabel, "如有问题请联系我:"},
     {Text::ContactLink, "打开联系页面"},
     {Text::TranslatorLink, "界面翻译: %1"},
+    {Text::ProjectContributors, "Lumenfold 贡献者"},
     {Text::MoreUtilities, "更多实用程序"},
     {Text::CommandLineTitle, "命令行模式"},
     {Text::CommandLineText, "无需窗口, 从脚本或计划任务中生成快照页面."},
@@ -59,6 +60,11 @@ constexpr TextTable kChineseTexts = {
     {Text::ShowInFolderButton, "在文件夹中显示"},
     {Text::CopyPathButton, "复制路径"},
     {Text::PathCopied, "路径已复制"},
+    {Text::PageLanguageLabel, "页面语言:"},
+    {Text::PageLanguageTip, "页面文字的语言。默认由查看者的浏览器决定，页面上的开关也可以切换"},
+    {Text::PageLanguageViewerChooses, "由浏览器决定"},
+    {Text::PageLanguageChinese, "中文"},
+    {Text::PageLanguageEnglish, "英文"},
     {Text::CloseDuringRunQuestion, "快照仍在创建中. 要取消并关闭窗口吗?\n已有的页面保持不变."},
 
     {Text::RootMissing, "根文件夹不存在: %1"},
@@ -128,6 +134,19 @@ constexpr TextTable kChineseTexts = {
     {Text::LinkRootRefused,
      "链接根不可用: %1\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: 开头的地址）"},
 
+    {Text::OptionNeedsValue, "-%1 需要%2（-%1:...）"},
+    {Text::OptionNeedsNextWord, "%1 需要一个值（%1 值）"},
+    {Text::ValueANumber, "一个数字"},
+    {Text::ValuePatterns, "排除模式"},
+    {Text::ValueAFile, "一个文件"},
+    {Text::ValueImportFile, "一个导出文件，或表示标准输入的 -"},
+    {Text::ValueExportFile, "一个文件，或表示标准输出的 -"},
+    {Text::ValueLanguage, "一种语言：zh 或 en"},
+    {Text::ThreadsOutOfRange, "-threads:%1：请给出 1 到 %2 之间的数字"},
+    {Text::SecondFolder, "%1：%2 之外的第二个文件夹（含空格的值请放在引号中）"},
+    {Text::FromWithFolder, "-from 从导出文件读取快照：请不要再指定要扫描的文件夹"},
+    {Text::LanguageRefused, "-lang:%1：请给出 zh（中文）或 en（英文）"},
+
     {Text::SettingsFileMoved, "设置文件无法读取 (%1), 已移到 %2; 能读出的设置已沿用"},
     {Text::SettingsFileStuck, "设置文件无法读取 (%1): %2; 无法移到 %3: %4"},
 
@@ -175,6 +194,8 @@ constexpr TextTable kChineseTexts = {
      "  -link[:根]          链接文件，位于根（文件夹或网址）之下；\n"
      "                      不给出根时位于根文件夹本身之下\n"
      "  -title:文本         页面标题（默认：“快照 ”加文件夹）\n"
+     "  -lang:zh, -lang:en  页面的语言：中文或英文；不加此选项时由查看者的\n"
+     "                      浏览器决定，页面上的开关也可切换\n"
      "  -silent             不显示窗口，也不显示启动时的消息框\n"
      "  -quiet, -q          任务结束时不输出摘要行\n"
      "  -verbose, -v        对跟随链接再次到达的每个文件夹也输出一行\n"

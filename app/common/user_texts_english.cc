@@ -43,6 +43,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::ContactLabel, "Questions? Contact me:"},
     {Text::ContactLink, "Open the contact page"},
     {Text::TranslatorLink, "Interface translated by %1"},
+    {Text::ProjectContributors, "the Lumenfold contributors"},
     {Text::MoreUtilities, "More utilities"},
     {Text::CommandLineTitle, "Command line"},
     {Text::CommandLineText, "Make snapshot pages from scripts or scheduled tasks, without a window."},
@@ -63,6 +64,13 @@ constexpr TextTable kEnglishTexts = {
     {Text::ShowInFolderButton, "Show in folder"},
     {Text::CopyPathButton, "Copy path"},
     {Text::PathCopied, "Path copied"},
+    {Text::PageLanguageLabel, "Page language:"},
+    {Text::PageLanguageTip,
+     "The language of the page's texts. By default the viewer's browser chooses it, and a switch in the page changes "
+     "it"},
+    {Text::PageLanguageViewerChooses, "Browser's choice"},
+    {Text::PageLanguageChinese, "Chinese"},
+    {Text::PageLanguageEnglish, "English"},
     {Text::CloseDuringRunQuestion,
      "The snapshot is still being made. Cancel it and close the window?\nAn existing page stays as it was."},
 
@@ -134,6 +142,19 @@ constexpr TextTable kEnglishTexts = {
      "the link root cannot be used: %1\n(a link root is a folder, a relative path, or an address beginning "
      "with file:, http:, https:, smb: or ftp:)"},
 
+    {Text::OptionNeedsValue, "-%1 needs %2 (-%1:...)"},
+    {Text::OptionNeedsNextWord, "%1 needs a value (%1 VALUE)"},
+    {Text::ValueANumber, "a number"},
+    {Text::ValuePatterns, "patterns"},
+    {Text::ValueAFile, "a file"},
+    {Text::ValueImportFile, "an export file, or - for standard input"},
+    {Text::ValueExportFile, "a file, or - for standard output"},
+    {Text::ValueLanguage, "a language, zh or en"},
+    {Text::ThreadsOutOfRange, "-threads:%1: give a number from 1 to %2"},
+    {Text::SecondFolder, "%1: a second folder beside %2 (put a value that holds spaces in quotes)"},
+    {Text::FromWithFolder, "-from reads the snapshot from an export: name no folder to scan"},
+    {Text::LanguageRefused, "-lang:%1: give zh (Chinese) or en (English)"},
+
     {Text::SettingsFileMoved,
      "the settings file could not be read (%1) and was moved to %2; the settings that could be read are kept"},
     {Text::SettingsFileStuck, "the settings file could not be read (%1): %2; it could not be moved to %3: %4"},
@@ -184,6 +205,8 @@ constexpr TextTable kEnglishTexts = {
      "  -link[:ROOT]        link the files, below ROOT (a folder or web address);\n"
      "                      without ROOT, below the root folder itself\n"
      "  -title:TEXT         the page title (default: 'Snapshot of ' and the folder)\n"
+     "  -lang:zh, -lang:en  the page's language: Chinese or English; without it\n"
+     "                      the viewer's browser chooses, and a switch in the page\n"
      "  -silent             no window and no start-up message boxes\n"
      "  -quiet, -q          no summary line at the end of the job\n"
      "  -verbose, -v        a line also for each folder that a followed link led\n"

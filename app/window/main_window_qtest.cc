@@ -118,6 +118,7 @@ class WindowTest : public QObject {
   void linksOpenTheirTargets();
   void brokenSettingsFileIsToldOnce();
   void optionsShapeTheJobAndComeBack();
+  void englishWindowShowsNoChinese();
   void qtDialogsSpeakTheWindowsLanguage();
 
  private:
@@ -152,7 +153,8 @@ void WindowTest::init() {
   settingsFile_ = *dir_ / "Lumenfold.settings";
   templateFile_ = *dir_ / "template.html";
   test_support::writeFileContent(templateFile_,
-                                 "<html><head><title>[TITLE]</title><script>\n[DIR DATA]</script></head></html>\n");
+                                 "<html><head><title>[TITLE]</title><meta name=\"lumenfold-language\" "
+                                 "content=\"[PAGE LANG]\"><script>\n[DIR DATA]</script></head></html>\n");
   Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
   opened_.clear();
   saveRequests_.clear();
@@ -940,6 +942,9 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   findControl<QLineEdit>(*window, "leaveOutEdit")->setText("cache;*.tmp");
   findControl<QCheckBox>(*window, "followLinksCheck")->setChecked(true);
   findControl<QCheckBox>(*window, "stayOnFileSystemCheck")->setChecked(true);
+  auto* language = findControl<QComboBox>(*window, "pageLanguageBox");
+  QCOMPARE(language->currentText(), QStringLiteral("由浏览器决定"));
+  language->setCurrentIndex(language->findText(QStringLiteral("英文")));
   saveAnswer_ = *dir_ / "page.html";
   findControl<QPushButton>(*window, "createButton")->click();
   QTRY_VERIFY(!window->isBusy());
@@ -948,6 +953,7 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   QVERIFY(page.find("cache.txt") != std::string::npos);
   QVERIFY(page.find("b.tmp") == std::string::npos);
   QVERIFY(page.find("c.txt") == std::string::npos);
+  QVERIFY(page.find("<meta name=\"lumenfold-language\" content=\"en\">") != std::string::npos);
   QVERIFY(window->close());
 
   // Stored in the settings file, and shown again by the next window.
@@ -955,12 +961,14 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   QVERIFY(saved.find("<Exclude>cache;*.tmp</Exclude>") != std::string::npos);
   QVERIFY(saved.find("<FollowLinks>True</FollowLinks>") != std::string::npos);
   QVERIFY(saved.find("<StayOnFileSystem>True</StayOnFileSystem>") != std::string::npos);
+  QVERIFY(saved.find("<PageLanguage>en</PageLanguage>") != std::string::npos);
   Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
   auto next = makeWindow();
   showWindow(*next);
   QCOMPARE(findControl<QLineEdit>(*next, "leaveOutEdit")->text(), QStringLiteral("cache;*.tmp"));
   QVERIFY(findControl<QCheckBox>(*next, "followLinksCheck")->isChecked());
   QVERIFY(findControl<QCheckBox>(*next, "stayOnFileSystemCheck")->isChecked());
+  QCOMPARE(findControl<QComboBox>(*next, "pageLanguageBox")->currentText(), QStringLiteral("英文"));
 
   // A pattern that can never match is refused before anything is asked.
   findControl<QLineEdit>(*next, "leaveOutEdit")->setText("a/../b");
@@ -1010,6 +1018,40 @@ void WindowTest::typedRootIsCheckedAndRecentRootsOffered() {
            QStringLiteral("快照 ") + QString::fromStdString(*dir_ / "first"));
   QVERIFY(window->close());
   QVERIFY(readFileContent(settingsFile_).find("\t" + (*dir_ / "first")) != std::string::npos);
+}
+
+// Under an English locale every text of the three tabs, the run panel and
+// the status bar is English, tool tips and the dialogs' buttons included.
+void WindowTest::englishWindowShowsNoChinese() {
+  user_texts::setLanguage(Language::English);
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* tabs = findControl<QTabWidget>(*window, "tabs");
+  QCOMPARE(tabs->tabText(0), QStringLiteral("Snapshot"));
+  QCOMPARE(tabs->tabText(1), QStringLiteral("Custom design"));
+  QCOMPARE(tabs->tabText(2), QStringLiteral("About"));
+  QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold (press F1 for help)"));
+  QCOMPARE(findControl<QLabel>(*window, "rootFolderLabel")->text(), QStringLiteral("Root folder:"));
+  QCOMPARE(findControl<QPushButton>(*window, "createButton")->text(), QStringLiteral(" Create snapshot"));
+  QStringList shown;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    shown << widget->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) shown << button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) shown << group->title();
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    }
+  }
+  for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+  for (const QString& text : shown) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QVERIFY2(ascii, qPrintable(text));
+  }
+  // Qt's own buttons stay English: no translation is loaded for them.
+  QVERIFY(installQtTranslations());
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 void WindowTest::qtDialogsSpeakTheWindowsLanguage() {

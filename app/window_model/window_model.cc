@@ -134,6 +134,7 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   settings.scan.followLinks = followLinks();
   settings.scan.stayOnOneDevice = stayOnFileSystem();
   settings.page.title = title();
+  settings.page.language = pageLanguage();
   settings.page.outputFile = outputFile;
   settings.page.linkFiles = linkFiles();
   settings.page.linkRoot = linkRoot();

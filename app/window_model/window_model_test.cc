@@ -217,6 +217,8 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   model->setLeaveOut("node_modules;;*.tmp");
   model->setLinkFiles(true);
   model->setLinkRoot("https://files.example.com/share");
+  EXPECT_EQ(model->pageLanguage(), PageLanguage::ViewerChooses);
+  model->setPageLanguage(PageLanguage::Chinese);
   model->savePosition(10, 20);
 
   reopenSettings();
@@ -226,6 +228,8 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   EXPECT_TRUE(model->followLinks());
   EXPECT_TRUE(model->stayOnFileSystem());
   EXPECT_EQ(model->leaveOut(), "node_modules;;*.tmp");
+  EXPECT_EQ(model->pageLanguage(), PageLanguage::Chinese);
+  EXPECT_NE(readFileContent(settingsFile).find("<PageLanguage>zh</PageLanguage>"), std::string::npos);
   EXPECT_EQ(model->savedLeft(), 10);
   EXPECT_TRUE(model->linkRootEnabled());
   ASSERT_TRUE(model->startWithPage(dir / "out"));
@@ -241,6 +245,7 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   EXPECT_EQ(job.scan.excludePatterns, (std::vector<std::string>{"node_modules", "*.tmp"}));
   EXPECT_TRUE(job.page.linkFiles);
   EXPECT_EQ(job.page.linkRoot, "https://files.example.com/share/");
+  EXPECT_EQ(job.page.language, PageLanguage::Chinese);
 
   // The most recent root comes first, each root once.
   model->chooseRoot(dir / "other", true);
