@@ -468,6 +468,24 @@ TEST_F(LumenfoldExeTest, SpeaksTheLanguageOfTheLocale) {
   }
 }
 
+// The page's language marker: fixed by -lang, else left to the reader.
+TEST_F(LumenfoldExeTest, LangFillsThePagesLanguageMarker) {
+  test_support::writeFileContent(dir / "bin/template.html",
+                                 "<html><head><meta name=\"lumenfold-language\" content=\"[PAGE LANG]\">"
+                                 "<script>\n[DIR DATA]</script></head></html>\n");
+  for (const auto& [option, content] : std::vector<std::pair<std::string, std::string>>{
+           {"-lang:zh", "zh"}, {"--lang=en", "en"}, {"-silent", ""}}) {
+    RunResult r = runProgram(exe, {root, "-o", page, "-q", option});
+    ASSERT_EQ(r.status, kExitPageWritten) << r.err;
+    EXPECT_NE(readFileContent(page).find("<meta name=\"lumenfold-language\" content=\"" + content + "\">"),
+              std::string::npos)
+        << option;
+  }
+  RunResult refused = runProgram(exe, {root, "-o", page, "--lang=de"});
+  EXPECT_EQ(refused.status, kExitUsage);
+  EXPECT_NE(refused.err.find(": -lang:de: give zh (Chinese) or en (English)\n"), std::string::npos) << refused.err;
+}
+
 TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
   test_support::makeTree(dir.path(), {"prefix/bin/", "prefix/share/lumenfold/"});
   std::string installed = dir / "prefix/bin/lumenfold";
