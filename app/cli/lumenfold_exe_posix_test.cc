@@ -473,8 +473,8 @@ TEST_F(LumenfoldExeTest, LangFillsThePagesLanguageMarker) {
   test_support::writeFileContent(dir / "bin/template.html",
                                  "<html><head><meta name=\"lumenfold-language\" content=\"[PAGE LANG]\">"
                                  "<script>\n[DIR DATA]</script></head></html>\n");
-  for (const auto& [option, content] : std::vector<std::pair<std::string, std::string>>{
-           {"-lang:zh", "zh"}, {"--lang=en", "en"}, {"-silent", ""}}) {
+  for (const auto& [option, content] :
+       std::vector<std::pair<std::string, std::string>>{{"-lang:zh", "zh"}, {"--lang=en", "en"}, {"-silent", ""}}) {
     RunResult r = runProgram(exe, {root, "-o", page, "-q", option});
     ASSERT_EQ(r.status, kExitPageWritten) << r.err;
     EXPECT_NE(readFileContent(page).find("<meta name=\"lumenfold-language\" content=\"" + content + "\">"),

@@ -59,6 +59,7 @@ enum class Text {
   ContactLink,
   TranslatorLink,  // %1 the translator's name
   ProjectContributors,
+  DonateButton,
   MoreUtilities,
   CommandLineTitle,
   CommandLineText,

@@ -42,6 +42,7 @@ constexpr TextTable kChineseTexts = {
     {Text::ContactLink, "打开联系页面"},
     {Text::TranslatorLink, "界面翻译: %1"},
     {Text::ProjectContributors, "Lumenfold 贡献者"},
+    {Text::DonateButton, "捐赠"},
     {Text::MoreUtilities, "更多实用程序"},
     {Text::CommandLineTitle, "命令行模式"},
     {Text::CommandLineText, "无需窗口, 从脚本或计划任务中生成快照页面."},

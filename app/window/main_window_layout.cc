@@ -241,8 +241,9 @@ QWidget* MainWindow::createAboutTab() {
       place(new LinkLabel(windowText(Text::TranslatorLink).arg(translatorName()), page), "translatorLink", 148, 80);
 
   donateButton = place(new QToolButton(page), "donateButton", 148, 106, 74, 21);
-  donateButton->setIcon(QIcon(pictures::render(pictures::kDonate, scaled(74, 21),
-                                                   page->devicePixelRatioF())));
+  donateButton->setIcon(QIcon(pictures::renderWithWord(pictures::kDonate, scaled(74, 21), page->devicePixelRatioF(),
+                                                       windowText(Text::DonateButton))));
+  donateButton->setAccessibleName(windowText(Text::DonateButton));
   donateButton->setIconSize(scaled(74, 21));
   donateButton->setAutoRaise(true);
   donateButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));

@@ -444,6 +444,7 @@ void WindowTest::keysWhileIdleAndBusy() {
   QVERIFY(opened_.empty());
   pressKey(*window, Qt::Key_F1);
   QCOMPARE(opened_, std::vector<std::string>{readMePath()});
+  QVERIFY2(readMePath().ends_with("/ReadMe.zh_CN.txt"), readMePath().c_str());  // the Chinese one, built beside
 
   // Busy: F1 does nothing, Esc cancels the job.
   JobGate gate;
@@ -1048,6 +1049,7 @@ void WindowTest::englishWindowShowsNoChinese() {
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     QVERIFY2(ascii, qPrintable(text));
   }
+  QVERIFY2(readMePath().ends_with("/ReadMe.txt"), readMePath().c_str());
   // Qt's own buttons stay English: no translation is loaded for them.
   QVERIFY(installQtTranslations());
   QDialogButtonBox buttons(QDialogButtonBox::Cancel);
