@@ -461,7 +461,7 @@ TEST_F(LumenfoldExeTest, SpeaksTheLanguageOfTheLocale) {
       continue;
     }
     for (const std::string& part :
-         {std::string("用法: "), std::string("未知选项: -bogus"), "自动化错误: 输入路径不存在: " + dir / "nope",
+         {std::string("用法: "), std::string("未知选项：-bogus"), "自动化错误: 输入路径不存在: " + dir / "nope",
           ": 已写入 " + page + "：2 个文件夹，2 个文件，", std::string("错误: 无法打开用于阅读的 Template.html")}) {
       EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
     }

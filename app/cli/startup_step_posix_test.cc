@@ -105,16 +105,16 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
   };
   const std::string help = "\n（--help 列出所有选项）";
   const std::vector<Case> cases = {
-      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
-      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
-      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
-      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
+      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项：-pth:/x" + help},
+      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项：-Path:" + in + help},
+      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项：--Hidden" + help},
+      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项：-" + help},
       {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
        StartupErrorKind::LinkRootRefused,
-       "链接根不可用: javascript:alert(1)//\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: "
+       "链接根不可用：javascript:alert(1)//\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: "
        "开头的地址）"},
       // Values that hold escape sequences are made printable.
-      {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项: -\\x1B[2J" + help},
+      {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项：-\\x1B[2J" + help},
       {{"-path:" + in, "-outfile:" + out, "-threads:\033]0;t\a"},
        StartupErrorKind::CommandLineError,
        "-threads:\\x1B]0;t\\x07：请给出 1 到 256 之间的数字"},

@@ -176,6 +176,11 @@ enum class Text {
   // Told once when the settings file could not be read and was moved aside, or could not be.
   SettingsFileMoved,  // %1 the reason, %2 where it went
   SettingsFileStuck,  // %1 the reason, %2 the file, %3 where it should have gone, %4 why it could not
+  // Why the settings file could not be read.
+  SettingsNotRegularFile,
+  SettingsTooLarge,  // %1 the most, in MB
+  SettingsXmlFault,  // %1 the parser's words, %2 the byte
+  SettingsTooDeep,   // %1 the most
 
   // Why a run that asks for no job cannot have its window.
   NoWindowInThisBuild,

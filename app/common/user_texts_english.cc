@@ -159,6 +159,10 @@ constexpr TextTable kEnglishTexts = {
     {Text::SettingsFileMoved,
      "the settings file could not be read (%1) and was moved to %2; the settings that could be read are kept"},
     {Text::SettingsFileStuck, "the settings file could not be read (%1): %2; it could not be moved to %3: %4"},
+    {Text::SettingsNotRegularFile, "not a regular file"},
+    {Text::SettingsTooLarge, "larger than %1 MB"},
+    {Text::SettingsXmlFault, "%1 at byte %2"},
+    {Text::SettingsTooDeep, "nested deeper than %1 levels"},
 
     {Text::NoWindowInThisBuild, "this build has no window"},
     {Text::NoDisplay, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"},

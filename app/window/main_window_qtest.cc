@@ -278,11 +278,11 @@ void WindowTest::controlsCarryTheirTexts_data() {
   row("linkRootEdit", QString(), QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
   row("createButton", QStringLiteral(" 创建快照"));
   row("openInBrowserCheck", QStringLiteral("就绪后在浏览器中打开"));
-  row("followLinksCheck", QStringLiteral("跟随链接"), QStringLiteral("进入指向文件夹的链接, 每个实际文件夹只进入一次"));
+  row("followLinksCheck", QStringLiteral("跟随链接"), QStringLiteral("进入指向文件夹的链接，每个实际文件夹只进入一次"));
   row("stayOnFileSystemCheck", QStringLiteral("不跨越文件系统"), QStringLiteral("位于其他文件系统上的文件夹保持为空"));
   row("leaveOutLabel", QStringLiteral("排除:"));
   row("leaveOutEdit", QString(),
-      QStringLiteral("要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)"));
+      QStringLiteral("要排除的名称或根文件夹下的路径，以 ; 分隔，可用 * 和 ?（如 node_modules;.git;*.tmp）"));
   row("cancelButton", QStringLiteral("取消"));
   row("openPageButton", QStringLiteral("打开"));
   row("showInFolderButton", QStringLiteral("在文件夹中显示"));
@@ -487,7 +487,7 @@ void WindowTest::closeDuringJobAsksWhetherToCancel() {
   QVERIFY(!window->close());
   QCOMPARE(boxes.seen.size(), size_t(1));
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("Lumenfold"));
-  QCOMPARE(boxes.seen[0].text, QStringLiteral("快照仍在创建中. 要取消并关闭窗口吗?\n已有的页面保持不变."));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("快照仍在创建中。要取消并关闭窗口吗？\n已有的页面保持不变。"));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
   QVERIFY(window->isVisible());
   QVERIFY(window->isBusy());
@@ -554,7 +554,7 @@ void WindowTest::runPanelInEachPhase() {
   const QString whole = result->toolTip().isEmpty() ? result->text() : result->toolTip();
   const QRegularExpression expected(
       QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
-      QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
+      QStringLiteral("\n1 个文件夹，2 个文件，2.0 KB，用时 \\d+:\\d\\d$"));
   QVERIFY2(expected.match(whole).hasMatch(), qPrintable(whole));
   QVERIFY(open->isEnabled() && reveal->isEnabled() && copy->isEnabled());
   opened_.clear();
@@ -573,7 +573,7 @@ void WindowTest::runPanelInEachPhase() {
   pressKey(*window, Qt::Key_Escape);
   second.open();
   QTRY_VERIFY(!window->isBusy());
-  QCOMPARE(result->text(), QStringLiteral("已取消, 已有的页面保持不变"));
+  QCOMPARE(result->text(), QStringLiteral("已取消，已有的页面保持不变"));
   QVERIFY(!open->isEnabled() && !reveal->isEnabled() && !copy->isEnabled());
 }
 
@@ -763,7 +763,7 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   program.start(LUMENFOLD_BIN, {"-platform", "none", "-reverse", "-path:root",
                                 QString::fromStdString("-outfile:" + other)});
   QByteArray err;
-  QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("未知选项: -platform"), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("未知选项：-platform"), 60000);
   program.kill();
   program.waitForFinished();
   QVERIFY(!QFile::exists(QString::fromStdString(other)));
@@ -785,7 +785,7 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法打开用于阅读的 Template.html")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
   QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("发生了一个错误..."));
-  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照, 已有的页面保持不变"));
+  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照，已有的页面保持不变"));
   QVERIFY(!findControl<QPushButton>(*window, "openPageButton")->isEnabled());
   QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
@@ -806,7 +806,7 @@ void WindowTest::scriptLinkRootIsRefused() {
   findControl<QPushButton>(*window, "createButton")->click();
 
   QCOMPARE(boxes.seen.size(), size_t(1));
-  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用: javascript:alert(1)//")));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用：javascript:alert(1)//")));
   QVERIFY(saveRequests_.empty());  // refused before the save dialog
   QVERIFY(!window->isBusy());
   QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
@@ -977,7 +977,7 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   MessageBoxWatcher boxes;
   findControl<QPushButton>(*next, "createButton")->click();
   QCOMPARE(boxes.seen.size(), size_t(1));
-  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("排除项不可用: \"a/../b\"")));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("排除项不可用：\"a/../b\"")));
   QVERIFY(saveRequests_.empty());
 }
 
@@ -997,9 +997,9 @@ void WindowTest::typedRootIsCheckedAndRecentRootsOffered() {
   root->setText(QString::fromStdString(*dir_ / "file.txt"));
   create->click();
   QCOMPARE(boxes.seen.size(), size_t(2));
-  QCOMPARE(boxes.seen[0].text, QStringLiteral("根文件夹不存在: ") + QString::fromStdString(*dir_ / "gone"));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("根文件夹不存在：") + QString::fromStdString(*dir_ / "gone"));
   QCOMPARE(boxes.seen[1].text,
-           QStringLiteral("根文件夹是一个文件, 不是文件夹: ") + QString::fromStdString(*dir_ / "file.txt"));
+           QStringLiteral("根文件夹是一个文件，不是文件夹：") + QString::fromStdString(*dir_ / "file.txt"));
   QVERIFY(saveRequests_.empty());
 
   // A typed folder runs as it is; each root run is offered again, the latest first.
