@@ -15,6 +15,8 @@
 // reports. Each text has one key below and one entry in each language's
 // table (user_texts_english.cc, user_texts_chinese.cc); %1, %2, ... stand for
 // the values a text is filled with, and both languages use the same ones.
+// A new text is a key here and an entry at the same place in both tables:
+// the build stops where a table lacks it.
 namespace user_texts {
 
 enum class Text {
@@ -201,10 +203,11 @@ enum class Text {
   HelpOutput,
   HelpExitStatusPosix,
   HelpExitStatusWindows,
+
+  KeyCount  // not a text: the number of keys, which stays last
 };
 
-// One past the last key: the tables have this many entries.
-inline constexpr int kTextCount = static_cast<int>(Text::HelpExitStatusWindows) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::KeyCount);
 
 // The language the program speaks. Chosen once at start-up, before any
 // thread runs; English until then.
