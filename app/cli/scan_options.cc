@@ -27,13 +27,13 @@ void readScanOptions(const CommandLineArguments& arguments, ScanSettings& settin
   for (const std::string& value : arguments.all("exclude")) {
     if (value.empty() || equalsIgnoringAsciiCase(value, "true")) throw needsValue("exclude", Text::ValuePatterns);
     if (platform::Status split = splitExcludePatterns(value, settings.excludePatterns); !split) {
-      throw std::invalid_argument("-exclude: " + split.error());
+      throw std::invalid_argument("-exclude: " + user_texts::patternProblemText(split.error()));
     }
   }
   for (const std::string& file : arguments.all("exclude-from")) {
     if (file.empty() || equalsIgnoringAsciiCase(file, "true")) throw needsValue("exclude-from", Text::ValueAFile);
     if (platform::Status read = readExcludeFile(file, settings.excludePatterns); !read) {
-      throw std::invalid_argument("-exclude-from:" + file + ": " + read.error());
+      throw std::invalid_argument("-exclude-from:" + file + ": " + user_texts::patternProblemText(read.error()));
     }
   }
   if (arguments.exists("threads")) {

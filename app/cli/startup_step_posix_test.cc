@@ -120,7 +120,7 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
        "-threads:\\x1B]0;t\\x07：请给出 1 到 256 之间的数字"},
       {{"-path:" + in, "-outfile:" + out, "-exclude:a/\033[2J/../b"},
        StartupErrorKind::CommandLineError,
-       "-exclude: \"a/\\x1B[2J/../b\": a path segment of the pattern is empty, \".\" or \"..\""},
+       "-exclude: \"a/\\x1B[2J/../b\": 模式中有一段路径为空、“.”或“..”"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -92,6 +92,8 @@ enum class Text {
   RootNotAFolder,   // %1 the root
   RootUnreadable,   // %1 the root, %2 the system's reason
   LeaveOutRefused,  // %1 the problem, as -exclude states it
+  PatternNamesNoItem,
+  PatternSegmentUnusable,
 
   // Sizes, counts and the run's figures.
   ByteCountOne,     // %1 a count of bytes below 1 KB, for 1
@@ -231,7 +233,10 @@ std::string editTemplateLinkText(platform::TextEditor editor);
 std::string rootMissingText(const std::string& root);
 std::string rootNotAFolderText(const std::string& root);
 std::string rootUnreadableText(const std::string& root, const std::string& systemMessage);
-// The window's patterns cannot be used; problem as -exclude states it (caption ErrorCaption).
+// Why exclude patterns cannot be used, as the scan's rules state it (the
+// pattern, then the reason), in the program's language.
+std::string patternProblemText(const std::string& problem);
+// The window's patterns cannot be used (caption ErrorCaption).
 std::string leaveOutRefusedText(const std::string& problem);
 
 // A size in bytes as a person reads it: "512 bytes", "1.5 KB", "2.0 GB".

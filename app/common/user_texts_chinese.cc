@@ -72,6 +72,8 @@ constexpr TextTable kChineseTexts = {
     {Text::RootNotAFolder, "根文件夹是一个文件，不是文件夹：%1"},
     {Text::RootUnreadable, "无法读取根文件夹：%1\n\n%2"},
     {Text::LeaveOutRefused, "排除项不可用：%1"},
+    {Text::PatternNamesNoItem, "该模式没有指定任何项目"},
+    {Text::PatternSegmentUnusable, "模式中有一段路径为空、“.”或“..”"},
 
     {Text::ByteCountOne, "%1 字节"},
     {Text::ByteCountMany, "%1 字节"},

@@ -79,6 +79,8 @@ constexpr TextTable kEnglishTexts = {
     {Text::RootNotAFolder, "The root folder is a file, not a folder: %1"},
     {Text::RootUnreadable, "Cannot read the root folder: %1\n\n%2"},
     {Text::LeaveOutRefused, "The exclude patterns cannot be used: %1"},
+    {Text::PatternNamesNoItem, "the pattern names no item"},
+    {Text::PatternSegmentUnusable, "a path segment of the pattern is empty, \".\" or \"..\""},
 
     {Text::ByteCountOne, "%1 byte"},
     {Text::ByteCountMany, "%1 bytes"},

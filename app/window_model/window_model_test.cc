@@ -197,8 +197,7 @@ TEST_F(WindowModelTest, LinkRootAndPatternsAreCheckedBeforeTheDialog) {
   EXPECT_TRUE(model->refusalBeforeSaving()->starts_with("链接根不可用：javascript:alert(1)//"));
   model->setLinkFiles(false);
   model->setLeaveOut("node_modules;a/../b");
-  EXPECT_EQ(model->refusalBeforeSaving(),
-            "排除项不可用：\"a/../b\": a path segment of the pattern is empty, \".\" or \"..\"");
+  EXPECT_EQ(model->refusalBeforeSaving(), "排除项不可用：\"a/../b\": 模式中有一段路径为空、“.”或“..”");
   EXPECT_FALSE(model->startWithPage(dir / "page.html"));
   EXPECT_FALSE(runner.hasJob());
 }
