@@ -185,6 +185,7 @@ enum class Text {
   SettingsTooLarge,  // %1 the most, in MB
   SettingsXmlFault,  // %1 the parser's words, %2 the byte
   SettingsTooDeep,   // %1 the most
+  SettingsBadEncoding,
 
   // Why a run that asks for no job cannot have its window.
   NoWindowInThisBuild,

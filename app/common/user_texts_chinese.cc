@@ -156,6 +156,7 @@ constexpr TextTable kChineseTexts = {
     {Text::SettingsTooLarge, "大于 %1 MB"},
     {Text::SettingsXmlFault, "第 %2 字节处：%1"},
     {Text::SettingsTooDeep, "嵌套超过 %1 层"},
+    {Text::SettingsBadEncoding, "不是所声明编码的有效文本"},
 
     {Text::NoWindowInThisBuild, "此版本不含窗口"},
     {Text::NoDisplay, "没有可以打开窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）"},

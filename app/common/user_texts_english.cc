@@ -165,6 +165,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::SettingsTooLarge, "larger than %1 MB"},
     {Text::SettingsXmlFault, "%1 at byte %2"},
     {Text::SettingsTooDeep, "nested deeper than %1 levels"},
+    {Text::SettingsBadEncoding, "not valid text in the encoding it names"},
 
     {Text::NoWindowInThisBuild, "this build has no window"},
     {Text::NoDisplay, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"},

@@ -145,7 +145,7 @@ void SettingsFile::load() {
   }
   std::optional<DecodedFile> decoded = decodeStoredFile(*bytes);
   if (!decoded) {
-    recoverFromBrokenFile("not valid text in the encoding it names", false);
+    recoverFromBrokenFile(user_texts::text(user_texts::Text::SettingsBadEncoding), false);
     return;
   }
   ParsedSettings parsed = parseSettingsXml(decoded->text, document_);
