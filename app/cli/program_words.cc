@@ -16,12 +16,24 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {"path", ValueUse::Required},    {"outfile", ValueUse::Required}, {"title", ValueUse::Required},
-    {"lang", ValueUse::Required},    {"exclude", ValueUse::Required}, {"exclude-from", ValueUse::Required},
-    {"threads", ValueUse::Required}, {"ncdu", ValueUse::Required},    {"from", ValueUse::Required},
-    {"link", ValueUse::Optional},    {"hidden", ValueUse::None},      {"system", ValueUse::None},
-    {"silent", ValueUse::None},      {"follow", ValueUse::None},      {"xdev", ValueUse::None},
-    {"quiet", ValueUse::None},       {"verbose", ValueUse::None},
+    {"path", ValueUse::Required},
+    {"outfile", ValueUse::Required},
+    {"title", ValueUse::Required},
+    {"lang", ValueUse::Required},  // the page's language
+    {"exclude", ValueUse::Required},
+    {"exclude-from", ValueUse::Required},
+    {"threads", ValueUse::Required},
+    {"split", ValueUse::Required},  // pages per subtree
+    {"ncdu", ValueUse::Required},
+    {"from", ValueUse::Required},
+    {"link", ValueUse::Optional},
+    {"hidden", ValueUse::None},
+    {"system", ValueUse::None},
+    {"silent", ValueUse::None},
+    {"follow", ValueUse::None},
+    {"xdev", ValueUse::None},
+    {"quiet", ValueUse::None},
+    {"verbose", ValueUse::None},
 };
 
 ValueUse valueUseOf(const std::string& name) {
