@@ -75,7 +75,7 @@ TEST(SubtreePageNamesTest, FoldersThatWouldShareAPageGetTheirOwn) {
 }
 
 TEST(SubtreePageNamesTest, FolderBesideThePageAndLinksBetweenThem) {
-  // Beside the page, joined as the system joins paths (with a backslash on Windows).
+  // The folder is joined to the page's own folder with the platform's separator.
   const auto beside = [](const char* name) { return platform::joinPath("/srv/out", name); };
   EXPECT_EQ(subtreePageFolder("/srv/out/snap.html"), beside("snap.d"));
   EXPECT_EQ(subtreePageFolder("/srv/out/Snap.HTM"), beside("Snap.d"));

@@ -28,12 +28,12 @@
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
-#include "app/window/data_files.h"
 #include "app/window/job_worker.h"
 #include "app/window/link_label.h"
 #include "app/window/message_box_notifier.h"
 #include "app/window/page_save_dialog.h"
 #include "app/window/window_text.h"
+#include "app/window_model/data_files.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -113,6 +113,11 @@ void MainWindow::connectControls() {
   check(followLinksCheck, &WindowModel::setFollowLinks);
   check(stayOnFileSystemCheck, &WindowModel::setStayOnFileSystem);
   connect(rootFolderBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onRecentRootChosen);
+  connect(pageLanguageBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    if (!refreshing_ && index >= 0) {
+      model_->setPageLanguage(static_cast<PageLanguage>(pageLanguageBox->itemData(index).toInt()));
+    }
+  });
 
   connect(browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
   connect(createButton, &QPushButton::clicked, this, &MainWindow::onCreateClicked);

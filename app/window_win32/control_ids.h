@@ -27,6 +27,8 @@ inline constexpr int kLeaveOutLabel = 212;
 inline constexpr int kLeaveOutEdit = 213;
 inline constexpr int kCreateButton = 214;
 inline constexpr int kOpenInBrowserCheck = 215;
+inline constexpr int kPageLanguageLabel = 216;
+inline constexpr int kPageLanguageBox = 217;
 
 // Below the tabs: the run's panel and the status bar.
 inline constexpr int kProgressBar = 300;

@@ -12,6 +12,7 @@
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
+#include "app/window_model/data_files.h"
 #include "app/window_win32/control_ids.h"
 #include "app/window_win32/shell_dialogs.h"
 #include "job/snapshot_job.h"
@@ -34,15 +35,6 @@ constexpr wchar_t kWindowClass[] = L"LumenfoldWindow";
 constexpr wchar_t kPageClass[] = L"LumenfoldPage";
 // Posted once the window is first shown: the start-up step runs then.
 constexpr UINT kStartupMessage = WM_APP + 3;
-
-std::string firstExisting(const std::vector<std::string>& candidates) {
-  for (const std::string& candidate : candidates) {
-    if (platform::isExistingFile(candidate)) return candidate;
-  }
-  return candidates.empty() ? std::string() : candidates.front();
-}
-
-std::string readMePath() { return firstExisting(platform::programDataFileCandidates("ReadMe.txt")); }
 
 }  // namespace
 
@@ -227,6 +219,15 @@ void MainWindow::onCommand(int id, int code, HWND) {
     case ids::kLeaveOutEdit:
       if (code == EN_CHANGE) text(id, &WindowModel::setLeaveOut);
       return;
+    case ids::kPageLanguageBox:
+      if (code == CBN_SELCHANGE) {
+        HWND box = control(id);
+        LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+        if (index != CB_ERR) {
+          model_->setPageLanguage(static_cast<PageLanguage>(SendMessageW(box, CB_GETITEMDATA, index, 0)));
+        }
+      }
+      return;
     case ids::kIncludeHiddenCheck: check(id, &WindowModel::setIncludeHidden); return;
     case ids::kIncludeSystemCheck: check(id, &WindowModel::setIncludeSystem); return;
     case ids::kFollowLinksCheck: check(id, &WindowModel::setFollowLinks); return;
@@ -272,7 +273,7 @@ void MainWindow::onNotify(const NMHDR& header) {
 void MainWindow::onEditTemplateClicked() {
   // The program alone carries its template inside: the first edit puts a
   // copy beside it, which every later page is made from.
-  const std::string file = firstExisting(templateCandidates());
+  const std::string file = templatePathForEditing();
   if (!platform::isExistingFile(file)) {
     if (std::optional<std::string_view> builtIn = platform::programResource(platform::kTemplateResource)) {
       platform::OutputFile output;

@@ -54,6 +54,8 @@ constexpr Placement kPlacements[] = {
     {ids::kLinkRootEdit, 0, 10, 180, 300, 24},
     {ids::kLeaveOutLabel, 0, 8, 210, 260, 16},
     {ids::kLeaveOutEdit, 0, 10, 228, 300, 24},
+    {ids::kPageLanguageLabel, 0, 8, 262, 135, 16},
+    {ids::kPageLanguageBox, 0, 10, 280, 130, 120},  // the height holds the drop-down list
     {ids::kCreateButton, 0, 150, 260, 160, 37},
     {ids::kOpenInBrowserCheck, 0, 150, 301, 175, 18},
 
@@ -219,6 +221,17 @@ void MainWindow::createControls() {
   addControl(page, ids::kLinkRootEdit, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
   label(page, ids::kLeaveOutLabel, withMnemonic(user_texts::text(Text::LeaveOutLabel), L'X'));
   addControl(page, ids::kLeaveOutEdit, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  // Each item's data is its PageLanguage.
+  label(page, ids::kPageLanguageLabel, withMnemonic(user_texts::text(Text::PageLanguageLabel), L'G'));
+  HWND languages =
+      addControl(page, ids::kPageLanguageBox, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+  for (auto [language, key] : {std::pair{PageLanguage::ViewerChooses, Text::PageLanguageViewerChooses},
+                               std::pair{PageLanguage::Chinese, Text::PageLanguageChinese},
+                               std::pair{PageLanguage::English, Text::PageLanguageEnglish}}) {
+    std::wstring name = platform::win32::widen(user_texts::text(key));
+    LRESULT index = SendMessageW(languages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(languages, CB_SETITEMDATA, index, static_cast<LPARAM>(language));
+  }
   HWND create = addControl(page, ids::kCreateButton, L"BUTTON", "", BS_DEFPUSHBUTTON | WS_TABSTOP);
   SetWindowTextW(create, withMnemonic(user_texts::text(Text::CreateButton), L'C').c_str());
   checkBox(ids::kOpenInBrowserCheck, user_texts::text(Text::OpenInBrowser), L'B');
@@ -238,7 +251,10 @@ void MainWindow::createControls() {
   addControl(page, ids::kProductNameLabel, L"STATIC", app_info::name(), SS_LEFT | SS_NOPREFIX);
   addControl(page, ids::kVersionLabel, L"STATIC",
              std::string(user_texts::text(Text::VersionPrefix)) + app_info::shortVersion(), SS_LEFT | SS_NOPREFIX);
-  std::string translator = user_texts::fill(Text::TranslatorLink, {about_links::kTranslatorName});
+  // The translator the build names, or the project's contributors.
+  const std::string configured = about_links::kTranslatorName;
+  std::string translator = user_texts::fill(
+      Text::TranslatorLink, {configured.empty() ? user_texts::text(Text::ProjectContributors) : configured});
   addLink(page, ids::kTranslatorLink, translator);
   addLink(page, ids::kDonateLink, user_texts::text(Text::DonateLink));
   addControl(page, ids::kMoreUtilitiesBox, L"BUTTON", user_texts::text(Text::MoreUtilities), BS_GROUPBOX);

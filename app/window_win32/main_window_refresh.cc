@@ -96,6 +96,12 @@ void MainWindow::refreshFields() {
   showCheck(control(ids::kFollowLinksCheck), m.followLinks());
   showCheck(control(ids::kStayOnFileSystemCheck), m.stayOnFileSystem());
   showText(control(ids::kLeaveOutEdit), m.leaveOut());
+  HWND languages = control(ids::kPageLanguageBox);
+  const LRESULT languageCount = SendMessageW(languages, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < languageCount; ++i) {
+    if (static_cast<PageLanguage>(SendMessageW(languages, CB_GETITEMDATA, i, 0)) != m.pageLanguage()) continue;
+    if (SendMessageW(languages, CB_GETCURSEL, 0, 0) != i) SendMessageW(languages, CB_SETCURSEL, i, 0);
+  }
 
   // During a run every tab is locked, each control greyed.
   const bool options = m.optionsEnabled();

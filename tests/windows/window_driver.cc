@@ -210,11 +210,16 @@ void typeText(HWND control, const std::string& text) {
   for (wchar_t c : widen(text)) PostMessageW(control, WM_CHAR, c, 1);
 }
 
-// Presses a key in the window, as the keyboard would send it to the focus.
+// Presses a key in the window, as the keyboard would send it to the focus
+// (or to the control given, as if it had the focus).
 void pressKey(HWND window, WPARAM key) {
   HWND target = window;
-  GUITHREADINFO info{sizeof info};
-  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus) target = info.hwndFocus;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const bool topLevel = GetParent(window) == nullptr;
+  if (topLevel && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus) {
+    target = info.hwndFocus;
+  }
   PostMessageW(target, WM_KEYDOWN, key, 1);
   PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
@@ -248,7 +253,9 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
       {ids::kTitleLabel, "页面标题(&T):", "Page &title:"},
       {ids::kLinkFilesCheck, "启用(&N)", "E&nable"},
       {ids::kCreateButton, " 创建快照(&C)", " &Create snapshot"},
-      {ids::kOpenInBrowserCheck, "就绪后在浏览器中打开(&B)", "Open in the &browser when ready"},
+      {ids::kOpenInBrowserCheck, "就绪后在浏览器中打开(&B)", "Open in &browser when ready"},
+      {ids::kPageLanguageLabel, "页面语言(&G):", "Pa&ge language:"},
+      {ids::kPageLanguageBox, "由浏览器决定", "Browser's choice"},
   };
   for (const auto& [id, chinese, english] : texts) EXPECT_EQ(textOf(w.snapshot(id)), said(chinese, english)) << id;
   EXPECT_EQ(textOf(w.below(ids::kCancelButton)), said("取消", "Cancel"));
@@ -287,6 +294,10 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   SendMessageW(w.snapshot(ids::kLinkFilesCheck), BM_CLICK, 0, 0);
   EXPECT_TRUE(waitFor([&] { return IsWindowEnabled(w.snapshot(ids::kLinkRootEdit)) != 0; }));
 
+  // The page's language, one down the list: Chinese.
+  pressKey(w.snapshot(ids::kPageLanguageBox), VK_DOWN);
+  EXPECT_TRUE(waitFor([&] { return textOf(w.snapshot(ids::kPageLanguageBox)) == said("中文", "Chinese"); }));
+
   // Closed, it ends with status 0 and keeps its place and fields beside the program.
   SetWindowPos(w.main, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   PostMessageW(w.main, WM_CLOSE, 0, 0);
@@ -294,6 +305,7 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
   std::string settings = readFileContent(dir_ / "bin/Lumenfold.settings");
   EXPECT_NE(settings.find("<WindowLeft>40</WindowLeft>"), std::string::npos) << settings;
   EXPECT_NE(settings.find("<chkLinkFiles>True</chkLinkFiles>"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("<PageLanguage>zh</PageLanguage>"), std::string::npos) << settings;
 
   // Opened again, it comes back where it was, with the root it had.
   Program again(folder("bin"));
@@ -310,7 +322,8 @@ TEST_F(WindowTest, OpensWithItsControlsAndStaysOpenUntilClosed) {
 
 // The control that has the keyboard focus in the program's window.
 HWND focusOf(HWND window) {
-  GUITHREADINFO info{sizeof info};
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
   return info.hwndFocus;
 }
@@ -492,7 +505,13 @@ void saveWindowPicture(HWND window, const std::string& file) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   SelectObject(memory, old);
-  BITMAPINFOHEADER header{sizeof header, width, height, 1, 24, BI_RGB};
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
   const int stride = (width * 3 + 3) & ~3;
   std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
   GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
