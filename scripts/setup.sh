@@ -81,10 +81,15 @@ if [ ! -f .tools/pugixml/src/pugixml.cpp ]; then
   echo "setup: fetching pugixml's source for the Windows build into .tools/pugixml"
   apt_dir="$PWD/.tools/apt-sources"
   rm -rf "$apt_dir" && mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/download"
+  # The machine's own package sources, in either form, for source packages.
+  mkdir -p "$apt_dir/sources.list.d"
   for sources in /etc/apt/sources.list.d/*.sources; do
     [ -f "$sources" ] && sed 's/^Types: deb$/Types: deb-src/' "$sources"
-  done > "$apt_dir/source.sources"
-  apt_options=(-o Dir::Etc::SourceList="$apt_dir/source.sources" -o Dir::Etc::SourceParts=-
+  done > "$apt_dir/sources.list.d/source.sources"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] && sed -n 's/^deb /deb-src /p' "$list"
+  done > "$apt_dir/source.list"
+  apt_options=(-o Dir::Etc::SourceList="$apt_dir/source.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1
     -o APT::Sandbox::User=root)
   apt-get "${apt_options[@]}" -qq update
