@@ -106,10 +106,6 @@ std::string MainWindow::controlText(int id) const {
   return platform::win32::narrow(text);
 }
 
-void MainWindow::setControlText(int id, const std::string& text) {
-  SetWindowTextW(control(id), platform::win32::widen(text).c_str());
-}
-
 LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

@@ -81,7 +81,6 @@ class MainWindow {
 
   HWND control(int id) const;
   std::string controlText(int id) const;
-  void setControlText(int id, const std::string& text);
 
   std::vector<std::string> commandLine_;
   HWND window_ = nullptr;
