@@ -114,6 +114,7 @@ enum class Text {
   // The save dialog's file type filters.
   HtmlFilesFilter,
   AllFilesFilter,
+  ReplacePageQuestion,  // %1 the page's file name, asked when it is there already
 
   // What the settings store says on standard output when it reads and writes its file.
   LoadingSettings,

@@ -92,6 +92,7 @@ constexpr TextTable kChineseTexts = {
 
     {Text::HtmlFilesFilter, "HTML files (*.html)"},
     {Text::AllFilesFilter, "All files (*.*)"},
+    {Text::ReplacePageQuestion, "%1 已存在。\n要替换它吗？"},
 
     {Text::LoadingSettings, "加载设置..."},
     {Text::SavingSettings, "正在保存设置..."},

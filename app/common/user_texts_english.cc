@@ -99,6 +99,7 @@ constexpr TextTable kEnglishTexts = {
 
     {Text::HtmlFilesFilter, "HTML files (*.html)"},
     {Text::AllFilesFilter, "All files (*.*)"},
+    {Text::ReplacePageQuestion, "%1 already exists.\nDo you want to replace it?"},
 
     {Text::LoadingSettings, "Loading settings..."},
     {Text::SavingSettings, "Saving settings..."},

@@ -394,6 +394,21 @@ TEST_F(WindowTest, CreateWritesThePageFromTheBuiltInTemplateAndReportsIt) {
   // Copy path puts the page's path on the clipboard.
   PostMessageW(w.below(ids::kCopyPathButton), BM_CLICK, 0, 0);
   EXPECT_TRUE(waitFor([&] { return w.status() == said("路径已复制", "Path copied"); })) << w.status();
+
+  // The same name again, typed without its extension: the question is about
+  // the page that would be replaced, and No opens the dialog again.
+  PostMessageW(w.snapshot(ids::kCreateButton), BM_CLICK, 0, 0);
+  answerFileDialog(program, folder("out") + "\\tree");
+  HWND question = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (question = program.findWindow(L"#32770", true)) != nullptr; }));
+  EXPECT_NE(textOf(GetDlgItem(question, 0xFFFF)).find("tree.html"), std::string::npos);
+  PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(question); }));
+  HWND again = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (again = program.findWindow(L"#32770", true)) != nullptr; }));
+  PostMessageW(again, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(again) || !IsWindowVisible(again); }));
+  EXPECT_EQ(textOf(w.below(ids::kResultLabel)), result);
   PostMessageW(w.main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.exitStatus(), 0);
 }
