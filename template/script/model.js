@@ -2,7 +2,7 @@
 // read only after loading. An id may be a number or its decimal text.
 //
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
-// getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getPathToDir,
+// getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getDirTreeFileCount, getPathToDir,
 // getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
 // and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
@@ -11,7 +11,7 @@ import { splitRecordEntry } from './text.js';
 
 export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+  getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
   isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
@@ -148,41 +148,66 @@ export const {
 
   function getDirTreeSize(id, mode) {
     if (!folderRecord(id)) return 0;
+    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
+    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = createSubtreeCache();
+    return subtreeSum(id, treeSizeCaches[counted], function (folder) {
+      return folderBytes ? folderBytes.bytes(folder, counted) : getDirSize(folder);
+    });
+  }
+
+  // The file entries of a folder's whole subtree (names, so a file of
+  // several names counts at each), worked out once per folder.
+  let fileCountCache = null;
+
+  function getDirTreeFileCount(id) {
+    if (!folderRecord(id)) return 0;
+    if (!fileCountCache) fileCountCache = createSubtreeCache();
+    return subtreeSum(id, fileCountCache, function (folder) {
+      const record = folderRecord(folder);
+      return record ? record.length - 3 : 0;
+    });
+  }
+
+  function createSubtreeCache() {
+    return { sums: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
+  }
+
+  // The sum of own(folder) over a subtree, kept in the cache for every folder
+  // summed on the way. Post-order walk with an explicit stack, so deep trees
+  // cannot exhaust the call stack; a folder listed twice or in a cycle is
+  // counted once. The flat index is read directly: a list per folder would
+  // be garbage.
+  function subtreeSum(id, cache, own) {
     const start = Number(id);
     if (!Number.isInteger(start)) return 0;
-    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
-    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
-    const treeSizes = treeSizeCaches[counted].sizes;
-    const treeSizeState = treeSizeCaches[counted].state;  // 0 not seen, 1 entered, 2 done
+    const sums = cache.sums;
+    const state = cache.state;  // 0 not seen, 1 entered, 2 done
     subfolderIndex();
-    // Post-order walk with an explicit stack, so deep trees cannot exhaust the
-    // call stack; a folder listed twice or in a cycle is counted once. The
-    // flat index is read directly: a list per folder would be garbage.
     const pending = [start];
     while (pending.length > 0) {
       const current = pending[pending.length - 1];
       const first = subfolderStart[current];
       const end = subfolderStart[current + 1];
-      if (treeSizeState[current] === 0) {
-        treeSizeState[current] = 1;
+      if (state[current] === 0) {
+        state[current] = 1;
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
-          if (sub >= 0 && treeSizeState[sub] === 0) pending.push(sub);
+          if (sub >= 0 && state[sub] === 0) pending.push(sub);
         }
         continue;
       }
       pending.pop();
-      if (treeSizeState[current] === 1) {
-        let sum = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
+      if (state[current] === 1) {
+        let sum = own(current);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
-          if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
+          if (sub >= 0 && state[sub] === 2) sum += sums[sub];
         }
-        treeSizes[current] = sum;
-        treeSizeState[current] = 2;
+        sums[current] = sum;
+        state[current] = 2;
       }
     }
-    return treeSizes[start];
+    return sums[start];
   }
 
   // The parent of every folder by id; the root is its own parent. A folder in
@@ -217,7 +242,7 @@ export const {
 
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+    getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
     isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();

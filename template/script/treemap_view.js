@@ -2,20 +2,26 @@
 // folder and file sized by its bytes, in the listing's pane. It stands in
 // for the listing's table while it is open, and is drawn again whenever the
 // list pane shows another folder, changes size or changes colour scheme.
+// It follows the lists both ways: a click anywhere in a subfolder's area
+// zooms into that subfolder (the tree and breadcrumb follow, and zoom out
+// again), a click on a file of the folder selects its row in the listing;
+// a details line under the picture tells the shape pointed at, else the
+// file selected, else the folder. A double click opens a file's link.
 // Defines setUpTreemap(), called once by the start-up code.
 
 import { pageState } from './config.js';
-import { $, delegate, escapeHtml, measurePageStep, on } from './dom.js';
+import { $, $all, delegate, escapeHtml, measurePageStep, on } from './dom.js';
 import { downloadToFile } from './export.js';
 import { fileExtension, fileKindOf, folderColours, smallItemsColours } from './file_types.js';
-import { bytesToSize } from './format.js';
+import { bytesToSize, timestampToDate } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
-import { displaySeparator, folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
-import { expandToFolder } from './navigation.js';
+import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs, toDisplayPath } from './model.js';
+import { expandToFolder, folderIdOfPath } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
 import { describeTreemap, setUpTreemapKeys } from './treemap_text.js';
+import { folderHash, registerFolderView, setFolderHashView, writeHash } from './view_history.js';
 import { visibleNameText } from './visible_names.js';
 import { childRecountedBytes, fileSizeIn, recountedPositions, shownSizeMode } from './file_sizes.js';
 
@@ -32,6 +38,8 @@ const treemapSettings = {
 
 export let treemapOpen = false;
 let treemapDrawnFor = '';  // folder, size and scheme of the picture shown
+let treemapDrawnFolder = -1;
+let treemapChosen = null;  // { folder, entry } of the file selected in the folder drawn
 
 // ---- What the page shows now ----
 
@@ -132,15 +140,16 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       smallShown = true;
       const fill = smallItemsColours[scheme];
       const text = pageTexts.treemap.smallItems(cell.count);
-      parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-folder="' + cell.parent + '"',
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-type="small" data-folder="' +
+        cell.parent + '" data-size="' + cell.size + '" data-count="' + cell.count + '"',
         pageTexts.treemap.shapeTooltip(text, bytesToSize(cell.size), treemapShare(cell.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
     } else if (child.node !== null) {
       const name = getDirName(child.node);
       const size = getDirTreeSize(child.node);
       const fill = folderColours[scheme];
-      parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
-        '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
+      parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-type="folder" data-folder="' +
+        child.node + '" data-size="' + size + '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
         pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(size), treemapShare(size, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
@@ -150,9 +159,10 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       const plain = decodeHtmlText(name);
       const kind = fileKindOf(fileExtension(plain));
       kindBytes.set(kind, (kindBytes.get(kind) || 0) + child.size);
-      const fill = kind[scheme];
-      parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
-        '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
+      const fill = kind.colour;
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-type="' + kind.id +
+        '" data-folder="' + child.holder + '" data-entry="' + child.entry + '" data-size="' + child.size +
+        '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
         pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.size), treemapShare(child.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
@@ -162,9 +172,9 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       '" text-anchor="middle" fill="' + ink + '">' + escapeHtml(pageTexts.treemap.empty) + '</text>');
   }
   const legend = [...kindBytes.entries()].sort(function (a, b) { return b[1] - a[1]; })
-    .map(function (pair) { return { label: pair[0].label, fill: pair[0][scheme] }; });
-  legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme] });
-  if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme] });
+    .map(function (pair) { return { label: pair[0].label, fill: pair[0].colour, type: pair[0].id }; });
+  legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme], type: 'folder' });
+  if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme], type: 'small' });
   return { parts: parts, legend: legend };
 }
 
@@ -210,9 +220,12 @@ function treemapMarkup(folderId, width, height, saveRoom) {
   lines.forEach(function (line, n) {
     const y = mapHeight + n * lineHeight + 6;
     for (const placed of line) {
-      parts.push('<rect x="' + placed.x + '" y="' + y + '" width="10" height="10" fill="' + placed.entry.fill +
-        '" stroke="' + ink + '"/>' + '<text x="' + (placed.x + 14) + '" y="' + (y + 9) + '" fill="' + ink + '">' +
-        escapeHtml(placed.entry.label) + '</text>');
+      // Pointing at an entry lights its shapes up; the clear rect takes the pointer over the label.
+      const room = 16 + placed.entry.label.length * treemapSettings.charWidth;
+      parts.push('<g class="treemap_legend_entry" data-type="' + placed.entry.type + '"><rect x="' + placed.x + '" y="' + (y - 3) +
+        '" width="' + room.toFixed(1) + '" height="16" fill="transparent"/><rect x="' + placed.x + '" y="' + y +
+        '" width="10" height="10" fill="' + placed.entry.fill + '" stroke="' + ink + '"/>' + '<text x="' + (placed.x + 14) +
+        '" y="' + (y + 9) + '" fill="' + ink + '">' + escapeHtml(placed.entry.label) + '</text></g>');
     }
   });
   parts.push('</g>');
@@ -240,13 +253,18 @@ function drawTreemap() {
     holder.id = 'treemap';
     holder.className = 'treemap';
     holder.innerHTML = '<div class="treemap_area"></div><div class="treemap_save">' + escapeHtml(pageTexts.treemap.savePicture) +
-        '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>';
+        '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>' +
+        '<div class="treemap_details" role="status"></div>';
     list.appendChild(holder);
+  }
+  if (folderId !== treemapDrawnFolder) {
+    treemapDrawnFolder = folderId;
+    treemapChosen = null;
   }
   const area = $('.treemap_area', holder);
   list.scrollTop = 0;
   const width = Math.max(0, Math.floor(list.clientWidth));
-  const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
+  const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop - $('.treemap_details', holder).offsetHeight));
   // The buttons' width depends on the fonts of the browser.
   const saveRoom = $('.treemap_save', holder).offsetWidth + 12;
   const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme() + ' ' + shownSizeMode();
@@ -254,49 +272,119 @@ function drawTreemap() {
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
   describeTreemap(holder);
+  markChosenShape(holder);
+  showTreemapDetails(null);
+}
+
+// ---- The details line ----
+
+function shapeSize(shape) {
+  return Number(shape.getAttribute('data-size')) || 0;
+}
+
+// The line's text for a shape (or for the folder drawn, shape null).
+function treemapDetailsText(shape) {
+  const folderId = treemapDrawnFolder;
+  const total = getDirTreeSize(folderId);
+  const details = pageTexts.treemap.details;
+  if (!shape) return details(treemapDisplayPath(folderId), bytesToSize(total), treemapShare(total, total), timestampToDate(getDirModified(folderId)));
+  const kind = shape.getAttribute('data-kind');
+  const size = bytesToSize(shapeSize(shape));
+  const share = treemapShare(shapeSize(shape), total);
+  if (kind === 'small') return details(pageTexts.treemap.smallItems(Number(shape.getAttribute('data-count'))), size, share, '');
+  const holder = Number(shape.getAttribute('data-folder'));
+  const modified = kind === 'folder' ? getDirModified(holder)
+    : splitRecordEntry(String(folderRecord(holder)[Number(shape.getAttribute('data-entry'))]))[2];
+  return details(shape.getAttribute('data-path'), size, share, timestampToDate(modified));
+}
+
+// The shape pointed at or in focus; null: the file chosen, else the folder.
+function showTreemapDetails(shape) {
+  const line = $('#treemap .treemap_details');
+  if (!line) return;
+  const text = treemapDetailsText(shape || chosenShape());
+  line.textContent = text;
+  line.title = text;
+}
+
+function chosenShape() {
+  if (!treemapChosen) return null;
+  return $('#treemap rect[data-kind="file"][data-folder="' + treemapChosen.folder + '"][data-entry="' + treemapChosen.entry + '"]');
+}
+
+function markChosenShape(holder) {
+  for (const shape of $all('rect.treemap_chosen', holder)) shape.classList.remove('treemap_chosen');
+  const shape = chosenShape();
+  if (shape) shape.classList.add('treemap_chosen');
+}
+
+// Pointing at a legend entry lights up the shapes of its kind.
+function lightUpType(type) {
+  const svg = $('#treemap .treemap_area svg');
+  if (!svg) return;
+  svg.classList.toggle('treemap_dimmed', type !== null);
+  for (const shape of $all('rect[data-kind]', svg)) shape.classList.toggle('treemap_lit', shape.getAttribute('data-type') === type);
 }
 
 // ---- Acting on the picture ----
 
-export function setTreemapOpen(open) {
+// open: shown or not; quiet: the caller writes the hash (another view
+// takes the pane, or the browser's own entry is being shown).
+export function setTreemapOpen(open, quiet) {
   treemapOpen = open;
   treemapDrawnFor = '';
+  setFolderHashView(open ? 'treemap' : '');
   const button = $('#view_treemap');
   button.setAttribute('aria-pressed', open ? 'true' : 'false');
   $('#list_container').classList.toggle('treemap_open', open);
   drawTreemap();
+  if (!quiet && pageState.selectedFolderId !== '-1') writeHash(folderHash(pageState.currentDir));
 }
 
-// The file's row in the listing, highlighted and scrolled into view.
-function selectListedFile(name) {
+// The file's row in the listing, highlighted (and scrolled to, for when
+// the listing is shown again).
+function selectListedFile(folderId, entry) {
   const view = pageState.currentView;
   for (let i = 0; i < view.length; i++) {
-    if (view[i].type === 'file' && view[i].name === name) {
+    if (view[i].type === 'file' && view[i].folderId === folderId && view[i].position === entry - 1) {
       if (pageState.listTable) pageState.listTable.markRow(i, 'treemap_selected');
       return;
     }
   }
 }
 
+// The subfolder of the folder drawn whose area holds the given folder.
+function zoomTarget(folderId) {
+  const way = getPathToDir(folderId).map(Number);
+  const at = way.indexOf(treemapDrawnFolder);
+  return at >= 0 && at < way.length - 1 ? way[at + 1] : folderId;
+}
+
 function treemapClicked(event, shape) {
   event.preventDefault();
   const kind = shape.getAttribute('data-kind');
   const folderId = Number(shape.getAttribute('data-folder'));
-  if (kind === 'folder' || (kind === 'small' && folderId !== treemapFolderShown())) {
-    expandToFolder(folderId);
+  if (kind === 'folder' || folderId !== treemapDrawnFolder) {
+    expandToFolder(zoomTarget(folderId));
     return;
   }
   if (kind !== 'file') return;
+  const entry = Number(shape.getAttribute('data-entry'));
+  treemapChosen = { folder: folderId, entry: entry };
+  markChosenShape($('#treemap'));
+  showTreemapDetails(null);
+  selectListedFile(folderId, entry);
+}
+
+// A double click on a file of the folder follows its link, where files have links.
+function treemapDoubleClicked(event, shape) {
+  const folderId = Number(shape.getAttribute('data-folder'));
+  if (shape.getAttribute('data-kind') !== 'file' || folderId !== treemapDrawnFolder) return;
   const [name] = splitRecordEntry(String(folderRecord(folderId)[Number(shape.getAttribute('data-entry'))]));
   const link = document.createElement('span');
   link.innerHTML = buildFileLinkMarkup(name, getDirNameAndPath(folderId));
   const anchor = $('a', link);
-  if (anchor) {
-    anchor.click();
-    return;
-  }
-  setTreemapOpen(false);
-  selectListedFile(name);
+  if (anchor) anchor.click();
 }
 
 // ---- Saving the picture ----
@@ -338,7 +426,25 @@ export function setUpTreemap() {
   delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);
   delegate(list, 'click', '#treemap_save_png', saveTreemapPng);
   delegate(list, 'click', '#treemap rect[data-kind]', treemapClicked);
-  setUpTreemapKeys();
+  delegate(list, 'dblclick', '#treemap rect[data-kind]', treemapDoubleClicked);
+  delegate(list, 'mouseover', '#treemap rect[data-kind]', function (event, shape) { showTreemapDetails(shape); });
+  delegate(list, 'mouseover', '#treemap .treemap_legend_entry', function (event, entry) { lightUpType(entry.getAttribute('data-type')); });
+  on(list, 'mouseout', function (event) {
+    const target = event.target instanceof Element ? event.target : null;
+    const to = event.relatedTarget instanceof Element ? event.relatedTarget : null;
+    if (target && target.closest('#treemap rect[data-kind]') && !(to && to.closest('#treemap rect[data-kind]'))) showTreemapDetails(null);
+    if (target && target.closest('#treemap .treemap_legend_entry') && !(to && to.closest('#treemap .treemap_legend_entry'))) lightUpType(null);
+  });
+  setUpTreemapKeys(showTreemapDetails);
+  // Back and Forward (or the address) to a folder's picture.
+  registerFolderView('treemap', {
+    show: function (path) {
+      setFolderHashView('treemap');
+      expandToFolder(folderIdOfPath(path));
+      setTreemapOpen(true);
+    },
+    leave: function () { if (treemapOpen) setTreemapOpen(false, true); },
+  });
   // Every view replaces the list pane's content; the picture follows.
   new MutationObserver(function () {
     if (treemapOpen && !$('#treemap', list)) drawTreemap();

@@ -78,7 +78,7 @@ async function chooseSizeMode(p, mode) {
 // the marks' tooltips.
 async function sizeRows(p) {
   return p.$$eval('#files tbody tr', (rows) => rows.map((row) => {
-    const size = row.cells[row.cells.length - 2];
+    const size = row.querySelector('td.size');
     return {
       name: row.cells[0].querySelector('span.file, span.file_folder').textContent.trim(),
       text: size.textContent,

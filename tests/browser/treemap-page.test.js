@@ -121,10 +121,10 @@ test('clicks open folders and select files; the view stays open while navigating
   await p.click('#treeview a.dynatree-title >> text=share');
   await p.waitForSelector('#treemap svg');
 
-  // A file's rectangle closes the picture and selects the file's row.
+  // A file's rectangle selects the file's row, the picture staying open; closed, the listing shows it.
   await p.click(`#treemap rect[data-path=${JSON.stringify(`${root}/${hostile}`)}]`);
-  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'false');
-  assert.equal(await p.locator('#treemap').count(), 0);
+  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'true');
+  await p.click('#view_treemap');
   assert.deepEqual(await p.$$eval('#files tr.treemap_selected', (rows) => rows.map((r) => r.cells[0].textContent)), [hostile]);
 
   // Redrawn for a new size.
@@ -173,7 +173,7 @@ test('in a subfolder the parent entry stands above the picture and goes up, by m
   }
 });
 
-test('a file opens its link when file links are on', async () => {
+test('a double click on a file opens its link when file links are on', async () => {
   const p = await openPage(frame.browser, frame.page('linked.html', {
     name: '/srv/data', modified: 1589457600,
     files: [{ name: 'report.pdf', size: 4000, modified: 1589457000 }, { name: 'notes.txt', size: 1000, modified: 1589457000 }],
@@ -184,12 +184,12 @@ test('a file opens its link when file links are on', async () => {
     await p.evaluate(() => {
       HTMLAnchorElement.prototype.click = function () { window.followedLink = this.href; };
     });
-    await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+    await p.dblclick('#treemap rect[data-path="/srv/data/report.pdf"]');
     assert.strictEqual(await p.evaluate(() => window.followedLink), 'file:///srv/data/report.pdf');
     return;
   }
   const opened = p.waitForRequest((r) => r.url().endsWith('/srv/data/report.pdf'));
-  await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+  await p.dblclick('#treemap rect[data-path="/srv/data/report.pdf"]');
   await opened;
 });
 
