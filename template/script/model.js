@@ -147,41 +147,34 @@ export const {
   }
 
   function getDirTreeSize(id, mode) {
-    if (!folderRecord(id)) return 0;
-    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
-    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = createSubtreeCache();
-    return subtreeSum(id, treeSizeCaches[counted], function (folder) {
-      return folderBytes ? folderBytes.bytes(folder, counted) : getDirSize(folder);
-    });
+    const cache = subtreeCache(id, mode);
+    return cache ? cache.sizes[Number(id)] : 0;
   }
 
   // The file entries of a folder's whole subtree (names, so a file of
-  // several names counts at each), worked out once per folder.
-  let fileCountCache = null;
-
+  // several names counts at each), counted on the walk that sums its size.
   function getDirTreeFileCount(id) {
-    if (!folderRecord(id)) return 0;
-    if (!fileCountCache) fileCountCache = createSubtreeCache();
-    return subtreeSum(id, fileCountCache, function (folder) {
-      const record = folderRecord(folder);
-      return record ? record.length - 3 : 0;
-    });
+    const cache = subtreeCache(id);
+    return cache ? cache.files[Number(id)] : 0;
   }
 
-  function createSubtreeCache() {
-    return { sums: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
-  }
-
-  // The sum of own(folder) over a subtree, kept in the cache for every folder
-  // summed on the way. Post-order walk with an explicit stack, so deep trees
-  // cannot exhaust the call stack; a folder listed twice or in a cycle is
-  // counted once. The flat index is read directly: a list per folder would
-  // be garbage.
-  function subtreeSum(id, cache, own) {
+  // The cache of a size mode with the folder's subtree summed, or null for
+  // no folder. Post-order walk with an explicit stack, so deep trees cannot
+  // exhaust the call stack; a folder listed twice or in a cycle is counted
+  // once. The flat index is read directly: a list per folder would be garbage.
+  function subtreeCache(id, mode) {
+    if (!folderRecord(id)) return null;
     const start = Number(id);
-    if (!Number.isInteger(start)) return 0;
-    const sums = cache.sums;
+    if (!Number.isInteger(start)) return null;
+    const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
+    if (!treeSizeCaches[counted]) {
+      treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), files: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
+    }
+    const cache = treeSizeCaches[counted];
+    const sizes = cache.sizes;
+    const files = cache.files;
     const state = cache.state;  // 0 not seen, 1 entered, 2 done
+    if (state[start] === 2) return cache;
     subfolderIndex();
     const pending = [start];
     while (pending.length > 0) {
@@ -198,16 +191,22 @@ export const {
       }
       pending.pop();
       if (state[current] === 1) {
-        let sum = own(current);
+        let size = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
+        const record = folderRecord(current);
+        let count = record ? record.length - 3 : 0;
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
-          if (sub >= 0 && state[sub] === 2) sum += sums[sub];
+          if (sub >= 0 && state[sub] === 2) {
+            size += sizes[sub];
+            count += files[sub];
+          }
         }
-        sums[current] = sum;
+        sizes[current] = size;
+        files[current] = count;
         state[current] = 2;
       }
     }
-    return sums[start];
+    return cache;
   }
 
   // The parent of every folder by id; the root is its own parent. A folder in

@@ -15,11 +15,13 @@ export function shareText(size, whole) {
   return share === 0 ? '0%' : share < 0.001 ? '<0.1%' : (100 * share).toFixed(1) + '%';
 }
 
-// The bar is as long as the share itself, so bars compare across folders.
+// The bar is as long as the share itself, so bars compare across folders;
+// the style sheet draws it from --share (no elements of its own, which
+// long lists scrolled fast would feel).
 export function shareCell(size, whole, tooltip) {
   const percent = shareText(size, whole);
-  return '<td class="share" title="' + escapeHtml(tooltip(percent)) + '"><span class="share_bar" aria-hidden="true">' +
-      '<span style="width:' + (100 * sizeShare(size, whole)).toFixed(1) + '%"></span></span>' + percent + '</td>';
+  return '<td class="share" style="--share:' + (100 * sizeShare(size, whole)).toFixed(1) + '%" title="' +
+      escapeHtml(tooltip(percent)) + '">' + percent + '</td>';
 }
 
 // sizeOf(i): the size of row i; a share sorts as its size does.

@@ -52,7 +52,7 @@ async function table(p) {
     const count = row.querySelector('td.count');
     return {
       cells: Array.from(row.cells, (c) => c.textContent.trim()),
-      bar: share ? parseFloat(share.querySelector('.share_bar > span').style.width) : null,
+      bar: share ? parseFloat(share.style.getPropertyValue('--share')) : null,
       share: share ? share.title : null,
       count: count ? count.textContent : null,
     };
