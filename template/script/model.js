@@ -4,7 +4,7 @@
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
 // getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getDirTreeFileCount, getPathToDir,
 // getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-// and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
+// countElsewhereBytesWith, and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
 import { numDirs, sourceRoot } from './config.js';
 import { splitRecordEntry } from './text.js';
@@ -12,7 +12,7 @@ import { splitRecordEntry } from './text.js';
 export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
   getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-  isPosixSnapshot, displaySeparator, toDisplayPath,
+  countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
   function folderRecord(id) {
@@ -146,6 +146,15 @@ export const {
     for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
   }
 
+  // What a folder's subtree holds beyond its records here (elsewhere(id,
+  // mode): bytes), as where the subtree is on a page of its own.
+  let elsewhereBytes = null;
+
+  function countElsewhereBytesWith(elsewhere) {
+    elsewhereBytes = elsewhere;
+    for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
+  }
+
   function getDirTreeSize(id, mode) {
     const cache = subtreeCache(id, mode);
     return cache ? cache.sizes[Number(id)] : 0;
@@ -192,6 +201,7 @@ export const {
       pending.pop();
       if (state[current] === 1) {
         let size = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
+        if (elsewhereBytes) size += elsewhereBytes(current, counted);
         const record = folderRecord(current);
         let count = record ? record.length - 3 : 0;
         for (let i = first; i < end; i++) {
@@ -242,6 +252,6 @@ export const {
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
     getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-    isPosixSnapshot, displaySeparator, toDisplayPath,
+    countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();
