@@ -147,11 +147,14 @@ export const {
   }
 
   // What a folder's subtree holds beyond its records here (elsewhere(id,
-  // mode): bytes), as where the subtree is on a page of its own.
+  // mode): bytes; elsewhereFiles(id): file entries), as where the subtree is
+  // on a page of its own.
   let elsewhereBytes = null;
+  let elsewhereFileCount = null;
 
-  function countElsewhereBytesWith(elsewhere) {
+  function countElsewhereBytesWith(elsewhere, elsewhereFiles) {
     elsewhereBytes = elsewhere;
+    elsewhereFileCount = elsewhereFiles || null;
     for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
   }
 
@@ -204,6 +207,7 @@ export const {
         if (elsewhereBytes) size += elsewhereBytes(current, counted);
         const record = folderRecord(current);
         let count = record ? record.length - 3 : 0;
+        if (elsewhereFileCount) count += elsewhereFileCount(current);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
           if (sub >= 0 && state[sub] === 2) {
