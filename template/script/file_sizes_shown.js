@@ -6,7 +6,7 @@
 //
 // Interface: fileMarksMarkup(folderId, position, lengthText),
 // sameFolderMarkup(folderId, linkMarkup), sameFolderPathText(id),
-// folderTreeSizeText(id), folderTreeTooltip(id), sizeHeadingTooltip(), exactBytes(bytes),
+// folderTreeSizeText(id), folderTreeTooltip(id, sizeText), sizeHeadingTooltip(), exactBytes(bytes),
 // countedFileBytes(items), exportItemSize(item, mode).
 
 import { escapeHtml } from './dom.js';
@@ -59,8 +59,10 @@ export function folderTreeSizeText(id) {
   return bytesToSize(getDirTreeSize(id));
 }
 
-export function folderTreeTooltip(id) {
-  const size = folderTreeSizeText(id);
+// sizeText: folderTreeSizeText(id) where the caller has it already (a big
+// tree makes many entries at once, and the size's text is the dear part).
+export function folderTreeTooltip(id, sizeText) {
+  const size = sizeText === undefined ? folderTreeSizeText(id) : sizeText;
   const target = sameFolderTarget(id);
   return target < 0 ? size : size + '\n' + pageTexts.sizes.sameFolderTooltip(sameFolderPathText(target));
 }

@@ -99,8 +99,8 @@ export const { setUpSizes } = (function () {
     const pending = folderTree.getRoot().children.slice();
     while (pending.length > 0) {
       const node = pending.pop();
-      node.tooltip = folderTreeTooltip(node.key);
       node.aside = folderTreeSizeText(node.key);
+      node.tooltip = folderTreeTooltip(node.key, node.aside);
       const link = node.row ? node.row.querySelector('a.dynatree-title') : null;
       if (link) link.title = node.tooltip;
       const aside = node.row ? node.row.querySelector('.dynatree-aside') : null;

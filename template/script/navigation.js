@@ -18,8 +18,9 @@ function rootTreeTitle() {
 }
 
 function folderTreeEntry(id) {
+  const size = folderTreeSizeText(id);
   return { title: visibleNameMarkup(getDirName(id)), key: String(id), isFolder: true, isLazy: true,
-    tooltip: folderTreeTooltip(id), aside: folderTreeSizeText(id) };
+    tooltip: folderTreeTooltip(id, size), aside: size };
 }
 
 // Adds an entry for each subfolder of node's folder. Each new entry is
