@@ -6,20 +6,24 @@
 // zooms into that subfolder (the tree and breadcrumb follow, and zoom out
 // again), a click on a file of the folder selects its row in the listing;
 // a details line under the picture tells the shape pointed at, else the
-// file selected, else the folder. A double click opens a file's link.
+// file selected, else the folder (treemap_details.js). A double click opens
+// a file's link.
 // Defines setUpTreemap(), called once by the start-up code.
 
 import { pageState } from './config.js';
-import { $, $all, delegate, escapeHtml, measurePageStep, on } from './dom.js';
+import { $, delegate, escapeHtml, measurePageStep, on } from './dom.js';
 import { downloadToFile } from './export.js';
 import { fileExtension, fileKindOf, folderColours, smallItemsColours } from './file_types.js';
-import { bytesToSize, timestampToDate } from './format.js';
+import { bytesToSize } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
-import { displaySeparator, folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs, toDisplayPath } from './model.js';
+import { folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs } from './model.js';
 import { expandToFolder, folderIdOfPath } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
+import {
+  chooseTreemapFile, lightUpType, markChosenShape, noteFolderDrawn, showTreemapDetails, treemapDisplayPath, treemapFolderDrawn, treemapShare,
+} from './treemap_details.js';
 import { describeTreemap, setUpTreemapKeys } from './treemap_text.js';
 import { folderHash, registerFolderView, setFolderHashView, writeHash } from './view_history.js';
 import { visibleNameText } from './visible_names.js';
@@ -38,8 +42,6 @@ const treemapSettings = {
 
 export let treemapOpen = false;
 let treemapDrawnFor = '';  // folder, size and scheme of the picture shown
-let treemapDrawnFolder = -1;
-let treemapChosen = null;  // { folder, entry } of the file selected in the folder drawn
 
 // ---- What the page shows now ----
 
@@ -50,13 +52,6 @@ function treemapFolderShown() {
 
 function treemapDarkScheme() {
   return document.documentElement.classList.contains('theme-dark');
-}
-
-// A folder's or file's path the way the listing and the export show it.
-function treemapDisplayPath(folderId, name) {
-  const folder = decodeHtmlText(toDisplayPath(getDirNameAndPath(folderId)));
-  if (name === undefined) return folder;
-  return folder + (folder.endsWith(displaySeparator) ? '' : displaySeparator) + decodeHtmlText(name);
 }
 
 // The children of a folder for the layout: subfolders by their subtree
@@ -110,10 +105,6 @@ function treemapLabel(text, x, y, room, fill) {
   const shown = text.length > chars ? text.substring(0, chars - 1) + '…' : text;
   return '<text x="' + (x + 3).toFixed(1) + '" y="' + (y + 11).toFixed(1) + '" fill="' + treemapLabelColour(fill) + '">' +
       escapeHtml(shown) + '</text>';
-}
-
-function treemapShare(size, total) {
-  return total > 0 ? (100 * size / total).toFixed(1) + '%' : '0%';
 }
 
 function treemapRect(cell, fill, stroke, attributes, tooltip) {
@@ -257,10 +248,7 @@ function drawTreemap() {
         '<div class="treemap_details" role="status"></div>';
     list.appendChild(holder);
   }
-  if (folderId !== treemapDrawnFolder) {
-    treemapDrawnFolder = folderId;
-    treemapChosen = null;
-  }
+  noteFolderDrawn(folderId);
   const area = $('.treemap_area', holder);
   list.scrollTop = 0;
   const width = Math.max(0, Math.floor(list.clientWidth));
@@ -274,56 +262,6 @@ function drawTreemap() {
   describeTreemap(holder);
   markChosenShape(holder);
   showTreemapDetails(null);
-}
-
-// ---- The details line ----
-
-function shapeSize(shape) {
-  return Number(shape.getAttribute('data-size')) || 0;
-}
-
-// The line's text for a shape (or for the folder drawn, shape null).
-function treemapDetailsText(shape) {
-  const folderId = treemapDrawnFolder;
-  const total = getDirTreeSize(folderId);
-  const details = pageTexts.treemap.details;
-  if (!shape) return details(treemapDisplayPath(folderId), bytesToSize(total), treemapShare(total, total), timestampToDate(getDirModified(folderId)));
-  const kind = shape.getAttribute('data-kind');
-  const size = bytesToSize(shapeSize(shape));
-  const share = treemapShare(shapeSize(shape), total);
-  if (kind === 'small') return details(pageTexts.treemap.smallItems(Number(shape.getAttribute('data-count'))), size, share, '');
-  const holder = Number(shape.getAttribute('data-folder'));
-  const modified = kind === 'folder' ? getDirModified(holder)
-    : splitRecordEntry(String(folderRecord(holder)[Number(shape.getAttribute('data-entry'))]))[2];
-  return details(shape.getAttribute('data-path'), size, share, timestampToDate(modified));
-}
-
-// The shape pointed at or in focus; null: the file chosen, else the folder.
-function showTreemapDetails(shape) {
-  const line = $('#treemap .treemap_details');
-  if (!line) return;
-  const text = treemapDetailsText(shape || chosenShape());
-  line.textContent = text;
-  line.title = text;
-}
-
-function chosenShape() {
-  if (!treemapChosen) return null;
-  return $('#treemap rect[data-kind="file"][data-folder="' + treemapChosen.folder + '"][data-entry="' + treemapChosen.entry + '"]');
-}
-
-function markChosenShape(holder) {
-  for (const shape of $all('rect.treemap_chosen', holder)) shape.classList.remove('treemap_chosen');
-  const shape = chosenShape();
-  if (shape) shape.classList.add('treemap_chosen');
-}
-
-// Pointing at a legend entry lights up the shapes of its kind.
-function lightUpType(type) {
-  const svg = $('#treemap .treemap_area svg');
-  if (!svg) return;
-  svg.classList.toggle('treemap_dimmed', type !== null);
-  for (const shape of $all('rect[data-kind]', svg)) shape.classList.toggle('treemap_lit', shape.getAttribute('data-type') === type);
 }
 
 // ---- Acting on the picture ----
@@ -356,7 +294,7 @@ function selectListedFile(folderId, entry) {
 // The subfolder of the folder drawn whose area holds the given folder.
 function zoomTarget(folderId) {
   const way = getPathToDir(folderId).map(Number);
-  const at = way.indexOf(treemapDrawnFolder);
+  const at = way.indexOf(treemapFolderDrawn());
   return at >= 0 && at < way.length - 1 ? way[at + 1] : folderId;
 }
 
@@ -364,22 +302,20 @@ function treemapClicked(event, shape) {
   event.preventDefault();
   const kind = shape.getAttribute('data-kind');
   const folderId = Number(shape.getAttribute('data-folder'));
-  if (kind === 'folder' || folderId !== treemapDrawnFolder) {
+  if (kind === 'folder' || folderId !== treemapFolderDrawn()) {
     expandToFolder(zoomTarget(folderId));
     return;
   }
   if (kind !== 'file') return;
   const entry = Number(shape.getAttribute('data-entry'));
-  treemapChosen = { folder: folderId, entry: entry };
-  markChosenShape($('#treemap'));
-  showTreemapDetails(null);
+  chooseTreemapFile(folderId, entry);
   selectListedFile(folderId, entry);
 }
 
 // A double click on a file of the folder follows its link, where files have links.
 function treemapDoubleClicked(event, shape) {
   const folderId = Number(shape.getAttribute('data-folder'));
-  if (shape.getAttribute('data-kind') !== 'file' || folderId !== treemapDrawnFolder) return;
+  if (shape.getAttribute('data-kind') !== 'file' || folderId !== treemapFolderDrawn()) return;
   const [name] = splitRecordEntry(String(folderRecord(folderId)[Number(shape.getAttribute('data-entry'))]));
   const link = document.createElement('span');
   link.innerHTML = buildFileLinkMarkup(name, getDirNameAndPath(folderId));
