@@ -34,8 +34,8 @@ export function chooseTreemapFile(folderId, entry) {
   showTreemapDetails(null);
 }
 
-export // A folder's or file's path the way the listing and the export show it.
-function treemapDisplayPath(folderId, name) {
+// A folder's or file's path the way the listing and the export show it.
+export function treemapDisplayPath(folderId, name) {
   const folder = decodeHtmlText(toDisplayPath(getDirNameAndPath(folderId)));
   if (name === undefined) return folder;
   return folder + (folder.endsWith(displaySeparator) ? '' : displaySeparator) + decodeHtmlText(name);
