@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "page/page_writer.h"
+#include "platform/alongside.h"
+#include "platform/background_free.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
 #include "snapshot/ncdu_export.h"
@@ -110,7 +112,8 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  const JobSummary summary = summaryOf(settings, scan);
+  // Counted while the page is written: both only read the records.
+  std::future<JobSummary> summary = platform::startAlongside([&] { return summaryOf(settings, scan); });
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
                                       : writePage(scan, settings.scan, settings.page,
@@ -133,8 +136,10 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
     const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
     if (exported != JobOutcome::Written) return exported;
   }
-  // The records are done with before the browser starts.
-  std::vector<FolderRecord>().swap(scan.folders);
+  // The records are done with before the browser starts, and go while the
+  // job ends.
+  const JobSummary counted = summary.get();
+  platform::freeInBackground(std::move(scan.folders));
 
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);
@@ -144,7 +149,7 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
-  notifier.notifyWritten(summary);
+  notifier.notifyWritten(counted);
   return JobOutcome::Written;
 }
 
