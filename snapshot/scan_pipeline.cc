@@ -21,6 +21,7 @@
 #include "platform/descriptors.h"
 #include "platform/memory_release.h"
 #include "platform/paths.h"
+#include "snapshot/byte_sum.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
 #include "snapshot/worker_pool.h"
@@ -127,13 +128,6 @@ struct FolderNode {
     return failure ? *failure : none;
   }
 };
-
-// Stops at the largest value rather than wrap, as the totals do; so the
-// order in which sizes are added does not change the sum.
-std::uint64_t plusSaturating(std::uint64_t sum, std::uint64_t bytes) {
-  return bytes > std::numeric_limits<std::uint64_t>::max() - sum ? std::numeric_limits<std::uint64_t>::max()
-                                                                 : sum + bytes;
-}
 
 void destroyTree(std::unique_ptr<FolderNode> root) {
   // A tree thousands of levels deep would overflow the stack if each node
