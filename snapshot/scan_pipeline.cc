@@ -1041,7 +1041,8 @@ ScanResult Pipeline::run() {
       folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
       entered_.emplace(Id{root->device, root->inode}, 0);
       walked = !cancelled() && walk();
-      std::unordered_map<Id, std::uint32_t, IdHash>().swap(entered_);  // not needed any more
+      // Not needed any more; a node each, freed on a thread of its own.
+      platform::freeInBackground(std::move(entered_));
     } catch (...) {
       // Like a failure in a task: it ends the scan.
       std::lock_guard<std::mutex> lock(mutex_);
