@@ -145,7 +145,10 @@ std::pair<std::int64_t, std::string> onDiskEntries(const std::vector<FolderRecor
   });
   std::string out = dense ? "\"onDiskDense\":[" : "\"onDisk\":[";
   out.reserve(out.size() + (dense ? all.denseLength : all.sparseLengths[best]) + 1);
-  for (const std::string& text : texts) out.append(out.back() == '[' && !text.empty() ? text.substr(1) : text);
+  for (std::string& text : texts) {
+    out.append(text, out.back() == '[' && !text.empty() ? 1 : 0);
+    std::string().swap(text);  // the whole text is not held twice
+  }
   out += ']';
   return {unit, out};
 }
