@@ -939,6 +939,7 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   const bool summedAlready = enteredLinks.empty();
   const std::uint64_t bytesBefore = bytesKept_;
   std::size_t keptMet = 0;
+  std::size_t keptSummed = 0;  // of those, the ones bytesKept_ holds
   for (std::size_t k = 0; k < metCount; ++k) {
     const std::uint32_t met = allKept ? static_cast<std::uint32_t>(k) : rare.met[k];
     const bool dropped = (met & FolderNode::kDropped) != 0;
@@ -954,12 +955,9 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
         bytesKept_ = plusSaturating(bytesKept_, static_cast<std::uint64_t>(node->files[index].size()));
     }
     if (pacer_.isReportDue()) {
-      if (summedAlready) {
-        // The kept files met so far are the first ones.
-        bytesKept_ = bytesBefore;
-        for (std::size_t j = 0; j < keptMet; ++j) {
-          bytesKept_ = plusSaturating(bytesKept_, static_cast<std::uint64_t>(node->files[j].size()));
-        }
+      // The kept files met so far are the first ones.
+      for (; summedAlready && keptSummed < keptMet; ++keptSummed) {
+        bytesKept_ = plusSaturating(bytesKept_, static_cast<std::uint64_t>(node->files[keptSummed].size()));
       }
       const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
       progress_.reportProgress(
