@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "job/split_pages.h"
 #include "page/page_writer.h"
-#include "platform/alongside.h"
 #include "platform/background_free.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
@@ -112,12 +112,14 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  // Counted while the page is written: both only read the records.
-  std::future<JobSummary> summary = platform::startAlongside([&] { return summaryOf(settings, scan); });
+  JobSummary summary = summaryOf(settings, scan);
+  PageSources sources;
+  sources.program = options.program;
+  sources.templatePath = options.templatePath;
+  sources.now = options.now;
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
-                                      : writePage(scan, settings.scan, settings.page,
-                                                  {options.program, options.templatePath, options.now}, progress);
+                                      : writeSnapshotPages(scan, settings, sources, progress, summary);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;
@@ -138,7 +140,6 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   // The records are done with before the browser starts, and go while the
   // job ends.
-  const JobSummary counted = summary.get();
   platform::freeInBackground(std::move(scan.folders));
 
   if (settings.openInBrowser) {
@@ -149,7 +150,7 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (!scan.unmatchedExcludePatterns.empty()) notifier.notifyUnmatchedPatterns(scan.unmatchedExcludePatterns);
   if (scan.unreadableItems > 0) notifier.notifyUnreadItems(scan.unreadableItems);
-  notifier.notifyWritten(counted);
+  notifier.notifyWritten(summary);
   return JobOutcome::Written;
 }
 

@@ -48,9 +48,10 @@ std::optional<std::string> loadTemplate(const PageSources& sources) {
 // The notes that follow the records (what the snapshot lacks, sizes on
 // disk), made on a thread of their own while the records are written: they
 // read the same records, and would otherwise add their time to the job's.
-std::future<std::string> notesAlongside(const ScanResult& scan, const ScanSettings& scanSettings) {
-  return platform::startAlongside([&scan, &scanSettings] {
-    return scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders);
+std::future<std::string> notesAlongside(const ScanResult& scan, const ScanSettings& scanSettings,
+                                        const std::string& dataBlocks) {
+  return platform::startAlongside([&scan, &scanSettings, &dataBlocks] {
+    return scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders) + dataBlocks;
   });
 }
 
@@ -91,7 +92,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  const SnapshotTotals totals = sources.headerTotals ? *sources.headerTotals : snapshotTotals(scan.folders);
   // The page's own totals (each shared file once): the front end shows
   // them once the page is written.
   progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
@@ -105,6 +106,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  std::future<std::string> notes = notesAlongside(scan, scanSettings);
+  std::future<std::string> notes = notesAlongside(scan, scanSettings, sources.dataBlocks);
   return writeFilledPage(settings.outputFile, scan.folders, page, notes, progress);
 }
