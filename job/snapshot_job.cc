@@ -9,6 +9,7 @@
 
 #include "job/split_pages.h"
 #include "page/page_writer.h"
+#include "platform/background_free.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
 #include "snapshot/ncdu_export.h"
@@ -137,8 +138,9 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
     const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
     if (exported != JobOutcome::Written) return exported;
   }
-  // The records are done with before the browser starts.
-  std::vector<FolderRecord>().swap(scan.folders);
+  // The records are done with before the browser starts, and go while the
+  // job ends.
+  platform::freeInBackground(std::move(scan.folders));
 
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);

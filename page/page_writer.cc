@@ -1,10 +1,13 @@
 #include "page/page_writer.h"
 
+#include <future>
+
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
 #include "page/size_data.h"
 #include "page/template_text.h"
+#include "platform/alongside.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/program_resource.h"
@@ -48,10 +51,21 @@ std::optional<std::string> loadTemplate(const PageSources& sources) {
   return std::nullopt;
 }
 
+// The notes that follow the records (what the snapshot lacks, sizes on
+// disk), made on a thread of their own while the records are written: they
+// read the same records, and would otherwise add their time to the job's.
+std::future<std::string> notesAlongside(const ScanResult& scan, const ScanSettings& scanSettings,
+                                        const std::string& dataBlocks) {
+  return platform::startAlongside([&scan, &scanSettings, &dataBlocks] {
+    return scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders) + dataBlocks;
+  });
+}
+
 // Writes the page completely to a temporary file and puts it in place of
-// outputFile, or leaves outputFile as it was.
+// outputFile, or leaves outputFile as it was. The notes go before the
+// tail's last "</body>".
 PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector<FolderRecord>& content,
-                                const FilledTemplate& page, JobProgress& progress) {
+                                const FilledTemplate& page, std::future<std::string>& notes, JobProgress& progress) {
   auto notWritten = [](const platform::OutputStatus& step) {
     return PageWriteResult{Outcome::NotWritten, step.error().description, step.error()};
   };
@@ -66,7 +80,7 @@ PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector
     case RecordsOutcome::Cancelled: break;
     case RecordsOutcome::Complete:
       if (!progress.isCancelled()) {
-        step = file.write(page.tail);
+        step = file.write(withScanNotes(page.tail, notes.get()));
         if (step) step = file.commit();
         if (!step) return notWritten(step);
         return {Outcome::Written, {}, {}};
@@ -98,7 +112,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
-                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
-  return writeFilledPage(settings.outputFile, scan.folders, page, progress);
+  std::future<std::string> notes = notesAlongside(scan, scanSettings, sources.dataBlocks);
+  return writeFilledPage(settings.outputFile, scan.folders, page, notes, progress);
 }
