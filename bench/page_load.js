@@ -11,9 +11,12 @@
 // cost), each the median of several runs that take turns with each other; the
 // time from a click until the first rows are painted for opening the folder
 // of 100,000 files and for sorting it by each column; the frames a second
-// while scrolling it; the slowest ordinary click and the JS heap. The
-// references of the same page and run: building one table of 100 rows, and
-// sorting 100,000 numbers.
+// while scrolling it; the slowest ordinary click, the JS heap (Chromium
+// alone tells it) and the tab's memory as the system sees it (every engine).
+// The references of the same page and run: building one table of 100 rows,
+// and sorting 100,000 numbers. Any count of files can be asked for (say
+// 5000000 or 10000000: some 250 and 500 MB of page, written in the system's
+// temporary folder and removed afterwards).
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [--engine=NAME,...] [--runs=N]
 //       [--baseline=TEMPLATE.html] [FILES | PAGE.html ...]
@@ -28,7 +31,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {
   benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle,
-  timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, references, formatMB,
+  timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, tabMemoryMB, references, formatMB,
 } = require('./page_browser');
 const { writeRecords, writeSyntheticPage } = require('./synthetic_pages');
 
@@ -50,24 +53,33 @@ function pages(dir, fileCount, baseline) {
   const made = { viewer, reference, counts, bytes: fs.statSync(viewer).size };
   if (baseline) {
     made.baseline = path.join(dir, `baseline-${fileCount}.html`);
-    writeSyntheticPage(made.baseline, shape, {}, fs.readFileSync(baseline, 'utf8'));
+    // As the older writer that went with it wrote the records: in one script.
+    writeSyntheticPage(made.baseline, shape, {}, fs.readFileSync(baseline, 'utf8'), { scriptBlocks: false });
   }
   return made;
 }
 
-const headingSorted = (column, cls) => `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`;
+// The sort a column heading shows ("headerSortUp", "headerSortDown" or "").
+const headingSort = (page, column) => page.evaluate((n) => {
+  const th = document.querySelector(`#files thead th:nth-child(${n})`);
+  return th.classList.contains('headerSortUp') ? 'headerSortUp' : th.classList.contains('headerSortDown') ? 'headerSortDown' : '';
+}, column);
 
-// The folder of 100,000 files: shown, sorted by each column (the first click
-// sorts descending; Name is clicked twice), scrolled.
+// The folder of 100,000 files: shown, sorted by each column (Name is clicked
+// twice), scrolled. A click turns the column's sort around, or sorts by it;
+// the listing keeps the reader's sort from folder to folder, so where a
+// column starts is read first.
 async function bigFolder(page) {
   const result = {};
   result['show the folder'] = await timeUntilPainted(page, clickTreeTitle,
       "document.getElementById('list_header').textContent.endsWith('big') && document.querySelector('#files tbody tr') !== null", 'big');
-  const sorts = [['Name', 1, 'headerSortUp'], ['Name again (ascending)', 1, 'headerSortDown'],
-    ['Size', 2, 'headerSortUp'], ['Modified', 3, 'headerSortUp']];
-  for (const [label, column, cls] of sorts) {
-    result[`sort it by ${label}`] = await timeUntilPainted(page, clickSelector, headingSorted(column, cls),
-        `#files thead th:nth-child(${column})`);
+  const sorts = [['Name', 1], ['Name again', 1], ['Size', 2], ['Modified', 3]];
+  for (const [label, column] of sorts) {
+    const before = await headingSort(page, column);
+    const sorted = before === '' ?
+      `/headerSort(Up|Down)/.test(document.querySelector('#files thead th:nth-child(${column})').className)` :
+      `!document.querySelector('#files thead th:nth-child(${column})').classList.contains('${before}')`;
+    result[`sort it by ${label}`] = await timeUntilPainted(page, clickSelector, sorted, `#files thead th:nth-child(${column})`);
   }
   const scrolled = await scrollFrames(page, 2000);
   return { times: result, scrolled, heap: await heapMB(page) };
@@ -95,16 +107,17 @@ async function measure(browser, made, runs) {
   const big = made.counts.bigId === undefined ? null : await bigFolder(page);
   const refs = await references(page);
   const heap = await heapMB(page);
+  const memory = tabMemoryMB();
   const counts = await page.evaluate(() => ({ folders: dirs.length,
     files: dirs.reduce((n, record) => n + record.length - 3, 0) }));
   await viewer.context.close();
-  return { counts, startUp, clicks, big, refs, heap };
+  return { counts, startUp, clicks, big, refs, heap, memory };
 }
 
 // A page written elsewhere (lumenfold on a generated tree) and its reference,
 // the same records in a page that only runs them.
 function givenPage(dir, file) {
-  const records = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('D.p(['));
+  const records = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('D.p([') || line === '</script><script>');
   const reference = path.join(dir, `reference-${path.basename(file)}`);
   fs.writeFileSync(reference, referencePage(records.join('\n') + '\n'));
   return { viewer: file, reference, counts: {}, bytes: fs.statSync(file).size };
@@ -141,7 +154,9 @@ function figures(r, runs) {
     .heading('ordinary clicks, to the next frame:');
   for (const [what, v] of Object.entries(r.clicks)) f.add(`  ${what}`, ms(v));
   f.add('  the slowest', ms(Math.max(...Object.values(r.clicks))))
-    .add('JS heap at the end', formatMB(r.heap));
+    .add('JS heap at the end', formatMB(r.heap))
+    .add("the tab's memory (resident, its peak)", r.memory === null ? '-' :
+      `${r.memory.resident.toFixed(0)} MB, ${r.memory.peak.toFixed(0)} MB`);
   return f;
 }
 

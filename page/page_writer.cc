@@ -3,6 +3,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/script_blocks.h"
 #include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/output_file.h"
@@ -45,7 +46,9 @@ PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector
   if (!file.open(outputFile) || !file.write(kByteOrderMark) || !file.write(page.head)) {
     return writeFailed();
   }
-  OutputFileSink sink(file);
+  OutputFileSink fileSink(file);
+  ScriptBlockSink blockSink(fileSink);
+  TextSink& sink = recordsCanSpanScripts(page.head) ? static_cast<TextSink&>(blockSink) : fileSink;
   switch (writeDirectoryRecords(content, 0, sink, progress)) {
     case RecordsOutcome::WriteFailed: return writeFailed();
     case RecordsOutcome::Cancelled: break;

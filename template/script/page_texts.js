@@ -9,6 +9,7 @@
 //   pageTexts.farTimes         times the locale's date text cannot show
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables
+//   pageTexts.loading          the loading sign and a failed start-up
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
 //     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes,
 //     .sizes                   the texts of each view
@@ -50,6 +51,20 @@ export const pageTexts = (function () {
       type: 'Type',
       files: 'Files',
       largestFile: 'Largest file',
+    },
+
+    // The sign shown while the page loads, and what it says instead when
+    // the start-up fails.
+    loading: {
+      progress: function (read, total) { return read + ' of ' + total + ' folders read'; },
+      about: 'The page reads every folder of the snapshot before it shows the first one. A snapshot of a ' +
+          'million files takes a second or two, one of ten million files up to a minute; the count above ' +
+          'tells how far it has got.',
+      foldersRead: function (read) { return counted(read, 'folder', 'folders') + ' read'; },
+      tooLarge: 'this snapshot is too large for this browser; make pages per subtree with -split',
+      startFailed: function (reason) {
+        return 'This page could not start in this browser' + (reason ? ': ' + reason : '.');
+      },
     },
 
     listing: {

@@ -1,10 +1,9 @@
 // Start-up, in order: layout, model, the list pane, resize and search
 // handlers, the tree with the first listing, export, comparison, the
 // treemap, the space views, the help panel and the way Back and Forward
-// show views again, once the body is there. The theme comes
-// first: it is set before the body is drawn.
+// show views again, once the body is there. The theme and the loading sign
+// are set up before the body is drawn (loading.js, in the page's head).
 
-import './theme.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';

@@ -1,0 +1,161 @@
+'use strict';
+// The page while it loads: the sign that tells how many folders have been
+// read, on a page served over HTTP that arrives in two parts; a big
+// snapshot's records in several scripts; and the message that stands in for
+// a start-up that failed (an engine out of memory is simulated: the folder
+// array's append throws as it would, or stops taking folders).
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const { pathToFileURL } = require('node:url');
+const { openPage, usePageTestFolder, listingRows } = require('./support/viewer');
+const { pageTexts } = require('../../template/script/page_texts.js');
+const { startUpFailure } = require('../../template/script/loading_sign.js');
+
+const state = usePageTestFolder('lumenfold-loading-');
+
+// 41 folders of 4,000 files with long names: more than one script of
+// records (a quarter of a megabyte each).
+const bigEnough = [];
+for (let d = 0; d < 40; d++) {
+  for (let f = 0; f < 100; f++) {
+    bigEnough.push(`folder with a fairly long name ${d}/a file whose name is long enough to fill the records ${f}.txt`);
+  }
+}
+const snapshotOnce = state.snapshotOnce('tree', bigEnough);
+
+const separator = '</script><script>\n';
+
+test('a big snapshot\'s records span several scripts and open as one', async () => {
+  const { page: file } = snapshotOnce();
+  const text = fs.readFileSync(file, 'utf8');
+  const start = text.indexOf('D.p = D.push;');
+  const end = text.indexOf('delete D.p;');
+  // The records stand in place of a line of the template, whose end follows them.
+  const lines = text.slice(start, end).split('\n').slice(1, -2);
+  assert.equal(text.slice(start, end).split('\n').slice(-2).join('\n'), '\r\n');
+  // Between the markers only record lines and separators, never two separators in a row.
+  assert.ok(lines.filter((line) => `${line}\n` === separator).length >= 1);
+  assert.ok(lines.every((line, i) => line.startsWith('D.p([') ||
+      (`${line}\n` === separator && lines[i - 1].startsWith('D.p([') && lines[i + 1].startsWith('D.p('))));
+  const page = await openPage(state.browser, file);
+  assert.deepEqual(await page.evaluate(() => [dirs.length, document.getElementById('loading'),
+    document.getElementById('start_failure')]), [41, null, null]);
+  assert.equal((await listingRows(page)).length, 40);
+  assert.deepEqual(page.pageErrors, []);
+  await page.context().close();
+});
+
+// Serves the page in two parts: everything up to the end of the first script
+// of records, then, after a pause, the rest. A script put first in the head
+// notes each text the sign shows at a frame.
+function servedInTwoParts(file, pauseMs) {
+  const watcher = '<script>window.signsSeen = [];(function look() {' +
+    'const line = document.querySelector("#loading .loading_progress");' +
+    'const text = line ? line.textContent : "";' +
+    'if (text !== "" && window.signsSeen[window.signsSeen.length - 1] !== text) window.signsSeen.push(text);' +
+    'if (document.getElementById("loading") || document.readyState === "loading") requestAnimationFrame(look);' +
+    '})();</script>';
+  const text = fs.readFileSync(file, 'utf8').replace('<head>', `<head>${watcher}`);
+  const cut = text.indexOf(separator) + separator.length;
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.write(text.slice(0, cut));
+    setTimeout(() => response.end(text.slice(cut)), pauseMs);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/page.html`,
+      close: () => new Promise((done) => server.close(done)) }));
+  });
+}
+
+test('a served page shows the folders read while the rest is still arriving', async () => {
+  const { page: file } = snapshotOnce();
+  const served = await servedInTwoParts(file, 1500);
+  const context = await state.browser.newContext({ viewport: { width: 1200, height: 800 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(served.url);
+    await page.waitForFunction(() => document.getElementById('list_footer_info_label')?.textContent !== '');
+    const seen = await page.evaluate(() => window.signsSeen);
+    const counts = seen.map((text) => /^(\d+) of (\d+) folders read$/.exec(text)).filter(Boolean)
+      .map((m) => [Number(m[1]), Number(m[2])]);
+    assert.ok(counts.some(([read, total]) => read > 0 && read < total && total === 41), seen.join(' | '));
+    // The sign is gone with the first listing.
+    assert.deepEqual(await page.evaluate(() => [dirs.length, document.getElementById('loading')]), [41, null]);
+  } finally {
+    await context.close();
+    await served.close();
+  }
+});
+
+// What each simulation puts in place of the folder array's append, for
+// every array the page's records script gives it to.
+const failures = {
+  'out of memory in the records': `function (record) {
+    if (this.length >= 3) throw new RangeError('Out of memory');
+    return Array.prototype.push.call(this, record);
+  }`,
+  'records left unread without an error': `function (record) {
+    return this.length >= 3 ? this.length : Array.prototype.push.call(this, record);
+  }`,
+};
+
+function appendReplacedBy(source) {
+  return `Object.defineProperty(Array.prototype, 'p', { configurable: true, set(push) {
+    Object.defineProperty(this, 'p', { configurable: true, writable: true, value: ${source} });
+  } });`;
+}
+
+test('a start-up that fails says why instead of leaving the page blank', async () => {
+  const { page: file } = snapshotOnce();
+  const cases = [
+    [appendReplacedBy(failures['out of memory in the records']), pageTexts.loading.tooLarge],
+    [appendReplacedBy(failures['records left unread without an error']), pageTexts.loading.tooLarge],
+    // WebKit tells a page opened from disk no error's text.
+    ["document.addEventListener('DOMContentLoaded', () => { throw new TypeError('the start-up broke'); });",
+      [pageTexts.loading.startFailed('the start-up broke'), pageTexts.loading.startFailed('')]],
+  ];
+  for (const [initScript, message] of cases) {
+    const context = await state.browser.newContext({ viewport: { width: 1200, height: 800 } });
+    const page = await context.newPage();
+    await page.addInitScript(initScript);
+    await page.goto(pathToFileURL(file).href);
+    await page.waitForFunction(() => document.getElementById('start_failure') !== null);
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('start_failure');
+      const visible = (id) => { const el = document.getElementById(id); return el !== null && el.offsetParent !== null; };
+      return { text: box.textContent, role: box.getAttribute('role'), box: visible('start_failure'),
+        content: visible('content'), loading: visible('loading') };
+    });
+    const messages = [message].flat();
+    assert.ok(messages.includes(shown.text), `${initScript}: ${shown.text}`);
+    assert.deepEqual({ ...shown, text: messages[0] }, { text: messages[0], role: 'alert', box: true, content: false, loading: false },
+        initScript);
+    await context.close();
+  }
+});
+
+test('what a start-up shows: nothing when it went well, the size message when room ran out', () => {
+  const { tooLarge, startFailed } = pageTexts.loading;
+  const named = (name, message) => Object.assign(new Error(message), { name });
+  const cases = [
+    // [error, folders read, folders in the page, message]
+    [null, 41, 41, null],
+    [null, 41, NaN, null],  // a page without the count
+    [null, 3, 41, tooLarge],
+    [named('RangeError', 'Invalid array length'), 41, 41, tooLarge],
+    [named('RangeError', 'Invalid string length'), 41, 41, tooLarge],
+    [named('InternalError', 'allocation size overflow'), 41, 41, tooLarge],
+    [{ message: 'uncaught exception: out of memory' }, 41, 41, tooLarge],
+    [named('RangeError', 'Array buffer allocation failed'), 41, 41, tooLarge],
+    [named('TypeError', 'x is undefined'), 41, 41, startFailed('x is undefined')],
+    [{ message: '' }, 41, 41, startFailed('')],
+    ['thrown text', 41, 41, startFailed('thrown text')],
+    [named('SyntaxError', 'Unexpected token'), 3, 41, startFailed('Unexpected token')],
+  ];
+  for (const [error, read, total, message] of cases) {
+    assert.equal(startUpFailure(error, read, total), message, `${error && error.message} ${read}/${total}`);
+  }
+});
