@@ -9,6 +9,7 @@
 //
 // Interface: setUpLoadingSign(), startUpFailure(error, foldersRead, folderTotal).
 
+import { putMarkedTexts } from './marked_texts.js';
 import { pageTexts } from './page_texts.js';
 
 // What the writer put into the page; a page without the number shows the
@@ -118,12 +119,28 @@ export function setUpLoadingSign() {
   // sign in meanwhile, so that it is there at the first frame drawn.
   const timer = setInterval(update, 100);
   update();
+  // The header and the sign in the page's language as soon as the parser
+  // has put them in, before they are first drawn.
+  let watcher = null;
+  if (typeof MutationObserver === 'function') {
+    watcher = new MutationObserver(function () {
+      const sign = document.getElementById('loading');
+      if (!sign || !sign.querySelector('.loading_info')) return;
+      watcher.disconnect();
+      const header = document.getElementById('app_header');
+      if (header) putMarkedTexts(header);
+      putMarkedTexts(sign);
+      update();
+    });
+    watcher.observe(document.documentElement, { childList: true, subtree: true });
+  }
 
   // After every ready handler (the viewer's start-up among them) has run.
   document.addEventListener('DOMContentLoaded', function () {
     setTimeout(function () {
       starting = false;
       clearInterval(timer);
+      if (watcher) watcher.disconnect();
       fail(firstError);
     }, 0);
   });

@@ -1,9 +1,11 @@
-// Start-up, in order: layout, model, the list pane, resize and search
-// handlers, the tree with the first listing, export, comparison, the
-// treemap, the space views, the help panel and the way Back and Forward
-// show views again, once the body is there. The theme and the loading sign
-// are set up before the body is drawn (loading.js, in the page's head).
+// Start-up, in order: the template's texts in the language shown, layout,
+// model, the list pane, resize and search handlers, the tree with the first
+// listing, export, comparison, the treemap, the space views, the help panel and the way Back and Forward
+// show views again, once the body is there. The theme, the page's language
+// and the loading sign come first, in the page's head (loading.js): they are
+// set before the body is drawn.
 
+import { putPageTexts } from './markup_texts.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';
@@ -21,6 +23,7 @@ import { setUpSizes } from './file_sizes_view.js';
 import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
+putPageTexts();
 startUpLayout();
 buildParentLookup();
 setUpSizes();
