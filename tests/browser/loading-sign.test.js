@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const { pathToFileURL } = require('node:url');
-const { openPage, usePageTestFolder, listingRows } = require('./support/viewer');
+const { openPage, usePageTestFolder } = require('./support/viewer');
 const { pageTexts } = require('../../template/script/page_texts.js');
 const { startUpFailure } = require('../../template/script/loading_sign.js');
 
@@ -40,29 +40,49 @@ test('a big snapshot\'s records span several scripts and open as one', async () 
   assert.ok(lines.every((line, i) => line.startsWith('D.p([') ||
       (`${line}\n` === separator && lines[i - 1].startsWith('D.p([') && lines[i + 1].startsWith('D.p('))));
   const page = await openPage(state.browser, file);
-  assert.deepEqual(await page.evaluate(() => [dirs.length, document.getElementById('loading'),
-    document.getElementById('start_failure')]), [41, null, null]);
-  assert.equal((await listingRows(page)).length, 40);
+  // Every folder, from every script, in the one folder array.
+  const shown = await page.evaluate(() => ({
+    folders: dirs.slice(1).map((record) => record[0].split('*')[0].replace(/^.*\//, '')).sort(),
+    files: dirs.reduce((n, record) => n + record.length - 3, 0),
+    sign: document.getElementById('loading'), failure: document.getElementById('start_failure'),
+  }));
+  const folders = Array.from({ length: 40 }, (_, d) => `folder with a fairly long name ${d}`).sort();
+  assert.deepEqual(shown, { folders, files: 4000, sign: null, failure: null });
   assert.deepEqual(page.pageErrors, []);
   await page.context().close();
 });
 
 // Serves the page in two parts: everything up to the end of the first script
-// of records, then, after a pause, the rest. A script put first in the head
-// notes each text the sign shows at a frame.
-function servedInTwoParts(file, pauseMs) {
+// of records, then the rest once the page has shown a count of folders read
+// other than none (it asks for /shown then), or after ten seconds. A script
+// put first in the head notes each text the sign shows at a frame.
+function servedInTwoParts(file) {
   const watcher = '<script>window.signsSeen = [];(function look() {' +
     'const line = document.querySelector("#loading .loading_progress");' +
     'const text = line ? line.textContent : "";' +
     'if (text !== "" && window.signsSeen[window.signsSeen.length - 1] !== text) window.signsSeen.push(text);' +
+    'if (typeof dirs !== "undefined" && dirs.length > 0 && !window.told && text !== "" && !text.startsWith("0")) {' +
+    '  window.told = true; fetch("/shown").catch(() => {}); }' +
     'if (document.getElementById("loading") || document.readyState === "loading") requestAnimationFrame(look);' +
     '})();</script>';
   const text = fs.readFileSync(file, 'utf8').replace('<head>', `<head>${watcher}`);
   const cut = text.indexOf(separator) + separator.length;
+  let release = null;
   const server = http.createServer((request, response) => {
+    if (request.url === '/shown') {
+      response.writeHead(204);
+      response.end();
+      if (release) release();
+      return;
+    }
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
     response.write(text.slice(0, cut));
-    setTimeout(() => response.end(text.slice(cut)), pauseMs);
+    const timer = setTimeout(() => release(), 10000);
+    release = () => {
+      release = null;
+      clearTimeout(timer);
+      response.end(text.slice(cut));
+    };
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/page.html`,
@@ -72,16 +92,16 @@ function servedInTwoParts(file, pauseMs) {
 
 test('a served page shows the folders read while the rest is still arriving', async () => {
   const { page: file } = snapshotOnce();
-  const served = await servedInTwoParts(file, 1500);
+  const served = await servedInTwoParts(file);
   const context = await state.browser.newContext({ viewport: { width: 1200, height: 800 } });
   try {
     const page = await context.newPage();
     await page.goto(served.url);
     await page.waitForFunction(() => document.getElementById('list_footer_info_label')?.textContent !== '');
     const seen = await page.evaluate(() => window.signsSeen);
-    const counts = seen.map((text) => /^(\d+) of (\d+) folders read$/.exec(text)).filter(Boolean)
-      .map((m) => [Number(m[1]), Number(m[2])]);
-    assert.ok(counts.some(([read, total]) => read > 0 && read < total && total === 41), seen.join(' | '));
+    // Shown while the rest had not arrived: some folders read, not all.
+    const partly = Array.from({ length: 40 }, (_, read) => pageTexts.loading.progress(read + 1, 41));
+    assert.ok(seen.some((text) => partly.includes(text)), seen.join(' | '));
     // The sign is gone with the first listing.
     assert.deepEqual(await page.evaluate(() => [dirs.length, document.getElementById('loading')]), [41, null]);
   } finally {
