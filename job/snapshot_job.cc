@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/split_pages.h"
 #include "page/page_writer.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
@@ -110,11 +111,14 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  const JobSummary summary = summaryOf(settings, scan);
+  JobSummary summary = summaryOf(settings, scan);
+  PageSources sources;
+  sources.program = options.program;
+  sources.templatePath = options.templatePath;
+  sources.now = options.now;
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
-                                      : writePage(scan, settings.scan, settings.page,
-                                                  {options.program, options.templatePath, options.now}, progress);
+                                      : writeSnapshotPages(scan, settings, sources, progress, summary);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;

@@ -81,7 +81,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  const SnapshotTotals totals = sources.headerTotals ? *sources.headerTotals : snapshotTotals(scan.folders);
   // The page's own totals (each shared file once): the front end shows
   // them once the page is written.
   progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
@@ -91,10 +91,12 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
     std::optional<std::string> templateText = loadTemplate(sources);
     if (!templateText) return {Outcome::TemplateUnreadable, {}, {}};
     PlaceholderClock clock{sources.now(), sources.now()};
-    page = fillTemplate(*templateText,
-                        pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
+    PlaceholderValues values = pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program);
+    values.push_back(recordCountPlaceholder(scan.folders.size()));
+    page = fillTemplate(*templateText, values);
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
+                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

@@ -104,6 +104,11 @@ std::string pageNotWrittenText(const JobError& error) {
 
 std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t foldersMetAgain) {
   std::string page = summary.pageFile.empty() ? std::string() : printableText(summary.pageFile);
+  if (summary.subtreePages > 0) {
+    page = fill(Text::SummaryWithSubtreePages,
+                {page, countedText(summary.subtreePages, Text::SubtreePageCountOne, Text::SubtreePageCountMany),
+                 printableText(summary.subtreePageFolder)});
+  }
   std::string exported;
   if (!summary.exportFile.empty()) {
     exported = summary.exportFile == "-" ? std::string(text(Text::SummaryExportToStandardOutput))

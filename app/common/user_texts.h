@@ -117,10 +117,13 @@ enum class Text {
   ErrorOccurred,
 
   // Lines on standard error.
-  UnreadItemsLine,       // %1 the unread items (counted)
-  UnmatchedPattern,      // %1 the pattern
-  SummaryLine,           // %1 what was written, %2 folders, %3 files, %4 size, %5 size on disk, %6 seconds
-  SummaryPageAndExport,  // %1 the page, %2 the export
+  UnreadItemsLine,          // %1 the unread items (counted)
+  UnmatchedPattern,         // %1 the pattern
+  SummaryLine,              // %1 what was written, %2 folders, %3 files, %4 size, %5 size on disk, %6 seconds
+  SummaryPageAndExport,     // %1 the page, %2 the export
+  SummaryWithSubtreePages,  // %1 the page, %2 its subtree pages (counted), %3 their folder
+  SubtreePageCountOne,      // %1 the count, for 1
+  SubtreePageCountMany,     // %1 the count, for any other number
   SummaryExportToStandardOutput,
   SummaryUnreadable,       // %1 the count
   SummaryFoldersMetAgain,  // %1 the folders (counted)

@@ -98,6 +98,9 @@ constexpr TextTable kChineseTexts = {
     {Text::UnmatchedPattern, "警告：排除模式“%1”没有匹配任何项目"},
     {Text::SummaryLine, "已写入 %1：%2，%3，%4（占用磁盘 %5），用时 %6 秒"},
     {Text::SummaryPageAndExport, "%1 和 %2"},
+    {Text::SummaryWithSubtreePages, "%1 及 %3 中的 %2"},
+    {Text::SubtreePageCountOne, "%1 个子树页面"},
+    {Text::SubtreePageCountMany, "%1 个子树页面"},
     {Text::SummaryExportToStandardOutput, "标准输出上的导出数据"},
     {Text::SummaryUnreadable, "；%1 个项目无法读取"},
     {Text::SummaryFoldersMetAgain, "；%1经由链接再次遇到，未重复进入"},
@@ -172,6 +175,9 @@ constexpr TextTable kChineseTexts = {
      "                      没有匹配任何项目的模式会在警告中列出\n"
      "  -exclude-from:文件, -X 文件  同上，每行一个模式（“#”：注释）\n"
      "  -threads:N, -t N    用 N 个线程扫描（默认：每个核心一个，4 到 16 个）\n"
+     "  -split:N            文件超过 N 个时，每个文件超过 N/10 个的顶层文件夹\n"
+     "                      各成一页，放在页面旁的 PAGE.d 文件夹中，\n"
+     "                      页面链接到它们\n"
      "  -link[:根]          链接文件，位于根（文件夹或网址）之下；\n"
      "                      不给出根时位于根文件夹本身之下\n"
      "  -title:文本         页面标题（默认：“快照 ”加文件夹）\n"

@@ -103,6 +103,9 @@ constexpr TextTable kEnglishTexts = {
     {Text::UnmatchedPattern, "warning: the exclude pattern '%1' matched nothing"},
     {Text::SummaryLine, "wrote %1: %2, %3, %4 (%5 on disk) in %6 s"},
     {Text::SummaryPageAndExport, "%1 and %2"},
+    {Text::SummaryWithSubtreePages, "%1 with %2 in %3"},
+    {Text::SubtreePageCountOne, "%1 subtree page"},
+    {Text::SubtreePageCountMany, "%1 subtree pages"},
     {Text::SummaryExportToStandardOutput, "the export on standard output"},
     {Text::SummaryUnreadable, "; %1 unreadable"},
     {Text::SummaryFoldersMetAgain, "; %1 met again through links, not entered twice"},
@@ -181,6 +184,9 @@ constexpr TextTable kEnglishTexts = {
      "                      in a warning\n"
      "  -exclude-from:FILE, -X FILE  the same, one pattern a line ('#': a comment)\n"
      "  -threads:N, -t N    scan with N threads (default: one per core, 4 to 16)\n"
+     "  -split:N            above N files, a page of its own for each top-level\n"
+     "                      folder of more than N/10 files, in the folder PAGE.d\n"
+     "                      beside the page, which links to them\n"
      "  -link[:ROOT]        link the files, below ROOT (a folder or web address);\n"
      "                      without ROOT, below the root folder itself\n"
      "  -title:TEXT         the page title (default: 'Snapshot of ' and the folder)\n"

@@ -12,9 +12,10 @@
 import { putMarkedTexts } from './marked_texts.js';
 import { pageTexts } from './page_texts.js';
 
-// What the writer put into the page; a page without the number shows the
-// folders read alone.
-const folderTotal = Number('[NUM DIRS]');
+// The records the writer put into the page (the header's count of folders
+// is the whole tree's on the top page of a set); a page without the number
+// shows the folders read alone.
+const folderTotal = Number('[NUM RECORDS]');
 
 // Whether an error says that the engine ran out of room: each engine words
 // it its own way ("Out of memory", "allocation size overflow", "Invalid

@@ -8,8 +8,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
+const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { openPage, usePageTestFolder } = require('./support/viewer');
+const { makeTree, runLumenfold } = require('./support/lumenfold');
 const { pageTexts } = require('../../template/script/page_texts.js');
 const { startUpFailure } = require('../../template/script/loading_sign.js');
 
@@ -49,6 +51,28 @@ test('a big snapshot\'s records span several scripts and open as one', async () 
   const folders = Array.from({ length: 40 }, (_, d) => `folder with a fairly long name ${d}`).sort();
   assert.deepEqual(shown, { folders, files: 4000, sign: null, failure: null });
   assert.deepEqual(page.pageErrors, []);
+  await page.context().close();
+});
+
+// The top page of a set holds the folders down to the split points, while
+// its header counts the whole tree's: the sign counts what the page holds,
+// and the page does not take the missing folders for a failed start-up.
+test('the top page of a set of pages counts its own records, not the whole tree\'s', async () => {
+  // Two top-level folders of three subfolders of 30 files each: both get pages of their own.
+  const root = path.join(state.dir, 'set-tree');
+  makeTree(root, ['a', 'b'].flatMap((top) => [1, 2, 3].flatMap((sub) =>
+    Array.from({ length: 30 }, (_, f) => `${top}/${sub}/file ${f}.txt`))));
+  const out = path.join(state.dir, 'set');
+  fs.mkdirSync(out);
+  const run = runLumenfold([`-path:${root}`, `-outfile:${path.join(out, 'top.html')}`, '-silent', '-split:100']);
+  assert.equal(run.status, 0, run.stderr);
+  const page = await openPage(state.browser, path.join(out, 'top.html'));
+  const shown = await page.evaluate(() => ({ failure: document.getElementById('start_failure'), folders: dirs.length }));
+  const text = fs.readFileSync(path.join(out, 'top.html'), 'utf8');
+  const counted = Number(/<progress class="loading_bar" max="(\d+)"/.exec(text)[1]);
+  assert.equal(shown.failure, null);
+  assert.equal(shown.folders, 3);  // the root and the two split points, of the tree's nine
+  assert.equal(counted, shown.folders);
   await page.context().close();
 });
 
