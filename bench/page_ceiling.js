@@ -36,7 +36,11 @@ async function tryToOpen(browser, file, limitMs) {
   const started = Date.now();
   try {
     const page = await context.newPage();
-    await page.goto(pathToFileURL(file).href, { timeout: limitMs });
+    // WebKit's WebDriver answers a navigation only once the page has loaded,
+    // whatever the timeout: the limit is kept here.
+    let timer;
+    const late = new Promise((resolve, reject) => { timer = setTimeout(() => reject(new Error('late')), limitMs); });
+    await Promise.race([page.goto(pathToFileURL(file).href, { timeout: limitMs }), late]).finally(() => clearTimeout(timer));
     const outcome = await page.waitForFunction(() => {
       const failure = document.getElementById('start_failure');
       if (failure) return { failed: failure.textContent };
