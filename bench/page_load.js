@@ -30,8 +30,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle,
-  timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, tabMemoryMB, references, formatMB,
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle, clickHeading,
+  headingSortedAgain, timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, tabMemoryMB, references, formatMB,
 } = require('./page_browser');
 const { writeRecords, writeSyntheticPage } = require('./synthetic_pages');
 
@@ -59,27 +59,14 @@ function pages(dir, fileCount, baseline) {
   return made;
 }
 
-// The sort a column heading shows ("headerSortUp", "headerSortDown" or "").
-const headingSort = (page, column) => page.evaluate((n) => {
-  const th = document.querySelector(`#files thead th:nth-child(${n})`);
-  return th.classList.contains('headerSortUp') ? 'headerSortUp' : th.classList.contains('headerSortDown') ? 'headerSortDown' : '';
-}, column);
-
-// The folder of 100,000 files: shown, sorted by each column (Name is clicked
-// twice), scrolled. A click turns the column's sort around, or sorts by it;
-// the listing keeps the reader's sort from folder to folder, so where a
-// column starts is read first.
+// The folder of 100,000 files: shown, sorted by each column (Name is
+// clicked twice, the other way round the second time), scrolled.
 async function bigFolder(page) {
   const result = {};
   result['show the folder'] = await timeUntilPainted(page, clickTreeTitle,
       "document.getElementById('list_header').textContent.endsWith('big') && document.querySelector('#files tbody tr') !== null", 'big');
-  const sorts = [['Name', 1], ['Name again', 1], ['Size', 2], ['Modified', 3]];
-  for (const [label, column] of sorts) {
-    const before = await headingSort(page, column);
-    const sorted = before === '' ?
-      `/headerSort(Up|Down)/.test(document.querySelector('#files thead th:nth-child(${column})').className)` :
-      `!document.querySelector('#files thead th:nth-child(${column})').classList.contains('${before}')`;
-    result[`sort it by ${label}`] = await timeUntilPainted(page, clickSelector, sorted, `#files thead th:nth-child(${column})`);
+  for (const [label, heading] of [['Name', 'Name'], ['Name again (the other way)', 'Name'], ['Size', 'Size'], ['Modified', 'Modified']]) {
+    result[`sort it by ${label}`] = await timeUntilPainted(page, clickHeading, headingSortedAgain, heading);
   }
   const scrolled = await scrollFrames(page, 2000);
   return { times: result, scrolled, heap: await heapMB(page) };
@@ -92,7 +79,7 @@ async function ordinaryClicks(page) {
   return {
     'expand a folder in the tree': await timeUntilNextFrame(page, clickSelector, `${firstBranch} .dynatree-expander`),
     'show that folder': await timeUntilNextFrame(page, clickSelector, `${firstBranch} a.dynatree-title`),
-    'sort it by size': await timeUntilNextFrame(page, clickSelector, '#files thead th:nth-child(2)'),
+    'sort it by size': await timeUntilNextFrame(page, clickHeading, 'Size'),
     'back to the root (breadcrumb)': await timeUntilNextFrame(page, clickSelector, '#list_header a.folder_link'),
   };
 }
