@@ -5,6 +5,7 @@
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/script_blocks.h"
 #include "page/size_data.h"
 #include "page/template_text.h"
 #include "platform/alongside.h"
@@ -74,9 +75,11 @@ PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector
   if (step) step = file.write(kByteOrderMark);
   if (step) step = file.write(page.head);
   if (!step) return notWritten(step);
-  OutputFileSink sink(file);
+  OutputFileSink fileSink(file);
+  ScriptBlockSink blockSink(fileSink);
+  TextSink& sink = recordsCanSpanScripts(page.head) ? static_cast<TextSink&>(blockSink) : fileSink;
   switch (writeDirectoryRecords(content, 0, sink, progress)) {
-    case RecordsOutcome::WriteFailed: return notWritten(sink.written());
+    case RecordsOutcome::WriteFailed: return notWritten(fileSink.written());
     case RecordsOutcome::Cancelled: break;
     case RecordsOutcome::Complete:
       if (!progress.isCancelled()) {
@@ -108,8 +111,9 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
     std::optional<std::string> templateText = loadTemplate(sources);
     if (!templateText) return {Outcome::TemplateUnreadable, {}, {}};
     PlaceholderClock clock{sources.now(), sources.now()};
-    page = fillTemplate(*templateText,
-                        pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
+    PlaceholderValues values = pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program);
+    values.push_back(recordCountPlaceholder(scan.folders.size()));
+    page = fillTemplate(*templateText, values);
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
   std::future<std::string> notes = notesAlongside(scan, scanSettings, sources.dataBlocks);

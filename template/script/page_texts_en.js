@@ -91,6 +91,20 @@ export const englishTexts = (function () {
       largestFile: 'Largest file',
     },
 
+    // The sign shown while the page loads, and what it says instead when
+    // the start-up fails.
+    loading: {
+      progress: function (read, total) { return number(read) + ' of ' + number(total) + ' folders read'; },
+      foldersRead: function (read) { return counted(read, 'folder', 'folders') + ' read'; },
+      about: 'The page reads every folder of the snapshot before it shows the first one. A snapshot of a ' +
+          'million files takes a second or two, one of ten million files up to a minute; the count above ' +
+          'tells how far it has got.',
+      tooLarge: 'this snapshot is too large for this browser; make pages per subtree with -split',
+      startFailed: function (reason) {
+        return 'This page could not start in this browser' + (reason ? ': ' + reason : '.');
+      },
+    },
+
     listing: {
       // The parent folder's entry above a listing, and the Folder column of
       // an item in the root folder.

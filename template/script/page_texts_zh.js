@@ -82,6 +82,17 @@ export const chineseTexts = (function () {
       largestFile: '最大的文件',
     },
 
+    loading: {
+      progress: function (read, total) { return '已读取 ' + number(read) + ' / ' + number(total) + ' 个文件夹'; },
+      foldersRead: function (read) { return '已读取 ' + counted(read, '个文件夹'); },
+      about: '页面会先读取快照中的全部文件夹，然后才显示第一个文件夹。一百万个文件的快照需要一两秒，' +
+          '一千万个文件的快照最多需要一分钟；上面的计数显示已经读取了多少。',
+      tooLarge: '此快照对这个浏览器来说太大了；请用 -split 为每个子树生成单独的页面',
+      startFailed: function (reason) {
+        return '此页面无法在这个浏览器中启动' + (reason ? '：' + reason : '。');
+      },
+    },
+
     listing: {
       parentFolder: '[..]',
       rootLocation: '[.]',

@@ -184,6 +184,30 @@ test('values no writer could give are refused with their line; folder sizes come
   assert.deepEqual(largest.folderTimes, ['-9223372036854775807', '1']);
 });
 
+// A big snapshot's records span several scripts: between two record lines
+// stands a line that ends one script and begins the next.
+test('records spread over several scripts read as one, and refusals still name their lines', () => {
+  const separator = '</script><script>';
+  const spread = [example[0], separator, example[1], separator, example[2]];
+  for (const form of ['today', 'older']) {
+    assert.deepEqual(compare.parseSnapshotPage(pageText(spread, { form })), compare.parseSnapshotPage(pageText(example, { form })));
+  }
+  const root = 'D.p(["/r*0*1",0,"1*2"])';
+  const refused = [
+    // [records, line, message part]: a fault in a record after a separator, one the folder
+    // links find (worked out after reading), and lines that are nearly a separator.
+    [[root, separator, 'D.p(["/r/a*0*1","a*x*1",1,""])'], firstRecordLine + 2, 'file entry'],
+    [[root, 'D.p(["/r/a*0*1",0,""])', separator, separator, 'D.p(["/rb*0*1",0,""])'], firstRecordLine + 4, 'outside the snapshot'],
+    [[root, '</script><script >', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+    [[root, '</script>', '<script>', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+    [[root, '</SCRIPT><SCRIPT>', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+  ];
+  for (const [records, line, part] of refused) {
+    assert.match(refusal(() => compare.parseSnapshotPage(pageText(records))),
+        new RegExp(`^The folder record on line ${line} is not valid \\(.*${part}`), records.join(' '));
+  }
+});
+
 test('totals are exact beyond 2^53, and this page\'s damaged records are told as its own', () => {
   const huge = ownSnapshot([
     'D.p(["/r*0*1","a*9223372036854775807*1","b*9007199254740993*1",0,""])',
