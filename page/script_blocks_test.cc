@@ -38,7 +38,8 @@ TEST(ScriptBlocksTest, OnlyAnOpenClassicScriptMaySpanSeveralScripts) {
 
 TEST(ScriptBlocksTest, SeparatorsStandBetweenWholeRecordLinesLeftUnchanged) {
   std::vector<FolderRecord> content{folderRecord("", "/", ModifiedTime::fromSeconds(1))};
-  for (int i = 0; i < 3000; ++i) {
+  // Enough records for several of the writer's pieces, so blocks span more than one.
+  for (int i = 0; i < 12000; ++i) {
     content.push_back(folderRecord("folder " + std::to_string(i), "/", ModifiedTime::fromSeconds(i),
                                    {fileRecord("file " + std::to_string(i), i, ModifiedTime::fromSeconds(2))}));
   }
@@ -46,7 +47,7 @@ TEST(ScriptBlocksTest, SeparatorsStandBetweenWholeRecordLinesLeftUnchanged) {
   StringSink plain;
   ASSERT_EQ(writeDirectoryRecords(content, 0, plain, job), RecordsOutcome::Complete);
   StringSink out;
-  constexpr std::size_t kBlock = 20000;
+  constexpr std::size_t kBlock = 100000;
   ScriptBlockSink blocks(out, kBlock);
   ASSERT_EQ(writeDirectoryRecords(content, 0, blocks, job), RecordsOutcome::Complete);
 
