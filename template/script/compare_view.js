@@ -5,8 +5,10 @@
 // Defines setUpCompare(), called once by the start-up code, which attaches
 // showComparedFolder(id, before, className) to the listing's hooks.
 
+import { changePercent, ownFolderChange, resizedFolders, sizeChange, subtreeSizes } from './compare_deltas.js';
 import { OwnRecordsError, changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
-import { SnapshotFileError, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
+import { SnapshotFileError, entrySize, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
+import { comparedRoots } from './compare_roots.js';
 import { pageState, sourceParent, sourceRoot } from './config.js';
 import { $, escapeHtml, on } from './dom.js';
 import { addSizes, sizeFromValue, sizeMagnitude } from './exact_sizes.js';
@@ -17,6 +19,7 @@ import { buildFileLinkMarkup } from './links.js';
 import { countsLine, folderLinkMarkup, listingHooks, showFolder, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
 import { getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
 import { folderTree } from './navigation.js';
+import { rememberSort } from './list_sort_memory.js';
 import { pageTexts } from './page_texts.js';
 import { searchDisplayLocation } from './search_query.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
@@ -154,13 +157,20 @@ function failComparison(error) {
   }
 }
 
+// A comparison opens on what changed: "Changes only", the largest growth first.
 function showComparison(loaded) {
   comparison = loaded;
   comparison.otherChildren = childrenLists(loaded.other.parents);
   comparison.otherTreeSizes = subtreeSizes(loaded.other);
+  comparison.ownTreeSizes = subtreeSizes(loaded.own);
+  comparison.resized = resizedFolders(loaded.result, comparison.ownTreeSizes, comparison.otherTreeSizes);
+  comparison.roots = comparedRoots(loaded.own, loaded.other, loaded.result);
+  comparison.held = comparison.roots.unlike;
+  comparison.sortByChange = true;
   showCompareStatus('');
   $('#compare_summary').textContent = comparisonSummaryText(comparison);
   $('#compare_changes_only_label').hidden = false;
+  $('#compare_changes_only').checked = true;
   setCompareBar('shown');
   watchTreeForComparison();
   relistCurrentFolder();
@@ -193,7 +203,40 @@ function comparisonSummaryText(c) {
       stampText(c.other.generatedAt, c.other.generatedText));
   const ownSide = pageTexts.compare.thisPage(stampText(c.ownStamp, ''));
   const [before, after] = c.result.ownIsAfter ? [otherSide, ownSide] : [ownSide, otherSide];
-  return pageTexts.compare.summary(t.added, t.removed, t.changed, signedSize(t.sizeChange), before, after);
+  const line = pageTexts.compare.summary(t.added, t.removed, t.changed, signedSize(t.sizeChange), before, after);
+  return line + rootsNote(c);
+}
+
+// Said plainly when the two roots are not one folder: moved (most of the
+// tree matches) or another folder altogether.
+function rootsNote(c) {
+  const roots = c.roots;
+  if (!roots.differ) return '';
+  const own = toDisplayPath(getDirNameAndPath(0));
+  const other = toDisplayPath(decodeHtmlText(c.other.folderPaths[0]));
+  const [before, after] = c.result.ownIsAfter ? [other, own] : [own, other];
+  return ' ' + (roots.unlike ? pageTexts.compare.otherRoot(before, after, roots.common, roots.items)
+    : pageTexts.compare.movedRoot(before, after));
+}
+
+function signedPercent(percent) {
+  if (percent === null) return '';
+  const magnitude = Math.abs(percent);
+  const digits = magnitude < 10 ? magnitude.toFixed(1) : String(Math.round(magnitude));
+  return (percent > 0 ? '+' : percent < 0 ? '−' : '±') + digits + '%';
+}
+
+// "+7 bytes (+233%)": the change and its share of the size before.
+function deltaText(delta) {
+  return pageTexts.compare.sizeChange(signedSize(delta.change), signedPercent(changePercent(delta)));
+}
+
+function sizeOrNone(size) {
+  return size === null ? pageTexts.compare.absent : bytesToSize(size);
+}
+
+function isNoChange(delta) {
+  return Number(delta.change) === 0;
 }
 
 function childrenLists(parents) {
@@ -201,15 +244,6 @@ function childrenLists(parents) {
   for (let id = 0; id < parents.length; id++) children[id] = [];
   for (let id = 1; id < parents.length; id++) if (parents[id] >= 0) children[parents[id]].push(id);
   return children;
-}
-
-function subtreeSizes(snapshot) {
-  const sizes = snapshot.folderSizes.slice();
-  for (let id = sizes.length - 1; id > 0; id--) {
-    const parent = snapshot.parents[id];
-    if (parent >= 0) sizes[parent] = addSizes(sizes[parent], sizes[id]);
-  }
-  return sizes;
 }
 
 // Item sizes as the views take them: numbers, or exact text beyond 2^53.
@@ -229,10 +263,15 @@ function treeMarkFor(id) {
   const counts = comparison.result.subtreeCounts;
   const onlyHere = id > 0 && comparison.result.otherMatch[id] < 0;
   const folderChange = onlyHere ? directionOf(comparison.result, true) : '';
+  const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, id);
+  const inside = pageTexts.compare.treeMark(folderChange, counts.added[id], counts.removed[id], counts.changed[id]);
+  const size = isNoChange(delta) ? ''
+    : pageTexts.compare.treeSize(sizeOrNone(delta.before), sizeOrNone(delta.after), deltaText(delta));
   return {
     changed: counts.added[id] + counts.removed[id] + counts.changed[id] > 0,
     own: folderChange ? 'compare-' + folderChange : '',
-    text: pageTexts.compare.treeMark(folderChange, counts.added[id], counts.removed[id], counts.changed[id]),
+    text: [inside, size].filter(Boolean).join('\n'),
+    delta: isNoChange(delta) ? '' : signedSize(delta.change),
   };
 }
 
@@ -251,7 +290,7 @@ function markTreeForComparison() {
 }
 
 function markTreeTitle(link, id) {
-  const mark = comparison ? treeMarkFor(id) : { changed: false, own: '', text: '' };
+  const mark = comparison ? treeMarkFor(id) : { changed: false, own: '', text: '', delta: '' };
   const shown = link.getAttribute('data-compare-mark') || '';
   const wanted = mark.text;
   if (shown === wanted && link.hasAttribute('data-compare-tooltip') === (wanted !== '')) return;
@@ -261,6 +300,8 @@ function markTreeTitle(link, id) {
   link.classList.toggle('compare-added', mark.own === 'compare-added');
   link.classList.toggle('compare-removed', mark.own === 'compare-removed');
   link.title = wanted ? plain + '\n' + wanted : plain;
+  if (mark.delta) link.setAttribute('data-compare-delta', mark.delta);
+  else link.removeAttribute('data-compare-delta');
   if (wanted) {
     link.setAttribute('data-compare-mark', wanted);
   } else {
@@ -285,17 +326,40 @@ function watchTreeForComparison() {
 // own: change, tooltip, other (only in the other snapshot), nameCell and
 // folderCell (the markup inside those cells).
 
-// The Change column's text of an item's change ('' for none).
-function changeText(change) {
-  return change ? pageTexts.compare.changes[change] : '';
+// The Change column: the kind of change where there is one, old and new size
+// of a changed file (and its times where they differ), and for every item the
+// size change with its share, which the column sorts by.
+function changeCellText(item) {
+  const delta = item.delta;
+  if (item.change === 'changed') {
+    return pageTexts.compare.changedCell(bytesToSize(delta.before), bytesToSize(delta.after), deltaText(delta),
+        timestampToDate(item.times[0]), timestampToDate(item.times[1]));
+  }
+  if (item.change === 'added' || item.change === 'removed') {
+    return pageTexts.compare.kindCell(pageTexts.compare.changes[item.change], deltaText(delta));
+  }
+  return isNoChange(delta) ? '' : deltaText(delta);
+}
+
+// What a row's tooltip says of a folder's size or a changed file.
+function changeTooltip(item) {
+  const delta = item.delta;
+  if (item.change === 'changed') {
+    return pageTexts.compare.changedFile(bytesToSize(delta.before), timestampToDate(item.times[0]),
+        bytesToSize(delta.after), timestampToDate(item.times[1]), deltaText(delta));
+  }
+  if (item.type !== 'dir' || isNoChange(delta)) return '';
+  return pageTexts.compare.folderSizes(sizeOrNone(delta.before), sizeOrNone(delta.after), deltaText(delta));
 }
 
 function comparedRow(item, withFolder) {
-  const marks = item.change ? ' class="compare-' + item.change + (item.other ? ' compare-other' : '') + '"' : '';
-  const tooltip = item.tooltip ? ' title="' + escapeHtml(item.tooltip) + '"' : '';
-  return '<tr' + marks + tooltip + '><td>' + item.nameCell + '</td>' +
+  const kind = item.change || (isNoChange(item.delta) ? '' : Number(item.delta.change) > 0 ? 'grew' : 'shrank');
+  const marks = kind ? ' class="compare-' + kind + (item.other ? ' compare-other' : '') + '"' : '';
+  const tooltip = changeTooltip(item);
+  const title = tooltip ? ' title="' + escapeHtml(tooltip) + '"' : '';
+  return '<tr' + marks + title + '><td>' + item.nameCell + '</td>' +
       (withFolder ? '<td>' + item.folderCell + '</td>' : '') + sizeAndDateCells(item.size, item.date) +
-      '<td class="compare_change">' + escapeHtml(changeText(item.change)) + '</td></tr>\n';
+      '<td class="compare_change">' + escapeHtml(changeCellText(item)) + '</td></tr>\n';
 }
 
 function comparedColumns(items, withFolder) {
@@ -304,30 +368,30 @@ function comparedColumns(items, withFolder) {
   } }];
   if (withFolder) columns.push({ heading: pageTexts.headings.folder, text: function (i) { return decodeHtmlText(items[i].location); } });
   return columns.concat(sizeAndDateColumns(items), [
-    { heading: pageTexts.headings.change, widthClass: 'col_change', text: function (i) { return changeText(items[i].change); } },
+    { heading: pageTexts.headings.change, widthClass: 'col_change', sorter: 'datasort',
+      sortValue: function (i) { return Number(items[i].delta.change); },
+      text: function (i) { return changeCellText(items[i]); } },
   ]);
 }
 
-// Puts a table of items into the list area, sortable by its headings.
+// Puts a table of items into the list area, sortable by its headings. Just
+// after a comparison is loaded it sorts by the change, the largest growth
+// first, and that order is the one remembered.
 function drawComparedTable(items, withFolder, before, className) {
   pageState.currentView = items;
+  const columns = comparedColumns(items, withFolder);
+  if (comparison.sortByChange) {
+    comparison.sortByChange = false;
+    rememberSort(columns, [[columns.length - 1, 1]]);
+  }
   showListTable({
     className: className,
     before: before,
     bandHeight: before ? 20 : 0,
     rowCount: items.length,
     renderRow: function (i) { return comparedRow(items[i], withFolder); },
-    columns: comparedColumns(items, withFolder),
+    columns: columns,
   });
-}
-
-// The size and time of a changed file before and after.
-function changedFileTooltip(ownEntry, otherEntry) {
-  const own = splitRecordEntry(ownEntry);
-  const other = splitRecordEntry(otherEntry);
-  const [before, after] = comparison.result.ownIsAfter ? [other, own] : [own, other];
-  return pageTexts.compare.changedFile(bytesToSize(before[1]), timestampToDate(before[2]),
-      bytesToSize(after[1]), timestampToDate(after[2]));
 }
 
 function getNameOfPath(path) {
@@ -342,18 +406,30 @@ function otherPathHere(id) {
   return snapshotRootPrefix(getDirNameAndPath(0)) + comparison.other.folderPaths[id].substring(prefix.length);
 }
 
+// An item's sizes as the export writes them.
+function withDelta(item, delta) {
+  item.delta = delta;
+  item.sizeBefore = delta.before;
+  item.sizeAfter = delta.after;
+  item.sizeChange = delta.change;
+  return item;
+}
+
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
-  return { name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')), date: getDirModified(id),
-    change: change, tooltip: '', other: false,
-    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' };
+  const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, id);
+  return withDelta({ name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')),
+    date: getDirModified(id), change: change, other: false,
+    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' }, delta);
 }
 
 function otherFolderItem(id, path, change) {
   const other = comparison.other;
   const name = getNameOfPath(other.folderPaths[id]);
-  return { name: name, path: path, type: 'dir', size: itemSize(comparison.otherTreeSizes[id]), date: other.folderTimes[id],
-    change: change, tooltip: '', other: true, nameCell: '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>' };
+  const size = comparison.otherTreeSizes[id];
+  return withDelta({ name: name, path: path, type: 'dir', size: itemSize(size), date: other.folderTimes[id],
+    change: change, other: true, nameCell: '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>' },
+  sizeChange(null, size, comparison.result.ownIsAfter));
 }
 
 function ownFileItem(k, folderId, path) {
@@ -362,16 +438,22 @@ function ownFileItem(k, folderId, path) {
   const [name, size, date] = splitRecordEntry(entry);
   const state = result.ownFiles[k];
   const change = state === changeChanged ? 'changed' : state === changeOnlyHere ? directionOf(result, true) : '';
-  const tooltip = state === changeChanged
-    ? changedFileTooltip(entry, comparison.other.fileEntries[result.changedPartner.get(k)]) : '';
-  return { name: name, path: path, type: 'file', size: size, date: date, change: change, tooltip: tooltip,
-    other: false, nameCell: '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>' };
+  const ownSize = entrySize(entry);
+  const item = { name: name, path: path, type: 'file', size: size, date: date, change: change, other: false,
+    nameCell: '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>' };
+  if (state !== changeChanged) return withDelta(item, sizeChange(ownSize, state === changeOnlyHere ? null : ownSize, result.ownIsAfter));
+  const otherEntry = comparison.other.fileEntries[result.changedPartner.get(k)];
+  const otherDate = splitRecordEntry(otherEntry)[2];
+  item.times = result.ownIsAfter ? [otherDate, date] : [date, otherDate];
+  return withDelta(item, sizeChange(ownSize, entrySize(otherEntry), result.ownIsAfter));
 }
 
 function otherFileItem(k, path, change) {
-  const [name, size, date] = splitRecordEntry(comparison.other.fileEntries[k]);
-  return { name: name, path: path, type: 'file', size: size, date: date, change: change, tooltip: '',
-    other: true, nameCell: '<span class="file">' + visibleNameMarkup(name) + '</span>' };
+  const entry = comparison.other.fileEntries[k];
+  const [name, size, date] = splitRecordEntry(entry);
+  return withDelta({ name: name, path: path, type: 'file', size: size, date: date, change: change,
+    other: true, nameCell: '<span class="file">' + visibleNameMarkup(name) + '</span>' },
+  sizeChange(null, entrySize(entry), comparison.result.ownIsAfter));
 }
 
 // A folder's own listing with its marks and the Change column, and the
@@ -403,23 +485,25 @@ function comparedFolderItems(id) {
 }
 
 // The changes of a folder's subtree, laid out like search results: each
-// item with the folder that holds it, linked when this page has it.
+// item with the folder that holds it, linked when this page has it. Folders
+// of both snapshots come where their size changed.
 function comparedChangeItems(id) {
   const own = comparison.own;
   const other = comparison.other;
   const result = comparison.result;
   const items = [];
-  for (const change of changesBelow(own, other, result, id)) {
+  for (const change of changesBelow(own, other, result, id, comparison.resized)) {
     const isOwn = change.snapshot === 'own';
     const holder = change.entry >= 0 ? change.folder : (isOwn ? own.parents[change.folder] : other.parents[change.folder]);
     const holderHere = isOwn ? holder : result.ownMatch[holder];
     const holderPath = holderHere >= 0 ? getDirNameAndPath(holderHere) : otherPathHere(holder);
     const path = toDisplayPath(holderPath);
+    const kind = change.change === 'resized' ? '' : change.change;
     let item;
     if (change.entry < 0) {
-      item = isOwn ? ownFolderItem(change.folder, path, change.change) : otherFolderItem(change.folder, path, change.change);
+      item = isOwn ? ownFolderItem(change.folder, path, kind) : otherFolderItem(change.folder, path, kind);
     } else {
-      item = isOwn ? ownFileItem(change.entry, change.folder, path) : otherFileItem(change.entry, path, change.change);
+      item = isOwn ? ownFileItem(change.entry, change.folder, path) : otherFileItem(change.entry, path, kind);
     }
     const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath) ||
         escapeHtml(pageTexts.listing.rootLocation);
@@ -455,6 +539,10 @@ function countsOfItems(items) {
 function showComparedFolder(folderId, before, className) {
   if (!comparison) return false;
   const id = Number(folderId);
+  if (comparison.held) {
+    showHeldComparison();
+    return true;
+  }
   if ($('#compare_changes_only').checked) {
     const items = comparedChangeItems(id);
     $('#list_header').insertAdjacentHTML('beforeend',
@@ -468,4 +556,23 @@ function showComparedFolder(folderId, before, className) {
     $('#list_footer_info_label').textContent = countsOfItems(items.filter(function (item) { return !item.other; }));
   }
   return true;
+}
+
+// Two snapshots of different folders would list nearly every item as added
+// or removed: the reader is asked first.
+function showHeldComparison() {
+  if (pageState.listTable) pageState.listTable.destroy();
+  pageState.listTable = null;
+  pageState.currentView = [];
+  const t = comparison.result.totals;
+  const area = $('#list_files');
+  area.innerHTML = '<div id="compare_held" class="compare_held"><p></p><button type="button" id="compare_list_anyway"></button></div>';
+  $('p', area).textContent = pageTexts.compare.heldQuestion(t.added, t.removed);
+  const button = $('#compare_list_anyway');
+  button.textContent = pageTexts.compare.listAnyway;
+  on(button, 'click', function () {
+    comparison.held = false;
+    relistCurrentFolder();
+  });
+  $('#list_footer_info_label').textContent = '';
 }

@@ -161,10 +161,36 @@ export const pageTexts = (function () {
         if (inside.length === 0) return own;
         return own + (own ? '; inside: ' : 'Changes inside: ') + inside.join(', ');
       },
-      changedFile: function (beforeSize, beforeTime, afterSize, afterTime) {
-        return 'Before: ' + beforeSize + ', ' + beforeTime + '\nAfter: ' + afterSize + ', ' + afterTime;
+      changedFile: function (beforeSize, beforeTime, afterSize, afterTime, change) {
+        return 'Before: ' + beforeSize + ', ' + beforeTime + '\nAfter: ' + afterSize + ', ' + afterTime +
+            '\nChange: ' + change;
       },
       changesOnly: 'Changes only',
+      // A size change with its share of the size before ('' where there was nothing before).
+      sizeChange: function (change, percent) { return percent ? change + ' (' + percent + ')' : change; },
+      // The size of a folder or file one snapshot lacks.
+      absent: 'none',
+      kindCell: function (kind, change) { return kind + ', ' + change; },
+      changedCell: function (beforeSize, afterSize, change, beforeTime, afterTime) {
+        return 'changed: ' + beforeSize + ' → ' + afterSize + ', ' + change +
+            (beforeTime !== afterTime ? '; ' + beforeTime + ' → ' + afterTime : '');
+      },
+      folderSizes: function (before, after, change) {
+        return 'Before: ' + before + '\nAfter: ' + after + '\nChange: ' + change;
+      },
+      treeSize: function (before, after, change) { return 'Size: ' + before + ' → ' + after + ', ' + change; },
+      movedRoot: function (before, after) {
+        return 'The root moved: before ' + before + ', after ' + after + '; folders are matched by their place below it.';
+      },
+      otherRoot: function (before, after, common, items) {
+        return 'These are snapshots of different folders (before ' + before + ', after ' + after + '): only ' +
+            common + ' of ' + items + ' items stand in both.';
+      },
+      heldQuestion: function (added, removed) {
+        return 'The two snapshots are of different folders, so nearly everything counts as changed: ' +
+            added + ' added and ' + removed + ' removed. List them all?';
+      },
+      listAnyway: 'List the changes',
     },
 
     // Why a chosen file is not compared.
