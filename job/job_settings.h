@@ -22,6 +22,9 @@ struct JobSettings {
   // completes the page title too.
   std::string importFile;
   bool titleNeedsRoot = false;
+  // An earlier page to compare the snapshot with: the page opens compared
+  // with it, and the summary says what changed. Empty: none.
+  std::string compareFile;
 };
 
 // Prepares a job's settings before the scan starts (runSnapshotJob does it

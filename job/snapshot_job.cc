@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "page/comparison_data.h"
 #include "page/page_writer.h"
 #include "platform/output_file.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 #include "snapshot/ncdu_export.h"
 #include "snapshot/ncdu_import.h"
@@ -94,8 +96,19 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
   return std::move(imported.scan);
 }
 
+// The earlier page to compare with, read before the scan: one that cannot be
+// compared stops the job at once, and it may be the page this job replaces.
+std::optional<OlderPage> readComparedPage(const JobSettings& settings, JobNotifier& notifier) {
+  platform::Result<OlderPage> read = readOlderPage(settings.compareFile);
+  if (read) return std::move(read).value();
+  notifier.notifyError({JobErrorKind::CompareRefused, read.error(), settings.compareFile, {}});
+  return std::nullopt;
+}
+
 JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
                         const JobOptions& options) {
+  std::optional<OlderPage> older;
+  if (!settings.compareFile.empty() && !(older = readComparedPage(settings, notifier))) return JobOutcome::Failed;
   const bool importing = !settings.importFile.empty();
   ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
   if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
@@ -109,11 +122,17 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  const JobSummary summary = summaryOf(settings, scan);
+  JobSummary summary = summaryOf(settings, scan);
+  PageSources sources{options.program, options.templatePath, options.now, {}};
+  if (older) {
+    ComparisonData compared = compareWithOlderPage(scan.folders, *older, platform::lastComponent(settings.compareFile));
+    older.reset();
+    sources.comparisonBlock = std::move(compared.block);
+    summary.change = compared.change;
+  }
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
-                                      : writePage(scan, settings.scan, settings.page,
-                                                  {options.program, options.templatePath, options.now}, progress);
+                                      : writePage(scan, settings.scan, settings.page, sources, progress);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;

@@ -20,6 +20,8 @@ struct PageSources {
   std::string templatePath;
   // The clock read for "[GEN TIME]" and "[GEN DATE]", in Unix seconds.
   std::function<std::int64_t()> now;
+  // Data blocks of the page's own after the records (compareWithOlderPage's), or nothing.
+  std::string comparisonBlock;
 };
 
 // How writing the page ended.

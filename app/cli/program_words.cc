@@ -23,6 +23,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"threads", ValueUse::Required},
     {"ncdu", ValueUse::Required},
     {"from", ValueUse::Required},
+    {"compare", ValueUse::Required},
     {"link", ValueUse::Optional},
     {"hidden", ValueUse::None},
     {"system", ValueUse::None},

@@ -181,6 +181,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
         return errorDecision(error);
       }
     }
+    if (arguments.exists("compare")) settings.compareFile = requiredValue(arguments, "compare", "an earlier page");
     if (arguments.exists("ncdu")) {
       settings.exportFile = requiredValue(arguments, "ncdu", "a file, or - for standard output");
       if (std::optional<StartupError> error = exportFolderProblem(settings.exportFile, folderExists)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
@@ -45,6 +46,25 @@ std::string countText(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A moment as local time, to the minute, in the order scripts sort.
+std::string minuteText(std::int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  const std::tm* local = std::localtime(&time);
+  char text[32];
+  if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0) return std::to_string(unixSeconds);
+  return text;
+}
+
+// "+9.2 GB since 2027-01-02 03:00; grew most: /srv/share/video +8.1 GB"
+std::string changeText(const SnapshotChange& change) {
+  std::string text = std::string(change.bytes == 0 ? "±" : change.shrank ? "-" : "+") + summarySize(change.bytes);
+  text += change.since ? " since " + minuteText(*change.since) : std::string(" since the earlier page");
+  if (!change.grewMostPath.empty()) {
+    text += "; grew most: " + printableText(change.grewMostPath) + " +" + summarySize(change.grewMostBytes);
+  }
+  return text;
+}
+
 // Which step of writing the page failed, what failed, and what became of the older page.
 std::string pageNotWrittenText(const JobError& error) {
   std::string text;
@@ -84,6 +104,7 @@ std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t
   if (foldersMetAgain > 0) {
     text += "; " + countText(foldersMetAgain, "folder", "folders") + " met again through links, not entered twice";
   }
+  if (summary.change) text += "; " + changeText(*summary.change);
   return text;
 }
 
@@ -109,6 +130,8 @@ std::string jobErrorText(const JobError& error) {
     case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + reason;
     case JobErrorKind::ExportNotWritten: return "无法写入导出文件 " + printableText(error.path) + ":\n\n" + reason;
     case JobErrorKind::ImportRefused: return "无法读取导出文件 " + printableText(error.path) + ":\n\n" + reason;
+    case JobErrorKind::CompareRefused:
+      return "cannot compare with the page " + printableText(error.path) + ": " + reason + "; nothing was written";
   }
   return {};
 }
@@ -315,7 +338,9 @@ std::string helpText(const std::string& givenName) {
          "  -ncdu:FILE          write the snapshot as an ncdu JSON export ('-': standard\n"
          "                      output), beside the page, or alone when no page is named\n"
          "  -from:FILE          make the page from an ncdu or gdu export (plain or gzip;\n"
-         "                      '-': standard input) instead of scanning a folder\n" +
+         "                      '-': standard input) instead of scanning a folder\n"
+         "  -compare:PAGE, --compare=PAGE  compare with an earlier page: the new page\n"
+         "                      opens on what changed, the summary says how much\n" +
          (windows ? "  -hidden, -H         include hidden items (the hidden attribute)\n"
                     "  -system             include system items (the system attribute)\n"
                   : "  -hidden, -H         include hidden items (names beginning with '.')\n"

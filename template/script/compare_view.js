@@ -29,6 +29,7 @@ let comparison = null;  // { own, other, result, ownStamp, fileName, otherChildr
 let comparisonRun = 0;  // a newer choice makes an older run stop
 let ownSnapshotModel = null;
 let comparedTreeObserver = null;
+let comparedTreemapObserver = null;
 
 const compareSliceMs = 40;  // work between two breaths of the browser
 
@@ -185,6 +186,9 @@ function closeComparison() {
   setCompareBar('hidden');
   if (comparedTreeObserver) comparedTreeObserver.disconnect();
   comparedTreeObserver = null;
+  markTreemapTiles();
+  if (comparedTreemapObserver) comparedTreemapObserver.disconnect();
+  comparedTreemapObserver = null;
   markTreeForComparison();
   relistCurrentFolder();
 }
@@ -316,6 +320,39 @@ function watchTreeForComparison() {
     comparedTreeObserver.observe($('#treeview'), { childList: true, subtree: true });
   }
   markTreeForComparison();
+  if (!comparedTreemapObserver && typeof MutationObserver !== 'undefined') {
+    comparedTreemapObserver = new MutationObserver(markTreemapTiles);
+    comparedTreemapObserver.observe($('#list_files'), { childList: true, subtree: true });
+  }
+  markTreemapTiles();
+}
+
+// ---- Treemap tiles ----
+// The treemap draws its picture whole; each tile of a folder or file this
+// page has gets the size change in its tooltip, once per picture drawn.
+
+function tileNote(rect) {
+  const folder = Number(rect.getAttribute('data-folder'));
+  if (rect.classList.contains('treemap_folder')) {
+    const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, folder);
+    return isNoChange(delta) ? '' : pageTexts.compare.treeSize(sizeOrNone(delta.before), sizeOrNone(delta.after), deltaText(delta));
+  }
+  const item = ownFileItem(comparison.own.fileStart[folder] + Number(rect.getAttribute('data-entry')) - 1, folder, '');
+  return item.change ? changeCellText(item) : '';
+}
+
+function markTreemapTiles() {
+  const picture = $('#treemap .treemap_area svg');
+  if (!picture || picture.hasAttribute('data-compare-marked') === !!comparison) return;
+  picture.toggleAttribute('data-compare-marked', !!comparison);
+  for (const rect of picture.querySelectorAll('rect.treemap_folder, rect.treemap_file')) {
+    const title = rect.querySelector('title');
+    if (!title) continue;
+    if (!rect.hasAttribute('data-compare-plain')) rect.setAttribute('data-compare-plain', title.textContent);
+    const note = comparison ? tileNote(rect) : '';
+    const plain = rect.getAttribute('data-compare-plain');
+    title.textContent = note ? plain + '\n' + note : plain;
+  }
 }
 
 // ---- Listing ----
