@@ -5,6 +5,7 @@
 // Defines setUpCompare(), called once by the start-up code, which attaches
 // showComparedFolder(id, before, className) to the listing's hooks.
 
+import { BaseDataError, baseDataOfPage, snapshotFromBaseSteps } from './compare_base.js';
 import { changePercent, ownFolderChange, resizedFolders, sizeChange, subtreeSizes } from './compare_deltas.js';
 import { OwnRecordsError, changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
 import { SnapshotFileError, entrySize, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
@@ -42,6 +43,37 @@ export function setUpCompare() {
   });
   on($('#compare_close'), 'click', closeComparison);
   on($('#compare_changes_only'), 'change', relistCurrentFolder);
+  on($('#compare_list_anyway'), 'click', listHeldComparison);
+  // After the first listing is drawn.
+  setTimeout(loadCarriedComparison, 0);
+}
+
+// A page written compared with an earlier one opens with that comparison.
+function loadCarriedComparison() {
+  let data;
+  try {
+    data = baseDataOfPage(document);
+  } catch (error) {
+    failComparison(error);
+    return;
+  }
+  if (data === null) return;
+  const run = ++comparisonRun;
+  setCompareBar('busy');
+  withOwnSnapshot(run, function (own) {
+    runInSlices(snapshotFromBaseSteps(data, own), run, pageTexts.compare.readingCarried, function (other) {
+      compareLoaded(run, own, other, typeof data.file === 'string' ? data.file : '');
+    });
+  });
+}
+
+function compareLoaded(run, own, other, fileName) {
+  const ownStamp = ownGenerationStamp();
+  const ownIsAfter = ownStamp !== null && other.generatedAt !== null
+    ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
+  runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, pageTexts.compare.comparing, function (result) {
+    showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: fileName });
+  });
 }
 
 function ownGenerationStamp() {
@@ -130,12 +162,7 @@ function compareWithFile(file) {
     }
     runInSlices(parseSnapshotPageSteps(reader.result), run, pageTexts.compare.readingRecords, function (other) {
       withOwnSnapshot(run, function (own) {
-        const ownStamp = ownGenerationStamp();
-        const ownIsAfter = ownStamp !== null && other.generatedAt !== null
-          ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
-        runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, pageTexts.compare.comparing, function (result) {
-          showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: file.name });
-        });
+        compareLoaded(run, own, other, file.name);
       });
     });
   };
@@ -147,7 +174,7 @@ function compareWithFile(file) {
 // so it goes to the console and the reader is told whose fault it is.
 function failComparison(error) {
   comparisonRun++;
-  const told = error instanceof SnapshotFileError || error instanceof OwnRecordsError;
+  const told = error instanceof SnapshotFileError || error instanceof OwnRecordsError || error instanceof BaseDataError;
   if (!told && typeof console !== 'undefined') console.error(error);
   const message = told ? error.message : pageTexts.compare.failed;
   showCompareStatus(pageTexts.compare.notCompared(message));
@@ -167,6 +194,7 @@ function showComparison(loaded) {
   comparison.resized = resizedFolders(loaded.result, comparison.ownTreeSizes, comparison.otherTreeSizes);
   comparison.roots = comparedRoots(loaded.own, loaded.other, loaded.result);
   comparison.held = comparison.roots.unlike;
+  $('#compare_held').hidden = true;
   comparison.sortByChange = true;
   showCompareStatus('');
   $('#compare_summary').textContent = comparisonSummaryText(comparison);
@@ -180,6 +208,7 @@ function showComparison(loaded) {
 function closeComparison() {
   comparisonRun++;
   comparison = null;
+  $('#compare_held').hidden = true;
   $('#compare_changes_only').checked = false;
   $('#compare_summary').textContent = '';
   showCompareStatus('');
@@ -373,7 +402,8 @@ function changeCellText(item) {
         timestampToDate(item.times[0]), timestampToDate(item.times[1]));
   }
   if (item.change === 'added' || item.change === 'removed') {
-    return pageTexts.compare.kindCell(pageTexts.compare.changes[item.change], deltaText(delta));
+    // Its share would only say all or nothing.
+    return pageTexts.compare.kindCell(pageTexts.compare.changes[item.change], signedSize(delta.change));
   }
   return isNoChange(delta) ? '' : deltaText(delta);
 }
@@ -596,20 +626,20 @@ function showComparedFolder(folderId, before, className) {
 }
 
 // Two snapshots of different folders would list nearly every item as added
-// or removed: the reader is asked first.
+// or removed: the reader is asked first, in the comparison's bar, and the
+// listing stays empty until then.
 function showHeldComparison() {
-  if (pageState.listTable) pageState.listTable.destroy();
-  pageState.listTable = null;
-  pageState.currentView = [];
   const t = comparison.result.totals;
-  const area = $('#list_files');
-  area.innerHTML = '<div id="compare_held" class="compare_held"><p></p><button type="button" id="compare_list_anyway"></button></div>';
-  $('p', area).textContent = pageTexts.compare.heldQuestion(t.added, t.removed);
-  const button = $('#compare_list_anyway');
-  button.textContent = pageTexts.compare.listAnyway;
-  on(button, 'click', function () {
-    comparison.held = false;
-    relistCurrentFolder();
-  });
+  $('#compare_held_question').textContent = pageTexts.compare.heldQuestion(t.added, t.removed);
+  $('#compare_list_anyway').textContent = pageTexts.compare.listAnyway;
+  $('#compare_held').hidden = false;
+  drawComparedTable([], true, '', 'tablesorter');
   $('#list_footer_info_label').textContent = '';
+}
+
+function listHeldComparison() {
+  $('#compare_held').hidden = true;
+  if (!comparison) return;
+  comparison.held = false;
+  relistCurrentFolder();
 }

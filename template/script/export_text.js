@@ -110,7 +110,9 @@ function exportLines(items, options, env, limit) {
     } else {
       let line = exportCsvValue(name);
       for (const column of present) line += ',' + exportCsvValue(values[column.option]);
-      for (const column of compared) line += ',' + exportCsvValue(item[column.member] === null ? '' : String(item[column.member]));
+      // Counts the page worked out, never a name: a sign and digits, which no
+      // spreadsheet runs, so a negative change stays a number.
+      for (const column of compared) line += ',"' + (item[column.member] === null ? '' : String(item[column.member])) + '"';
       lines.push(line + '\n');
     }
   }

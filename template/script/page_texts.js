@@ -191,6 +191,12 @@ export const pageTexts = (function () {
             added + ' added and ' + removed + ' removed. List them all?';
       },
       listAnyway: 'List the changes',
+      readingCarried: 'Reading the earlier snapshot this page carries…',
+      // The earlier snapshot a page written with -compare carries is damaged (folder: from 1; 0 for the whole).
+      baseDamaged: function (folder) {
+        return 'The earlier snapshot this page carries is damaged' + (folder > 0 ? ' (its folder ' + folder + ')' : '') +
+            '. Compare the pages themselves instead.';
+      },
     },
 
     // Why a chosen file is not compared.
