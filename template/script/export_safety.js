@@ -2,9 +2,9 @@
 //
 //   spreadsheetSafeCell(text)   a CSV cell's text; one that a spreadsheet would
 //                               run as a formula (it begins with "=", "+", "-",
-//                               "@", a tab or a carriage return, and is not a
-//                               negative whole number) gets an apostrophe in
-//                               front, which spreadsheets read as "this is text"
+//                               "@", a tab or a carriage return) gets an
+//                               apostrophe in front, which spreadsheets read as
+//                               "this is text"
 //   visibleControlCharacters(text)  control characters as their pictures (U+2400…)
 //   exportCellText(value)       a CSV cell's text as the export writes it: guarded,
 //                               and with its controls drawn visibly while
@@ -12,11 +12,8 @@
 
 const formulaStart = /^[=+\-@\t\r]/;
 
-// A negative whole number (a size change) is only a number to a spreadsheet.
-const negativeNumber = /^-\d+$/;
-
 function spreadsheetSafeCell(text) {
-  return formulaStart.test(text) && !negativeNumber.test(text) ? "'" + text : text;
+  return formulaStart.test(text) ? "'" + text : text;
 }
 
 const controlCharacters = /[\u0000-\u001f\u007f]/g;
