@@ -51,14 +51,23 @@ function differingPositions(text, fileCount, id) {
   return marks;
 }
 
+// Markup text as the records hold it: what the writer escapes never stands
+// bare, and every "&" starts a character reference. The views put these
+// strings into markup as they are.
+const unsafeMarkupText = /[\u0000-\u001f\u007f"<>]|&(?!(?:amp|lt|gt|quot|apos|#\d{1,7}|#[xX][0-9a-fA-F]{1,6});)/;
+
+function isEntry(text, isFolder) {
+  return recordEntryFault(text, isFolder) === null && !unsafeMarkupText.test(text);
+}
+
 function checkedRow(row, id, ownCount) {
   if (!Array.isArray(row) || row.length < 5) refuseBase(id);
   for (let i = 0; i < row.length; i++) {
     if (i === 3 ? !Number.isInteger(row[i]) : typeof row[i] !== 'string') refuseBase(id);
   }
-  if (recordEntryFault(row[0], true) !== null || !/^\d{1,39}$/.test(row[1]) || !isSubfolderList(row[2])) refuseBase(id);
+  if (!isEntry(row[0], true) || !/^\d{1,39}$/.test(row[1]) || !isSubfolderList(row[2])) refuseBase(id);
   if (row[3] < -1 || row[3] >= ownCount) refuseBase(id);
-  for (let i = 5; i < row.length; i++) if (recordEntryFault(row[i], false) !== null) refuseBase(id);
+  for (let i = 5; i < row.length; i++) if (!isEntry(row[i], false)) refuseBase(id);
   return row;
 }
 
