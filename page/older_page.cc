@@ -222,6 +222,7 @@ void linkFolders(OlderPage& page, const std::vector<std::size_t>& lines) {
         refuse(line, "its subfolder list names a folder that cannot be its subfolder");
       }
       const std::string& subPath = page.folderPaths[sub];
+      if (!subPath.starts_with(prefix)) refuse(lines[sub], "a folder that lies outside the snapshot's root folder");
       if (!subPath.starts_with(ownPrefix) || subPath.size() == ownPrefix.size() ||
           subPath.find('/', ownPrefix.size()) != std::string::npos) {
         refuse(lines[sub], "a path that is not the path of the folder listing it and one more name");
