@@ -6,6 +6,8 @@
 // showComparedFolder(id, before, className) to the listing's hooks.
 
 import { BaseDataError, baseDataOfPage, snapshotFromBaseSteps } from './compare_base.js';
+import { folderKeyIndex, grewMostOrder, historyGrowth, historyOf, historyTotals } from './compare_history.js';
+import { historyChartMarkup, sparklineMarkup } from './compare_history_chart.js';
 import { changePercent, ownFolderChange, resizedFolders, sizeChange, subtreeSizes } from './compare_deltas.js';
 import { OwnRecordsError, changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
 import { SnapshotFileError, entrySize, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
@@ -39,8 +41,19 @@ export function setUpCompare() {
   const chooser = $('#compare_file');
   on($('#compare_open'), 'click', function () { chooser.value = ''; chooser.click(); });
   on(chooser, 'change', function () {
-    if (chooser.files && chooser.files.length > 0) compareWithFile(chooser.files[0]);
+    if (chooser.files && chooser.files.length > 0) compareWithFiles(chooser.files);
   });
+  // A folder of pages, where the browser can choose one.
+  const folderChooser = $('#compare_folder');
+  if ('webkitdirectory' in folderChooser) {
+    $('#compare_open_folder').hidden = false;
+    on($('#compare_open_folder'), 'click', function () { folderChooser.value = ''; folderChooser.click(); });
+    on(folderChooser, 'change', function () {
+      if (folderChooser.files && folderChooser.files.length > 0) compareWithFiles(folderChooser.files);
+    });
+  }
+  on($('#compare_stop'), 'click', function () { if (stopReading) stopReading(); });
+  on($('#compare_grew_most'), 'change', relistCurrentFolder);
   on($('#compare_close'), 'click', closeComparison);
   on($('#compare_changes_only'), 'change', relistCurrentFolder);
   on($('#compare_list_anyway'), 'click', listHeldComparison);
@@ -62,17 +75,18 @@ function loadCarriedComparison() {
   setCompareBar('busy');
   withOwnSnapshot(run, function (own) {
     runInSlices(snapshotFromBaseSteps(data, own), run, pageTexts.compare.readingCarried, function (other) {
-      compareLoaded(run, own, other, typeof data.file === 'string' ? data.file : '');
+      compareLoaded(run, own, other, typeof data.file === 'string' ? data.file : '', null);
     });
   });
 }
 
-function compareLoaded(run, own, other, fileName) {
+// history: { points, leftOut } of several pages, or null.
+function compareLoaded(run, own, other, fileName, history) {
   const ownStamp = ownGenerationStamp();
   const ownIsAfter = ownStamp !== null && other.generatedAt !== null
     ? ownStamp >= other.generatedAt : newestRecordedTime(own) >= newestRecordedTime(other);
   runInSlices(compareSnapshotSteps(own, other, ownIsAfter), run, pageTexts.compare.comparing, function (result) {
-    showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: fileName });
+    showComparison({ own: own, other: other, result: result, ownStamp: ownStamp, fileName: fileName, history: history });
   });
 }
 
@@ -104,7 +118,8 @@ function showCompareStatus(text) {
 }
 
 // Reads and compares in slices, yielding to the browser between them.
-function runInSlices(steps, run, label, done) {
+// failed(error) takes an error instead of failComparison.
+function runInSlices(steps, run, label, done, failed) {
   function slice() {
     if (run !== comparisonRun) return;
     const until = Date.now() + compareSliceMs;
@@ -112,7 +127,7 @@ function runInSlices(steps, run, label, done) {
     try {
       do step = steps.next(); while (!step.done && Date.now() < until);
     } catch (error) {
-      failComparison(error);
+      (failed || failComparison)(error);
       return;
     }
     if (step.done) {
@@ -141,32 +156,120 @@ function tooLargeError(file) {
   return new SnapshotFileError(pageTexts.snapshotFile.tooLarge(bytesToSize(file.size), bytesToSize(largestComparedFile)));
 }
 
-function compareWithFile(file) {
-  const run = ++comparisonRun;
-  if (!comparison) setCompareBar('busy');
+// The file's text, or failed(error) with why there is none.
+function readFileText(file, run, done, failed) {
   if (file.size > largestComparedFile) {
-    failComparison(tooLargeError(file));
+    failed(tooLargeError(file));
     return;
   }
-  showCompareStatus(pageTexts.compare.reading(file.name));
   const reader = new FileReader();
   reader.onerror = function () {
-    if (run === comparisonRun) failComparison(new SnapshotFileError(pageTexts.snapshotFile.unreadable));
+    if (run === comparisonRun) failed(new SnapshotFileError(pageTexts.snapshotFile.unreadable));
   };
   reader.onload = function () {
     if (run !== comparisonRun) return;
     // A browser that cannot hold the text gives none.
     if (typeof reader.result !== 'string' || (reader.result === '' && file.size > 0)) {
-      failComparison(tooLargeError(file));
+      failed(tooLargeError(file));
       return;
     }
-    runInSlices(parseSnapshotPageSteps(reader.result), run, pageTexts.compare.readingRecords, function (other) {
-      withOwnSnapshot(run, function (own) {
-        compareLoaded(run, own, other, file.name);
-      });
-    });
+    done(reader.result);
   };
   reader.readAsText(file, 'utf-8');
+}
+
+function compareWithFile(file) {
+  const run = ++comparisonRun;
+  if (!comparison) setCompareBar('busy');
+  showCompareStatus(pageTexts.compare.reading(file.name));
+  readFileText(file, run, function (text) {
+    runInSlices(parseSnapshotPageSteps(text), run, pageTexts.compare.readingRecords, function (other) {
+      withOwnSnapshot(run, function (own) {
+        compareLoaded(run, own, other, file.name, null);
+      });
+    });
+  }, failComparison);
+}
+
+// ---- Many snapshots ----
+// Several pages (or a folder of them) are read one after the other. Of each
+// only its folders' sizes are kept, for the history; the newest one is kept
+// whole for the comparison of files. A file that is no snapshot is left out
+// and named; Stop keeps what has been read.
+
+let stopReading = null;  // while several pages are read: ends the reading
+
+function comparedPages(files) {
+  return Array.from(files).filter(function (file) { return /\.html?$/i.test(file.name); })
+    .sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
+}
+
+function compareWithFiles(files) {
+  const pages = comparedPages(files);
+  if (pages.length === 1) {
+    compareWithFile(pages[0]);
+    return;
+  }
+  if (pages.length === 0) {
+    failComparison(new SnapshotFileError(pageTexts.compare.noPages));
+    return;
+  }
+  let run = ++comparisonRun;
+  if (!comparison) setCompareBar('busy');
+  const points = [];
+  const leftOut = [];
+  let newest = null;
+  let keys = null;
+  let ownModel = null;
+  const stopButton = $('#compare_stop');
+  stopButton.hidden = false;
+  function finish() {
+    stopReading = null;
+    stopButton.hidden = true;
+    if (!newest) {
+      failComparison(new SnapshotFileError(pageTexts.compare.noneRead(leftOut.join(', '))));
+      return;
+    }
+    const ownStamp = ownGenerationStamp();
+    const ownTime = ownStamp !== null ? ownStamp : newestRecordedTime(ownModel);
+    points.push({ time: ownTime, title: '', sizes: historyTotals(ownModel, keys, ownModel, subtreeSizes(ownModel)) });
+    points.sort(function (a, b) { return a.time - b.time; });
+    run = ++comparisonRun;
+    compareLoaded(run, ownModel, newest.other, newest.fileName, { points: points, leftOut: leftOut });
+  }
+  stopReading = function () {
+    comparisonRun++;
+    finish();
+  };
+  function readPage(i) {
+    if (run !== comparisonRun) return;
+    if (i >= pages.length) {
+      finish();
+      return;
+    }
+    const file = pages[i];
+    const label = pageTexts.compare.readingMany(i + 1, pages.length, file.name);
+    showCompareStatus(label);
+    const skip = function (error) {
+      if (!(error instanceof SnapshotFileError) && typeof console !== 'undefined') console.error(error);
+      leftOut.push(file.name);
+      readPage(i + 1);
+    };
+    readFileText(file, run, function (text) {
+      runInSlices(parseSnapshotPageSteps(text), run, label, function (other) {
+        const time = other.generatedAt !== null ? other.generatedAt : newestRecordedTime(other);
+        points.push({ time: time, title: other.title || file.name, sizes: historyTotals(ownModel, keys, other, subtreeSizes(other)) });
+        // Only the newest keeps its files; an older one goes once read.
+        if (!newest || time > newest.time) newest = { time: time, other: other, fileName: file.name };
+        readPage(i + 1);
+      }, skip);
+    }, skip);
+  }
+  withOwnSnapshot(run, function (own) {
+    ownModel = own;
+    keys = folderKeyIndex(own);
+    readPage(0);
+  });
 }
 
 // A file that is no snapshot changes nothing: a loaded comparison stays.
@@ -196,10 +299,14 @@ function showComparison(loaded) {
   comparison.held = comparison.roots.unlike;
   $('#compare_held').hidden = true;
   comparison.sortByChange = true;
-  showCompareStatus('');
-  $('#compare_summary').textContent = comparisonSummaryText(comparison);
+  const history = loaded.history;
+  showCompareStatus(history && history.leftOut.length > 0 ? pageTexts.compare.leftOut(history.leftOut.join(', ')) : '');
+  $('#compare_summary').textContent = comparisonSummaryText(comparison) +
+      (history ? ' ' + pageTexts.compare.historySummary(history.points.length, stampText(history.points[0].time, '')) : '');
   $('#compare_changes_only_label').hidden = false;
   $('#compare_changes_only').checked = true;
+  $('#compare_grew_most_label').hidden = !history;
+  $('#compare_grew_most').checked = false;
   setCompareBar('shown');
   watchTreeForComparison();
   relistCurrentFolder();
@@ -208,7 +315,12 @@ function showComparison(loaded) {
 function closeComparison() {
   comparisonRun++;
   comparison = null;
+  stopReading = null;
+  $('#compare_stop').hidden = true;
   $('#compare_held').hidden = true;
+  $('#compare_grew_most_label').hidden = true;
+  $('#compare_grew_most').checked = false;
+  showHistoryChart(-1);
   $('#compare_changes_only').checked = false;
   $('#compare_summary').textContent = '';
   showCompareStatus('');
@@ -426,7 +538,56 @@ function comparedRow(item, withFolder) {
   const title = tooltip ? ' title="' + escapeHtml(tooltip) + '"' : '';
   return '<tr' + marks + title + '><td>' + item.nameCell + '</td>' +
       (withFolder ? '<td>' + item.folderCell + '</td>' : '') + sizeAndDateCells(item.size, item.date) +
-      '<td class="compare_change">' + escapeHtml(changeCellText(item)) + '</td></tr>\n';
+      '<td class="compare_change">' + escapeHtml(changeCellText(item)) + '</td>' +
+      (comparison.history ? '<td class="compare_history">' + historySparkline(item) + '</td>' : '') + '</tr>\n';
+}
+
+// ---- History ----
+
+const historyTexts = {
+  size: function (bytes) { return bytesToSize(bytes); },
+  time: function (seconds) { return timestampToDate(seconds); },
+  point: function (time, size) { return pageTexts.compare.historyPoint(time, size); },
+};
+
+function historySparkline(item) {
+  return item.folderId === undefined ? '' : sparklineMarkup(historyOf(comparison.history.points, item.folderId), historyTexts);
+}
+
+// The chart of the folder shown, in the comparison's bar (-1: none).
+function showHistoryChart(id) {
+  const holder = $('#compare_history_holder');
+  const history = comparison && comparison.history && id >= 0 ? historyOf(comparison.history.points, id) : [];
+  holder.hidden = history.length === 0;
+  const wanted = history.length === 0 ? '' : String(id);
+  if (holder.getAttribute('data-folder') === wanted) return;
+  holder.setAttribute('data-folder', wanted);
+  holder.innerHTML = history.length === 0 ? ''
+    : '<span class="compare_history_caption">' + escapeHtml(pageTexts.compare.historyCaption(decodeHtmlText(getDirName(id)),
+      history.length)) + '</span>' + historyChartMarkup(history, 420, 90, historyTexts);
+  relayoutAfterResize();
+}
+
+// Every folder of this page below the root by its growth over all the
+// snapshots read, largest first; the Change column holds that growth.
+function grewMostItems() {
+  const points = comparison.history.points;
+  const first = points[0].sizes;
+  const last = points[points.length - 1].sizes;
+  const items = [];
+  for (const id of grewMostOrder(points, first.length)) {
+    if (id === 0) continue;
+    const parent = comparison.own.parents[id];
+    const item = ownFolderItem(id, toDisplayPath(getDirNameAndPath(parent)), '');
+    withDelta(item, { before: Number.isNaN(first[id]) ? null : first[id], after: Number.isNaN(last[id]) ? null : last[id],
+      change: historyGrowth(points, id) });
+    const location = searchDisplayLocation(getDirNameAndPath(parent), sourceRoot, sourceParent, toDisplayPath) ||
+        escapeHtml(pageTexts.listing.rootLocation);
+    item.location = location;
+    item.folderCell = '<span class="file_folder">' + folderLinkMarkup(parent, ' ' + location) + '</span>';
+    items.push(item);
+  }
+  return items;
 }
 
 function comparedColumns(items, withFolder) {
@@ -434,11 +595,20 @@ function comparedColumns(items, withFolder) {
     return (items[i].type === 'dir' ? ' ' : '') + decodeHtmlText(items[i].name);
   } }];
   if (withFolder) columns.push({ heading: pageTexts.headings.folder, text: function (i) { return decodeHtmlText(items[i].location); } });
-  return columns.concat(sizeAndDateColumns(items), [
-    { heading: pageTexts.headings.change, widthClass: 'col_change', sorter: 'datasort',
-      sortValue: function (i) { return Number(items[i].delta.change); },
-      text: function (i) { return changeCellText(items[i]); } },
-  ]);
+  columns.push.apply(columns, sizeAndDateColumns(items));
+  columns.push({ heading: pageTexts.headings.change, widthClass: 'col_change', sorter: 'datasort',
+    sortValue: function (i) { return Number(items[i].delta.change); },
+    text: function (i) { return changeCellText(items[i]); } });
+  if (comparison.history) {
+    // Sorted by the growth over all the snapshots.
+    columns.push({ heading: pageTexts.headings.history, widthClass: 'col_history', sorter: 'datasort',
+      sortValue: function (i) {
+        const id = items[i].folderId;
+        return id === undefined ? -Infinity : historyGrowth(comparison.history.points, id);
+      },
+      text: function () { return ''; } });
+  }
+  return columns;
 }
 
 // Puts a table of items into the list area, sortable by its headings. Just
@@ -449,7 +619,7 @@ function drawComparedTable(items, withFolder, before, className) {
   const columns = comparedColumns(items, withFolder);
   if (comparison.sortByChange) {
     comparison.sortByChange = false;
-    rememberSort(columns, [[columns.length - 1, 1]]);
+    rememberSort(columns, [[columns.length - (comparison.history ? 2 : 1), 1]]);
   }
   showListTable({
     className: className,
@@ -486,7 +656,7 @@ function withDelta(item, delta) {
 function ownFolderItem(id, path, change) {
   const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, id);
   return withDelta({ name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')),
-    date: getDirModified(id), change: change, other: false,
+    date: getDirModified(id), change: change, other: false, folderId: id,
     nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' }, delta);
 }
 
@@ -606,8 +776,17 @@ function countsOfItems(items) {
 function showComparedFolder(folderId, before, className) {
   if (!comparison) return false;
   const id = Number(folderId);
+  showHistoryChart(id);
   if (comparison.held) {
     showHeldComparison();
+    return true;
+  }
+  if (comparison.history && $('#compare_grew_most').checked) {
+    const items = grewMostItems();
+    $('#list_header').insertAdjacentHTML('beforeend',
+        '<span class="compare_caption">' + escapeHtml(pageTexts.compare.grewMostCaption(stampText(comparison.history.points[0].time, ''))) + '</span>');
+    drawComparedTable(items, true, '', 'tablesorter');
+    $('#list_footer_info_label').textContent = countsOfItems(items);
     return true;
   }
   if ($('#compare_changes_only').checked) {

@@ -47,6 +47,7 @@ export const pageTexts = (function () {
       size: 'Size',
       modified: 'Modified',
       change: 'Change',
+      history: 'History',
       type: 'Type',
       files: 'Files',
       largestFile: 'Largest file',
@@ -191,6 +192,14 @@ export const pageTexts = (function () {
             added + ' added and ' + removed + ' removed. List them all?';
       },
       listAnyway: 'List the changes',
+      readingMany: function (number, count, fileName) { return 'Reading ' + number + ' of ' + count + ': ' + fileName + '…'; },
+      noPages: 'None of the chosen files is a page (.html).',
+      noneRead: function (names) { return 'None of the chosen pages holds a snapshot: ' + names + '.'; },
+      leftOut: function (names) { return 'Left out, as they hold no snapshot: ' + names + '.'; },
+      historySummary: function (count, since) { return '· History of ' + count + ' snapshots since ' + since + '.'; },
+      historyPoint: function (time, size) { return time + ': ' + size; },
+      historyCaption: function (folder, count) { return folder + ' over ' + count + ' snapshots'; },
+      grewMostCaption: function (since) { return 'Grew most since ' + since; },
       readingCarried: 'Reading the earlier snapshot this page carries…',
       // The earlier snapshot a page written with -compare carries is damaged (folder: from 1; 0 for the whole).
       baseDamaged: function (folder) {

@@ -185,3 +185,51 @@ test('-compare: names the change on standard error, and the page opens on that c
   assert.equal(fs.existsSync(path.join(frame.dir, 'never.html')), false);
   assert.deepEqual([...carried.pageErrors, ...byHand.pageErrors], []);
 });
+
+// Hands several files to a chooser at once, as a user picking them (or a folder) does.
+async function chooseFiles(p, input, files) {
+  await p.evaluate(({ input, files }) => {
+    const chosen = new DataTransfer();
+    for (const f of files) chosen.items.add(new File([f.text], f.name, { type: 'text/html' }));
+    const element = document.getElementById(input);
+    element.files = chosen.files;
+    element.dispatchEvent(new Event('change', { bubbles: true }));
+  }, { input, files: files.map((f) => ({ name: f.name ?? path.basename(f), text: f.text ?? fs.readFileSync(f, 'utf8') })) });
+  await p.waitForFunction(() => /History of/.test(document.getElementById('compare_summary').textContent));
+}
+
+test('several earlier pages give each folder its history, a chart and the folders that grew most', async () => {
+  const { monday, tuesday, wednesday } = snapshots();
+  const p = await openPage(frame.browser, wednesday);
+  // A folder of pages: other files are passed over, a page without a snapshot is named.
+  const hasFolderChooser = await p.isVisible('#compare_open_folder');
+  await chooseFiles(p, hasFolderChooser ? 'compare_folder' : 'compare_file',
+    [tuesday, monday, { name: 'notes.html', text: '<p>notes</p>' }, { name: 'README.txt', text: 'x' }]);
+  const summary = await p.textContent('#compare_summary');
+  // Files compare with the newest of them; the history reaches back to the oldest.
+  assert.match(summary, /^1 added, 0 removed, 1 changed \(\+3\.0 MB\) — before: “Tuesday”.* · History of 3 snapshots since .+\.$/);
+  assert.equal(await p.textContent('#compare_status'), 'Left out, as they hold no snapshot: notes.html.');
+
+  const sizesOf = (selector) => p.$eval(selector, (svg) => svg.dataset.sizes);
+  // Monday, Tuesday and this page: the root's chart above the listing.
+  assert.equal(await sizesOf('#compare_history_holder svg'), '1360 6180 3151938');
+  assert.match(await p.textContent('#compare_history_holder'), /^share over 3 snapshots/);
+  await p.click('#compare_changes_only');
+  const history = await p.$$eval('#files tbody tr', (trs) => Object.fromEntries(trs.map((tr) => [
+    tr.cells[0].textContent.trim(), tr.querySelector('td.compare_history svg')?.dataset.sizes ?? null])));
+  assert.deepEqual(history, {
+    'docs': '300 100 100', 'logs': '10 30 60', 'New Name': '50 50', 'video': '1000 6000 3151728',
+  });
+  await p.click('#treeview a.dynatree-title >> text=video');
+  assert.equal(await sizesOf('#compare_history_holder svg'), '1000 6000 3151728');
+  const points = await p.$$eval('#compare_history_holder circle title', (titles) => titles.map((t) => t.textContent));
+  assert.equal(points.length, 3);
+  assert.match(points[2], /: 3\.0 MB$/);
+
+  await p.click('#compare_grew_most');
+  const grew = await p.$$eval('#files tbody tr', (trs) => trs.map((tr) => [tr.cells[0].textContent.trim(), tr.cells[4].textContent]));
+  assert.deepEqual(grew, [['video', '+3.0 MB (+315073%)'], ['logs', '+50 bytes (+500%)'], ['New Name', '+50 bytes'],
+    ['docs', '−200 bytes (−67%)']]);
+  assert.match(await p.textContent('#list_header'), /Grew most since .+$/);
+  assert.deepEqual(p.pageErrors, []);
+});
