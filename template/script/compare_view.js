@@ -501,8 +501,9 @@ function markTreemapTiles() {
 // pane's own views are: the items, each row's markup from its item, and per
 // column the text and sort value of an item. Items carry what every view's do
 // (name, path, type, size, date, which the export reads) and the comparison's
-// own: change, tooltip, other (only in the other snapshot), nameCell and
-// folderCell (the markup inside those cells).
+// own: change, delta (sizes before and after), other (only in the other
+// snapshot), nameCell() and folderCell (the markup inside those cells; the
+// name's is made only for the rows drawn).
 
 // The Change column: the kind of change where there is one, old and new size
 // of a changed file (and its times where they differ), and for every item the
@@ -536,7 +537,7 @@ function comparedRow(item, withFolder) {
   const marks = kind ? ' class="compare-' + kind + (item.other ? ' compare-other' : '') + '"' : '';
   const tooltip = changeTooltip(item);
   const title = tooltip ? ' title="' + escapeHtml(tooltip) + '"' : '';
-  return '<tr' + marks + title + '><td>' + item.nameCell + '</td>' +
+  return '<tr' + marks + title + '><td>' + item.nameCell() + '</td>' +
       (withFolder ? '<td>' + item.folderCell + '</td>' : '') + sizeAndDateCells(item.size, item.date) +
       '<td class="compare_change">' + escapeHtml(changeCellText(item)) + '</td>' +
       (comparison.history ? '<td class="compare_history">' + historySparkline(item) + '</td>' : '') + '</tr>\n';
@@ -657,7 +658,8 @@ function ownFolderItem(id, path, change) {
   const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, id);
   return withDelta({ name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')),
     date: getDirModified(id), change: change, other: false, folderId: id,
-    nameCell: '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>' }, delta);
+    nameCell: function () { return '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>'; } },
+  delta);
 }
 
 function otherFolderItem(id, path, change) {
@@ -665,7 +667,7 @@ function otherFolderItem(id, path, change) {
   const name = getNameOfPath(other.folderPaths[id]);
   const size = comparison.otherTreeSizes[id];
   return withDelta({ name: name, path: path, type: 'dir', size: itemSize(size), date: other.folderTimes[id],
-    change: change, other: true, nameCell: '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>' },
+    change: change, other: true, nameCell: function () { return '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>'; } },
   sizeChange(null, size, comparison.result.ownIsAfter));
 }
 
@@ -677,7 +679,7 @@ function ownFileItem(k, folderId, path) {
   const change = state === changeChanged ? 'changed' : state === changeOnlyHere ? directionOf(result, true) : '';
   const ownSize = entrySize(entry);
   const item = { name: name, path: path, type: 'file', size: size, date: date, change: change, other: false,
-    nameCell: '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>' };
+    nameCell: function () { return '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>'; } };
   if (state !== changeChanged) return withDelta(item, sizeChange(ownSize, state === changeOnlyHere ? null : ownSize, result.ownIsAfter));
   const otherEntry = comparison.other.fileEntries[result.changedPartner.get(k)];
   const otherDate = splitRecordEntry(otherEntry)[2];
@@ -689,7 +691,7 @@ function otherFileItem(k, path, change) {
   const entry = comparison.other.fileEntries[k];
   const [name, size, date] = splitRecordEntry(entry);
   return withDelta({ name: name, path: path, type: 'file', size: size, date: date, change: change,
-    other: true, nameCell: '<span class="file">' + visibleNameMarkup(name) + '</span>' },
+    other: true, nameCell: function () { return '<span class="file">' + visibleNameMarkup(name) + '</span>'; } },
   sizeChange(null, entrySize(entry), comparison.result.ownIsAfter));
 }
 
@@ -729,24 +731,33 @@ function comparedChangeItems(id) {
   const other = comparison.other;
   const result = comparison.result;
   const items = [];
+  // Many changes share a holder: its path and cell are made once.
+  const holders = new Map();
+  function holderOf(isOwn, holder) {
+    const key = isOwn ? holder : -1 - holder;
+    let known = holders.get(key);
+    if (known) return known;
+    const here = isOwn ? holder : result.ownMatch[holder];
+    const fullPath = here >= 0 ? getDirNameAndPath(here) : otherPathHere(holder);
+    const location = searchDisplayLocation(fullPath, sourceRoot, sourceParent, toDisplayPath) ||
+        escapeHtml(pageTexts.listing.rootLocation);
+    known = { path: toDisplayPath(fullPath), location: location,
+      cell: '<span class="file_folder">' + (here >= 0 ? folderLinkMarkup(here, ' ' + location) : ' ' + location) + '</span>' };
+    holders.set(key, known);
+    return known;
+  }
   for (const change of changesBelow(own, other, result, id, comparison.resized)) {
     const isOwn = change.snapshot === 'own';
-    const holder = change.entry >= 0 ? change.folder : (isOwn ? own.parents[change.folder] : other.parents[change.folder]);
-    const holderHere = isOwn ? holder : result.ownMatch[holder];
-    const holderPath = holderHere >= 0 ? getDirNameAndPath(holderHere) : otherPathHere(holder);
-    const path = toDisplayPath(holderPath);
+    const holder = holderOf(isOwn, change.entry >= 0 ? change.folder : (isOwn ? own.parents[change.folder] : other.parents[change.folder]));
     const kind = change.change === 'resized' ? '' : change.change;
     let item;
     if (change.entry < 0) {
-      item = isOwn ? ownFolderItem(change.folder, path, kind) : otherFolderItem(change.folder, path, kind);
+      item = isOwn ? ownFolderItem(change.folder, holder.path, kind) : otherFolderItem(change.folder, holder.path, kind);
     } else {
-      item = isOwn ? ownFileItem(change.entry, change.folder, path) : otherFileItem(change.entry, path, kind);
+      item = isOwn ? ownFileItem(change.entry, change.folder, holder.path) : otherFileItem(change.entry, holder.path, kind);
     }
-    const location = searchDisplayLocation(holderPath, sourceRoot, sourceParent, toDisplayPath) ||
-        escapeHtml(pageTexts.listing.rootLocation);
-    item.location = location;
-    item.folderCell = '<span class="file_folder">' +
-        (holderHere >= 0 ? folderLinkMarkup(holderHere, ' ' + location) : ' ' + location) + '</span>';
+    item.location = holder.location;
+    item.folderCell = holder.cell;
     items.push(item);
   }
   return items;
