@@ -184,7 +184,9 @@ ComparisonData compareWithOlderPage(const std::vector<FolderRecord>& folders, co
   for (std::size_t id = 0; id < olderCount; ++id) {
     const std::int64_t match = matchOfOlder[id];
     block += id == 0 ? "[" : ",\n[";
-    appendJsonString(block, older.folderPaths[id] + "*0*" + older.folderTimes[id]);
+    // Below the root a folder's name alone: its path is its parent's and the name.
+    const std::string& path = older.folderPaths[id];
+    appendJsonString(block, (id == 0 ? path : path.substr(path.rfind('/') + 1)) + "*0*" + older.folderTimes[id]);
     block += ",\"";
     ByteSum bytes;
     for (std::size_t k = older.fileStart[id]; k < older.fileStart[id + 1]; ++k) {

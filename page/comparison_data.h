@@ -25,8 +25,10 @@ struct SnapshotChange {
 //   {"file": the earlier page's file name, "title", "generatedAt" (Unix
 //    seconds or null), "folders": one list per folder of the earlier
 //    snapshot, in its walk order:
-//      ["path*0*time", "bytes of its own files", "subfolder IDs", match,
+//      ["name*0*time", "bytes of its own files", "subfolder IDs", match,
 //       "positions", entry, ...]}
+// (the root's own entry holds its whole path, every other folder's its name:
+// its path is its parent's and that name)
 // match is the ID of the folder of this snapshot at the same place below the
 // root (-1 for none); "positions" ("*"-joined) are the places of that
 // folder's files that are not in the earlier snapshot as they are now (added

@@ -109,9 +109,9 @@ TEST(ComparisonDataTest, KeepsTheFolderTotalsAndTheChangedFilesAndFindsWhatGrewM
             "<script type=\"application/json\" id=\"compare_base_data\">{\"file\":\"monday.html\","
             "\"title\":\"Monday & co\",\"generatedAt\":1700000000,\"folders\":["
             "[\"/old*0*7\",\"7\",\"1*2\",0,\"0*2\",\"same.txt*1*7\",\"b.txt*4*7\"],\n"
-            "[\"/old/docs*0*7\",\"3\",\"3\",1,\"\"],\n"
-            "[\"/old/video*0*7\",\"100\",\"\",2,\"\"],\n"
-            "[\"/old/docs/old*0*7\",\"9\",\"\",-1,\"\",\"x*9*7\"]]}</script>\n");
+            "[\"docs*0*7\",\"3\",\"3\",1,\"\"],\n"
+            "[\"video*0*7\",\"100\",\"\",2,\"\"],\n"
+            "[\"old*0*7\",\"9\",\"\",-1,\"\",\"x*9*7\"]]}</script>\n");
   EXPECT_EQ(data.change.since, 1700000000);
   EXPECT_FALSE(data.change.shrank);
   EXPECT_EQ(data.change.bytes, 5108u - 119u);

@@ -8,11 +8,11 @@
 //       the earlier snapshot in the shape parseSnapshotPage gives (throws a
 //       BaseDataError)
 //
-// Each folder of data.folders: ["path*0*time", "bytes", "subfolder IDs",
+// Each folder of data.folders: ["name*0*time" (the root's: "path*0*time"), "bytes", "subfolder IDs",
 // match (this page's folder at its place, or -1), "positions" (the places of
 // that folder's files that differ), entry...].
 
-import { entrySize, isSubfolderList, latestGenerationTime, linkFolders, recordEntryFault, stepBudget } from './compare_records.js';
+import { entrySize, isSubfolderList, latestGenerationTime, linkFolders, recordEntryFault, snapshotRootPrefix, stepBudget } from './compare_records.js';
 import { addSizes, sizeFromText } from './exact_sizes.js';
 import { pageTexts } from './page_texts.js';
 import { splitRecordEntry } from './text.js';
@@ -60,6 +60,22 @@ function isEntry(text, isFolder) {
   return recordEntryFault(text, isFolder) === null && !unsafeMarkupText.test(text);
 }
 
+// Each row's parent from the subfolder lists, as far as they are lists of
+// later rows; linkFolders checks the rest. A row no list names is refused.
+function parentsOfRows(rows) {
+  const parents = new Int32Array(rows.length).fill(-1);
+  for (let id = 0; id < rows.length; id++) {
+    const list = Array.isArray(rows[id]) ? rows[id][2] : '';
+    if (typeof list !== 'string' || !isSubfolderList(list) || list === '') continue;
+    for (const text of list.split('*')) {
+      const sub = Number(text);
+      if (sub > id && sub < rows.length && parents[sub] === -1) parents[sub] = id;
+    }
+  }
+  for (let id = 1; id < rows.length; id++) if (parents[id] < 0) refuseBase(id);
+  return parents;
+}
+
 function checkedRow(row, id, ownCount) {
   if (!Array.isArray(row) || row.length < 5) refuseBase(id);
   for (let i = 0; i < row.length; i++) {
@@ -84,11 +100,14 @@ export function* snapshotFromBaseSteps(data, own) {
   const fileStart = new Int32Array(count + 1);
   const fileEntries = [];
   const matched = new Uint8Array(ownCount);
+  const parents = parentsOfRows(data.folders);
   const spent = stepBudget(65536);
   for (let id = 0; id < count; id++) {
     const row = checkedRow(data.folders[id], id, ownCount);
     const folder = splitRecordEntry(row[0]);
-    folderPaths[id] = folder[0];
+    // Below the root a row names its folder: the path is its parent's and the name.
+    if (id > 0 && folder[0].indexOf('/') >= 0) refuseBase(id);
+    folderPaths[id] = id === 0 ? folder[0] : snapshotRootPrefix(folderPaths[parents[id]]) + folder[0];
     folderTimes[id] = folder[2];
     subfolderLists[id] = row[2];
     fileStart[id] = fileEntries.length;
@@ -120,7 +139,8 @@ export function* snapshotFromBaseSteps(data, own) {
     if (spent(items)) yield 0.8 * id / count;
   }
   fileStart[count] = fileEntries.length;
-  const parents = yield* linkFolders(folderPaths, subfolderLists, refuseBase, 0.8, 0.2);
+  // The links are checked as another page's are.
+  yield* linkFolders(folderPaths, subfolderLists, refuseBase, 0.8, 0.2);
   return {
     title: typeof data.title === 'string' ? data.title : '',
     generatedAt: stamp,

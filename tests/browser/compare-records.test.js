@@ -269,8 +269,8 @@ test('the earlier snapshot a page carries is made whole from its own files, and 
   // The root kept "same" and lost "gone"; "touched" changed; "new" is new. "old" went whole.
   const data = { file: 'a.html', title: 'Monday', generatedAt: 1700000000, folders: [
     ['/old*0*1', '6', '1*2', 0, '0*1', 'touched*1*1', 'gone*4*1'],
-    ['/old/sub*0*1', '2', '', 1, ''],
-    ['/old/old*0*1', '3', '', -1, '', 'x*3*1'],
+    ['sub*0*1', '2', '', 1, ''],
+    ['old*0*1', '3', '', -1, '', 'x*3*1'],
   ] };
   const base = compare.finishSteps(compare.snapshotFromBaseSteps(data, own));
   assert.deepEqual(base.folderPaths, ['/old', '/old/sub', '/old/old']);
@@ -296,6 +296,8 @@ test('the earlier snapshot a page carries is made whole from its own files, and 
     damaged((f) => { f[2][5] = '<b>*3*1'; }),        // markup in an entry
     damaged((f) => { f[2][5] = 'a&b*3*1'; }),        // an "&" that starts no reference
     damaged((f) => { f[0][2] = '2*1'; }),            // subfolders out of order
+    damaged((f) => { f[0][2] = '1'; }),              // a folder no list names
+    damaged((f) => { f[1][0] = 'a/sub*0*1'; }),      // a path where a name belongs
     { folders: [] },
   ]) {
     assert.throws(() => compare.finishSteps(compare.snapshotFromBaseSteps(bad, own)), compare.BaseDataError, JSON.stringify(bad));
