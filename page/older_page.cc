@@ -91,7 +91,8 @@ bool startsReference(std::string_view text) {
   std::size_t i = hex ? 3 : 2;
   const std::size_t most = hex ? 6 : 7;
   std::size_t n = 0;
-  while (i < text.size() && n < most && (hex ? std::isxdigit(static_cast<unsigned char>(text[i])) != 0 : isDigit(text[i]))) {
+  while (i < text.size() && n < most &&
+         (hex ? std::isxdigit(static_cast<unsigned char>(text[i])) != 0 : isDigit(text[i]))) {
     ++i;
     ++n;
   }
@@ -114,7 +115,8 @@ std::string recordString(std::string_view raw, std::size_t line) {
       unsigned code = 0;
       const std::string_view hex = raw.substr(i + 1, 5);
       if (hex.size() < 5 || hex[0] != 'u' ||
-          !std::all_of(hex.begin() + 1, hex.end(), [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); }) ||
+          !std::all_of(hex.begin() + 1, hex.end(),
+                       [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); }) ||
           std::from_chars(hex.data() + 1, hex.data() + 5, code, 16).ec != std::errc()) {
         refuse(line, "an unknown escape");
       }
@@ -127,8 +129,8 @@ std::string recordString(std::string_view raw, std::size_t line) {
     } else if (c == '&') {
       if (!startsReference(raw.substr(i, 12))) refuse(line, "an \"&\" that starts no character reference");
       out += '&';
-    } else if (c < 0x20 || c == 0x7f || c == '<' || c == '>' ||
-               (c == 0xe2 && raw.substr(i, 3) == "\xe2\x80\xa8") || (c == 0xe2 && raw.substr(i, 3) == "\xe2\x80\xa9")) {
+    } else if (c < 0x20 || c == 0x7f || c == '<' || c == '>' || (c == 0xe2 && raw.substr(i, 3) == "\xe2\x80\xa8") ||
+               (c == 0xe2 && raw.substr(i, 3) == "\xe2\x80\xa9")) {
       refuse(line, "a character that the format escapes");
     } else {
       out += static_cast<char>(c);
@@ -275,17 +277,23 @@ std::string decodeMarkupText(std::string_view text) {
     }
     const std::size_t end = text.find(';', i);
     const std::string_view ref = text.substr(i + 1, end - i - 1);
-    if (ref == "amp") out += '&';
-    else if (ref == "lt") out += '<';
-    else if (ref == "gt") out += '>';
-    else if (ref == "quot") out += '"';
-    else if (ref == "apos") out += '\'';
+    if (ref == "amp")
+      out += '&';
+    else if (ref == "lt")
+      out += '<';
+    else if (ref == "gt")
+      out += '>';
+    else if (ref == "quot")
+      out += '"';
+    else if (ref == "apos")
+      out += '\'';
     else {
       const bool hex = ref[1] == 'x' || ref[1] == 'X';
       unsigned code = 0;
       std::from_chars(ref.data() + (hex ? 2 : 1), ref.data() + ref.size(), code, hex ? 16 : 10);
-      utf8::append(out, code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code == 0 ? utf8::kReplacement
-                                                                                           : static_cast<char32_t>(code));
+      utf8::append(out, code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code == 0
+                            ? utf8::kReplacement
+                            : static_cast<char32_t>(code));
     }
     i = end;
   }

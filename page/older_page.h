@@ -19,14 +19,14 @@
 // the script escapes read ("\\" is one backslash), exactly as the page holds
 // them once its script runs.
 struct OlderPage {
-  std::string title;                      // decoded
+  std::string title;                        // decoded
   std::optional<std::int64_t> generatedAt;  // Unix seconds, when the page has its stamp
-  std::vector<std::string> folderPaths;   // "/srv/share/video", in walk order
-  std::vector<std::string> folderTimes;   // digits, "-" or empty
-  std::vector<std::size_t> fileStart;     // folder i's entries are fileStart[i] .. fileStart[i + 1]
-  std::vector<std::string> fileEntries;   // "name*size*time"
+  std::vector<std::string> folderPaths;     // "/srv/share/video", in walk order
+  std::vector<std::string> folderTimes;     // digits, "-" or empty
+  std::vector<std::size_t> fileStart;       // folder i's entries are fileStart[i] .. fileStart[i + 1]
+  std::vector<std::string> fileEntries;     // "name*size*time"
   std::vector<std::string> subfolderLists;  // "3*7", as in the records
-  std::vector<std::int32_t> parents;      // -1 for the root
+  std::vector<std::int32_t> parents;        // -1 for the root
 };
 
 // Reads an earlier page; refuses it (why, and on which line) when it is not

@@ -13,8 +13,9 @@ namespace {
 
 // A page text around record lines, as the template lays it out.
 std::string pageText(const std::vector<std::string>& records, const std::string& stamp = "1700000000") {
-  std::string text = "\xEF\xBB\xBF<!DOCTYPE HTML>\r\n<html>\r\n<head>\r\n<meta name=\"lumenfold-generated\" content=\"" +
-                     stamp + "\">\r\n<title>Monday &amp; co</title>\r\n<script>\r\nvar dirs = [];\r\nD.p = D.push;\r\n";
+  std::string text =
+      "\xEF\xBB\xBF<!DOCTYPE HTML>\r\n<html>\r\n<head>\r\n<meta name=\"lumenfold-generated\" content=\"" + stamp +
+      "\">\r\n<title>Monday &amp; co</title>\r\n<script>\r\nvar dirs = [];\r\nD.p = D.push;\r\n";
   for (const std::string& record : records) text += record + "\n";
   return text + "\r\ndelete D.p;\r\n</script></head></html>";
 }
@@ -48,7 +49,8 @@ TEST(OlderPageTest, AnythingOutsideTheGrammarRefusesTheWholePage) {
       {"<html><body>just a page</body></html>", "holds no Lumenfold snapshot"},
       {pageText({}), "holds no folder records"},
       {pageText({root}).replace(pageText({root}).find("delete D.p;"), 11, ""), "ends inside"},
-      {pageText({R"(D.p(["/r*0*1","<img src=x onerror=alert(1)>*1*1",1,""]))"}), "line 9 is not valid (a character that the format escapes)"},
+      {pageText({R"(D.p(["/r*0*1","<img src=x onerror=alert(1)>*1*1",1,""]))"}),
+       "line 9 is not valid (a character that the format escapes)"},
       {pageText({R"(D.p(["/r*0*1","a\"b*1*1",1,""]))"}), "unknown escape"},
       {pageText({R"(D.p(["/r*0*1","a\u003cb*1*1",1,""]))"}), "must not appear"},
       {pageText({R"(D.p(["/r*0*1","a&b*1*1",1,""]))"}), "character reference"},

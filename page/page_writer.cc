@@ -81,7 +81,7 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders) +
-                                               sources.comparisonBlock);
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
+                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.comparisonBlock);
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

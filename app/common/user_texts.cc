@@ -51,7 +51,8 @@ std::string minuteText(std::int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);
   const std::tm* local = std::localtime(&time);
   char text[32];
-  if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0) return std::to_string(unixSeconds);
+  if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0)
+    return std::to_string(unixSeconds);
   return text;
 }
 
