@@ -15,12 +15,23 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {"path", ValueUse::Required},    {"outfile", ValueUse::Required},      {"title", ValueUse::Required},
-    {"exclude", ValueUse::Required}, {"exclude-from", ValueUse::Required}, {"threads", ValueUse::Required},
-    {"ncdu", ValueUse::Required},    {"from", ValueUse::Required},         {"compare", ValueUse::Required},
-    {"link", ValueUse::Optional},    {"hidden", ValueUse::None},           {"system", ValueUse::None},
-    {"silent", ValueUse::None},      {"follow", ValueUse::None},           {"xdev", ValueUse::None},
-    {"quiet", ValueUse::None},       {"verbose", ValueUse::None},
+    {"path", ValueUse::Required},
+    {"outfile", ValueUse::Required},
+    {"title", ValueUse::Required},
+    {"exclude", ValueUse::Required},
+    {"exclude-from", ValueUse::Required},
+    {"threads", ValueUse::Required},
+    {"ncdu", ValueUse::Required},
+    {"from", ValueUse::Required},
+    {"compare", ValueUse::Required},
+    {"link", ValueUse::Optional},
+    {"hidden", ValueUse::None},
+    {"system", ValueUse::None},
+    {"silent", ValueUse::None},
+    {"follow", ValueUse::None},
+    {"xdev", ValueUse::None},
+    {"quiet", ValueUse::None},
+    {"verbose", ValueUse::None},
 };
 
 ValueUse valueUseOf(const std::string& name) {
