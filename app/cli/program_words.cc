@@ -14,6 +14,8 @@ struct KnownOption {
   ValueUse value;
 };
 
+// One option a line, each easy to find.
+// clang-format off
 constexpr KnownOption kKnownOptions[] = {
     {"path", ValueUse::Required},
     {"outfile", ValueUse::Required},
@@ -33,6 +35,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"quiet", ValueUse::None},
     {"verbose", ValueUse::None},
 };
+// clang-format on
 
 ValueUse valueUseOf(const std::string& name) {
   for (const KnownOption& option : kKnownOptions) {
