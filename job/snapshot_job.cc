@@ -55,15 +55,16 @@ JobOutcome writeExport(const JobSettings& settings, const ScanResult& scan, cons
     if (outcome == NcduWriteOutcome::WriteFailed) error = std::strerror(errno);
   } else {
     platform::OutputFile file;
-    outcome = file.open(settings.exportFile)
-                  ? writeNcduExport(
-                        scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
-                  : NcduWriteOutcome::WriteFailed;
-    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !file.commit())) {
+    platform::OutputStatus step = file.open(settings.exportFile);
+    outcome = step ? writeNcduExport(
+                         scan, writer, [&](std::string_view text) { return (step = file.write(text)).ok(); }, progress)
+                   : NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::Complete && !progress.isCancelled()) step = file.commit();
+    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !step)) {
       outcome = progress.isCancelled() ? NcduWriteOutcome::Cancelled : NcduWriteOutcome::WriteFailed;
     }
     if (outcome != NcduWriteOutcome::Complete) file.discard();
-    error = file.error();
+    if (!step) error = step.error().description;
   }
   switch (outcome) {
     case NcduWriteOutcome::Complete: return JobOutcome::Written;

@@ -208,7 +208,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
         return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }
     }
-    settings.page.title = user_texts::kDefaultTitlePrefix + settings.scan.rootFolder;
+    settings.page.title = user_texts::text(user_texts::Text::DefaultTitlePrefix) + settings.scan.rootFolder;
     settings.titleNeedsRoot = importing;
     if (arguments.exists("title")) {
       settings.page.title = arguments.single("title").value_or("");

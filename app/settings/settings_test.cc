@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/language_scope.h"
 #include "platform/utf16_text.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -70,6 +71,7 @@ std::string hex(const std::string& bytes) {
 }
 
 TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
+  const LanguageScope chinese(Language::Chinese);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   CapturedOutput output;
@@ -191,6 +193,7 @@ TEST(SettingsTest, StoredTextsConvertOrFallBack) {
 }
 
 TEST(SettingsTest, BrokenFileIsMovedAsideKeepingWhatReads) {
+  const LanguageScope chinese(Language::Chinese);
   struct Case {
     std::string name, content, root;
     bool hidden;

@@ -44,7 +44,7 @@ struct ProgressBarState {
 struct StartupOutcome {
   bool hideWindow = false;  // a silent automated run: the window never shows
   // A failed start: its message, to show in a box (caption
-  // user_texts::kAutomationErrorCaption) and, or, on standard error, as
+  // user_texts::Text::StartupErrorCaption) and, or, on standard error, as
   // "caption: text". The program then ends with exitStatus().
   std::string errorText;
   bool errorBox = false;

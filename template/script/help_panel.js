@@ -72,7 +72,6 @@ export function setUpHelpPanel() {
   const holder = document.createElement('div');
   holder.id = 'help_panel';
   holder.className = 'help_panel';
-  holder.lang = pageTexts.help.language;
   holder.hidden = true;
   holder.innerHTML = panelMarkup();
   document.body.appendChild(holder);

@@ -1,10 +1,11 @@
-// Start-up, in order: layout, model, the list pane, resize and search
-// handlers, the tree with the first listing, export, comparison, the
-// treemap, the space views, the help panel and the way Back and Forward
-// show views again, once the body is there. The theme comes
-// first: it is set before the body is drawn.
+// Start-up, in order: the template's texts in the language shown, layout,
+// model, the list pane, resize and search handlers, the tree with the first
+// listing, export, comparison, the treemap, the space views, the help panel and the way Back and Forward
+// show views again, once the body is there. The theme and the page's
+// language come first: they are set before the body is drawn.
 
 import './theme.js';
+import { putPageTexts } from './markup_texts.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';
 import { setUpExport } from './export.js';
@@ -22,6 +23,7 @@ import { setUpSizes } from './file_sizes_view.js';
 import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
+putPageTexts();
 startUpLayout();
 buildParentLookup();
 setUpSizes();

@@ -113,7 +113,7 @@ for (const view of views) {
 // Controls whose edge or fill, and focus ring, must stand out by 3:1 (text is axe-core's).
 const controls = {
   'search box': '#search_text', 'search help': '.app_header_search_help', compare: '#compare_open',
-  'colour scheme': '#theme_toggle', 'view button': '#view_largest', 'size mode': '#size_mode',
+  'colour scheme': '#theme_toggle', language: '#language_switch', 'view button': '#view_largest', 'size mode': '#size_mode',
   'export opener': '#list_footer_open_export',
   breadcrumb: '#list_header a.folder_link', heading: '#files th button', 'list area': '#list_files',
 };
@@ -164,7 +164,7 @@ async function tabWalk(p, steps, key = 'Tab') {
 test('Tab reaches every control once, in the order they stand, and the rows not at all', async () => {
   const p = await openPage(frame.browser, fixturePages().page);
   const sizeMode = (await p.locator('#size_mode').count()) > 0 ? ['#size_mode'] : [];
-  const expected = ['#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', 'program link',
+  const expected = ['#language_switch', '#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', 'program link',
     'tree', 'splitter', '#view_largest', '#view_types', '#view_treemap', ...sizeMode, 'breadcrumb share', '#list_files',
     'heading Name', 'heading Size', 'heading Modified', '#list_footer_open_export'];
   assert.deepEqual(await tabWalk(p, expected.length), expected);

@@ -12,7 +12,7 @@ const shared = usePageTestFolder('lumenfold-big-listing-');
 
 test('a folder of 100,000 files: listed, scrolled through, sorted by each column, exported whole', async () => {
   const p = await openPage(shared.browser, shared.page('big.html', tree), { hash: 'C:/Data/Big', viewport });
-  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100000 files (46.5 MB)');
+  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100,000 files (46.5 MB)');
   assert.ok(await p.locator('#files tbody tr').count() < 1000, 'only the rows in view and a margin are drawn');
 
   const walk = await walkRows(p);

@@ -21,7 +21,7 @@ test('100,000 search results: scrolled through sorted by two keys, each column s
   await p.fill('#search_text', '.dat');
   await p.press('#search_text', 'Enter');
   await p.waitForFunction(() => document.getElementById('list_header').textContent === 'Search Results ');
-  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100000 files (46.5 MB)');
+  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100,000 files (46.5 MB)');
   assert.ok(await p.locator('#files tbody tr').count() < 1000, 'only the rows in view and a margin are drawn');
 
   const namesIn = (order) => [files[order[0]].name, files[order[order.length - 1]].name];
@@ -86,6 +86,6 @@ test('a key pressed while a search runs replaces it; the old results are never d
   assert.equal((await p.textContent('#list_header')), 'Search Results ', 'the header of the results shown comes back');
   await search(p, '.dat', { enter: false });
   assert.deepEqual(await drawn(), [' Small', files[0].name]);
-  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100000 files (46.5 MB)');
+  assert.equal(await p.textContent('#list_footer_info_label'), '0 folders (0 bytes), 100,000 files (46.5 MB)');
   assert.deepEqual(p.pageErrors, []);
 });

@@ -181,7 +181,7 @@ test('-compare: names the change on standard error, and the page opens on that c
   fs.writeFileSync(notes, '<html><body>notes</body></html>');
   const refused = runLumenfold([`-path:${moved}`, `-outfile:${path.join(frame.dir, 'never.html')}`, `-compare:${notes}`, '-silent']);
   assert.equal(refused.status, 1);
-  assert.match(refused.stderr, /cannot compare with the page .+notes\.html: it holds no Lumenfold snapshot: its folder records were not found; nothing was written/);
+  assert.match(refused.stderr, /Cannot compare with the page .+notes\.html: it holds no Lumenfold snapshot: its folder records were not found; nothing was written/);
   assert.equal(fs.existsSync(path.join(frame.dir, 'never.html')), false);
   assert.deepEqual([...carried.pageErrors, ...byHand.pageErrors], []);
 });

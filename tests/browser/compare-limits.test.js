@@ -60,7 +60,7 @@ const slices = (statuses, phase) => statuses.filter((s) => s.startsWith(phase) &
 test('a root of 1,000,000 subfolders compares, in slices; a crafted chain of 300,000 is refused at its first link', async () => {
   const p = await openPage(shared.browser, shared.page('own.html', ownTree));
   const wide = await chooseBuiltFile(p, { kind: 'wide', count: 1000000 });
-  assert.match(wide.summary, /^999999 added, 2 removed, 0 changed \(−3 bytes\) — before: this page/);
+  assert.match(wide.summary, /^999,999 added, 2 removed, 0 changed \(−3 bytes\) — before: this page/);
   assert.ok(slices(wide.statuses, 'Reading its records…') > 1, wide.statuses.join('\n'));
   assert.ok(slices(wide.statuses, 'Comparing…') > 1, wide.statuses.join('\n'));
 
@@ -69,7 +69,7 @@ test('a root of 1,000,000 subfolders compares, in slices; a crafted chain of 300
       '(a path that is not the path of the folder listing it and one more name).');
   assert.ok(slices(chain.statuses, 'Reading its records…') > 1, chain.statuses.join('\n'));
   // The refused file changed nothing: the loaded comparison stays.
-  assert.match(await p.textContent('#compare_summary'), /^999999 added/);
+  assert.match(await p.textContent('#compare_summary'), /^999,999 added/);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();
 });

@@ -203,7 +203,7 @@ test('a folder of 100,000 files draws with its small items merged', async () => 
   const drawn = await shapes(p);
   assert.deepEqual(drawn.map((s) => s.kind), ['file', 'small']);
   assert.equal(drawn[0].path, '/big/many/huge.iso');
-  assert.match(drawn[1].title, /^100000 small items\n9\.5 MB \(16\.7% of this folder\)$/);
+  assert.match(drawn[1].title, /^100,000 small items\n9\.5 MB \(16\.7% of this folder\)$/);
   assert.ok(Math.abs(drawn[1].share - 10000000 / 60000000) < 0.01 * (1 / 6));
   assert.deepEqual(p.pageErrors, []);
 });

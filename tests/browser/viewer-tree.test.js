@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { usePageTestFolder, openPage, breadcrumb, treeEntries, hash } = require('./support/viewer');
+const { textSets } = require('../../template/script/page_texts.js');
 
 const frame = usePageTestFolder('lumenfold-viewer-tree-');
 let file;
@@ -276,7 +277,7 @@ test('roles and states for screen readers; the Tab stop follows the active entry
     ['treeitem', 'Beta', '2', 'false', 'false', -1, '2/3'],
     ['treeitem', 'Gamma', '2', null, 'false', -1, '3/3'],
   ]);
-  assert.strictEqual(await p.getAttribute('#treeview [role="tree"]', 'aria-label'), '文件夹');
+  assert.strictEqual(await p.getAttribute('#treeview [role="tree"]', 'aria-label'), textSets.en.labels.folderTree);
   await node(p, 'A2').locator('span.dynatree-expander').click();
   await settled(p);
   assert.strictEqual(await p.getAttribute('#treeview li[aria-level="3"][aria-posinset="2"]', 'aria-expanded'), 'true');

@@ -4,6 +4,7 @@
 // through the list that only the drawn rows allow, and the view's export.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const { textSets } = require('../../../template/script/page_texts.js');
 const fileCount = 100000;
 // A tall window: each step of a walk through the rows shows more of them.
 const viewport = { width: 1200, height: 3000 };
@@ -135,7 +136,7 @@ async function checkWholeExport(page, names) {
   const wholeText = names.map((name) => `${name}\n`).join('');
   assert.equal(shown.split('\n').length - 1, 1000);
   assert.ok(wholeText.startsWith(shown), 'the box shows the beginning of the text');
-  assert.match(await page.textContent('#export_more'), new RegExp(String(names.length)));
+  assert.equal(await page.textContent('#export_more'), textSets.en.exportBox.partShown(1000, names.length));
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export_save')]);
   assert.equal(fs.readFileSync(await download.path(), 'utf8'), wholeText);
 }
