@@ -8,13 +8,14 @@
 import { BaseDataError, baseDataOfPage, snapshotFromBaseSteps } from './compare_base.js';
 import { folderKeyIndex, grewMostOrder, historyGrowth, historyOf, historyTotals } from './compare_history.js';
 import { historyChartMarkup, sparklineMarkup } from './compare_history_chart.js';
-import { changePercent, ownFolderChange, resizedFolders, sizeChange, subtreeSizes } from './compare_deltas.js';
+import { changeCellText, changeTooltip, deltaText, isNoChange, signedSize, sizeOrNone } from './compare_delta_texts.js';
+import { ownFolderChange, resizedFolders, sizeChange, subtreeSizes } from './compare_deltas.js';
 import { OwnRecordsError, changeChanged, changeOnlyHere, changesBelow, compareSnapshotSteps, directionOf, snapshotFromRecordsSteps } from './compare_diff.js';
 import { SnapshotFileError, entrySize, latestGenerationTime, largestComparedFile, parseSnapshotPageSteps, snapshotRootPrefix } from './compare_records.js';
 import { comparedRoots } from './compare_roots.js';
 import { pageState, sourceParent, sourceRoot } from './config.js';
 import { $, escapeHtml, on } from './dom.js';
-import { addSizes, sizeFromValue, sizeMagnitude } from './exact_sizes.js';
+import { addSizes, sizeFromValue } from './exact_sizes.js';
 import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate } from './format.js';
 import { relayoutAfterResize } from './layout.js';
@@ -334,10 +335,6 @@ function closeComparison() {
   relistCurrentFolder();
 }
 
-function signedSize(bytes) {
-  return (bytes === 0 ? '±' : bytes > 0 ? '+' : '−') + bytesToSize(sizeMagnitude(bytes));
-}
-
 function stampText(stamp, fallback) {
   return stamp !== null ? timestampToDate(stamp) : fallback || pageTexts.compare.unknownTime;
 }
@@ -362,26 +359,6 @@ function rootsNote(c) {
   const [before, after] = c.result.ownIsAfter ? [other, own] : [own, other];
   return ' ' + (roots.unlike ? pageTexts.compare.otherRoot(before, after, roots.common, roots.items)
     : pageTexts.compare.movedRoot(before, after));
-}
-
-function signedPercent(percent) {
-  if (percent === null) return '';
-  const magnitude = Math.abs(percent);
-  const digits = magnitude < 10 ? magnitude.toFixed(1) : String(Math.round(magnitude));
-  return (percent > 0 ? '+' : percent < 0 ? '−' : '±') + digits + '%';
-}
-
-// "+7 bytes (+233%)": the change and its share of the size before.
-function deltaText(delta) {
-  return pageTexts.compare.sizeChange(signedSize(delta.change), signedPercent(changePercent(delta)));
-}
-
-function sizeOrNone(size) {
-  return size === null ? pageTexts.compare.absent : bytesToSize(size);
-}
-
-function isNoChange(delta) {
-  return Number(delta.change) === 0;
 }
 
 function childrenLists(parents) {
@@ -504,33 +481,6 @@ function markTreemapTiles() {
 // own: change, delta (sizes before and after), other (only in the other
 // snapshot), nameCell() and folderCell (the markup inside those cells; the
 // name's is made only for the rows drawn).
-
-// The Change column: the kind of change where there is one, old and new size
-// of a changed file (and its times where they differ), and for every item the
-// size change with its share, which the column sorts by.
-function changeCellText(item) {
-  const delta = item.delta;
-  if (item.change === 'changed') {
-    return pageTexts.compare.changedCell(bytesToSize(delta.before), bytesToSize(delta.after), deltaText(delta),
-        timestampToDate(item.times[0]), timestampToDate(item.times[1]));
-  }
-  if (item.change === 'added' || item.change === 'removed') {
-    // Its share would only say all or nothing.
-    return pageTexts.compare.kindCell(pageTexts.compare.changes[item.change], signedSize(delta.change));
-  }
-  return isNoChange(delta) ? '' : deltaText(delta);
-}
-
-// What a row's tooltip says of a folder's size or a changed file.
-function changeTooltip(item) {
-  const delta = item.delta;
-  if (item.change === 'changed') {
-    return pageTexts.compare.changedFile(bytesToSize(delta.before), timestampToDate(item.times[0]),
-        bytesToSize(delta.after), timestampToDate(item.times[1]), deltaText(delta));
-  }
-  if (item.type !== 'dir' || isNoChange(delta)) return '';
-  return pageTexts.compare.folderSizes(sizeOrNone(delta.before), sizeOrNone(delta.after), deltaText(delta));
-}
 
 function comparedRow(item, withFolder) {
   const kind = item.change || (isNoChange(item.delta) ? '' : Number(item.delta.change) > 0 ? 'grew' : 'shrank');
