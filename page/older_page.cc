@@ -198,7 +198,7 @@ std::string rootPrefix(const std::string& root) { return root.ends_with('/') ? r
 
 // The parent of every folder from the subfolder lists. A folder comes after
 // its parent, which rules out cycles; its path is its parent's and one name;
-// no two folders have one path.
+// no two folders have one path; every folder but the root has a parent.
 void linkFolders(OlderPage& page, const std::vector<std::size_t>& lines) {
   const std::size_t count = page.folderPaths.size();
   page.parents.assign(count, -1);
@@ -232,6 +232,9 @@ void linkFolders(OlderPage& page, const std::vector<std::size_t>& lines) {
       page.parents[sub] = static_cast<std::int32_t>(id);
       previous = sub;
     }
+  }
+  for (std::size_t id = 1; id < count; ++id) {
+    if (page.parents[id] < 0) refuse(lines[id], "a folder that no folder lists as its subfolder");
   }
 }
 

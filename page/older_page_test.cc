@@ -68,6 +68,7 @@ TEST(OlderPageTest, AnythingOutsideTheGrammarRefusesTheWholePage) {
        "line 11 is not valid (a folder that lies outside"},
       {pageText({R"(D.p(["/r*0*1",0,"1*2"]))", R"(D.p(["/r/a*0*1",0,""]))", R"(D.p(["/r/a*0*1",0,""]))"}),
        "already holds"},
+      {pageText({root, R"(D.p(["/r/a*0*1",0,""]))"}), "line 10 is not valid (a folder that no folder lists"},
       {pageText({root}, "999999999999999"), "line 4 is not a time"},
   };
   for (const auto& c : cases) {

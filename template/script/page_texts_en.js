@@ -289,6 +289,7 @@ export const englishTexts = (function () {
       outsideRoot: 'a folder that lies outside the snapshot\'s root folder',
       outsideParent: 'a path that is not the path of the folder listing it and one more name',
       repeatedFolder: 'a folder path that an earlier record already holds',
+      unlisted: 'a folder that no folder lists as its subfolder',
       notRecord: 'not a list of entries, a size and a subfolder list',
     },
 

@@ -257,6 +257,7 @@ export const chineseTexts = (function () {
       outsideRoot: '一个位于快照根文件夹之外的文件夹',
       outsideParent: '路径不是列出它的文件夹的路径再加一个名称',
       repeatedFolder: '之前的记录已含有此文件夹路径',
+      unlisted: '没有任何文件夹将其列为子文件夹',
       notRecord: '不是由条目、大小和子文件夹列表组成的列表',
     },
 

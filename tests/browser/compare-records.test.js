@@ -85,6 +85,7 @@ test('anything outside the record grammar refuses the whole file', () => {
     [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/r/a*0*1",0,"0"])']), 'cannot be its subfolder'],
     [pageText(['D.p(["/r*0*1",0,"5"])']), 'cannot be its subfolder'],
     [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/other*0*1",0,""])']), 'outside the snapshot\'s root'],
+    [pageText(['D.p(["/r*0*1",0,""])', 'D.p(["/r/a*0*1",0,""])']), 'no folder lists'],
   ];
   for (const [text, part] of cases) {
     assert.throws(() => compare.parseSnapshotPage(text), (e) => {
