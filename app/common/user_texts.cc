@@ -96,8 +96,8 @@ std::string minuteText(std::int64_t unixSeconds) {
 // "; +9.2 GB since 2027-01-02 03:00; grew most: /srv/share/video +8.1 GB"
 std::string changeText(const SnapshotChange& change) {
   const std::string size = std::string(change.bytes == 0 ? "±" : change.shrank ? "-" : "+") + sizeText(change.bytes);
-  std::string line =
-      change.since ? fill(Text::SummaryChange, {size, minuteText(*change.since)}) : fill(Text::SummaryChangeUndated, {size});
+  std::string line = change.since ? fill(Text::SummaryChange, {size, minuteText(*change.since)})
+                                  : fill(Text::SummaryChangeUndated, {size});
   if (!change.grewMostPath.empty()) {
     line += fill(Text::SummaryGrewMost, {printableText(change.grewMostPath), "+" + sizeText(change.grewMostBytes)});
   }
