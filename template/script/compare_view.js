@@ -530,8 +530,12 @@ function grewMostItems() {
     if (id === 0) continue;
     const parent = comparison.own.parents[id];
     const item = ownFolderItem(id, toDisplayPath(getDirNameAndPath(parent)), '');
-    withDelta(item, { before: Number.isNaN(first[id]) ? null : first[id], after: Number.isNaN(last[id]) ? null : last[id],
-      change: historyGrowth(points, id) });
+    const growth = { before: Number.isNaN(first[id]) ? null : first[id], after: Number.isNaN(last[id]) ? null : last[id],
+      change: historyGrowth(points, id) };
+    item.delta = growth;
+    item.sizeBefore = growth.before;
+    item.sizeAfter = growth.after;
+    item.sizeChange = growth.change;
     const location = searchDisplayLocation(getDirNameAndPath(parent), sourceRoot, sourceParent, toDisplayPath) ||
         escapeHtml(pageTexts.listing.rootLocation);
     item.location = location;
@@ -594,31 +598,31 @@ function otherPathHere(id) {
   return snapshotRootPrefix(getDirNameAndPath(0)) + comparison.other.folderPaths[id].substring(prefix.length);
 }
 
-// An item's sizes as the export writes them.
-function withDelta(item, delta) {
-  item.delta = delta;
-  item.sizeBefore = delta.before;
-  item.sizeAfter = delta.after;
-  item.sizeChange = delta.change;
-  return item;
+// Every item has the same fields from the start (one shape, which the
+// engines keep fast over a whole tree's changes); nameCell makes its markup
+// when the row is drawn. sizeBefore, sizeAfter and sizeChange are what the
+// export writes; location and folderCell are set for a list of changes.
+function comparedItem(name, path, type, size, date, change, other, folderId, delta, times, nameCell) {
+  return { name: name, path: path, type: type, size: size, date: date, change: change, other: other, folderId: folderId,
+    delta: delta, times: times, sizeBefore: delta.before, sizeAfter: delta.after, sizeChange: delta.change,
+    nameCell: nameCell, location: '', folderCell: '' };
 }
 
 // Items of folders and files; path is the holder's path in the display form.
 function ownFolderItem(id, path, change) {
   const delta = ownFolderChange(comparison.result, comparison.ownTreeSizes, comparison.otherTreeSizes, id);
-  return withDelta({ name: getDirName(id), path: path, type: 'dir', size: exactTreeSize(id, getDirTreeSize(id, 'apparent')),
-    date: getDirModified(id), change: change, other: false, folderId: id,
-    nameCell: function () { return '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>'; } },
-  delta);
+  return comparedItem(getDirName(id), path, 'dir', exactTreeSize(id, getDirTreeSize(id, 'apparent')), getDirModified(id),
+      change, false, id, delta, null,
+      function () { return '<span class="file_folder">' + folderLinkMarkup(id, ' ' + visibleNameMarkup(getDirName(id))) + '</span>'; });
 }
 
 function otherFolderItem(id, path, change) {
   const other = comparison.other;
   const name = getNameOfPath(other.folderPaths[id]);
   const size = comparison.otherTreeSizes[id];
-  return withDelta({ name: name, path: path, type: 'dir', size: itemSize(size), date: other.folderTimes[id],
-    change: change, other: true, nameCell: function () { return '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>'; } },
-  sizeChange(null, size, comparison.result.ownIsAfter));
+  return comparedItem(name, path, 'dir', itemSize(size), other.folderTimes[id], change, true, undefined,
+      sizeChange(null, size, comparison.result.ownIsAfter), null,
+      function () { return '<span class="file_folder"> ' + visibleNameMarkup(name) + '</span>'; });
 }
 
 function ownFileItem(k, folderId, path) {
@@ -628,21 +632,26 @@ function ownFileItem(k, folderId, path) {
   const state = result.ownFiles[k];
   const change = state === changeChanged ? 'changed' : state === changeOnlyHere ? directionOf(result, true) : '';
   const ownSize = entrySize(entry);
-  const item = { name: name, path: path, type: 'file', size: size, date: date, change: change, other: false,
-    nameCell: function () { return '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>'; } };
-  if (state !== changeChanged) return withDelta(item, sizeChange(ownSize, state === changeOnlyHere ? null : ownSize, result.ownIsAfter));
-  const otherEntry = comparison.other.fileEntries[result.changedPartner.get(k)];
-  const otherDate = splitRecordEntry(otherEntry)[2];
-  item.times = result.ownIsAfter ? [otherDate, date] : [date, otherDate];
-  return withDelta(item, sizeChange(ownSize, entrySize(otherEntry), result.ownIsAfter));
+  let delta;
+  let times = null;
+  if (state === changeChanged) {
+    const otherEntry = comparison.other.fileEntries[result.changedPartner.get(k)];
+    const otherDate = splitRecordEntry(otherEntry)[2];
+    times = result.ownIsAfter ? [otherDate, date] : [date, otherDate];
+    delta = sizeChange(ownSize, entrySize(otherEntry), result.ownIsAfter);
+  } else {
+    delta = sizeChange(ownSize, state === changeOnlyHere ? null : ownSize, result.ownIsAfter);
+  }
+  return comparedItem(name, path, 'file', size, date, change, false, undefined, delta, times,
+      function () { return '<span class="file">' + buildFileLinkMarkup(name, getDirNameAndPath(folderId)) + '</span>'; });
 }
 
 function otherFileItem(k, path, change) {
   const entry = comparison.other.fileEntries[k];
   const [name, size, date] = splitRecordEntry(entry);
-  return withDelta({ name: name, path: path, type: 'file', size: size, date: date, change: change,
-    other: true, nameCell: function () { return '<span class="file">' + visibleNameMarkup(name) + '</span>'; } },
-  sizeChange(null, entrySize(entry), comparison.result.ownIsAfter));
+  return comparedItem(name, path, 'file', size, date, change, true, undefined,
+      sizeChange(null, entrySize(entry), comparison.result.ownIsAfter), null,
+      function () { return '<span class="file">' + visibleNameMarkup(name) + '</span>'; });
 }
 
 // A folder's own listing with its marks and the Change column, and the
