@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "page/comparison_data.h"
+#include "job/compared_page.h"
+#include "job/split_pages.h"
 #include "page/page_writer.h"
 #include "platform/output_file.h"
-#include "platform/paths.h"
 #include "platform/shell.h"
 #include "snapshot/ncdu_export.h"
 #include "snapshot/ncdu_import.h"
@@ -97,15 +97,6 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
   return std::move(imported.scan);
 }
 
-// The earlier page to compare with, read before the scan: one that cannot be
-// compared stops the job at once, and it may be the page this job replaces.
-std::optional<OlderPage> readComparedPage(const JobSettings& settings, JobNotifier& notifier) {
-  platform::Result<OlderPage> read = readOlderPage(settings.compareFile);
-  if (read) return std::move(read).value();
-  notifier.notifyError({JobErrorKind::CompareRefused, read.error(), settings.compareFile, {}});
-  return std::nullopt;
-}
-
 JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
                         const JobOptions& options) {
   std::optional<OlderPage> older;
@@ -124,16 +115,15 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
   JobSummary summary = summaryOf(settings, scan);
-  PageSources sources{options.program, options.templatePath, options.now, {}};
-  if (older) {
-    ComparisonData compared = compareWithOlderPage(scan.folders, *older, platform::lastComponent(settings.compareFile));
-    older.reset();
-    sources.comparisonBlock = std::move(compared.block);
-    summary.change = compared.change;
-  }
+  PageSources sources;
+  sources.program = options.program;
+  sources.templatePath = options.templatePath;
+  sources.now = options.now;
+  if (older) compareWithEarlierPage(scan, settings, *older, sources, summary);
+  older.reset();
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
-                                      : writePage(scan, settings.scan, settings.page, sources, progress);
+                                      : writeSnapshotPages(scan, settings, sources, progress, summary);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;

@@ -78,7 +78,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  const SnapshotTotals totals = sources.headerTotals ? *sources.headerTotals : snapshotTotals(scan.folders);
   // The page's own totals (each shared file once): the front end shows
   // them once the page is written.
   progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
@@ -93,6 +93,6 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
   page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
-                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.comparisonBlock);
+                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

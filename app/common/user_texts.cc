@@ -8,6 +8,7 @@
 #include "app/common/printable_text.h"
 #include "app/common/user_texts_table.h"
 #include "platform/process.h"
+#include "snapshot/exclude_rules.h"
 
 namespace user_texts {
 
@@ -127,6 +128,11 @@ std::string pageNotWrittenText(const JobError& error) {
 
 std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t foldersMetAgain) {
   std::string page = summary.pageFile.empty() ? std::string() : printableText(summary.pageFile);
+  if (summary.subtreePages > 0) {
+    page = fill(Text::SummaryWithSubtreePages,
+                {page, countedText(summary.subtreePages, Text::SubtreePageCountOne, Text::SubtreePageCountMany),
+                 printableText(summary.subtreePageFolder)});
+  }
   std::string exported;
   if (!summary.exportFile.empty()) {
     exported = summary.exportFile == "-" ? std::string(text(Text::SummaryExportToStandardOutput))
@@ -234,8 +240,16 @@ std::string editTemplateLinkText(platform::TextEditor editor) {
   return text(editor == platform::TextEditor::Notepad ? Text::EditTemplateInNotepad : Text::EditTemplateInTextEditor);
 }
 
+std::string patternProblemText(const std::string& problem) {
+  for (const auto& [reason, key] : {std::pair{kPatternNamesNoItem, Text::PatternNamesNoItem},
+                                    std::pair{kPatternSegmentUnusable, Text::PatternSegmentUnusable}}) {
+    if (problem.ends_with(reason)) return problem.substr(0, problem.size() - reason.size()) + text(key);
+  }
+  return problem;
+}
+
 std::string leaveOutRefusedText(const std::string& problem) {
-  return fill(Text::LeaveOutRefused, {printableText(problem)});
+  return fill(Text::LeaveOutRefused, {printableText(patternProblemText(problem))});
 }
 
 std::string rootMissingText(const std::string& root) { return fill(Text::RootMissing, {printableText(root)}); }

@@ -109,6 +109,8 @@ TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
                                                "  <Exclude></Exclude>\n"
                                                "  <FollowLinks>False</FollowLinks>\n"
                                                "  <StayOnFileSystem>False</StayOnFileSystem>\n"
+                                               "  <SplitAboveFiles>0</SplitAboveFiles>\n"
+                                               "  <PageLanguage></PageLanguage>\n"
                                                "  <alpha>\n"
                                                "    <WindowLeft>120</WindowLeft>\n"
                                                "    <WindowTop>-1</WindowTop>\n"

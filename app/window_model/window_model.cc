@@ -133,7 +133,9 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   (void)splitExcludePatterns(leaveOut(), settings.scan.excludePatterns);
   settings.scan.followLinks = followLinks();
   settings.scan.stayOnOneDevice = stayOnFileSystem();
+  settings.splitAboveFiles = splitAboveFiles() > 0 ? static_cast<std::uint64_t>(splitAboveFiles()) : 0;
   settings.page.title = title();
+  settings.page.language = pageLanguage();
   settings.page.outputFile = outputFile;
   settings.page.linkFiles = linkFiles();
   settings.page.linkRoot = linkRoot();
