@@ -176,6 +176,14 @@ test('-compare: names the change on standard error, and the page opens on that c
   const block = JSON.parse(await carried.textContent('#compare_base_data'));
   assert.deepEqual(block.folders.map((f) => f.slice(5)).flat().map((e) => e.split('*')[0]).sort(), ['x.log']);
 
+  // A set of pages per subtree numbers its folders per page: the summary
+  // still tells the change, the pages carry no comparison.
+  const set = path.join(frame.dir, 'wednesday-set.html');
+  const split = runLumenfold([`-path:${moved}`, `-outfile:${set}`, `--compare=${tuesday}`, '-split:1', '-silent']);
+  assert.equal(split.status, 0, split.stderr);
+  assert.match(split.stderr.trim(), /; \+3\.0 MB since .+; grew most: .+\/video \+3\.0 MB$/);
+  assert.doesNotMatch(fs.readFileSync(set, 'utf8'), /<script type="application\/json" id="compare_base_data">/);
+
   // A page that is no snapshot stops the job before anything is written.
   const notes = path.join(frame.dir, 'notes.html');
   fs.writeFileSync(notes, '<html><body>notes</body></html>');
