@@ -43,12 +43,13 @@ export function sparklineMarkup(history, text) {
 
 export function historyChartMarkup(history, width, height, text) {
   if (history.length === 0) return '';
+  const named = history.map(function (p) { return text.point(text.time(p.time), text.size(p.size)); }).join('\n');
   const left = 70;
   const bottom = height - 16;
   const spots = placed(history, left, 8, width - left - 10, bottom - 14);
   const sizes = history.map(function (p) { return p.size; });
   let markup = '<svg class="compare_history_chart" width="' + width + '" height="' + height + '" viewBox="0 0 ' + width +
-      ' ' + height + '" role="img" data-sizes="' + sizeList(history) + '" font-size="10">' +
+      ' ' + height + '" role="img" aria-label="' + escapeHtml(named) + '" data-sizes="' + sizeList(history) + '" font-size="10">' +
       '<text class="axis" x="' + (left - 4) + '" y="12" text-anchor="end">' + escapeHtml(text.size(Math.max.apply(null, sizes))) + '</text>' +
       '<text class="axis" x="' + (left - 4) + '" y="' + (bottom - 4) + '" text-anchor="end">' +
       escapeHtml(text.size(Math.min.apply(null, sizes))) + '</text>' +
