@@ -241,3 +241,22 @@ test('several earlier pages give each folder its history, a chart and the folder
   assert.match(await p.textContent('#list_header'), /Grew most since .+$/);
   assert.deepEqual(p.pageErrors, []);
 });
+
+test('Stop while several pages are read keeps the ones read so far', async () => {
+  const { monday, tuesday, wednesday } = snapshots();
+  const p = await openPage(frame.browser, wednesday);
+  // Stop is pressed the moment the second page's reading is announced.
+  await p.evaluate(() => {
+    const status = document.getElementById('compare_status');
+    new MutationObserver((records, observer) => {
+      if (!status.textContent.startsWith('Reading 2 of 3')) return;
+      observer.disconnect();
+      document.getElementById('compare_stop').click();
+    }).observe(status, { childList: true, characterData: true, subtree: true });
+  });
+  await chooseFiles(p, 'compare_file', [{ name: 'a.html', text: fs.readFileSync(monday, 'utf8') },
+    { name: 'b.html', text: fs.readFileSync(tuesday, 'utf8') }, { name: 'c.html', text: fs.readFileSync(tuesday, 'utf8') }]);
+  assert.match(await p.textContent('#compare_summary'), /— before: “Monday” \(a\.html.* · History of 2 snapshots since /);
+  assert.equal(await p.isVisible('#compare_stop'), false);
+  assert.deepEqual(p.pageErrors, []);
+});
