@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/compared_page.h"
 #include "job/split_pages.h"
 #include "page/page_writer.h"
 #include "platform/background_free.h"
@@ -99,6 +100,8 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
 
 JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
                         const JobOptions& options) {
+  std::optional<OlderPage> older;
+  if (!settings.compareFile.empty() && !(older = readComparedPage(settings, notifier))) return JobOutcome::Failed;
   const bool importing = !settings.importFile.empty();
   ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
   if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
@@ -117,6 +120,8 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   sources.program = options.program;
   sources.templatePath = options.templatePath;
   sources.now = options.now;
+  if (older) compareWithEarlierPage(scan, settings, *older, sources, summary);
+  older.reset();
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
                                       : writeSnapshotPages(scan, settings, sources, progress, summary);
