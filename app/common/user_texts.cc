@@ -100,7 +100,10 @@ std::string changeText(const SnapshotChange& change) {
   std::string line = change.since ? fill(Text::SummaryChange, {size, minuteText(*change.since)})
                                   : fill(Text::SummaryChangeUndated, {size});
   if (!change.grewMostPath.empty()) {
-    line += fill(Text::SummaryGrewMost, {printableText(change.grewMostPath), "+" + sizeText(change.grewMostBytes)});
+    // Appended rather than "+" + text: GCC 12 warns of an overlap (-Wrestrict) that cannot happen.
+    std::string grew = "+";
+    grew += sizeText(change.grewMostBytes);
+    line += fill(Text::SummaryGrewMost, {printableText(change.grewMostPath), grew});
   }
   return line;
 }
