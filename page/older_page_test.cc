@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page/comparison_data.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(ComparisonDataTest, KeepsTheFolderTotalsAndTheChangedFilesAndFindsWhatGrewM
   EXPECT_FALSE(data.change.shrank);
   EXPECT_EQ(data.change.bytes, 5108u - 119u);
   // video grew by 5000, all of it in video/new.
-  EXPECT_EQ(data.change.grewMostPath, "/srv/share/video/new");
+  EXPECT_EQ(data.change.grewMostPath, platform::joinPath("/srv/share/video", "new"));  // the platform's own form
   EXPECT_EQ(data.change.grewMostBytes, 5000u);
 
   // Where nothing grew there is no such folder, and a smaller total says so.
