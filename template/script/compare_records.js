@@ -248,7 +248,8 @@ function* readSnapshotRecords(text) {
   };
   while (!atEnd()) {
     line++;
-    if (text.startsWith(scriptBlockSeparator, pos)) {
+    // Only between records: the writer never puts one before the first.
+    if (parts.length > 0 && text.startsWith(scriptBlockSeparator, pos)) {
       pos += scriptBlockSeparator.length;
       separatorAfter.push(parts.length / 2);
       continue;
@@ -287,7 +288,8 @@ export function stepBudget(itemsPerStep) {
 // The parent of every folder from the subfolder lists, as a generator of
 // steps. A folder always comes after its parent in the walk order, which
 // also rules out cycles, and its path is its parent's path and one name.
-// No two folders have one path (read as plain text, as folders match).
+// No two folders have one path (read as plain text, as folders match), and
+// every folder but the root is some folder's subfolder.
 // refuse(id, fault) throws the caller's error for folder id. The steps
 // yield progress from done to done + share.
 export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
@@ -322,6 +324,8 @@ export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
     // Every folder counts, also one without subfolders.
     if (spent(ids.length + 1)) yield done + share * id / count;
   }
+  // Every folder but the root hangs below another.
+  for (let id = 1; id < count; id++) if (parents[id] < 0) refuse(id, pageTexts.recordFaults.unlisted);
   return parents;
 }
 
