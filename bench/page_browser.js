@@ -206,6 +206,38 @@ async function references(page) {
   });
 }
 
+// Times a comparison from the moment the file input reports the chosen
+// files to the first frame after the summary matches summaryPattern (a
+// regular expression's source); a timer meanwhile records the longest gap
+// between two of its ticks, the longest the page left the reader waiting.
+async function timeChosenFiles(page, files, summaryPattern) {
+  await page.evaluate((pattern) => {
+    const bench = window.bench = { gap: 0 };
+    const summary = document.getElementById('compare_summary');
+    const drawn = new RegExp(pattern);
+    document.addEventListener('change', () => {
+      bench.chosen = performance.now();
+      let last = bench.chosen;
+      bench.ticker = setInterval(() => {
+        const now = performance.now();
+        bench.gap = Math.max(bench.gap, now - last);
+        last = now;
+      }, 10);
+    }, true);
+    new MutationObserver(() => {
+      if (!drawn.test(summary.textContent) || bench.shown) return;
+      requestAnimationFrame(() => setTimeout(() => {
+        bench.shown = performance.now();
+        clearInterval(bench.ticker);
+      }));
+    }).observe(summary, { childList: true, characterData: true, subtree: true });
+  }, summaryPattern);
+  await page.setInputFiles('#compare_file', files);
+  await page.waitForFunction(() => window.bench.shown !== undefined, null, { timeout: 300000 });
+  return page.evaluate(() => ({ ms: window.bench.shown - window.bench.chosen, gap: window.bench.gap,
+    summary: document.getElementById('compare_summary').textContent }));
+}
+
 function formatMs(value) {
   return `${value.toFixed(0).padStart(6)} ms`;
 }
@@ -213,5 +245,5 @@ function formatMs(value) {
 module.exports = {
   benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, median, clickSelector, clickTreeTitle, clickHeading,
   headingSortedAgain, timeUntilNextFrame, timeUntilPainted,
-  scrollFrames, heapMB, tabMemoryMB, references, formatMs, formatMB,
+  scrollFrames, heapMB, tabMemoryMB, timeChosenFiles, references, formatMs, formatMB,
 };

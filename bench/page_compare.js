@@ -16,7 +16,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { benchEngines, inEachEngine, SideBySide, openTimed, heapMB } = require('./page_browser');
+const { benchEngines, inEachEngine, SideBySide, openTimed, heapMB, timeChosenFiles } = require('./page_browser');
 const { writeSyntheticPage } = require('./synthetic_pages');
 
 // What happens to file number n in the later snapshot.
@@ -35,29 +35,7 @@ async function measure(browser, fileCount, earlier, later) {
   // The clock starts when the input reports the chosen file and stops at the
   // first frame after the summary is written; a timer meanwhile records the
   // longest gap between two of its ticks.
-  await page.evaluate(() => {
-    const bench = window.bench = { gap: 0 };
-    document.addEventListener('change', () => {
-      bench.chosen = performance.now();
-      let last = bench.chosen;
-      bench.ticker = setInterval(() => {
-        const now = performance.now();
-        bench.gap = Math.max(bench.gap, now - last);
-        last = now;
-      }, 10);
-    }, true);
-    new MutationObserver(() => {
-      if (document.getElementById('compare_summary').textContent === '' || bench.shown) return;
-      requestAnimationFrame(() => setTimeout(() => {
-        bench.shown = performance.now();
-        clearInterval(bench.ticker);
-      }));
-    }).observe(document.getElementById('compare_summary'), { childList: true, characterData: true, subtree: true });
-  });
-  await page.setInputFiles('#compare_file', earlier);
-  await page.waitForFunction(() => window.bench.shown !== undefined, null, { timeout: 300000 });
-  const run = await page.evaluate(() => ({ ms: window.bench.shown - window.bench.chosen, gap: window.bench.gap,
-    summary: document.getElementById('compare_summary').textContent }));
+  const run = await timeChosenFiles(page, earlier, '.');
   const heapAfter = await heapMB(page);
   await context.close();
   return { fileCount, bytes: fs.statSync(earlier).size + fs.statSync(later).size, startUp, run, heapBefore, heapAfter };
