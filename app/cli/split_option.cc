@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/common/user_texts.h"
+
 void readSplitOption(const CommandLineArguments& arguments, JobSettings& settings) {
   if (!arguments.exists("split")) return;
   const std::string value = arguments.single("split").value_or("");
@@ -12,9 +14,7 @@ void readSplitOption(const CommandLineArguments& arguments, JobSettings& setting
   // from_chars takes no sign and no spaces; a value past 64 bits is out of range.
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), files);
   if (value.empty() || ec != std::errc() || end != value.data() + value.size() || files == 0) {
-    throw std::invalid_argument("-split:" + value +
-                                ": give the number of files above which pages are made per subtree, "
-                                "a whole number from 1 (-split:100000)");
+    throw std::invalid_argument(user_texts::fill(user_texts::Text::SplitRefused, {value}));
   }
   settings.splitAboveFiles = files;
 }

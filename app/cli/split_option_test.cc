@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/common/user_texts.h"
+
 namespace {
 
 using startup_step_test::Action;
@@ -36,7 +38,9 @@ TEST_F(StartupStepTest, SplitRefusesAnythingButAPositiveWholeNumber) {
     EXPECT_TRUE(isUsageError(d.error));
     const std::string text = startupErrorText(d.error);
     EXPECT_TRUE(text.starts_with("-split")) << text;
-    EXPECT_NE(text.find("a whole number from 1"), std::string::npos) << text;
+    // The refusal's own text, whatever the value it names.
+    const std::string refusal = user_texts::text(user_texts::Text::SplitRefused);
+    EXPECT_NE(text.find(refusal.substr(refusal.find("%1") + 2)), std::string::npos) << text;
   }
 }
 

@@ -183,6 +183,7 @@ enum class Text {
   ValueExportFile,
   ValueLanguage,
   ThreadsOutOfRange,  // %1 the value, %2 the most
+  SplitRefused,       // %1 the value
   SecondFolder,       // %1 the word, %2 the folder before it
   FromWithFolder,
   LanguageRefused,  // %1 the value

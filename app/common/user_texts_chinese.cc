@@ -156,6 +156,7 @@ constexpr TextTable kChineseTexts = {
     {Text::ValueExportFile, "一个文件，或表示标准输出的 -"},
     {Text::ValueLanguage, "一种语言：zh 或 en"},
     {Text::ThreadsOutOfRange, "-threads:%1：请给出 1 到 %2 之间的数字"},
+    {Text::SplitRefused, "-split:%1：请给出一个从 1 起的整数，即超过多少个文件时按子树分页（如 -split:100000）"},
     {Text::SecondFolder, "%1：%2 之外的第二个文件夹（含空格的值请放在引号中）"},
     {Text::FromWithFolder, "-from 从导出文件读取快照：请不要再指定要扫描的文件夹"},
     {Text::LanguageRefused, "-lang:%1：请给出 zh（中文）或 en（英文）"},

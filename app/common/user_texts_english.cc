@@ -164,6 +164,9 @@ constexpr TextTable kEnglishTexts = {
     {Text::ValueExportFile, "a file, or - for standard output"},
     {Text::ValueLanguage, "a language, zh or en"},
     {Text::ThreadsOutOfRange, "-threads:%1: give a number from 1 to %2"},
+    {Text::SplitRefused,
+     "-split:%1: give the number of files above which pages are made per subtree, a whole number from 1 "
+     "(-split:100000)"},
     {Text::SecondFolder, "%1: a second folder beside %2 (put a value that holds spaces in quotes)"},
     {Text::FromWithFolder, "-from reads the snapshot from an export: name no folder to scan"},
     {Text::LanguageRefused, "-lang:%1: give zh (Chinese) or en (English)"},
