@@ -15,11 +15,11 @@ const TB = 1024 * GB;
 
 test('bytesToSize picks the unit first, then rounds', () => {
   const cases = [
-    [0, '0 bytes'], [1, '1 bytes'], [1023, '1023 bytes'], [1024, '1 KB'], [1535, '1 KB'],
+    [0, '0 bytes'], [1, '1 byte'], [1023, '1023 bytes'], [1024, '1 KB'], [1535, '1 KB'],
     [1536, '2 KB'], [1048575, '1024 KB'], [1048576, '1.0 MB'], [1.25 * MB, '1.3 MB'],
     [1073741823, '1024.0 MB'], [GB, '1.00 GB'], [1024 * GB, '1.00 TB'], [1024 * TB, '1024.00 TB'],
     [-5, '-5 bytes'], ['500', '500 bytes'], ['1536', '2 KB'], ['', ' bytes'], ['x', 'x bytes'],
-    [2n ** 64n, '16777216.00 TB'], [5n, '5 bytes'],
+    [2n ** 64n, '16777216.00 TB'], [5n, '5 bytes'], [1n, '1 byte'], ['1', '1 byte'],
   ];
   for (const [bytes, expected] of cases) {
     const shown = typeof bytes === 'bigint' ? `${bytes}n` : JSON.stringify(bytes);
