@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "app/cli/command_line_arguments.h"
-#include "job/exit_status.h"
-#include "app/headless/headless_run.h"
 #include "app/cli/run_mode.h"
+#include "app/common/language.h"
 #include "app/common/user_texts.h"
+#include "app/headless/headless_run.h"
+#include "job/exit_status.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   platform::keepRunningOnBrokenPipes();
   platform::keepRunningPastFileSizeLimit();
   platform::prepareConsoleOutput();
+  // Messages, the window and --help speak the user's language.
+  user_texts::setLanguage(userLanguage());
   // Where the system hands over the whole command line (Windows), the
   // program splits it by its own rules; elsewhere the shell has split it.
   std::vector<std::string> tokens(argv, argv + argc);
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
   platform::installCancelSignals(kExitCancelled);
   HeadlessOptions options;
 #ifdef LUMENFOLD_WITH_WINDOW
-  options.noWindowReason = user_texts::kNoDisplay;
+  options.noWindowReason = user_texts::text(user_texts::Text::NoDisplay);
 #endif
   options.progressToTerminal = platform::standardErrorIsTerminal();
   options.terminalColumns = platform::standardErrorColumns();

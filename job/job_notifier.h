@@ -27,6 +27,9 @@ enum class JobErrorKind : std::uint8_t {
 // command-line run ends with.
 struct JobSummary {
   std::string pageFile;       // empty when no page was asked for
+  // A set of pages per subtree (-split): how many beside pageFile, and their folder.
+  std::uint64_t subtreePages = 0;
+  std::string subtreePageFolder;
   std::string exportFile;     // empty when no export was asked for; "-": standard output
   std::uint64_t folders = 0;  // the root included
   std::uint64_t files = 0;

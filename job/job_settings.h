@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct JobSettings {
   // completes the page title too.
   std::string importFile;
   bool titleNeedsRoot = false;
+  // More files than this in the snapshot make a set of pages: one for each
+  // top-level subtree of more than a tenth of it, and a top page with the
+  // rest (see split_plan.h). 0: always one page.
+  std::uint64_t splitAboveFiles = 0;
 };
 
 // Prepares a job's settings before the scan starts (runSnapshotJob does it

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/split_pages.h"
 #include "page/page_writer.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
@@ -53,15 +54,16 @@ JobOutcome writeExport(const JobSettings& settings, const ScanResult& scan, cons
     if (outcome == NcduWriteOutcome::WriteFailed) error = std::strerror(errno);
   } else {
     platform::OutputFile file;
-    outcome = file.open(settings.exportFile)
-                  ? writeNcduExport(
-                        scan, writer, [&](std::string_view text) { return file.write(text); }, progress)
-                  : NcduWriteOutcome::WriteFailed;
-    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !file.commit())) {
+    platform::OutputStatus step = file.open(settings.exportFile);
+    outcome = step ? writeNcduExport(
+                         scan, writer, [&](std::string_view text) { return (step = file.write(text)).ok(); }, progress)
+                   : NcduWriteOutcome::WriteFailed;
+    if (outcome == NcduWriteOutcome::Complete && !progress.isCancelled()) step = file.commit();
+    if (outcome == NcduWriteOutcome::Complete && (progress.isCancelled() || !step)) {
       outcome = progress.isCancelled() ? NcduWriteOutcome::Cancelled : NcduWriteOutcome::WriteFailed;
     }
     if (outcome != NcduWriteOutcome::Complete) file.discard();
-    error = file.error();
+    if (!step) error = step.error().description;
   }
   switch (outcome) {
     case NcduWriteOutcome::Complete: return JobOutcome::Written;
@@ -109,11 +111,14 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   }
   if (scan.outcome != ScanResult::Outcome::Complete || progress.isCancelled()) return JobOutcome::Cancelled;
 
-  const JobSummary summary = summaryOf(settings, scan);
+  JobSummary summary = summaryOf(settings, scan);
+  PageSources sources;
+  sources.program = options.program;
+  sources.templatePath = options.templatePath;
+  sources.now = options.now;
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
-                                      : writePage(scan, settings.scan, settings.page,
-                                                  {options.program, options.templatePath, options.now}, progress);
+                                      : writeSnapshotPages(scan, settings, sources, progress, summary);
   switch (written.outcome) {
     case PageWriteResult::Outcome::Written: break;
     case PageWriteResult::Outcome::Cancelled: return JobOutcome::Cancelled;

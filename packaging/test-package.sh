@@ -85,7 +85,8 @@ check_quiet "man -l renders without warnings" \
   env LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual"
 
 # --help, ReadMe.txt and the manual page say the same where they overlap.
-help_text=$("$program" --help)
+# In the C locale the program speaks English, the language of the other two.
+help_text=$(LC_ALL=C.UTF-8 "$program" --help)
 readme_text=$(cat "$readme")
 manual_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manual" 2>/dev/null | col -b)
 # Every option a text names (-name or --name, as one word), in its -name form.

@@ -15,13 +15,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using Outcome = PageWriteResult::Outcome;
 
+// Keeps the write's failure, which the records' writer only sees as false.
 class OutputFileSink final : public TextSink {
  public:
   explicit OutputFileSink(platform::OutputFile& file) : file_(file) {}
-  bool write(std::string_view text) override { return file_.write(text); }
+  bool write(std::string_view text) override {
+    written_ = file_.write(text);
+    return written_.ok();
+  }
+  const platform::OutputStatus& written() const { return written_; }
 
  private:
   platform::OutputFile& file_;
+  platform::OutputStatus written_;
 };
 
 // The template text, from the given path or the first default location that
@@ -40,18 +46,23 @@ std::optional<std::string> loadTemplate(const PageSources& sources) {
 // outputFile, or leaves outputFile as it was.
 PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector<FolderRecord>& content,
                                 const FilledTemplate& page, JobProgress& progress) {
+  auto notWritten = [](const platform::OutputStatus& step) {
+    return PageWriteResult{Outcome::NotWritten, step.error().description, step.error()};
+  };
   platform::OutputFile file;
-  auto writeFailed = [&] { return PageWriteResult{Outcome::NotWritten, file.error(), file.failure()}; };
-  if (!file.open(outputFile) || !file.write(kByteOrderMark) || !file.write(page.head)) {
-    return writeFailed();
-  }
+  platform::OutputStatus step = file.open(outputFile);
+  if (step) step = file.write(kByteOrderMark);
+  if (step) step = file.write(page.head);
+  if (!step) return notWritten(step);
   OutputFileSink sink(file);
   switch (writeDirectoryRecords(content, 0, sink, progress)) {
-    case RecordsOutcome::WriteFailed: return writeFailed();
+    case RecordsOutcome::WriteFailed: return notWritten(sink.written());
     case RecordsOutcome::Cancelled: break;
     case RecordsOutcome::Complete:
       if (!progress.isCancelled()) {
-        if (!file.write(page.tail) || !file.commit()) return writeFailed();
+        step = file.write(page.tail);
+        if (step) step = file.commit();
+        if (!step) return notWritten(step);
         return {Outcome::Written, {}, {}};
       }
   }
@@ -67,7 +78,7 @@ std::vector<std::string> templateCandidates() {
 
 PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettings, const PageSettings& settings,
                           const PageSources& sources, JobProgress& progress) {
-  const SnapshotTotals totals = snapshotTotals(scan.folders);
+  const SnapshotTotals totals = sources.headerTotals ? *sources.headerTotals : snapshotTotals(scan.folders);
   // The page's own totals (each shared file once): the front end shows
   // them once the page is written.
   progress.reportProgress({JobPhase::WritingPage, totals.files, {}, totals.apparentBytes, totals.folders});
@@ -81,6 +92,7 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
                         pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders));
+  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
+                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
   return writeFilledPage(settings.outputFile, scan.folders, page, progress);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "snapshot/job_progress.h"
 #include "snapshot/scan_pipeline.h"
 #include "snapshot/scan_settings.h"
+#include "snapshot/snapshot_totals.h"
 
 // What the page is made from besides the scan and the settings.
 struct PageSources {
@@ -20,6 +22,11 @@ struct PageSources {
   std::string templatePath;
   // The clock read for "[GEN TIME]" and "[GEN DATE]", in Unix seconds.
   std::function<std::int64_t()> now;
+  // Further data blocks, put after the records beside the page's own.
+  std::string dataBlocks;
+  // The header's totals when the records are not the whole snapshot (the
+  // top page of a set made per subtree); else the records' own.
+  std::optional<SnapshotTotals> headerTotals;
 };
 
 // How writing the page ended.

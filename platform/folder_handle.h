@@ -11,8 +11,8 @@
 //   same time for openChild, stat and statChild; list is called by one
 //   thread, once per handle. Names are the platform's bytes (UTF-8 on
 //   Windows), without separators.
-// - Every call reports failure by returning false and filling *failure (when
-//   not null) with the kind and the system's own message; none throws.
+// - Every call that can fail returns an FsResult: its value, or an FsFailure
+//   with the kind and the system's own message; none throws.
 // - PseudoFileSystems and raiseOpenFileLimit may do nothing where the
 //   platform has no such thing (isMountPoint then always says false).
 
@@ -21,6 +21,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/result.h"
 
 namespace platform {
 
@@ -39,6 +41,10 @@ struct FsFailure {
   FsFailureKind kind = FsFailureKind::Other;
   std::string systemMessage;  // the system's own text for the error
 };
+
+template <typename T>
+using FsResult = Result<T, FsFailure>;
+using FsStatus = Result<void, FsFailure>;
 
 // What an item is. The listing gives Unknown when the file system does not
 // tell (a query then does); Special is a device, pipe or socket; Link is a
@@ -100,27 +106,27 @@ class FolderHandle {
   FolderHandle& operator=(const FolderHandle&) = delete;
 
   // Opens a folder by path (the scan's root), following links.
-  static bool openPath(const std::string& path, FolderHandle* out, FsFailure* failure);
+  static FsResult<FolderHandle> openPath(const std::string& path);
 
   bool isOpen() const { return handle_ != kClosed; }
 
   // Opens the folder `name` inside this one. With LinkMode::Own a name that
   // is a link is refused, so a folder swapped for a link while the scan
   // runs is never entered.
-  bool openChild(const std::string& name, LinkMode mode, FolderHandle* out, FsFailure* failure) const;
+  FsResult<FolderHandle> openChild(const std::string& name, LinkMode mode) const;
 
   // This folder's own details.
-  bool stat(ItemStat* out, FsFailure* failure) const;
+  FsResult<ItemStat> stat() const;
 
   // One item inside this folder.
-  bool statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const;
+  FsResult<ItemStat> statChild(const std::string& name, LinkMode mode) const;
 
   // Calls add(item), a ListedItem, for every item but "." and "..", in the
   // order the file system gives them; add returns false to stop early (the
   // listing then counts as complete).
   template <typename Add>
-  bool list(Add add, FsFailure* failure) const {
-    return listImpl(&callAdd<Add>, &add, failure);
+  FsStatus list(Add add) const {
+    return listImpl(&callAdd<Add>, &add);
   }
 
  private:
@@ -129,7 +135,9 @@ class FolderHandle {
   static bool callAdd(void* context, const ListedItem& item) {
     return (*static_cast<Add*>(context))(item);
   }
-  bool listImpl(AddFunction add, void* context, FsFailure* failure) const;
+  FsStatus listImpl(AddFunction add, void* context) const;
+  // Takes over an open handle of the system.
+  static FolderHandle adopt(std::intptr_t handle);
 
   // The system's handle of the open folder (a descriptor on POSIX).
   static constexpr std::intptr_t kClosed = -1;

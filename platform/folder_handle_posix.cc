@@ -20,38 +20,22 @@
 namespace platform {
 namespace {
 
-bool fail(FsFailure* failure, int err) {
-  if (failure) {
-    switch (err) {
-      case EACCES:
-      case EPERM:
-        failure->kind = FsFailureKind::PermissionDenied;
-        break;
-      case ENOENT:
-        failure->kind = FsFailureKind::NotFound;
-        break;
-      case ENOTDIR:
-        failure->kind = FsFailureKind::NotAFolder;
-        break;
-      case ENAMETOOLONG:
-        failure->kind = FsFailureKind::PathTooLong;
-        break;
-      case ELOOP:
-        failure->kind = FsFailureKind::TooManyLinks;
-        break;
-      case EMFILE:
-      case ENFILE:
-      case ENOMEM:
-        failure->kind = FsFailureKind::OutOfResources;
-        break;
-      default:
-        failure->kind = FsFailureKind::Other;
-        break;
-    }
-    failure->systemMessage = std::strerror(err);
+FsFailureKind kindOf(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM: return FsFailureKind::PermissionDenied;
+    case ENOENT: return FsFailureKind::NotFound;
+    case ENOTDIR: return FsFailureKind::NotAFolder;
+    case ENAMETOOLONG: return FsFailureKind::PathTooLong;
+    case ELOOP: return FsFailureKind::TooManyLinks;
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return FsFailureKind::OutOfResources;
+    default: return FsFailureKind::Other;
   }
-  return false;
 }
+
+Failed<FsFailure> failedWith(int err) { return failed(FsFailure{kindOf(err), std::strerror(err)}); }
 
 ListedType typeOfMode(mode_t mode) {
   if (S_ISDIR(mode)) return ListedType::Folder;
@@ -68,15 +52,17 @@ std::int64_t unixSeconds(const struct timespec& t) {
   return seconds;
 }
 
-void fill(const struct stat& st, ItemStat* out) {
-  out->device = static_cast<std::uint64_t>(st.st_dev);
-  out->inode = static_cast<std::uint64_t>(st.st_ino);
-  out->type = typeOfMode(st.st_mode);
-  out->size = out->type == ListedType::Folder ? 0 : static_cast<std::int64_t>(st.st_size);
-  out->modifiedSeconds = unixSeconds(st.st_mtim);
+ItemStat itemStatOf(const struct stat& st) {
+  ItemStat out;
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.type = typeOfMode(st.st_mode);
+  out.size = out.type == ListedType::Folder ? 0 : static_cast<std::int64_t>(st.st_size);
+  out.modifiedSeconds = unixSeconds(st.st_mtim);
   // st_blocks counts 512-byte units whatever the file system's block size.
-  out->allocated = static_cast<std::int64_t>(st.st_blocks) * 512;
-  out->linkCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(st.st_nlink, UINT32_MAX));
+  out.allocated = static_cast<std::int64_t>(st.st_blocks) * 512;
+  out.linkCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(st.st_nlink, UINT32_MAX));
+  return out;
 }
 
 ListedType typeOfEntry(unsigned char type) {
@@ -139,42 +125,41 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   return *this;
 }
 
-bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailure* failure) {
-  int fd = retrying([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (fd < 0) return fail(failure, errno);
-  *out = FolderHandle();
-  out->handle_ = fd;
-  return true;
+FolderHandle FolderHandle::adopt(std::intptr_t handle) {
+  FolderHandle folder;
+  folder.handle_ = handle;
+  return folder;
 }
 
-bool FolderHandle::openChild(const std::string& name, LinkMode mode, FolderHandle* out,
-                             FsFailure* failure) const {
+FsResult<FolderHandle> FolderHandle::openPath(const std::string& path) {
+  int fd = retrying([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return failedWith(errno);
+  return adopt(fd);
+}
+
+FsResult<FolderHandle> FolderHandle::openChild(const std::string& name, LinkMode mode) const {
   int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (mode == LinkMode::Own ? O_NOFOLLOW : 0);
   int fd = retrying([&] { return openat(descriptorOf(handle_), name.c_str(), flags); });
-  if (fd < 0) return fail(failure, errno);
-  *out = FolderHandle();
-  out->handle_ = fd;
-  return true;
+  if (fd < 0) return failedWith(errno);
+  return adopt(fd);
 }
 
-bool FolderHandle::stat(ItemStat* out, FsFailure* failure) const {
+FsResult<ItemStat> FolderHandle::stat() const {
   struct stat st;
-  if (fstat(descriptorOf(handle_), &st) != 0) return fail(failure, errno);
-  fill(st, out);
-  return true;
+  if (fstat(descriptorOf(handle_), &st) != 0) return failedWith(errno);
+  return itemStatOf(st);
 }
 
-bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
+FsResult<ItemStat> FolderHandle::statChild(const std::string& name, LinkMode mode) const {
   struct stat st;
   if (fstatat(descriptorOf(handle_), name.c_str(), &st, mode == LinkMode::Own ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
-    return fail(failure, errno);
+    return failedWith(errno);
   }
-  fill(st, out);
-  return true;
+  return itemStatOf(st);
 }
 
-bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) const {
-  if (handle_ == kClosed) return fail(failure, EBADF);
+FsStatus FolderHandle::listImpl(AddFunction add, void* context) const {
+  if (handle_ == kClosed) return failedWith(EBADF);
   const int fd = descriptorOf(handle_);
 #ifdef __linux__
   // getdents64 straight on the descriptor: a directory stream would cost
@@ -191,15 +176,15 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
     long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(failure, errno);
+      return failedWith(errno);
     }
-    if (n == 0) return true;
+    if (n == 0) return {};
     for (long offset = 0; offset < n;) {
       auto* e = reinterpret_cast<LinuxDirent64*>(buffer + offset);
       offset += e->d_reclen;
       const char* name = e->d_name;
       if (isSelfOrParentEntry(name)) continue;
-      if (!add(context, listedItem(name, typeOfEntry(e->d_type)))) return true;
+      if (!add(context, listedItem(name, typeOfEntry(e->d_type)))) return {};
     }
   }
 #else
@@ -208,7 +193,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
   if (!dir) {
     int err = errno;
     if (copy >= 0) close(copy);
-    return fail(failure, err);
+    return failedWith(err);
   }
   for (;;) {
     errno = 0;
@@ -216,13 +201,14 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
     if (!e) {
       int err = errno;
       closedir(dir);
-      return err == 0 ? true : fail(failure, err);
+      if (err != 0) return failedWith(err);
+      return {};
     }
     const char* name = e->d_name;
     if (isSelfOrParentEntry(name)) continue;
     if (!add(context, listedItem(name, typeOfEntry(e->d_type)))) {
       closedir(dir);
-      return true;
+      return {};
     }
   }
 #endif

@@ -29,9 +29,9 @@ TEST(FolderHandleTest, ListingGivesTypesAndAttributesLinksAsThemselves) {
   const std::string bytes[] = {"caf\xe9", "\xff\xfe", "new\nline", "a\\b"};  // names are bytes
   for (const auto& n : bytes) test_support::writeFile(dir / n);
 
-  FolderHandle root;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> opened = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(opened) << opened.error().systemMessage;
+  const FolderHandle& root = *opened;
   std::map<std::string, ListedEntry> items = listByName(root);
   struct Expected {
     std::string name;
@@ -57,9 +57,9 @@ TEST(FolderHandleTest, ListingGivesTypesAndAttributesLinksAsThemselves) {
       EXPECT_EQ(item.type, x.type);
       EXPECT_EQ(item.system, x.system);
     }
-    ItemStat st;
-    ASSERT_TRUE(root.statChild(x.name, LinkMode::Own, &st, &failure)) << failure.systemMessage;
-    EXPECT_EQ(st.type, x.type);
+    FsResult<ItemStat> st = root.statChild(x.name, LinkMode::Own);
+    ASSERT_TRUE(st) << st.error().systemMessage;
+    EXPECT_EQ(st->type, x.type);
   }
 }
 
@@ -70,27 +70,30 @@ TEST(FolderHandleTest, LinksAreFollowedOnlyWhenAsked) {
   test_support::makeSymlink("folder", dir / "folder-link");
   test_support::makeSymlink("file.txt", dir / "file-link");
   test_support::makeSymlink("nowhere", dir / "broken-link");
-  FolderHandle root;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> opened = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(opened) << opened.error().systemMessage;
+  const FolderHandle& root = *opened;
 
-  ItemStat st;
-  ASSERT_TRUE(root.statChild("file-link", LinkMode::Follow, &st, &failure)) << failure.systemMessage;
-  EXPECT_EQ(st.type, ListedType::File);
-  EXPECT_EQ(st.size, 1234);  // the target's
-  ASSERT_TRUE(root.statChild("folder-link", LinkMode::Follow, &st, &failure)) << failure.systemMessage;
-  EXPECT_EQ(st.type, ListedType::Folder);
-  EXPECT_FALSE(root.statChild("broken-link", LinkMode::Follow, &st, &failure));
-  EXPECT_EQ(failure.kind, FsFailureKind::NotFound);
+  FsResult<ItemStat> fileLink = root.statChild("file-link", LinkMode::Follow);
+  ASSERT_TRUE(fileLink) << fileLink.error().systemMessage;
+  EXPECT_EQ(fileLink->type, ListedType::File);
+  EXPECT_EQ(fileLink->size, 1234);  // the target's
+  FsResult<ItemStat> folderLink = root.statChild("folder-link", LinkMode::Follow);
+  ASSERT_TRUE(folderLink) << folderLink.error().systemMessage;
+  EXPECT_EQ(folderLink->type, ListedType::Folder);
+  FsResult<ItemStat> broken = root.statChild("broken-link", LinkMode::Follow);
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error().kind, FsFailureKind::NotFound);
 
   // Opened as itself, a link is refused: a folder swapped for one is never entered.
-  FolderHandle child;
-  EXPECT_FALSE(root.openChild("folder-link", LinkMode::Own, &child, &failure));
-  EXPECT_FALSE(child.isOpen());
-  ASSERT_TRUE(root.openChild("folder-link", LinkMode::Follow, &child, &failure)) << failure.systemMessage;
-  EXPECT_EQ(listByName(child).count("inner.txt"), 1u);
-  EXPECT_FALSE(root.openChild("file.txt", LinkMode::Follow, &child, &failure));
-  EXPECT_EQ(failure.kind, FsFailureKind::NotAFolder);
+  EXPECT_FALSE(root.openChild("folder-link", LinkMode::Own));
+  FsResult<FolderHandle> child = root.openChild("folder-link", LinkMode::Follow);
+  ASSERT_TRUE(child) << child.error().systemMessage;
+  EXPECT_TRUE(child->isOpen());
+  EXPECT_EQ(listByName(*child).count("inner.txt"), 1u);
+  FsResult<FolderHandle> file = root.openChild("file.txt", LinkMode::Follow);
+  ASSERT_FALSE(file);
+  EXPECT_EQ(file.error().kind, FsFailureKind::NotAFolder);
 }
 
 }  // namespace

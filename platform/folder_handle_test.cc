@@ -29,14 +29,13 @@ TEST(ItemStatTest, TimesDropTheFractionTowardZero) {
   };
   TempDir dir;
   test_support::writeFile(dir / "f");
-  FolderHandle folder;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &folder, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> folder = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(folder) << folder.error().systemMessage;
   for (const Case& c : cases) {
     test_support::setModifiedTime(dir / "f", c.sec, c.nsec);
-    ItemStat st;
-    ASSERT_TRUE(folder.statChild("f", LinkMode::Own, &st, &failure)) << failure.systemMessage;
-    EXPECT_EQ(st.modifiedSeconds, c.expected) << c.sec << "." << c.nsec;
+    FsResult<ItemStat> st = folder->statChild("f", LinkMode::Own);
+    ASSERT_TRUE(st) << st.error().systemMessage;
+    EXPECT_EQ(st->modifiedSeconds, c.expected) << c.sec << "." << c.nsec;
   }
 }
 

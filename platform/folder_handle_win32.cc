@@ -26,47 +26,31 @@ namespace {
 HANDLE handleOf(std::intptr_t slot) { return reinterpret_cast<HANDLE>(slot); }
 std::intptr_t slotOf(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
 
-bool fail(FsFailure* failure, DWORD err) {
-  if (failure) {
-    switch (err) {
-      case ERROR_ACCESS_DENIED:
-      case ERROR_SHARING_VIOLATION:
-      case ERROR_PRIVILEGE_NOT_HELD:
-        failure->kind = FsFailureKind::PermissionDenied;
-        break;
-      case ERROR_FILE_NOT_FOUND:
-      case ERROR_PATH_NOT_FOUND:
-      case ERROR_BAD_NETPATH:
-      case ERROR_BAD_NET_NAME:
-      case ERROR_INVALID_NAME:
-        failure->kind = FsFailureKind::NotFound;
-        break;
-      case ERROR_DIRECTORY:
-        failure->kind = FsFailureKind::NotAFolder;
-        break;
-      case ERROR_FILENAME_EXCED_RANGE:
-        failure->kind = FsFailureKind::PathTooLong;
-        break;
-      case ERROR_CANT_RESOLVE_FILENAME:
-      case ERROR_CANT_ACCESS_FILE:
-        failure->kind = FsFailureKind::TooManyLinks;
-        break;
-      case ERROR_TOO_MANY_OPEN_FILES:
-      case ERROR_NOT_ENOUGH_MEMORY:
-      case ERROR_OUTOFMEMORY:
-      case ERROR_NO_SYSTEM_RESOURCES:
-        failure->kind = FsFailureKind::OutOfResources;
-        break;
-      default:
-        failure->kind = FsFailureKind::Other;
-        break;
-    }
-    failure->systemMessage = win32::errorText(err);
+FsFailureKind kindOf(DWORD err) {
+  switch (err) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_PRIVILEGE_NOT_HELD: return FsFailureKind::PermissionDenied;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME: return FsFailureKind::NotFound;
+    case ERROR_DIRECTORY: return FsFailureKind::NotAFolder;
+    case ERROR_FILENAME_EXCED_RANGE: return FsFailureKind::PathTooLong;
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case ERROR_CANT_ACCESS_FILE: return FsFailureKind::TooManyLinks;
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES: return FsFailureKind::OutOfResources;
+    default: return FsFailureKind::Other;
   }
-  return false;
 }
 
-bool failStatus(FsFailure* failure, NTSTATUS status) { return fail(failure, RtlNtStatusToDosError(status)); }
+Failed<FsFailure> failedWith(DWORD err) { return failed(FsFailure{kindOf(err), win32::errorText(err)}); }
+
+Failed<FsFailure> failedWithStatus(NTSTATUS status) { return failedWith(RtlNtStatusToDosError(status)); }
 
 // Opens the item name inside the folder, following junctions and links
 // unless openLink; a folder when folderOnly.
@@ -88,25 +72,26 @@ HANDLE openRelative(HANDLE folder, const std::string& name, ACCESS_MASK access, 
   return NT_SUCCESS(*status) ? handle : INVALID_HANDLE_VALUE;
 }
 
-bool statOfHandle(HANDLE handle, ItemStat* out, FsFailure* failure) {
+FsResult<ItemStat> statOfHandle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return fail(failure, GetLastError());
+  if (!GetFileInformationByHandle(handle, &info)) return failedWith(GetLastError());
+  ItemStat out;
   // Volume serial number and file index: the same folder whatever path, junction or link leads to it.
-  out->device = info.dwVolumeSerialNumber;
-  out->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  out.device = info.dwVolumeSerialNumber;
+  out.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   win32::fillStat(info.dwFileAttributes, (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-                  info.ftLastWriteTime, out);
+                  info.ftLastWriteTime, &out);
   // The names of a file come from the same answer as its identity.
-  out->linkCount = info.nNumberOfLinks;
-  if (out->type != ListedType::Folder) {
+  out.linkCount = info.nNumberOfLinks;
+  if (out.type != ListedType::Folder) {
     // The standard information holds the clusters the file really takes:
     // less than its length when compressed or sparse.
     FILE_STANDARD_INFO standard{};
     if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
-      out->allocated = standard.AllocationSize.QuadPart;
+      out.allocated = standard.AllocationSize.QuadPart;
     }
   }
-  return true;
+  return out;
 }
 
 }  // namespace
@@ -126,50 +111,52 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   return *this;
 }
 
-bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailure* failure) {
+FolderHandle FolderHandle::adopt(std::intptr_t handle) {
+  FolderHandle folder;
+  folder.handle_ = handle;
+  return folder;
+}
+
+FsResult<FolderHandle> FolderHandle::openPath(const std::string& path) {
   HANDLE handle = CreateFileW(win32::systemPath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return fail(failure, GetLastError());
+  if (handle == INVALID_HANDLE_VALUE) return failedWith(GetLastError());
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     DWORD err = GetLastError();
     CloseHandle(handle);
-    return fail(failure, (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? ERROR_DIRECTORY : err);
+    return failedWith((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? ERROR_DIRECTORY : err);
   }
-  *out = FolderHandle();
-  out->handle_ = slotOf(handle);
-  return true;
+  return adopt(slotOf(handle));
 }
 
-bool FolderHandle::openChild(const std::string& name, LinkMode, FolderHandle* out, FsFailure* failure) const {
-  if (handle_ == kClosed) return fail(failure, ERROR_INVALID_HANDLE);
+FsResult<FolderHandle> FolderHandle::openChild(const std::string& name, LinkMode) const {
+  if (handle_ == kClosed) return failedWith(ERROR_INVALID_HANDLE);
   NTSTATUS status = 0;
   HANDLE handle = openRelative(handleOf(handle_), name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, true, false, &status);
-  if (handle == INVALID_HANDLE_VALUE) return failStatus(failure, status);
-  *out = FolderHandle();
-  out->handle_ = slotOf(handle);
-  return true;
+  if (handle == INVALID_HANDLE_VALUE) return failedWithStatus(status);
+  return adopt(slotOf(handle));
 }
 
-bool FolderHandle::stat(ItemStat* out, FsFailure* failure) const {
-  if (handle_ == kClosed) return fail(failure, ERROR_INVALID_HANDLE);
-  return statOfHandle(handleOf(handle_), out, failure);
+FsResult<ItemStat> FolderHandle::stat() const {
+  if (handle_ == kClosed) return failedWith(ERROR_INVALID_HANDLE);
+  return statOfHandle(handleOf(handle_));
 }
 
-bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
-  if (handle_ == kClosed) return fail(failure, ERROR_INVALID_HANDLE);
+FsResult<ItemStat> FolderHandle::statChild(const std::string& name, LinkMode mode) const {
+  if (handle_ == kClosed) return failedWith(ERROR_INVALID_HANDLE);
   NTSTATUS status = 0;
   // A link to a file is read as itself unless followed; a folder link is a folder either way.
   HANDLE handle = openRelative(handleOf(handle_), name, FILE_READ_ATTRIBUTES, false, mode == LinkMode::Own, &status);
-  if (handle == INVALID_HANDLE_VALUE) return failStatus(failure, status);
-  bool ok = statOfHandle(handle, out, failure);
+  if (handle == INVALID_HANDLE_VALUE) return failedWithStatus(status);
+  FsResult<ItemStat> stat = statOfHandle(handle);
   CloseHandle(handle);
-  return ok;
+  return stat;
 }
 
-bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) const {
-  if (handle_ == kClosed) return fail(failure, ERROR_INVALID_HANDLE);
+FsStatus FolderHandle::listImpl(AddFunction add, void* context) const {
+  if (handle_ == kClosed) return failedWith(ERROR_INVALID_HANDLE);
   // 64 KB per call, as a large fetch of FindFirstFileExW takes.
   std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
   FILE_INFO_BY_HANDLE_CLASS query = FileFullDirectoryRestartInfo;
@@ -178,7 +165,8 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
     if (!GetFileInformationByHandleEx(handleOf(handle_), query, buffer.data(),
                                       static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)))) {
       DWORD err = GetLastError();
-      return err == ERROR_NO_MORE_FILES ? true : fail(failure, err);
+      if (err != ERROR_NO_MORE_FILES) return failedWith(err);
+      return {};
     }
     query = FileFullDirectoryInfo;
     auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
@@ -188,7 +176,7 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure* failure) 
       if (wide != L"." && wide != L"..") {
         ItemStat st;
         ListedItem item = win32::listedItemOf(*record, &name, &st);
-        if (!add(context, item)) return true;
+        if (!add(context, item)) return {};
       }
       if (record->NextEntryOffset == 0) break;
       offset += record->NextEntryOffset;

@@ -37,9 +37,9 @@ TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
   ASSERT_TRUE(SetFileAttributesW(win32::systemPath(dir / "system.sys").c_str(),
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN));
 
-  FolderHandle root;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> opened = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(opened) << opened.error().systemMessage;
+  const FolderHandle& root = *opened;
   std::map<std::string, ListedEntry> items = listByName(root);
   struct Expected {
     const char* name;
@@ -66,15 +66,14 @@ TEST(WindowsFolderHandleTest, ListingGivesAttributesAndFileDetails) {
   EXPECT_EQ(items["plain.txt"].stat->size, 5);
   EXPECT_EQ(items["plain.txt"].stat->modifiedSeconds, 1589457000);
 
-  ItemStat st;
-  ASSERT_TRUE(root.statChild("plain.txt", LinkMode::Own, &st, &failure)) << failure.systemMessage;
-  EXPECT_EQ(st.type, ListedType::File);
-  EXPECT_EQ(st.size, 5);
-  EXPECT_FALSE(root.statChild("missing", LinkMode::Own, &st, &failure));
-  EXPECT_EQ(failure.kind, FsFailureKind::NotFound);
-  FolderHandle notAFolder;
-  EXPECT_FALSE(root.openChild("plain.txt", LinkMode::Own, &notAFolder, &failure));
-  EXPECT_FALSE(notAFolder.isOpen());
+  FsResult<ItemStat> st = root.statChild("plain.txt", LinkMode::Own);
+  ASSERT_TRUE(st) << st.error().systemMessage;
+  EXPECT_EQ(st->type, ListedType::File);
+  EXPECT_EQ(st->size, 5);
+  FsResult<ItemStat> missing = root.statChild("missing", LinkMode::Own);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, FsFailureKind::NotFound);
+  EXPECT_FALSE(root.openChild("plain.txt", LinkMode::Own));
 }
 
 TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
@@ -83,13 +82,13 @@ TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
   for (char c = 'a'; c < 'f'; ++c) deep += std::string(60, c) + "/";
   makeTree(dir.path(), {deep + "file.txt"});
 
-  FolderHandle folder;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &folder, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> opened = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(opened) << opened.error().systemMessage;
+  FolderHandle folder = std::move(opened).value();
   for (char c = 'a'; c < 'f'; ++c) {
-    FolderHandle child;
-    ASSERT_TRUE(folder.openChild(std::string(60, c), LinkMode::Own, &child, &failure)) << failure.systemMessage;
-    folder = std::move(child);
+    FsResult<FolderHandle> child = folder.openChild(std::string(60, c), LinkMode::Own);
+    ASSERT_TRUE(child) << child.error().systemMessage;
+    folder = std::move(child).value();
   }
   std::map<std::string, ListedEntry> items = listByName(folder);
   ASSERT_EQ(items.size(), 1u);
@@ -98,26 +97,27 @@ TEST(WindowsFolderHandleTest, ChildrenOpenThroughTheirParentToAnyDepth) {
   // The same folder by its whole path, past 260 characters: the same id.
   std::string whole = dir / deep.substr(0, deep.size() - 1);
   ASSERT_GT(whole.size(), 260u);
-  FolderHandle byPath;
-  ASSERT_TRUE(FolderHandle::openPath(whole, &byPath, &failure)) << failure.systemMessage;
-  ItemStat a, b;
-  ASSERT_TRUE(folder.stat(&a, &failure));
-  ASSERT_TRUE(byPath.stat(&b, &failure));
-  EXPECT_EQ(a.type, ListedType::Folder);
-  EXPECT_EQ(a.device, b.device);
-  EXPECT_EQ(a.inode, b.inode);
+  FsResult<FolderHandle> byPath = FolderHandle::openPath(whole);
+  ASSERT_TRUE(byPath) << byPath.error().systemMessage;
+  FsResult<ItemStat> a = folder.stat();
+  FsResult<ItemStat> b = byPath->stat();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->type, ListedType::Folder);
+  EXPECT_EQ(a->device, b->device);
+  EXPECT_EQ(a->inode, b->inode);
 }
 
 TEST(WindowsFolderHandleTest, OneFolderHasOneIdWhateverPathLeadsToIt) {
   TempDir dir;
   makeTree(dir.path(), {"a/b/"});
   auto idOf = [](const std::string& path) {
-    FolderHandle folder;
-    FsFailure failure;
-    ItemStat st;
-    EXPECT_TRUE(FolderHandle::openPath(path, &folder, &failure) && folder.stat(&st, &failure))
-        << path << ": " << failure.systemMessage;
-    return std::pair(st.device, st.inode);
+    FsResult<FolderHandle> folder = FolderHandle::openPath(path);
+    FsResult<ItemStat> st = folder ? folder->stat() : FsResult<ItemStat>(failed(folder.error()));
+    if (!st) {
+      ADD_FAILURE() << path << ": " << st.error().systemMessage;
+      return std::pair<std::uint64_t, std::uint64_t>(0, 0);
+    }
+    return std::pair(st->device, st->inode);
   };
   EXPECT_EQ(idOf(dir / "a\\b"), idOf(dir / "A/B"));  // names ignore case
   EXPECT_NE(idOf(dir / "a\\b"), idOf(dir / "a"));
@@ -128,13 +128,14 @@ TEST(WindowsFolderHandleTest, AFilesOwnAnswerGivesItsNamesAndItsClusters) {
   test_support::writeFileContent(dir / "x.txt", std::string(5000, 'x'));
   test_support::makeHardLink(dir / "x.txt", dir / "y.txt");
   test_support::writeFileContent(dir / "one.txt", "one");
-  FolderHandle root;
-  FsFailure failure;
-  ASSERT_TRUE(FolderHandle::openPath(dir.path(), &root, &failure)) << failure.systemMessage;
+  FsResult<FolderHandle> root = FolderHandle::openPath(dir.path());
+  ASSERT_TRUE(root) << root.error().systemMessage;
   ItemStat x, y, one;
-  ASSERT_TRUE(root.statChild("x.txt", LinkMode::Own, &x, &failure)) << failure.systemMessage;
-  ASSERT_TRUE(root.statChild("y.txt", LinkMode::Own, &y, &failure)) << failure.systemMessage;
-  ASSERT_TRUE(root.statChild("one.txt", LinkMode::Own, &one, &failure)) << failure.systemMessage;
+  for (auto [name, out] : {std::pair("x.txt", &x), std::pair("y.txt", &y), std::pair("one.txt", &one)}) {
+    FsResult<ItemStat> st = root->statChild(name, LinkMode::Own);
+    ASSERT_TRUE(st) << name << ": " << st.error().systemMessage;
+    *out = *st;
+  }
   EXPECT_EQ(x.linkCount, 2u);
   EXPECT_EQ(y.linkCount, 2u);
   EXPECT_EQ(one.linkCount, 1u);

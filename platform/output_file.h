@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "platform/signals.h"
 
 struct stat;
@@ -31,6 +32,8 @@ struct OutputFailure {
   std::string description;   // what failed and the system's reason, "PATH: REASON"
   std::string completeCopy;  // OldFile::Lost: where the complete text is kept
 };
+
+using OutputStatus = Result<void, OutputFailure>;
 
 // A file written completely or not at all. The text goes to a temporary
 // file, unbuffered: beside the target when its folder takes new files, else
@@ -61,34 +64,34 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Each gives false on failure, described by failure().
-  bool open(const std::string& target);
-  bool write(std::string_view data);
-  bool commit();
+  // Once a step has failed, the file is discarded, and every later step but
+  // open gives that first failure again.
+  OutputStatus open(const std::string& target);
+  OutputStatus write(std::string_view data);
+  OutputStatus commit();
   // Commit once the text has reached the disk, so that a crash right after
   // leaves the old file or the new one, never an empty one. For small files:
   // the wait grows with the text.
-  bool commitDurably();
+  OutputStatus commitDurably();
   void discard();
-
-  const OutputFailure& failure() const { return failure_; }
-  const std::string& error() const { return failure_.description; }
 
  private:
   enum class Placing : std::uint8_t { Direct, Rename, CopyInPlace };
 
-  bool fail(OutputPhase phase, const std::string& what, int err);
-  bool failWith(OutputPhase phase, const std::string& message, OldFile oldFile);
+  OutputStatus fail(OutputPhase phase, const std::string& what, int err);
+  OutputStatus failWith(OutputFailure failure);
+  // A step on a file that is not open: the first failure, if there was one.
+  OutputStatus notOpen(OutputPhase phase);
   bool oldFileKept() const;
   std::string writtenPath() const;
-  bool openTemporary(const struct stat* existing, const struct stat& folder);
-  bool copyIntoTarget();
+  OutputStatus openTemporary(const struct stat* existing, const struct stat& folder);
+  OutputStatus copyIntoTarget();
   void closeAll();
 
   std::string target_;  // as named, for messages
   std::string path_;    // the file replaced: the target, or where its link leads
   std::string tempPath_;
-  OutputFailure failure_;
+  OutputFailure failure_;   // the first failure since open, if any (description not empty)
   bool replacing_ = false;  // an old file is there
   int fd_ = -1;             // the temporary file, or the target written directly
   int targetFd_ = -1;       // CopyInPlace: the target, opened for writing, not yet changed

@@ -236,17 +236,22 @@ std::string OutputFile::writtenPath() const {
 
 bool OutputFile::oldFileKept() const { return replacing_ && placing_ != Placing::Direct; }
 
-bool OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
-  return failWith(phase, what + ": " + reason(err), oldFileKept() ? OldFile::Kept : OldFile::None);
+OutputStatus OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
+  return failWith({phase, oldFileKept() ? OldFile::Kept : OldFile::None, what + ": " + reason(err), {}});
 }
 
-bool OutputFile::failWith(OutputPhase phase, const std::string& message, OldFile oldFile) {
-  failure_ = {phase, oldFile, message, {}};
+OutputStatus OutputFile::failWith(OutputFailure failure) {
+  failure_ = std::move(failure);
   discard();
-  return false;
+  return failed(failure_);
 }
 
-bool OutputFile::open(const std::string& target) {
+OutputStatus OutputFile::notOpen(OutputPhase phase) {
+  if (failure_.description.empty()) failure_ = {phase, OldFile::None, "the file is not open", {}};
+  return failed(failure_);
+}
+
+OutputStatus OutputFile::open(const std::string& target) {
   discard();
   failure_ = {};
   target_ = path_ = target;
@@ -259,8 +264,10 @@ bool OutputFile::open(const std::string& target) {
     struct stat folder {};
     if (stat(folderOf(target).c_str(), &folder) != 0) return fail(OutputPhase::Open, folderOf(target), errno);
     if (placedByStranger(item, folder)) {
-      return failWith(OutputPhase::Open, target + ": a link that another user put in a shared folder is not followed",
-                      OldFile::Kept);
+      return failWith({OutputPhase::Open,
+                       OldFile::Kept,
+                       target + ": a link that another user put in a shared folder is not followed",
+                       {}});
     }
     std::optional<std::string> resolved = kernelResolved(target, &createdThroughLink);
     if (!resolved) return fail(OutputPhase::Open, target, errno);
@@ -287,8 +294,8 @@ bool OutputFile::open(const std::string& target) {
   }
   if (replacing_ && S_ISLNK(existing.st_mode)) return fail(OutputPhase::Open, target, ELOOP);  // changed meanwhile
   if (replacing_ && placedByStranger(existing, folder)) {
-    return failWith(OutputPhase::Open, path_ + ": a file of another user in a shared folder is not replaced",
-                    OldFile::Kept);
+    return failWith(
+        {OutputPhase::Open, OldFile::Kept, path_ + ": a file of another user in a shared folder is not replaced", {}});
   }
   if (replacing_ && !S_ISREG(existing.st_mode)) {
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) must never be
@@ -298,12 +305,12 @@ bool OutputFile::open(const std::string& target) {
     directWrite_ = std::make_unique<EndAtOnceOnCancel>();
     fd_ = openat(folderFd_, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) return fail(OutputPhase::Open, target, errno);
-    return true;
+    return {};
   }
   return openTemporary(replacing_ ? &existing : nullptr, folder);
 }
 
-bool OutputFile::openTemporary(const struct stat* existing, const struct stat& folder) {
+OutputStatus OutputFile::openTemporary(const struct stat* existing, const struct stat& folder) {
   const std::string folderPath = folderOf(path_);
   const std::string name = lastComponent(path_);
   const std::string besidePrefix = tempPrefix(name, true);
@@ -361,22 +368,19 @@ bool OutputFile::openTemporary(const struct stat* existing, const struct stat& f
       int err = errno;
       std::string message = path_ + ": " + reason(err);
       if (!beside) message += " (and its folder takes no new file: " + reason(besideError) + ")";
-      return failWith(OutputPhase::Open, message, OldFile::Kept);
+      return failWith({OutputPhase::Open, OldFile::Kept, message, {}});
     }
   }
-  return true;
+  return {};
 }
 
-bool OutputFile::write(std::string_view data) {
-  if (fd_ < 0) {
-    if (failure_.description.empty()) failure_ = {OutputPhase::Write, OldFile::None, "the file is not open", {}};
-    return false;
-  }
+OutputStatus OutputFile::write(std::string_view data) {
+  if (fd_ < 0) return notOpen(OutputPhase::Write);
   if (!writeAll(fd_, data)) return fail(OutputPhase::Write, writtenPath(), errno);
-  return true;
+  return {};
 }
 
-bool OutputFile::copyIntoTarget() {
+OutputStatus OutputFile::copyIntoTarget() {
   // Copies run one at a time into one file, whichever jobs they belong to.
   while (flock(targetFd_, LOCK_EX) != 0 && errno == EINTR) {
   }
@@ -406,11 +410,7 @@ bool OutputFile::copyIntoTarget() {
     if (renameat(tempFolderFd_, tempName_.c_str(), tempFolderFd_, keptName.c_str()) != 0) kept = tempPath_;
     tempPath_.clear();
     tempName_.clear();
-    failure_ = {OutputPhase::Replace, OldFile::Lost, path_ + ": " + reason(why), kept};
-    OutputFailure failure = failure_;
-    discard();
-    failure_ = failure;
-    return false;
+    return failWith({OutputPhase::Replace, OldFile::Lost, path_ + ": " + reason(why), kept});
   };
   if (int e = copyRange(fd_, targetFd_, 0, std::min(alreadyCopied, newSize)); e != 0) return failMidway(e);
   if (newSize < oldSize && ftruncate(targetFd_, newSize) != 0) return failMidway(errno);
@@ -418,21 +418,18 @@ bool OutputFile::copyIntoTarget() {
   int targetFd = targetFd_;
   targetFd_ = -1;
   if (::close(targetFd) != 0) return failMidway(errno);
-  return true;
+  return {};
 }
 
-bool OutputFile::commit() {
-  if (fd_ < 0) {
-    if (failure_.description.empty()) failure_ = {OutputPhase::Replace, OldFile::None, "the file is not open", {}};
-    return false;
-  }
+OutputStatus OutputFile::commit() {
+  if (fd_ < 0) return notOpen(OutputPhase::Replace);
   if (placing_ == Placing::CopyInPlace) {
-    if (!copyIntoTarget()) return false;
+    if (OutputStatus copied = copyIntoTarget(); !copied) return copied;
     unlinkat(tempFolderFd_, tempName_.c_str(), 0);
     tempName_.clear();
     tempPath_.clear();
     closeAll();
-    return true;
+    return {};
   }
   // Closing reports what the file system could not write; the lock stays
   // with lockFd_ until the rename is done, so no other job's sweep takes
@@ -442,7 +439,7 @@ bool OutputFile::commit() {
   if (::close(fd) != 0) return fail(OutputPhase::Write, writtenPath(), errno);
   if (placing_ == Placing::Direct) {
     closeAll();
-    return true;
+    return {};
   }
   if (renameat(tempFolderFd_, tempName_.c_str(), folderFd_, lastComponent(path_).c_str()) != 0) {
     return fail(OutputPhase::Replace, path_, errno);
@@ -450,10 +447,10 @@ bool OutputFile::commit() {
   tempName_.clear();
   tempPath_.clear();
   closeAll();
-  return true;
+  return {};
 }
 
-bool OutputFile::commitDurably() {
+OutputStatus OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for; a copy in
   // place waits for the target itself.
   if (fd_ >= 0 && placing_ == Placing::Rename && ::fsync(fd_) != 0)

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
+#include <string_view>
 
 #include "platform/signals.h"
 #include "tests/support/make_tree.h"
@@ -28,11 +30,27 @@ using test_support::listSorted;
 using test_support::readFileContent;
 using test_support::writeFileContent;
 
+// Opens target, writes the parts and commits: the first failure, if any.
+OutputStatus writeWhole(OutputFile& file, const std::string& target, std::initializer_list<std::string_view> parts) {
+  OutputStatus step = file.open(target);
+  for (std::string_view part : parts) {
+    if (step) step = file.write(part);
+  }
+  if (step) step = file.commit();
+  return step;
+}
+
+// A failure as "PHASE OLD-FILE DESCRIPTION", to compare in one piece.
+std::string describe(const OutputFailure& failure) {
+  return std::to_string(static_cast<int>(failure.phase)) + " " + std::to_string(static_cast<int>(failure.oldFile)) +
+         " " + failure.description;
+}
+
 // Writes text to target through an OutputFile: "ok", or the error.
 std::string replace(const std::string& target, const std::string& text) {
   OutputFile file;
-  if (!file.open(target) || !file.write(text) || !file.commit()) return file.error();
-  return "ok";
+  OutputStatus written = writeWhole(file, target, {text});
+  return written ? "ok" : written.error().description;
 }
 
 struct stat statOf(const std::string& path) {
@@ -176,11 +194,11 @@ TEST_F(OutputFileTest, WhatAStrangerPutInASharedStickyFolderIsRefused) {
                   }).exitedNormally);
     }
     OutputFile file;
-    bool done = file.open(target) && file.write("root's snapshot") && file.commit();
-    EXPECT_EQ(done, !c.refused) << file.error();
+    OutputStatus done = writeWhole(file, target, {"root's snapshot"});
+    EXPECT_EQ(done.ok(), !c.refused) << done.error().description;
     if (c.refused) {
-      EXPECT_EQ(file.failure().phase, OutputPhase::Open);
-      EXPECT_NE(file.error().find("another user"), std::string::npos) << file.error();
+      EXPECT_EQ(done.error().phase, OutputPhase::Open);
+      EXPECT_NE(done.error().description.find("another user"), std::string::npos) << done.error().description;
       EXPECT_EQ(readFileContent(secretFile), "root's");
       EXPECT_EQ(listSorted(secret), (std::vector<std::string>{"passwd"}));
       EXPECT_TRUE(temporaries(shared).empty());
@@ -283,7 +301,8 @@ TEST_F(OutputFileTest, StaleTemporariesGoLockedOnesStay) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   OutputFile file;
-  ASSERT_TRUE(file.open(page)) << file.error();
+  OutputStatus opened = file.open(page);
+  ASSERT_TRUE(opened) << opened.error().description;
   // Its own temporary file is locked while it writes.
   std::vector<std::string> during = temporaries(out);
   ASSERT_EQ(during.size(), 3u);
@@ -341,10 +360,9 @@ TEST_F(OutputFileTest, FailuresNameTheirStepAndTheOldPage) {
       before();
       OutputFile file;
       std::string big(1 << 20, 'x');
-      bool done = file.open(target) && file.write(big) && file.write(big) && file.commit();
+      OutputStatus done = writeWhole(file, target, {big, big});
       if (done) return std::string("ok");
-      return std::to_string(static_cast<int>(file.failure().phase)) + " " +
-             std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error();
+      return describe(done.error());
     });
     ASSERT_TRUE(child.exitedNormally) << child.error;
     EXPECT_EQ(child.output, std::to_string(static_cast<int>(c.phase)) + " " +
@@ -365,10 +383,9 @@ TEST_F(OutputFileTest, FailuresNameTheirStepAndTheOldPage) {
     writeFileContent(frozen + "/page.html", "old");
     if (mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return std::string("no mount");
     OutputFile file;
-    if (file.open(frozen + "/page.html")) return std::string("opened");
-    return std::to_string(static_cast<int>(file.failure().phase)) + " " +
-           std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error() + " | " +
-           readFileContent(frozen + "/page.html");
+    OutputStatus opened = file.open(frozen + "/page.html");
+    if (opened) return std::string("opened");
+    return describe(opened.error()) + " | " + readFileContent(frozen + "/page.html");
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   if (child.output != "no mount") {
@@ -433,8 +450,8 @@ TEST_F(OutputFileTest, ACopyInPlaceThatDoesNotFitKeepsTheOldPageWhole) {
       }
       OutputFile file;
       std::string result;
-      if (!file.open(target)) return "open: " + file.error();
-      if (!file.write(newText)) return "write: " + file.error();
+      if (OutputStatus opened = file.open(target); !opened) return "open: " + opened.error().description;
+      if (OutputStatus written = file.write(newText); !written) return "write: " + written.error().description;
       if (!smallFileSystem) {
         keepRunningPastFileSizeLimit();
         struct rlimit limit {
@@ -442,9 +459,9 @@ TEST_F(OutputFileTest, ACopyInPlaceThatDoesNotFitKeepsTheOldPageWhole) {
         };
         setrlimit(RLIMIT_FSIZE, &limit);
       }
-      if (file.commit()) return std::string("committed");
-      result = std::to_string(static_cast<int>(file.failure().phase)) + " " +
-               std::to_string(static_cast<int>(file.failure().oldFile)) + " " + file.error();
+      OutputStatus committed = file.commit();
+      if (committed) return std::string("committed");
+      result = describe(committed.error());
       std::string left = readFileContent(target) == oldText ? "whole" : "damaged";
       std::vector<std::string> temps = temporaries(folder);
       for (const std::string& t : temporaries(tmp)) temps.push_back(t);

@@ -32,15 +32,22 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::oldFileKept() const { return replacing_ && placing_ != Placing::Direct; }
 
-bool OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
-  return failWith(phase, what + ": " + win32::errorText(static_cast<unsigned long>(err)),
-                  oldFileKept() ? OldFile::Kept : OldFile::None);
+OutputStatus OutputFile::fail(OutputPhase phase, const std::string& what, int err) {
+  return failWith({phase,
+                   oldFileKept() ? OldFile::Kept : OldFile::None,
+                   what + ": " + win32::errorText(static_cast<unsigned long>(err)),
+                   {}});
 }
 
-bool OutputFile::failWith(OutputPhase phase, const std::string& message, OldFile oldFile) {
-  failure_ = {phase, oldFile, message, {}};
+OutputStatus OutputFile::failWith(OutputFailure failure) {
+  failure_ = std::move(failure);
   discard();
-  return false;
+  return failed(failure_);
+}
+
+OutputStatus OutputFile::notOpen(OutputPhase phase) {
+  if (failure_.description.empty()) failure_ = {phase, OldFile::None, "the file is not open", {}};
+  return failed(failure_);
 }
 
 void OutputFile::closeAll() {
@@ -49,7 +56,7 @@ void OutputFile::closeAll() {
   directWrite_.reset();
 }
 
-bool OutputFile::open(const std::string& target) {
+OutputStatus OutputFile::open(const std::string& target) {
   discard();
   failure_ = {};
   replacing_ = false;
@@ -72,14 +79,13 @@ bool OutputFile::open(const std::string& target) {
         CloseHandle(existing);
         return fail(OutputPhase::Open, target, ERROR_TOO_MANY_OPEN_FILES);
       }
-      return true;
+      return {};
     }
     CloseHandle(existing);
   }
   DWORD attributes = GetFileAttributesW(systemTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    failure_ = {OutputPhase::Open, OldFile::None, target + ": is a folder", {}};
-    return false;
+    return failWith({OutputPhase::Open, OldFile::None, target + ": is a folder", {}});
   }
   target_ = target;
   replacing_ = attributes != INVALID_FILE_ATTRIBUTES;
@@ -106,14 +112,11 @@ bool OutputFile::open(const std::string& target) {
     CloseHandle(file);
     return fail(OutputPhase::Open, target, ERROR_TOO_MANY_OPEN_FILES);
   }
-  return true;
+  return {};
 }
 
-bool OutputFile::write(std::string_view data) {
-  if (fd_ < 0) {
-    if (failure_.description.empty()) failure_ = {OutputPhase::Write, OldFile::None, "the file is not open", {}};
-    return false;
-  }
+OutputStatus OutputFile::write(std::string_view data) {
+  if (fd_ < 0) return notOpen(OutputPhase::Write);
   while (!data.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
@@ -122,16 +125,13 @@ bool OutputFile::write(std::string_view data) {
     }
     data.remove_prefix(written);
   }
-  return true;
+  return {};
 }
 
-bool OutputFile::commit() {
-  if (fd_ < 0) {
-    if (failure_.description.empty()) failure_ = {OutputPhase::Replace, OldFile::None, "the file is not open", {}};
-    return false;
-  }
+OutputStatus OutputFile::commit() {
+  if (fd_ < 0) return notOpen(OutputPhase::Replace);
   closeAll();
-  if (tempPath_.empty()) return true;  // written in place
+  if (tempPath_.empty()) return {};  // written in place
 
   std::wstring from = win32::systemPath(tempPath_);
   std::wstring to = win32::systemPath(target_);
@@ -149,16 +149,14 @@ bool OutputFile::commit() {
     // page stays where it was written, and is named.
     std::string kept = tempPath_;
     tempPath_.clear();
-    failWith(OutputPhase::Replace, target_ + ": " + win32::errorText(err), OldFile::Lost);
-    failure_.completeCopy = kept;
-    return false;
+    return failWith({OutputPhase::Replace, OldFile::Lost, target_ + ": " + win32::errorText(err), kept});
   }
   if (!done) return fail(OutputPhase::Replace, target_, static_cast<int>(err));
   tempPath_.clear();
-  return true;
+  return {};
 }
 
-bool OutputFile::commitDurably() {
+OutputStatus OutputFile::commitDurably() {
   // A device or a pipe written in place has nothing to wait for.
   if (fd_ >= 0 && !tempPath_.empty() && !FlushFileBuffers(handleOf(fd_))) {
     return fail(OutputPhase::Write, target_, static_cast<int>(GetLastError()));

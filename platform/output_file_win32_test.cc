@@ -18,17 +18,21 @@ TEST(WindowsOutputFileTest, NewAndReplacedPagesAppearWholeAndNothingElseStays) {
   TempDir dir;
   const std::string target = dir / "Seite 照片.html";
   OutputFile file;
-  ASSERT_TRUE(file.open(target)) << file.error();
+  OutputStatus step = file.open(target);
+  ASSERT_TRUE(step) << step.error().description;
   ASSERT_TRUE(file.write("first"));
   EXPECT_EQ(readFileContent(target), "");  // not there before it is whole
-  ASSERT_TRUE(file.commit()) << file.error();
+  step = file.commit();
+  ASSERT_TRUE(step) << step.error().description;
   EXPECT_EQ(readFileContent(target), "first");
 
   OutputFile second;
-  ASSERT_TRUE(second.open(target)) << second.error();
+  step = second.open(target);
+  ASSERT_TRUE(step) << step.error().description;
   ASSERT_TRUE(second.write("second, longer"));
   EXPECT_EQ(readFileContent(target), "first");
-  ASSERT_TRUE(second.commitDurably()) << second.error();
+  step = second.commitDurably();
+  ASSERT_TRUE(step) << step.error().description;
   EXPECT_EQ(readFileContent(target), "second, longer");
 
   OutputFile dropped;
@@ -43,10 +47,11 @@ TEST(WindowsOutputFileTest, AFolderOrAMissingFolderIsRefused) {
   TempDir dir;
   test_support::makeTree(dir.path(), {"folder/"});
   OutputFile file;
-  EXPECT_FALSE(file.open(dir / "folder"));
-  EXPECT_FALSE(file.error().empty());
-  EXPECT_FALSE(file.open(dir / "missing\\page.html"));
-  EXPECT_FALSE(file.error().empty());
+  for (const std::string& target : {dir / "folder", dir / "missing\\page.html"}) {
+    OutputStatus opened = file.open(target);
+    ASSERT_FALSE(opened) << target;
+    EXPECT_FALSE(opened.error().description.empty()) << target;
+  }
   EXPECT_EQ(listSorted(dir.path()), std::vector<std::string>{"folder"});
 }
 

@@ -34,7 +34,7 @@ function settings(env) {
     folder: env.FOLDER ?? (root ? '' : 'Pics'),
     query: env.QUERY || 'size>10MB',
     sort: env.SORT || '',
-    snapshotArgs: env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : [],
+    snapshotArgs: [...(env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : []), ...(env.SPLIT ? [`-split:${env.SPLIT}`] : [])],
     engine: env.ENGINE || '',
     out: env.OUT,
   };

@@ -16,7 +16,8 @@
 #
 # ROOT=FOLDER shoots the page of a real folder, snapshotted by the built
 # program, instead of the worked example (EXCLUDE: patterns it leaves out,
-# as -exclude takes them); FOLDER (a path below the root) is opened through
+# as -exclude takes them; SPLIT: -split's number of files, for the top page
+# of a set of pages per subtree); FOLDER (a path below the root) is opened through
 # the listing first (default: the root; Pics in the example), and SORT (a
 # column heading, such as Size) is clicked once at the end.
 # VIEW picks what the list pane shows:

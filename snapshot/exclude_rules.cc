@@ -205,18 +205,18 @@ std::vector<std::string> ExcludeRules::unmatchedPatterns() const {
   return unmatched;
 }
 
-std::optional<std::string> ExcludeRules::patternProblem(std::string_view given) {
+platform::Status ExcludeRules::checkPattern(std::string_view given) {
   const std::string pattern = withSlashes(given);
   std::string_view trimmed = trimSlashes(pattern);
-  if (trimmed.empty()) return "the pattern names no item";
+  if (trimmed.empty()) return platform::failed(std::string("the pattern names no item"));
   std::size_t start = 0;
   for (;;) {
     std::size_t slash = trimmed.find('/', start);
     std::string_view segment = trimmed.substr(start, slash == std::string_view::npos ? slash : slash - start);
     if (segment.empty() || segment == "." || segment == "..") {
-      return "a path segment of the pattern is empty, \".\" or \"..\"";
+      return platform::failed(std::string("a path segment of the pattern is empty, \".\" or \"..\""));
     }
-    if (slash == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos) return {};
     start = slash + 1;
   }
 }
@@ -224,10 +224,10 @@ std::optional<std::string> ExcludeRules::patternProblem(std::string_view given) 
 namespace {
 
 platform::Status addPattern(std::string_view pattern, std::vector<std::string>& patterns) {
-  if (std::optional<std::string> why = ExcludeRules::patternProblem(pattern)) {
+  if (platform::Status usable = ExcludeRules::checkPattern(pattern); !usable) {
     // Built by appending: "\"" + text would draw a false overlap warning from the compiler.
     std::string text(1, '"');
-    return platform::failed(text.append(pattern).append("\": ").append(*why));
+    return platform::failed(text.append(pattern).append("\": ").append(usable.error()));
   }
   patterns.emplace_back(pattern);
   return {};

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +24,7 @@
 class ExcludeRules {
  public:
   ExcludeRules() = default;
-  // The patterns must be valid (see patternProblem).
+  // The patterns must be valid (see checkPattern).
   explicit ExcludeRules(const std::vector<std::string>& patterns, bool ignoreCase = platform::kNamesIgnoreCase);
 
   bool empty() const { return names_.empty() && folderNames_.empty() && paths_.empty(); }
@@ -57,10 +56,10 @@ class ExcludeRules {
   // given twice is named once. Read after the scan.
   std::vector<std::string> unmatchedPatterns() const;
 
-  // Why a pattern cannot be used, or nothing when it can: one that is empty
+  // Fails, saying why, for a pattern that cannot be used: one that is empty
   // once its outer "/" are dropped, or that holds an empty, "." or ".."
   // path segment (it could never match).
-  static std::optional<std::string> patternProblem(std::string_view pattern);
+  static platform::Status checkPattern(std::string_view pattern);
 
  private:
   // A path pattern with its fixed start and end (the text before its first

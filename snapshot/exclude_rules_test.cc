@@ -119,10 +119,10 @@ TEST(ExcludeRulesTest, PatternsThatMatchedNothingAreNamed) {
 
 TEST(ExcludeRulesTest, PatternsThatCouldNeverMatchAreRefused) {
   for (const char* bad : {"/", "//", "a//b", "./a", "a/..", "a/./b"}) {
-    EXPECT_TRUE(ExcludeRules::patternProblem(bad)) << bad;
+    EXPECT_FALSE(ExcludeRules::checkPattern(bad)) << bad;
   }
   for (const char* good : {"a", "*", "a/b", "/a/", ".git", "..x"}) {
-    EXPECT_FALSE(ExcludeRules::patternProblem(good)) << good;
+    EXPECT_TRUE(ExcludeRules::checkPattern(good)) << good;
   }
 }
 

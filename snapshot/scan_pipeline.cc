@@ -277,8 +277,9 @@ class Pipeline {
   void queue(const std::vector<FolderNode*>& nodes, const std::shared_ptr<FolderHandle>& parent, LinkMode mode);
   void finish(FolderNode* node);
   void listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& parent, LinkMode mode);
-  bool readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& handle,
-                   std::vector<FolderNode*>* plain, FsFailure* failure);
+  // Fails as the listing failed, or when the scan was abandoned meanwhile.
+  platform::FsStatus readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& handle,
+                                 std::vector<FolderNode*>* plain);
   // False when the scan was abandoned meanwhile.
   bool addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending);
   FolderNode* addSubfolder(FolderNode* node, std::string_view name);
@@ -469,23 +470,16 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
   // While descriptors are short a folder is opened by its path, so that it
   // keeps none of its parent's while it waits for its own.
   if (openByPath_) parent.reset();
-  std::shared_ptr<FolderHandle> shared;
-  ItemStat own;
-  FsFailure failure;
   auto open = [&] {
-    FolderHandle handle;
-    bool done = parent
-                    ? parent->openChild(node->name, mode, &handle, &failure)
-                    : FolderHandle::openPath(node->parent ? fullPathOf(node) : settings_.rootFolder, &handle, &failure);
-    if (done) shared = heldHandle(std::move(handle));
-    return done;
+    return parent ? parent->openChild(node->name, mode)
+                  : FolderHandle::openPath(node->parent ? fullPathOf(node) : settings_.rootFolder);
   };
   takeDescriptor();
-  bool opened = open();
+  platform::FsResult<FolderHandle> opened = open();
   // Out of descriptors: the other workers give theirs back as they finish
   // their folders.
   int idlePauses = 0;
-  while (!opened && failure.kind == platform::FsFailureKind::OutOfResources && !abandoned()) {
+  while (!opened && opened.error().kind == platform::FsFailureKind::OutOfResources && !abandoned()) {
     parent.reset();
     if (!waitForSpareDescriptor(&idlePauses)) {
       throw std::system_error(std::make_error_code(std::errc::too_many_files_open),
@@ -493,19 +487,28 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
     }
     opened = open();
   }
-  if (!opened) giveDescriptor();
-  if (opened && !shared->stat(&own, &failure)) opened = false;
-  if (!opened) {
+  auto notOpened = [&](const FsFailure& failure) {
     node->outcome = FolderNode::Outcome::NotOpened;
-    node->fail(std::move(failure));
+    node->fail(failure);
     // Its own time may still be readable.
-    ItemStat st;
-    if (parent && parent->statChild(node->name, mode, &st, nullptr)) {
-      node->modified = timeOf(st);
+    if (!parent) return;
+    if (platform::FsResult<ItemStat> st = parent->statChild(node->name, mode)) {
+      node->modified = timeOf(*st);
       node->timeRead = true;
     }
+  };
+  if (!opened) {
+    giveDescriptor();
+    notOpened(opened.error());
     return;
   }
+  std::shared_ptr<FolderHandle> shared = heldHandle(std::move(opened).value());
+  const platform::FsResult<ItemStat> ownStat = shared->stat();
+  if (!ownStat) {
+    notOpened(ownStat.error());
+    return;
+  }
+  const ItemStat& own = *ownStat;
   parent.reset();  // no longer needed: fewer descriptors stay open
   node->device = own.device;
   node->inode = own.inode;
@@ -528,13 +531,13 @@ void Pipeline::listFolder(FolderNode* node, std::shared_ptr<FolderHandle>& paren
     }
   }
   std::vector<FolderNode*> plain;
-  if (!readEntries(node, shared, &plain, &failure)) {
+  if (platform::FsStatus listed = readEntries(node, shared, &plain); !listed) {
     if (abandoned()) return;
     node->subfolders.clear();
     node->files.clear();
     node->rare.reset();
     node->outcome = FolderNode::Outcome::NotListed;
-    node->fail(std::move(failure));
+    node->fail(listed.error());
     return;
   }
   node->outcome = FolderNode::Outcome::Listed;
@@ -548,8 +551,8 @@ FolderNode* Pipeline::addSubfolder(FolderNode* node, std::string_view name) {
   return child.get();
 }
 
-bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& shared,
-                           std::vector<FolderNode*>* plain, FsFailure* failure) {
+platform::FsStatus Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>& shared,
+                                         std::vector<FolderNode*>* plain) {
   const FolderHandle& handle = *shared;
   const bool skipHidden = !settings_.includeHidden;
   const bool follow = settings_.followLinks;
@@ -557,8 +560,8 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
       excludes_.inFolder(excludes_.hasPathPatterns() ? relativePathOf(node) : std::string());
   std::vector<Pending> pending;
   bool stopped = false;
-  bool listed = handle.list(
-      [&](const platform::ListedItem& listed) {
+  platform::FsStatus listed =
+      handle.list([&](const platform::ListedItem& listed) {
         // Before each item: its details may take a query of their own,
         // which a cold disk can make slow.
         if (abandoned()) {
@@ -572,7 +575,8 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
         if (item.type == ListedType::Unknown) {
           // A file system that gives no types: one query tells. When it
           // fails the item is a file whose details cannot be read.
-          if (handle.statChild(item.name, LinkMode::Own, &item.st, nullptr)) {
+          if (platform::FsResult<ItemStat> st = handle.statChild(item.name, LinkMode::Own)) {
+            item.st = *st;
             item.type = item.st.type;
             item.read = true;
           } else {
@@ -593,8 +597,8 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
           return true;
         }
         if (item.type == ListedType::Link && follow) {
-          ItemStat target;
-          if (handle.statChild(item.name, LinkMode::Follow, &target, nullptr)) {
+          if (platform::FsResult<ItemStat> followed = handle.statChild(item.name, LinkMode::Follow)) {
+            const ItemStat& target = *followed;
             if (target.type == ListedType::Folder) {
               if (hidden && skipHidden) return true;
               // Followed, a link to a folder is a folder to the patterns too.
@@ -610,7 +614,10 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
               if (!openByPath_) child->link->parent = shared;
               linksMet_.store(true, std::memory_order_relaxed);
               item.folderLink = child;
-              item.read = handle.statChild(item.name, LinkMode::Own, &item.st, nullptr);
+              if (platform::FsResult<ItemStat> st = handle.statChild(item.name, LinkMode::Own)) {
+                item.st = *st;
+                item.read = true;
+              }
             } else {
               item.st = target;
               item.type = target.type;
@@ -625,10 +632,11 @@ bool Pipeline::readEntries(FolderNode* node, const std::shared_ptr<FolderHandle>
         }
         pending.push_back(std::move(item));
         return true;
-      },
-      failure);
-  if (!listed || stopped) return false;
-  return addFiles(node, handle, pending);
+      });
+  if (!listed) return listed;
+  if (stopped || !addFiles(node, handle, pending))
+    return platform::failed(FsFailure{platform::FsFailureKind::Other, "abandoned"});
+  return {};
 }
 
 bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vector<Pending>& pending) {
@@ -671,15 +679,16 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     FileRecord& file = node->files.emplace_back(std::move(p.name));
     if (p.folderLink) p.folderLink->link->file = index;
     if (abandoned()) return false;  // before each query: on a cold disk each may wait for it
-    FsFailure failure;
-    bool read = p.read || handle.statChild(file.name, p.mode, &p.st, &failure);
+    platform::FsResult<ItemStat> queried =
+        p.read ? platform::FsResult<ItemStat>(p.st) : handle.statChild(file.name, p.mode);
+    const bool read = queried.ok();
+    if (read) p.st = *queried;
     if (read && p.st.linkCount == 0) {
       // The listing did not say how many names the file has (Windows): the
       // file's own answer does, and tells its clusters right. Without it
       // the listing's details stay.
-      ItemStat own;
-      if (handle.statChild(file.name, p.mode, &own, nullptr)) {
-        p.st = own;
+      if (platform::FsResult<ItemStat> own = handle.statChild(file.name, p.mode)) {
+        p.st = *own;
       } else {
         p.st.linkCount = 1;
       }
@@ -692,7 +701,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
         node->rareData().sharedFiles.push_back({index, p.st.linkCount, p.st.device, p.st.inode});
       }
     } else {
-      node->rareData().fileFailures.push_back({index, std::move(failure)});
+      node->rareData().fileFailures.push_back({index, queried.error()});
     }
   }
   return true;
@@ -989,8 +998,9 @@ bool Pipeline::readFileIdentities(const std::string& path, FolderRecord* record)
   // Its files have one name each as often as not, yet the snapshot holds
   // them twice: each needs its identity so that it counts once. A folder
   // that cannot be opened again keeps its files as they are.
-  FolderHandle handle;
-  if (!FolderHandle::openPath(path, &handle, nullptr)) return true;
+  const platform::FsResult<FolderHandle> opened = FolderHandle::openPath(path);
+  if (!opened) return true;
+  const FolderHandle& handle = *opened;
   std::vector<SharedFileIdentity> identities;
   auto known = record->sharedFiles.begin();
   for (std::uint32_t i = 0; i < record->files.size(); ++i) {
@@ -999,9 +1009,10 @@ bool Pipeline::readFileIdentities(const std::string& path, FolderRecord* record)
       continue;
     }
     if ((i & 255) == 0 && cancelled()) return false;
-    ItemStat st;
-    if (!record->files[i].hasSize() || !handle.statChild(record->files[i].name, LinkMode::Own, &st, nullptr)) continue;
-    identities.push_back({i, std::max<std::uint32_t>(st.linkCount, 1), st.device, st.inode});
+    if (!record->files[i].hasSize()) continue;
+    platform::FsResult<ItemStat> st = handle.statChild(record->files[i].name, LinkMode::Own);
+    if (!st) continue;
+    identities.push_back({i, std::max<std::uint32_t>(st->linkCount, 1), st->device, st->inode});
   }
   record->sharedFiles = std::move(identities);
   return true;

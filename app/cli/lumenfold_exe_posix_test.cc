@@ -28,6 +28,7 @@
 #include "tests/support/command_output.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/recording_job.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -222,8 +223,12 @@ class LumenfoldExeTest : public ::testing::Test {
     test_support::makeTree(dir.path(), {"bin/", "root/a.txt", "root/sub/b.txt", "out/"});
     copyFile(LUMENFOLD_BIN, exe, 0755);
     copyFile(kTemplate, dir / "bin/template.html", 0644);
+    // The program speaks English to these runs, as under most users' locales.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) locale.set(name, nullptr);
+    locale.set("LANG", "en_US.UTF-8");
   }
 
+  test_support::ScopedEnv locale;
   test_support::TempDir dir;
   std::string exe = dir / "bin/lumenfold";
   std::string root = dir / "root";
@@ -249,23 +254,26 @@ TEST_F(LumenfoldExeTest, ExitStatusesAndMessages) {
       {"input folder missing",
        {"-path:" + dir / "nope", "-outfile:" + page, "-silent"},
        kExitFailed,
-       "自动化错误: 输入路径不存在: " + dir / "nope"},
+       "cannot run the job: the input folder does not exist: " + dir / "nope"},
       {"output folder missing",
        {"-path:" + root, "-outfile:" + dir / "nope/p.html"},
        kExitFailed,
-       "自动化错误: 输出路径不存在: " + dir / "nope"},
+       "cannot run the job: the output folder does not exist: " + dir / "nope"},
       {"bare file name",
        {"-path:" + root, "-outfile:p.html", "-silent"},
        kExitFailed,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./p.html)\n"},
-      {"unknown option", {"-pth:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -pth:" + root + "\n(--help"},
+       "the output folder does not exist: \n(for a page in the current folder: -outfile:./p.html)\n"},
+      {"unknown option",
+       {"-pth:" + root, "-outfile:" + page},
+       kExitUsage,
+       "unknown option: -pth:" + root + "\n(--help"},
       {"repeated flag", {"-hidden", "-hidden"}, kExitUsage, "Argument hidden has already been defined"},
       {"repeated value",
        {"-path:" + root, "-path:" + root, "-outfile:" + page},
        kExitUsage,
        "path has been specified more than once"},
       {"no job asked for", {}, kExitUsage, "-path:FOLDER"},
-      {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "未知选项: -Path:"},
+      {"Path is not path", {"-Path:" + root, "-outfile:" + page}, kExitUsage, "unknown option: -Path:"},
       {"no patterns", {job, out, "-exclude:"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
       {"bare exclude", {job, out, "-exclude"}, kExitUsage, ": -exclude needs patterns (-exclude:...)\n"},
       {"pattern naming no item",
@@ -351,9 +359,12 @@ TEST_F(LumenfoldExeTest, PosixFormsRunTheJobAsTheProgramsOwnDo) {
       {{"-path", root, "-outfile", page}, kExitPageWritten, "", page},
       {{root, "--output=" + page, "-q"}, kExitPageWritten, "", page},
       // In the current folder, the program's folder "out".
-      {{root, "-o", "rel.html"}, kExitPageWritten, ": wrote ./rel.html: 2 folders, 2 files, 0 B", relative},
-      {{root, "-o", page, "--bogus"}, kExitUsage, ": 未知选项: --bogus", ""},
-      {{root + "/a.txt", "-o", page}, kExitFailed, "自动化错误: " + root + "/a.txt is a file, not a folder\n", ""},
+      {{root, "-o", "rel.html"}, kExitPageWritten, ": wrote ./rel.html: 2 folders, 2 files, 0 bytes", relative},
+      {{root, "-o", page, "--bogus"}, kExitUsage, ": unknown option: --bogus", ""},
+      {{root + "/a.txt", "-o", page},
+       kExitFailed,
+       "cannot run the job: " + root + "/a.txt is a file, not a folder\n",
+       ""},
       {{root, root, "-o", page}, kExitUsage, ": " + root + ": a second folder beside " + root, ""},
       {{root, "-o", page, "-title", "My", "files"},
        kExitUsage,
@@ -401,7 +412,7 @@ TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
   unlink((dir / "bin/template.html").c_str());
   RunResult r = runProgram(exe, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_EQ(r.status, kExitFailed);
-  EXPECT_NE(r.err.find("错误: 无法打开用于阅读的 Template.html"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error: Cannot open Template.html for reading"), std::string::npos) << r.err;
   EXPECT_NE(access(page.c_str(), F_OK), 0);
 }
 
@@ -412,7 +423,7 @@ TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
   copyFile(kTemplate, dir / "prefix/share/lumenfold/template.html", 0644);
   RunResult r = runProgram(installed, {"-path:" + root, "-outfile:" + page, "-silent"});
   EXPECT_EQ(r.status, kExitPageWritten) << r.err;
-  EXPECT_NE(readFileContent(page).find("<title>快照 " + root + "</title>"), std::string::npos);
+  EXPECT_NE(readFileContent(page).find("<title>Snapshot of " + root + "</title>"), std::string::npos);
 }
 
 TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
@@ -423,7 +434,7 @@ TEST_F(LumenfoldExeTest, ReadOnlyOutputFolderAsUnprivilegedUser) {
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
-  EXPECT_NE(child.output.find("错误: 无法打开要写入的文件:\n\n"), std::string::npos) << child.output;
+  EXPECT_NE(child.output.find("error: Cannot open the file for writing:\n\n"), std::string::npos) << child.output;
   EXPECT_NE(access(page.c_str(), F_OK), 0);
 }
 
@@ -453,7 +464,7 @@ TEST_F(LumenfoldExeTest, ARootThatCannotBeListedFailsTheJob) {
   });
   chmod(root.c_str(), 0755);
   ASSERT_TRUE(child.exitedNormally) << child.error;
-  EXPECT_EQ(child.output, "1\n错误: 无法读取根文件夹: " + root + "\n\nPermission denied\n");
+  EXPECT_EQ(child.output, "1\nerror: Cannot read the root folder: " + root + "\n\nPermission denied\n");
   EXPECT_EQ(readFileContent(page), "old page");
 }
 
@@ -482,8 +493,9 @@ TEST_F(LumenfoldExeTest, AFileSizeLimitSaysFileTooLarge) {
   });
   ASSERT_TRUE(child.exitedNormally) << child.error;
   EXPECT_TRUE(child.output.starts_with("1\n")) << child.output;
-  EXPECT_NE(child.output.find("错误: 无法写入页面:\n\n" + page + ": File too large\n\n旧页面未改动."),
-            std::string::npos)
+  EXPECT_NE(
+      child.output.find("error: Cannot write the page:\n\n" + page + ": File too large\n\nThe old page is unchanged."),
+      std::string::npos)
       << child.output;
   EXPECT_EQ(readFileContent(page), "old page");
 }
@@ -624,11 +636,11 @@ TEST_F(LumenfoldExeTest, OnATerminalTheProgressLineGivesWayToEveryLineAfterIt) {
       {"a failure line and the summary",
        exe,
        {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
-       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 B (0 B on disk) in 0.0 s; 1 unreadable"}},
+       {failure, exe + ": wrote " + page + ": 2 folders, 3 files, 0 bytes (0 bytes on disk) in 0.0 s; 1 unreadable"}},
       {"an error",
        bare,
        {"-path:" + root, "-outfile:" + page, "-silent", "-follow"},
-       {failure, "错误: 无法打开用于阅读的 Template.html"}},
+       {failure, "error: Cannot open Template.html for reading"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -641,7 +653,7 @@ TEST_F(LumenfoldExeTest, DiagnosticLinesNobodyReadsDoNotStopTheJob) {
   // a pipe holds, so the writes meet the closed pipe however it buffers.
   for (int i = 0; i < 2000; ++i) test_support::makeSymlink(dir / "missing", root + "/broken" + std::to_string(i));
   const std::vector<std::string> args{"-path:" + root, "-outfile:" + page, "-silent", "-follow"};
-  const std::string summary = "; 2000 unreadable\n";
+  const std::string summary = "; 2,000 unreadable\n";
   RunResult read = runProgram(exe, args);
   ASSERT_EQ(read.status, kExitPageWritten) << read.err;
   ASSERT_GT(read.out.size(), 65536u);
@@ -830,7 +842,7 @@ TEST_F(LumenfoldExeTest, FromMakesThePageOfAnExportAndRefusesABrokenOne) {
     return lines;
   };
   EXPECT_EQ(records(readFileContent(page)), records(readFileContent(scanned)));
-  EXPECT_NE(records(readFileContent(page)).find("<title>快照 " + root + "</title>"), std::string::npos);
+  EXPECT_NE(records(readFileContent(page)).find("<title>Snapshot of " + root + "</title>"), std::string::npos);
 
   // From standard input, the hidden file and a pattern left out.
   const std::string piped = dir / "out/piped.html";
@@ -847,7 +859,7 @@ TEST_F(LumenfoldExeTest, FromMakesThePageOfAnExportAndRefusesABrokenOne) {
   test_support::writeFileContent(page, "old page");
   RunResult cut = runProgram(exe, {"--from=" + exported, "-o", page, "--ncdu=" + dir / "out/other.json"});
   EXPECT_EQ(cut.status, kExitFailed);
-  EXPECT_NE(cut.err.find("错误: 无法读取导出文件 " + exported + ":\n\nthe export ends early, at line "),
+  EXPECT_NE(cut.err.find("error: Cannot read the export file " + exported + ":\n\nthe export ends early, at line "),
             std::string::npos)
       << cut.err;
   EXPECT_EQ(readFileContent(page), "old page");

@@ -21,6 +21,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"exclude", ValueUse::Required},
     {"exclude-from", ValueUse::Required},
     {"threads", ValueUse::Required},
+    {"split", ValueUse::Required},  // pages per subtree
     {"ncdu", ValueUse::Required},
     {"from", ValueUse::Required},
     {"link", ValueUse::Optional},

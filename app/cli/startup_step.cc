@@ -5,6 +5,7 @@
 
 #include "app/cli/program_words.h"
 #include "app/cli/scan_options.h"
+#include "app/cli/split_option.h"
 #include "app/common/printable_text.h"
 #include "app/common/user_texts.h"
 #include "job/job_settings.h"
@@ -192,6 +193,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
     settings.scan.includeHidden = arguments.exists("hidden");
     settings.scan.includeSystem = arguments.exists("system");
     readScanOptions(arguments, settings.scan);
+    readSplitOption(arguments, settings);
     settings.openInBrowser = false;
     settings.page.linkFiles = false;
     if (arguments.exists("link")) {
@@ -207,7 +209,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
         return errorDecision(startupError(StartupErrorKind::LinkRootRefused, settings.page.linkRoot));
       }
     }
-    settings.page.title = user_texts::kDefaultTitlePrefix + settings.scan.rootFolder;
+    settings.page.title = user_texts::text(user_texts::Text::DefaultTitlePrefix) + settings.scan.rootFolder;
     settings.titleNeedsRoot = importing;
     if (arguments.exists("title")) {
       settings.page.title = arguments.single("title").value_or("");

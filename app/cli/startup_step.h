@@ -49,7 +49,7 @@ struct StartupError {
 // The command line itself is wrong (exit status 2), rather than a folder it names.
 bool isUsageError(const StartupError& error);
 
-// The message of a startup error, for its caption user_texts::kAutomationErrorCaption.
+// The message of a startup error, for its caption user_texts::Text::StartupErrorCaption.
 std::string startupErrorText(const StartupError& error);
 
 // What the program does after reading its command line.

@@ -73,16 +73,16 @@ TEST_F(StartupStepTest, MissingFoldersEndTheRun) {
        false},
       {{"-path:" + in, "-outfile:snap.html"},
        StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
+       "输出路径不存在: \n（页面放在当前文件夹时：-outfile:./snap.html）",
        false},
       {{"-path:" + dir / "file.txt", "-outfile:" + out, "-silent"},
        StartupErrorKind::InputIsFile,
-       dir / "file.txt is a file, not a folder",
+       dir / "file.txt 是文件，不是文件夹",
        true},
-      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt is a file, not a folder", false},
+      {{dir / "file.txt", "-o", out}, StartupErrorKind::InputIsFile, dir / "file.txt 是文件，不是文件夹", false},
       {{"-path:" + in, "-outfile:snap.html", "-silent:false"},
        StartupErrorKind::OutputFolderMissing,
-       "输出路径不存在: \n(for a page in the current folder: -outfile:./snap.html)",
+       "输出路径不存在: \n（页面放在当前文件夹时：-outfile:./snap.html）",
        true},
   };
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
     StartupErrorKind kind;
     std::string error;
   };
-  const std::string help = "\n(--help lists the options)";
+  const std::string help = "\n（--help 列出所有选项）";
   const std::vector<Case> cases = {
       {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
       {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
@@ -111,8 +111,8 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
       {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
       {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
        StartupErrorKind::LinkRootRefused,
-       "链接根不可用: javascript:alert(1)//\n(a link root is a folder, a relative path, or an address beginning with "
-       "file:, http:, https:, smb: or ftp:)"},
+       "链接根不可用: javascript:alert(1)//\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: "
+       "开头的地址）"},
       // Values that hold escape sequences are made printable.
       {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项: -\\x1B[2J" + help},
       {{"-path:" + in, "-outfile:" + out, "-threads:\033]0;t\a"},

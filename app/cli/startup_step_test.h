@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/startup_step.h"
+#include "app/common/language_scope.h"
 #include "platform/paths.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -27,6 +28,8 @@ class StartupStepTest : public ::testing::Test {
     return decideStartup(args, platform::folderExists);
   }
 
+  // The messages are checked in the texts of the window's first language.
+  LanguageScope chinese{Language::Chinese};
   test_support::TempDir dir;
   std::string in = dir / "in";
   std::string out = dir / "out/snap.html";

@@ -5,18 +5,60 @@
 
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
+#include "app/common/user_texts_table.h"
 #include "platform/process.h"
 
 namespace user_texts {
 
+namespace {
+
+Language currentLanguage = Language::English;
+
+std::string countedText(std::uint64_t count, Text one, Text many) {
+  return fill(count == 1 ? one : many, {countText(count)});
+}
+
+}  // namespace
+
+Language language() { return currentLanguage; }
+void setLanguage(Language language) { currentLanguage = language; }
+
+const char* text(Text key, Language language) {
+  const TextTable& table = language == Language::Chinese ? kChineseTexts : kEnglishTexts;
+  return table[static_cast<int>(key)].text;
+}
+
+const char* text(Text key) { return text(key, currentLanguage); }
+
+std::string fill(Text key, std::initializer_list<std::string_view> values) {
+  // One pass over the pattern: a value that holds "%2" stays as it is.
+  const std::string_view pattern = text(key);
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (index < values.size()) out += values.begin()[index];
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string countText(std::uint64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 std::string progressText(const ProgressReport& report) {
   switch (report.phase) {
     case JobPhase::FindingFolders:
-      return "正在获取文件夹..." + std::to_string(report.count) + " (" + printableText(report.path) + ")";
-    case JobPhase::ReadingFiles:
-      return "正在读取文件... " + std::to_string(report.count) + " (" + printableText(report.path) + ")";
-    case JobPhase::WritingPage:
-      return "正在生成 HTML 文件...";
+      return fill(Text::FindingFolders, {countText(report.count), printableText(report.path)});
+    case JobPhase::ReadingFiles: return fill(Text::ReadingFiles, {countText(report.count), printableText(report.path)});
+    case JobPhase::WritingPage: return text(Text::WritingPage);
   }
   return {};
 }
@@ -24,41 +66,35 @@ std::string progressText(const ProgressReport& report) {
 std::string outcomeText(JobOutcome outcome, std::uint64_t unreadItems) {
   switch (outcome) {
     case JobOutcome::Written:
-      return unreadItems == 0 ? "就绪!" : "就绪! (" + std::to_string(unreadItems) + " 个项目无法读取)";
-    case JobOutcome::Cancelled: return "用户已取消";
-    case JobOutcome::Failed: return "发生了一个错误...";
+      return unreadItems == 0
+                 ? std::string(text(Text::Ready))
+                 : fill(Text::ReadyWithUnread, {countedText(unreadItems, Text::ItemCountOne, Text::ItemCountMany)});
+    case JobOutcome::Cancelled: return text(Text::CancelledByUser);
+    case JobOutcome::Failed: return text(Text::ErrorOccurred);
   }
   return {};
 }
 
 std::string unreadItemsLine(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " item" : " items") + " could not be read; the page holds the rest";
+  return fill(Text::UnreadItemsLine, {countedText(count, Text::ItemCountOne, Text::ItemCountMany)});
 }
 
 namespace {
 
-// A byte count for the command line's summary: the window's form, with
-// bytes in English.
-std::string summarySize(std::uint64_t bytes) { return bytes < 1024 ? std::to_string(bytes) + " B" : sizeText(bytes); }
-
-std::string countText(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // Which step of writing the page failed, what failed, and what became of the older page.
 std::string pageNotWrittenText(const JobError& error) {
+  const std::string reason = printableText(error.systemMessage);
   std::string text;
   switch (error.pageWrite.step) {
-    case platform::OutputPhase::Open: text = "无法打开要写入的文件:"; break;
-    case platform::OutputPhase::Write: text = "无法写入页面:"; break;
-    case platform::OutputPhase::Replace: text = "无法用新页面替换旧页面:"; break;
+    case platform::OutputPhase::Open: text = fill(Text::PageNotOpenedForWriting, {reason}); break;
+    case platform::OutputPhase::Write: text = fill(Text::PageNotWritten, {reason}); break;
+    case platform::OutputPhase::Replace: text = fill(Text::PageNotReplaced, {reason}); break;
   }
-  text += "\n\n" + printableText(error.systemMessage);
   switch (error.pageWrite.oldPage) {
     case platform::OldFile::None: break;
-    case platform::OldFile::Kept: text += "\n\n旧页面未改动."; break;
+    case platform::OldFile::Kept: text += "\n\n" + std::string(user_texts::text(Text::OldPageKept)); break;
     case platform::OldFile::Lost:
-      text += "\n\n旧页面已被部分覆盖, 完整的页面保存在: " + printableText(error.pageWrite.completePage);
+      text += "\n\n" + fill(Text::OldPagePartlyOverwritten, {printableText(error.pageWrite.completePage)});
       break;
   }
   return text;
@@ -67,116 +103,131 @@ std::string pageNotWrittenText(const JobError& error) {
 }  // namespace
 
 std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t foldersMetAgain) {
-  std::string written;
-  if (!summary.pageFile.empty()) written = printableText(summary.pageFile);
+  std::string page = summary.pageFile.empty() ? std::string() : printableText(summary.pageFile);
+  if (summary.subtreePages > 0) {
+    page = fill(Text::SummaryWithSubtreePages,
+                {page, countedText(summary.subtreePages, Text::SubtreePageCountOne, Text::SubtreePageCountMany),
+                 printableText(summary.subtreePageFolder)});
+  }
+  std::string exported;
   if (!summary.exportFile.empty()) {
-    if (!written.empty()) written += " and ";
-    written +=
-        summary.exportFile == "-" ? std::string("the export on standard output") : printableText(summary.exportFile);
+    exported = summary.exportFile == "-" ? std::string(text(Text::SummaryExportToStandardOutput))
+                                         : printableText(summary.exportFile);
   }
-  std::string text = "wrote " + written + ": " + countText(summary.folders, "folder", "folders") + ", " +
-                     countText(summary.files, "file", "files") + ", " + summarySize(summary.totalSize);
-  text += " (" + summarySize(summary.allocatedSize) + " on disk)";
+  const std::string written = page.empty()       ? exported
+                              : exported.empty() ? page
+                                                 : fill(Text::SummaryPageAndExport, {page, exported});
   char time[32];
-  std::snprintf(time, sizeof time, " in %.1f s", seconds);
-  text += time;
-  if (summary.unreadableItems > 0) text += "; " + std::to_string(summary.unreadableItems) + " unreadable";
+  std::snprintf(time, sizeof time, "%.1f", seconds);
+  std::string line =
+      fill(Text::SummaryLine, {written, countedText(summary.folders, Text::FolderCountOne, Text::FolderCountMany),
+                               countedText(summary.files, Text::FileCountOne, Text::FileCountMany),
+                               sizeText(summary.totalSize), sizeText(summary.allocatedSize), time});
+  if (summary.unreadableItems > 0) line += fill(Text::SummaryUnreadable, {countText(summary.unreadableItems)});
   if (foldersMetAgain > 0) {
-    text += "; " + countText(foldersMetAgain, "folder", "folders") + " met again through links, not entered twice";
+    line +=
+        fill(Text::SummaryFoldersMetAgain, {countedText(foldersMetAgain, Text::FolderCountOne, Text::FolderCountMany)});
   }
-  return text;
+  return line;
 }
 
 std::string cancelledLine(bool oldPageKept) {
-  return oldPageKept ? "cancelled; the old page was kept" : "cancelled; nothing was written";
+  return text(oldPageKept ? Text::CancelledOldPageKept : Text::CancelledNothingWritten);
 }
 
-std::string standardOutputFailedLine(const std::string& reason) { return "cannot write to standard output: " + reason; }
+std::string standardOutputFailedLine(const std::string& reason) { return fill(Text::StandardOutputFailed, {reason}); }
 
 std::string unmatchedPatternLine(const std::string& pattern) {
-  return "warning: the exclude pattern '" + printableText(pattern) + "' matched nothing";
+  return fill(Text::UnmatchedPattern, {printableText(pattern)});
 }
 
 std::string jobErrorText(const JobError& error) {
   const std::string reason = printableText(error.systemMessage);
   switch (error.kind) {
     case JobErrorKind::RootUnreadable: return rootUnreadableText(error.path, error.systemMessage);
-    case JobErrorKind::ScanEnded: return "扫描未能完成, 页面未写入:\n\n" + reason;
-    case JobErrorKind::OutOfMemory: return "内存不足, 页面未写入, 旧页面未改动:\n\n" + reason;
-    case JobErrorKind::TemplateUnreadable: return "无法打开用于阅读的 Template.html";
-    case JobErrorKind::NoDirDataPlaceholder: return "Template.html 中没有 [DIR DATA] 占位符, 页面未写入";
+    case JobErrorKind::ScanEnded: return fill(Text::ScanEnded, {reason});
+    case JobErrorKind::OutOfMemory: return fill(Text::OutOfMemory, {reason});
+    case JobErrorKind::TemplateUnreadable: return text(Text::TemplateUnreadable);
+    case JobErrorKind::NoDirDataPlaceholder: return text(Text::NoDirDataPlaceholder);
     case JobErrorKind::PageNotWritten: return pageNotWrittenText(error);
-    case JobErrorKind::PageNotOpened: return "无法在浏览器中打开页面:\n\n" + reason;
-    case JobErrorKind::ExportNotWritten: return "无法写入导出文件 " + printableText(error.path) + ":\n\n" + reason;
-    case JobErrorKind::ImportRefused: return "无法读取导出文件 " + printableText(error.path) + ":\n\n" + reason;
+    case JobErrorKind::PageNotOpened: return fill(Text::PageNotOpened, {reason});
+    case JobErrorKind::ExportNotWritten: return fill(Text::ExportNotWritten, {printableText(error.path), reason});
+    case JobErrorKind::ImportRefused: return fill(Text::ImportRefused, {printableText(error.path), reason});
   }
   return {};
 }
 
 namespace {
 
+// A hint below a message. Appended rather than joined with "+": GCC 12 warns
+// falsely about the joined form.
+std::string onNextLine(const std::string& hint) {
+  std::string line(1, '\n');
+  line += hint;
+  return line;
+}
+
 std::string attachHint(const std::string& attachedForm) {
-  return "\n(attach the value with ':', as in " + printableText(attachedForm) + ")";
+  return onNextLine(fill(Text::AttachValueHint, {printableText(attachedForm)}));
 }
 
 }  // namespace
 
 std::string inputFolderMissingText(const std::string& rootFolder, const std::string& attachedForm) {
-  std::string text = "输入路径不存在: " + printableText(rootFolder);
+  std::string text = fill(Text::InputFolderMissing, {printableText(rootFolder)});
   if (!attachedForm.empty()) text += attachHint(attachedForm);
   return text;
 }
 
 std::string outputFolderMissingText(const std::string& outputFolder, const std::string& attachedForm,
                                     const std::string& bareFileName) {
-  std::string text = "输出路径不存在: " + printableText(outputFolder);
+  std::string text = fill(Text::OutputFolderMissing, {printableText(outputFolder)});
   if (!attachedForm.empty()) {
     text += attachHint(attachedForm);
   } else if (!bareFileName.empty()) {
     // A bare file name has no folder part; the current folder must be named.
-    text += "\n(for a page in the current folder: -outfile:./" + printableText(bareFileName) + ")";
+    text += onNextLine(fill(Text::PageInCurrentFolderHint, {printableText(bareFileName)}));
   }
   return text;
 }
 
 std::string inputIsFileText(const std::string& rootFolder) {
-  return printableText(rootFolder) + " is a file, not a folder";
+  return fill(Text::InputIsFile, {printableText(rootFolder)});
 }
 
 std::string unknownOptionText(const std::string& word, const std::string& attachedForm) {
-  return "未知选项: " + printableText(word) +
-         (attachedForm.empty() ? "\n(--help lists the options)" : attachHint(attachedForm));
+  return fill(Text::UnknownOption, {printableText(word)}) +
+         (attachedForm.empty() ? onNextLine(text(Text::HelpListsOptions)) : attachHint(attachedForm));
 }
 
 std::string settingsFileMovedText(const std::string& reason, const std::string& aside) {
-  return "设置文件无法读取 (" + printableText(reason) + "), 已移到 " + printableText(aside) + "; 能读出的设置已沿用";
+  return fill(Text::SettingsFileMoved, {printableText(reason), printableText(aside)});
 }
 
 std::string settingsFileStuckText(const std::string& reason, const std::string& file, const std::string& aside,
                                   const std::string& moveError) {
-  return "设置文件无法读取 (" + printableText(reason) + "): " + printableText(file) + "; 无法移到 " +
-         printableText(aside) + ": " + printableText(moveError);
+  return fill(Text::SettingsFileStuck,
+              {printableText(reason), printableText(file), printableText(aside), printableText(moveError)});
 }
 
 std::string editTemplateLinkText(platform::TextEditor editor) {
-  const char* name = editor == platform::TextEditor::Notepad ? "记事本" : "文本编辑器";
-  return std::string("在") + name + "中打开 template.html 模板文件";
+  return text(editor == platform::TextEditor::Notepad ? Text::EditTemplateInNotepad : Text::EditTemplateInTextEditor);
 }
 
-std::string leaveOutRefusedText(const std::string& problem) { return "排除项不可用: " + printableText(problem); }
-
-std::string rootMissingText(const std::string& root) { return "根文件夹不存在: " + printableText(root); }
-
-std::string rootNotAFolderText(const std::string& root) {
-  return "根文件夹是一个文件, 不是文件夹: " + printableText(root);
+std::string leaveOutRefusedText(const std::string& problem) {
+  return fill(Text::LeaveOutRefused, {printableText(problem)});
 }
+
+std::string rootMissingText(const std::string& root) { return fill(Text::RootMissing, {printableText(root)}); }
+
+std::string rootNotAFolderText(const std::string& root) { return fill(Text::RootNotAFolder, {printableText(root)}); }
 
 std::string rootUnreadableText(const std::string& root, const std::string& systemMessage) {
-  return "无法读取根文件夹: " + printableText(root) + "\n\n" + printableText(systemMessage);
+  return fill(Text::RootUnreadable, {printableText(root), printableText(systemMessage)});
 }
 
 std::string sizeText(std::uint64_t bytes) {
-  if (bytes < 1024) return std::to_string(bytes) + " 字节";
+  if (bytes < 1024) return countedText(bytes, Text::ByteCountOne, Text::ByteCountMany);
   static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
   double value = static_cast<double>(bytes) / 1024;
   int unit = 0;
@@ -207,21 +258,21 @@ std::string durationText(std::uint64_t seconds) {
 }
 
 std::string runFiguresText(std::uint64_t folders, std::uint64_t files, std::uint64_t bytes, std::uint64_t seconds) {
-  return std::to_string(folders) + " 个文件夹, " + std::to_string(files) + " 个文件, " + sizeText(bytes) + ", 用时 " +
-         durationText(seconds);
+  return fill(Text::RunFigures,
+              {countedText(folders, Text::FolderCountOne, Text::FolderCountMany),
+               countedText(files, Text::FileCountOne, Text::FileCountMany), sizeText(bytes), durationText(seconds)});
 }
 
 std::string pageWrittenText(const std::string& page, std::uint64_t folders, std::uint64_t files, std::uint64_t bytes,
                             std::uint64_t seconds, std::uint64_t unreadItems) {
-  std::string text = "已写入 " + page + "\n" + runFiguresText(folders, files, bytes, seconds);
-  if (unreadItems > 0) text += ", " + std::to_string(unreadItems) + " 个项目无法读取";
-  return text;
+  const std::string figures = runFiguresText(folders, files, bytes, seconds);
+  if (unreadItems == 0) return fill(Text::PageWritten, {page, figures});
+  return fill(Text::PageWrittenUnread,
+              {page, figures, countedText(unreadItems, Text::ItemCountOne, Text::ItemCountMany)});
 }
 
 std::string linkRootRefusedText(const std::string& linkRoot) {
-  return "链接根不可用: " + printableText(linkRoot) +
-         "\n(a link root is a folder, a relative path, or an address beginning with file:, http:, https:, smb: "
-         "or ftp:)";
+  return fill(Text::LinkRootRefused, {printableText(linkRoot)});
 }
 
 namespace {
@@ -291,85 +342,17 @@ std::string failureLine(const ScanFailure& failure) {
 }
 
 std::string helpText(const std::string& givenName) {
-  const std::string programName = printableText(givenName);
   const bool windows = platform::systemConventions() == platform::SystemConventions::Windows;
-  const std::string& p = programName;
-  std::string usage;
-  for (const char* form :
-       {" -path:FOLDER -outfile:PAGE.html [options]", " [options] FOLDER -o PAGE.html",
-        " [options] FOLDER --ncdu=EXPORT.json", " [options] --from=EXPORT.json -o PAGE.html", " [FOLDER]"}) {
-    usage += std::string(usage.empty() ? "Usage: " : "       ") + p + form + "\n";
-  }
-  return usage +
-         "\n"
-         "Writes a snapshot of FOLDER (every folder below it, with file names,\n"
-         "sizes and times) into one self-contained HTML page, and when asked as an\n"
-         "export that ncdu -f and gdu -f read. Without a page or an export to write\n"
-         "the window opens, its root folder set to FOLDER when given.\n"
-         "\n"
-         "Options (-name, --name or /name; a value follows after ':' or '='),\n"
-         "and the short forms of POSIX tools beside them:\n"
-         "  -path:FOLDER        the folder to snapshot; FOLDER alone does the same\n"
-         "  -outfile:FILE       the page to write (its folder must exist)\n"
-         "  -o FILE, --output=FILE  the same; a bare name is a page in the current folder\n"
-         "  -ncdu:FILE          write the snapshot as an ncdu JSON export ('-': standard\n"
-         "                      output), beside the page, or alone when no page is named\n"
-         "  -from:FILE          make the page from an ncdu or gdu export (plain or gzip;\n"
-         "                      '-': standard input) instead of scanning a folder\n" +
-         (windows ? "  -hidden, -H         include hidden items (the hidden attribute)\n"
-                    "  -system             include system items (the system attribute)\n"
-                  : "  -hidden, -H         include hidden items (names beginning with '.')\n"
-                    "  -system             include special files and kernel file systems\n") +
-         "  -follow, -L         follow links to files and folders (each folder once);\n"
-         "                      without it a link is recorded as itself\n"
-         "  -xdev, -x, --one-file-system  stay on the folder's file system: folders\n"
-         "                      of other disks and mounts are kept empty\n"
-         "  -exclude:PATTERNS   leave out items: patterns separated by ';', a name\n"
-         "                      (*.tmp) or a path below FOLDER (photos/cache); ending\n"
-         "                      in '/', folders only (node_modules/); may be repeated,\n"
-         "                      the patterns add up; one that matched nothing is named\n"
-         "                      in a warning\n"
-         "  -exclude-from:FILE, -X FILE  the same, one pattern a line ('#': a comment)\n"
-         "  -threads:N, -t N    scan with N threads (default: one per core, 4 to 16)\n"
-         "  -link[:ROOT]        link the files, below ROOT (a folder or web address);\n"
-         "                      without ROOT, below the root folder itself\n"
-         "  -title:TEXT         the page title (default: '快照 ' and the folder)\n"
-         "  -silent             no window and no start-up message boxes\n"
-         "  -quiet, -q          no summary line at the end of the job\n"
-         "  -verbose, -v        a line also for each folder that a followed link led\n"
-         "                      to again (counted in the summary, entered once)\n"
-         "  --                  the words after it are folders, not options\n"
-         "  -h, --help          show this help\n"
-         "  --version           show the version\n"
-         "\n"
-         "Sizes are lengths (apparent sizes), a file with several names (hard\n"
-         "links) counted once in each folder; the page can also show the size on\n" +
-         (windows ? "disk (the clusters files take). 1 KB here is 1,024 bytes.\n"
-                  : "disk (the blocks files take). 1 KB here is 1,024 bytes.\n") +
-         "\n" +
-         (windows ? "Attach values with ':' or '=' (-path:C:\\Data); put a value that holds\n"
-                    "spaces in double quotes (\"-title:My files\").\n"
-                  : "A value may also follow as the next word (-path /data, -o page.html); the\n"
-                    "shell does not expand '~' after ':' or '='. A word beginning with '/' is a\n"
-                    "folder unless it names an option and no such folder exists.\n") +
-         "\n"
-         "Standard output gets one line for each item that could not be read, for\n"
-         "scripts: KIND: ACTION 'PATH': REASON, after \"ERROR in DirSearch():\" while\n"
-         "the folders are found; with -ncdu:- those lines go to standard error.\n"
-         "Standard error gets the messages, and at the end one summary line: what\n"
-         "was written, folders, files, total size, size on disk, the time taken.\n"
-         "\n"
-         "Exit status: 0 page written, 1 job failed, folder missing or standard\n" +
-         (windows ? "output not writable, 2 command-line error, 130 cancelled (Ctrl+C or\n"
-                    "a closed console).\n"
-                  : "output not writable, 2 command-line error, 130 cancelled by Ctrl+C\n"
-                    "(SIGINT), 143 cancelled by SIGTERM (128 + the signal's number).\n");
+  auto forSystem = [windows](Text posix, Text win32) { return std::string(text(windows ? win32 : posix)); };
+  return fill(Text::HelpUsage, {printableText(givenName)}) + "\n" + text(Text::HelpDescription) + "\n" +
+         text(Text::HelpOptionsStart) + forSystem(Text::HelpHiddenAndSystemPosix, Text::HelpHiddenAndSystemWindows) +
+         text(Text::HelpOptionsEnd) + "\n" + forSystem(Text::HelpSizesPosix, Text::HelpSizesWindows) + "\n" +
+         forSystem(Text::HelpValuesPosix, Text::HelpValuesWindows) + "\n" + text(Text::HelpOutput) + "\n" +
+         forSystem(Text::HelpExitStatusPosix, Text::HelpExitStatusWindows);
 }
 
 std::string versionText() { return app_info::name() + " " + app_info::version() + "\n"; }
 
-std::string noWindowText(const std::string& reason) {
-  return reason + "; give -path:FOLDER and -outfile:FILE, or FOLDER -o FILE, to write a page (see --help)";
-}
+std::string noWindowText(const std::string& reason) { return fill(Text::NoWindow, {reason}); }
 
 }  // namespace user_texts

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/language_scope.h"
+
 namespace {
 
 TEST(UserTextsTest, FailureLines) {
@@ -45,14 +47,14 @@ TEST(UserTextsTest, FailureLines) {
 }
 
 TEST(UserTextsTest, ProgressAndOutcomeTexts) {
+  const LanguageScope chinese(Language::Chinese);
   EXPECT_EQ(user_texts::progressText({JobPhase::FindingFolders, 12, "/srv/a"}), "正在获取文件夹...12 (/srv/a)");
   EXPECT_EQ(user_texts::progressText({JobPhase::ReadingFiles, 3, "/srv/a/f.txt"}),
             "正在读取文件... 3 (/srv/a/f.txt)");
   EXPECT_EQ(user_texts::progressText({JobPhase::WritingPage, 0, {}}), "正在生成 HTML 文件...");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written), "就绪!");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written, 1), "就绪! (1 个项目无法读取)");
-  EXPECT_EQ(user_texts::unreadItemsLine(1), "1 item could not be read; the page holds the rest");
-  EXPECT_EQ(user_texts::unreadItemsLine(12), "12 items could not be read; the page holds the rest");
+  EXPECT_EQ(user_texts::unreadItemsLine(1200), "1,200 个项目无法读取，页面包含其余的项目");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Cancelled), "用户已取消");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Failed), "发生了一个错误...");
   // The design tab's link names the editor that opens the template.
@@ -62,6 +64,7 @@ TEST(UserTextsTest, ProgressAndOutcomeTexts) {
 }
 
 TEST(UserTextsTest, JobErrorMessages) {
+  const LanguageScope chinese(Language::Chinese);
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}, {}}),
             "无法打开用于阅读的 Template.html");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}, {}}),
@@ -109,6 +112,7 @@ TEST(UserTextsTest, OutsideTextsAreMadePrintableInEveryMessage) {
 
 // A page that could not be written: which step failed, and what became of the older page.
 TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
+  const LanguageScope chinese(Language::Chinese);
   using platform::OldFile;
   using platform::OutputPhase;
   struct Case {
@@ -132,12 +136,13 @@ TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
 }  // namespace
 
 TEST(UserTextsTest, SizesAndDurations) {
+  const LanguageScope chinese(Language::Chinese);
   struct Case {
     std::uint64_t bytes;
     const char* text;
   };
   for (const Case& c : std::vector<Case>{{0, "0 字节"},
-                                         {1023, "1023 字节"},
+                                         {1023, "1,023 字节"},
                                          {1024, "1.0 KB"},
                                          {1536, "1.5 KB"},
                                          {1024 * 1024 - 1, "1.0 MB"},  // rounds up into the next unit

@@ -82,7 +82,7 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
       exitStatus = kExitUsage;
       return;
     }
-    printMessage(user_texts::kAutomationErrorCaption, startupErrorText(error));
+    printMessage(user_texts::text(user_texts::Text::StartupErrorLinePrefix), startupErrorText(error));
     exitStatus = kExitFailed;
   }
 
@@ -105,7 +105,7 @@ class HeadlessHost final : public StartupHost, public JobProgress, public JobNot
 
   // JobNotifier
   void notifyError(const JobError& error) override {
-    printMessage(user_texts::kErrorCaption, user_texts::jobErrorText(error));
+    printMessage(user_texts::text(user_texts::Text::ErrorLinePrefix), user_texts::jobErrorText(error));
   }
   void notifyUnmatchedPatterns(const std::vector<std::string>& patterns) override {
     clearProgressLine();

@@ -16,7 +16,7 @@ struct HeadlessOptions {
   int terminalColumns = 0;              // cut progress lines to this width (0: no cut)
   std::function<bool()> cancelRequested;  // polled with the job's cancel checks
   // Why a run that asks for no job cannot have its window.
-  std::string noWindowReason = user_texts::kNoWindowInThisBuild;
+  std::string noWindowReason = user_texts::text(user_texts::Text::NoWindowInThisBuild);
   JobOptions job = app_info::programJobOptions();
 };
 

@@ -29,13 +29,14 @@ enum class SettingKey : std::size_t {
   Exclude,
   FollowLinks,
   StayOnFileSystem,
+  SplitAboveFiles,
   WindowLeft,
   WindowTop,
   PageTitle,
   RecentRoots,
 };
 
-inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
+inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
     {"txtRoot", SettingType::String, "", true},
     {"chkHidden", SettingType::Bool, "False", true},
     {"chkSystem", SettingType::Bool, "False", true},
@@ -45,6 +46,8 @@ inline constexpr std::array<SettingDefinition, 13> kSettingDefinitions = {{
     {"Exclude", SettingType::String, "", true},
     {"FollowLinks", SettingType::Bool, "False", true},
     {"StayOnFileSystem", SettingType::Bool, "False", true},
+    // -split's number of files (0: one page); the window has no control for it.
+    {"SplitAboveFiles", SettingType::Int, "0", true},
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},

@@ -59,7 +59,7 @@ Settings::Settings(std::unique_ptr<SettingsFile> file) : file_(std::move(file)) 
   std::vector<SettingDefinition> all(kSettingDefinitions.begin(), kSettingDefinitions.end());
   std::vector<std::string> texts = file_->getValues(all);
   for (size_t i = 0; i < all.size(); ++i) values_[i] = fromText(all[i], texts[i]);
-  std::cout << user_texts::kLoadingSettings << std::endl;
+  std::cout << user_texts::text(user_texts::Text::LoadingSettings) << std::endl;
 }
 
 std::string Settings::toText(const Value& value) {
@@ -109,7 +109,7 @@ std::string Settings::fileNotice() const {
 
 void Settings::save() {
   std::lock_guard lock(mutex_);
-  std::cout << user_texts::kSavingSettings << std::endl;
+  std::cout << user_texts::text(user_texts::Text::SavingSettings) << std::endl;
   std::vector<std::pair<SettingDefinition, std::string>> all;
   for (size_t i = 0; i < kSettingDefinitions.size(); ++i) {
     all.emplace_back(kSettingDefinitions[i], toText(values_[i]));

@@ -48,6 +48,9 @@ class Settings {
   void setFollowLinks(bool v) { set(SettingKey::FollowLinks, v); }
   bool stayOnFileSystem() const { return flag(SettingKey::StayOnFileSystem); }
   void setStayOnFileSystem(bool v) { set(SettingKey::StayOnFileSystem, v); }
+  // More files than this make a set of pages per subtree (-split); 0: one page.
+  int splitAboveFiles() const { return number(SettingKey::SplitAboveFiles); }
+  void setSplitAboveFiles(int v) { set(SettingKey::SplitAboveFiles, v); }
   std::string recentRoots() const { return text(SettingKey::RecentRoots); }
   void setRecentRoots(const std::string& v) { set(SettingKey::RecentRoots, v); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/language_scope.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -25,6 +26,7 @@ using test_support::TempDir;
 using test_support::writeFileContent;
 
 TEST(SettingsTest, UnreadableFileIsMovedAside) {
+  const LanguageScope chinese(Language::Chinese);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   writeFileContent(file, kWholeFile);
@@ -87,6 +89,7 @@ TEST(SettingsTest, SaveKeepsRightsAndLinks) {
 }
 
 TEST(SettingsTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  const LanguageScope chinese(Language::Chinese);
   // What stands at the settings file's place, made in the test's folder.
   struct Case {
     const char* name;

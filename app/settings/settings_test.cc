@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/language_scope.h"
 #include "platform/utf16_text.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
@@ -70,6 +71,7 @@ std::string hex(const std::string& bytes) {
 }
 
 TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
+  const LanguageScope chinese(Language::Chinese);
   TempDir dir;
   std::string file = dir / "Lumenfold.settings";
   CapturedOutput output;
@@ -107,6 +109,7 @@ TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
                                                "  <Exclude></Exclude>\n"
                                                "  <FollowLinks>False</FollowLinks>\n"
                                                "  <StayOnFileSystem>False</StayOnFileSystem>\n"
+                                               "  <SplitAboveFiles>0</SplitAboveFiles>\n"
                                                "  <alpha>\n"
                                                "    <WindowLeft>120</WindowLeft>\n"
                                                "    <WindowTop>-1</WindowTop>\n"
@@ -191,6 +194,7 @@ TEST(SettingsTest, StoredTextsConvertOrFallBack) {
 }
 
 TEST(SettingsTest, BrokenFileIsMovedAsideKeepingWhatReads) {
+  const LanguageScope chinese(Language::Chinese);
   struct Case {
     std::string name, content, root;
     bool hidden;

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/common/app_info.h"
+#include "app/common/user_texts.h"
 #include "app/settings/settings.h"
 #include "app/window/about_links.h"
 #include "app/window/data_files.h"
@@ -31,8 +33,7 @@
 #include "app/window/link_label.h"
 #include "app/window/message_box_notifier.h"
 #include "app/window/page_save_dialog.h"
-#include "app/common/app_info.h"
-#include "app/common/user_texts.h"
+#include "app/window/window_text.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -136,7 +137,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::prepareFirstShow() {
-  versionLabel->setText(QString::fromStdString(user_texts::kVersionPrefix + app_info::shortVersion()));
+  versionLabel->setText(
+      QString::fromStdString(user_texts::text(user_texts::Text::VersionPrefix) + app_info::shortVersion()));
 
   // A negative coordinate is unset and keeps the centred position.
   QPoint centred = pos();
@@ -179,10 +181,10 @@ void MainWindow::runStartupStep() {
   }
   if (!startup.endNow) return;
   if (startup.errorToStandardError) {
-    std::cerr << user_texts::kAutomationErrorCaption << ": " << startup.errorText << std::endl;
+    std::cerr << user_texts::text(user_texts::Text::StartupErrorLinePrefix) << ": " << startup.errorText << std::endl;
   }
   if (startup.errorBox) {
-    showErrorBox(QString::fromUtf8(user_texts::kAutomationErrorCaption), QString::fromStdString(startup.errorText));
+    showErrorBox(windowText(user_texts::Text::StartupErrorCaption), QString::fromStdString(startup.errorText));
   }
   endProgram();
 }
@@ -196,7 +198,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     case CloseDecision::AskToCancel: event->ignore(); break;
   }
   QMessageBox box(QMessageBox::Question, QString::fromStdString(app_info::name()),
-                  QString::fromUtf8(user_texts::kCloseDuringRunQuestion), QMessageBox::Yes | QMessageBox::No, this);
+                  windowText(user_texts::Text::CloseDuringRunQuestion), QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   if (box.exec() != QMessageBox::Yes) return;
   model_->cancelAndClose();
@@ -291,9 +293,9 @@ void MainWindow::onBrowseClicked() {
   std::optional<std::string> chosen = services_.askFolder(model_->rootText());
   if (!chosen) return;
   if (!platform::folderExists(*chosen)) {
-    showErrorBox(QString::fromUtf8(user_texts::kErrorCaption),
-                 QString::fromUtf8(user_texts::kCannotChooseFolder) +
-                     QString::fromUtf8(user_texts::kNotAFolder).arg(QString::fromStdString(*chosen)));
+    showErrorBox(windowText(user_texts::Text::ErrorCaption),
+                 windowText(user_texts::Text::CannotChooseFolder) +
+                     windowText(user_texts::Text::NotAFolder).arg(QString::fromStdString(*chosen)));
     setRootFolder("", false);
     return;
   }

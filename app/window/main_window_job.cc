@@ -19,6 +19,7 @@
 #include "app/common/user_texts.h"
 #include "app/window/main_window.h"
 #include "app/window/message_box_notifier.h"
+#include "app/window/window_text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -148,7 +149,7 @@ void MainWindow::onRunEnded() {
 
 void MainWindow::onCreateClicked() {
   if (std::optional<std::string> refusal = model_->refusalBeforeSaving()) {
-    showErrorBox(QString::fromUtf8(user_texts::kErrorCaption), qText(*refusal));
+    showErrorBox(windowText(user_texts::Text::ErrorCaption), qText(*refusal));
     return;
   }
   std::optional<std::string> chosen = services_.askSaveFile(model_->saveDialogRequest());
@@ -176,7 +177,7 @@ void MainWindow::onShowInFolderClicked() {
 
 void MainWindow::onCopyPathClicked() {
   QGuiApplication::clipboard()->setText(qText(model_->pagePath()));
-  model_->setNotice(user_texts::kPathCopied);
+  model_->setNotice(user_texts::text(user_texts::Text::PathCopied));
 }
 
 void MainWindow::endOnRequest() {

@@ -12,19 +12,19 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/window/about_links.h"
-#include "app/window/data_files.h"
-#include "app/window/main_window.h"
-#include "app/window/link_label.h"
-#include "app/window/pictures.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
+#include "app/window/about_links.h"
+#include "app/window/data_files.h"
+#include "app/window/link_label.h"
+#include "app/window/main_window.h"
+#include "app/window/pictures.h"
+#include "app/window/window_text.h"
 #include "platform/desktop.h"
 
 namespace {
 
-// A text of user_texts as Qt takes it.
-QString label(const char* text) { return QString::fromUtf8(text); }
+using user_texts::Text;
 
 // Sizes and places below are for a system font 12 pixels high (9 points at
 // 96 dots per inch); a larger font or a denser screen setting scales the
@@ -98,9 +98,9 @@ void MainWindow::createControls() {
   setCentralWidget(client);
 
   tabs = place(new QTabWidget(client), "tabs", 8, 7, 338, kTabsHeight);
-  tabs->addTab(createSnapshotTab(), label(user_texts::kSnapshotTab));
-  tabs->addTab(createCustomDesignTab(), label(user_texts::kCustomDesignTab));
-  tabs->addTab(createAboutTab(), label(user_texts::kAboutTab));
+  tabs->addTab(createSnapshotTab(), windowText(Text::SnapshotTab));
+  tabs->addTab(createCustomDesignTab(), windowText(Text::CustomDesignTab));
+  tabs->addTab(createAboutTab(), windowText(Text::AboutTab));
   createRunPanel(client);
 
   QStatusBar* statusBar = new QStatusBar(this);
@@ -122,46 +122,44 @@ QWidget* MainWindow::createSnapshotTab() {
   font.setPointSizeF(8.25 * layoutScale());
   snapshotTab->setFont(font);
 
-  text(snapshotTab, "rootFolderLabel", label(user_texts::kRootFolderLabel), 8, 10);
+  text(snapshotTab, "rootFolderLabel", windowText(Text::RootFolderLabel), 8, 10);
   // Typed or pasted, or one of the recent roots from the list.
   rootFolderBox = place(new QComboBox(snapshotTab), "rootFolderBox", 10, 28, 266, 24);
   rootFolderBox->setEditable(true);
   rootFolderBox->setInsertPolicy(QComboBox::NoInsert);
-  rootFolderBox->setToolTip(label(user_texts::kRecentRootsTip));
+  rootFolderBox->setToolTip(windowText(Text::RecentRootsTip));
   rootFolderEdit = rootFolderBox->lineEdit();
   rootFolderEdit->setObjectName("rootFolderEdit");
   browseButton = place(new QPushButton(snapshotTab), "browseButton", 282, 27, 28, 26);
   browseButton->setIcon(pictures::icon(pictures::kOpenFolder));
   browseButton->setIconSize(scaled(18, 18));
-  browseButton->setToolTip(label(user_texts::kBrowseTip));
+  browseButton->setToolTip(windowText(Text::BrowseTip));
 
-  includeHiddenCheck = place(new QCheckBox(label(user_texts::kIncludeHidden), snapshotTab), "includeHiddenCheck", 10, 60);
-  includeHiddenCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
-  includeSystemCheck = place(new QCheckBox(label(user_texts::kIncludeSystem), snapshotTab), "includeSystemCheck", 10, 82);
-  includeSystemCheck->setToolTip(label(user_texts::kFilesAndFoldersTip));
-  followLinksCheck = place(new QCheckBox(label(user_texts::kFollowLinks), snapshotTab), "followLinksCheck", 170, 60);
-  followLinksCheck->setToolTip(label(user_texts::kFollowLinksTip));
+  includeHiddenCheck = place(new QCheckBox(windowText(Text::IncludeHidden), snapshotTab), "includeHiddenCheck", 10, 60);
+  includeHiddenCheck->setToolTip(windowText(Text::FilesAndFoldersTip));
+  includeSystemCheck = place(new QCheckBox(windowText(Text::IncludeSystem), snapshotTab), "includeSystemCheck", 10, 82);
+  includeSystemCheck->setToolTip(windowText(Text::FilesAndFoldersTip));
+  followLinksCheck = place(new QCheckBox(windowText(Text::FollowLinks), snapshotTab), "followLinksCheck", 170, 60);
+  followLinksCheck->setToolTip(windowText(Text::FollowLinksTip));
   stayOnFileSystemCheck =
-      place(new QCheckBox(label(user_texts::kStayOnFileSystem), snapshotTab), "stayOnFileSystemCheck", 170, 82);
-  stayOnFileSystemCheck->setToolTip(label(user_texts::kStayOnFileSystemTip));
+      place(new QCheckBox(windowText(Text::StayOnFileSystem), snapshotTab), "stayOnFileSystemCheck", 170, 82);
+  stayOnFileSystemCheck->setToolTip(windowText(Text::StayOnFileSystemTip));
 
-  text(snapshotTab, "titleLabel", label(user_texts::kTitleLabel), 8, 110);
+  text(snapshotTab, "titleLabel", windowText(Text::TitleLabel), 8, 110);
   titleEdit = place(new QLineEdit(snapshotTab), "titleEdit", 10, 128, 300, 24);
-  titleEdit->setToolTip(label(user_texts::kTitleTip));
+  titleEdit->setToolTip(windowText(Text::TitleTip));
 
-  text(snapshotTab, "linkFilesLabel", label(user_texts::kLinkFilesLabel), 8, 160);
-  linkFilesCheck = place(new QCheckBox(label(user_texts::kLinkFilesCheck), snapshotTab), "linkFilesCheck", 80, 158);
-  linkFilesCheck->setToolTip(label(user_texts::kLinkFilesTip));
+  text(snapshotTab, "linkFilesLabel", windowText(Text::LinkFilesLabel), 8, 160);
+  linkFilesCheck = place(new QCheckBox(windowText(Text::LinkFilesCheck), snapshotTab), "linkFilesCheck", 80, 158);
+  linkFilesCheck->setToolTip(windowText(Text::LinkFilesTip));
   linkRootEdit = place(new QLineEdit(snapshotTab), "linkRootEdit", 10, 180, 300, 24);
-  linkRootEdit->setToolTip(
-      label(user_texts::kLinkRootTip));
+  linkRootEdit->setToolTip(windowText(Text::LinkRootTip));
 
-  text(snapshotTab, "leaveOutLabel", label(user_texts::kLeaveOutLabel), 8, 210);
+  text(snapshotTab, "leaveOutLabel", windowText(Text::LeaveOutLabel), 8, 210);
   leaveOutEdit = place(new QLineEdit(snapshotTab), "leaveOutEdit", 10, 228, 300, 24);
-  leaveOutEdit->setToolTip(label(user_texts::kLeaveOutTip));
+  leaveOutEdit->setToolTip(windowText(Text::LeaveOutTip));
 
-  createButton =
-      place(new QPushButton(label(user_texts::kCreateButton), snapshotTab), "createButton", 150, 260, 160, 37);
+  createButton = place(new QPushButton(windowText(Text::CreateButton), snapshotTab), "createButton", 150, 260, 160, 37);
   createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
   createButton->setIconSize(scaled(24, 24));
   createButton->setStyleSheet(QStringLiteral("text-align: right; padding-right: 12px;"));
@@ -169,7 +167,7 @@ QWidget* MainWindow::createSnapshotTab() {
   createButton->setEnabled(false);
 
   openInBrowserCheck =
-      place(new QCheckBox(label(user_texts::kOpenInBrowser), snapshotTab), "openInBrowserCheck", 150, 301);
+      place(new QCheckBox(windowText(Text::OpenInBrowser), snapshotTab), "openInBrowserCheck", 150, 301);
   return snapshotTab;
 }
 
@@ -181,14 +179,14 @@ QWidget* MainWindow::createRunPanel(QWidget* parent) {
   progressBar = place(new QProgressBar(panel), "progressBar", 0, 2, 254, 20);
   progressBar->setTextVisible(false);
   progressBar->setRange(0, 1000);
-  cancelButton = place(new QPushButton(label(user_texts::kCancelButton), panel), "cancelButton", 262, 0, 76, 24);
+  cancelButton = place(new QPushButton(windowText(Text::CancelButton), panel), "cancelButton", 262, 0, 76, 24);
   currentPathLabel = place(new QLabel(panel), "currentPathLabel", 0, 28, 338, 20);
 
   resultLabel = place(new QLabel(panel), "resultLabel", 0, 0, 338, 38);
-  openPageButton = place(new QPushButton(label(user_texts::kOpenPageButton), panel), "openPageButton", 0, 44, 76, 24);
+  openPageButton = place(new QPushButton(windowText(Text::OpenPageButton), panel), "openPageButton", 0, 44, 76, 24);
   showInFolderButton =
-      place(new QPushButton(label(user_texts::kShowInFolderButton), panel), "showInFolderButton", 82, 44, 120, 24);
-  copyPathButton = place(new QPushButton(label(user_texts::kCopyPathButton), panel), "copyPathButton", 208, 44, 96, 24);
+      place(new QPushButton(windowText(Text::ShowInFolderButton), panel), "showInFolderButton", 82, 44, 120, 24);
+  copyPathButton = place(new QPushButton(windowText(Text::CopyPathButton), panel), "copyPathButton", 208, 44, 96, 24);
   // None of them takes Enter from the create button.
   for (QPushButton* button : {cancelButton, openPageButton, showInFolderButton, copyPathButton}) {
     button->setAutoDefault(false);
@@ -199,17 +197,13 @@ QWidget* MainWindow::createRunPanel(QWidget* parent) {
 QWidget* MainWindow::createCustomDesignTab() {
   auto* page = new QWidget;
   page->setObjectName("customDesignTab");
-  wrappingText(page, "customDesignIntroLabel",
-               label(user_texts::kCustomDesignIntro),
-               8, 10, 314);
-  wrappingText(page, "customDesignTemplateLabel",
-               label(user_texts::kCustomDesignTemplate),
-               8, 66, 314);
+  wrappingText(page, "customDesignIntroLabel", windowText(Text::CustomDesignIntro), 8, 10, 314);
+  wrappingText(page, "customDesignTemplateLabel", windowText(Text::CustomDesignTemplate), 8, 66, 314);
   editTemplateLink =
       place(new LinkLabel(QString::fromStdString(user_texts::editTemplateLinkText(platform::textEditor())), page),
                      "editTemplateLink", 8, 108);
-  text(page, "contactLabel", label(user_texts::kContactLabel), 8, 144);
-  contactLink = place(new LinkLabel(label(user_texts::kContactLink), page), "contactLink", 8, 164);
+  text(page, "contactLabel", windowText(Text::ContactLabel), 8, 144);
+  contactLink = place(new LinkLabel(windowText(Text::ContactLink), page), "contactLink", 8, 164);
   picture(page, "paletteImage", pictures::kPalette, 194, 146, 128);
   return page;
 }
@@ -225,12 +219,11 @@ QWidget* MainWindow::createAboutTab() {
   title->setFont(titleFont);
   title->adjustSize();
 
-  versionLabel = text(page, "versionLabel", label(user_texts::kVersionPrefix), 148, 56);
+  versionLabel = text(page, "versionLabel", windowText(Text::VersionPrefix), 148, 56);
   versionLabel->setMinimumWidth(160);
-  translatorLink = place(new LinkLabel(label(user_texts::kTranslatorLink)
-                                       .arg(QString::fromUtf8(about_links::kTranslatorName)),
-                                   page),
-                     "translatorLink", 148, 80);
+  translatorLink =
+      place(new LinkLabel(windowText(Text::TranslatorLink).arg(QString::fromUtf8(about_links::kTranslatorName)), page),
+            "translatorLink", 148, 80);
 
   donateButton = place(new QToolButton(page), "donateButton", 148, 106, 74, 21);
   donateButton->setIcon(QIcon(pictures::render(pictures::kDonate, scaled(74, 21),
@@ -242,8 +235,7 @@ QWidget* MainWindow::createAboutTab() {
 
   // What else this project offers: the unattended command-line mode and the
   // page itself, each with a link to more information.
-  auto* more = place(new QGroupBox(label(user_texts::kMoreUtilities), page), "moreUtilitiesBox", 6,
-                     140, 318, 136);
+  auto* more = place(new QGroupBox(windowText(Text::MoreUtilities), page), "moreUtilitiesBox", 6, 140, 318, 136);
   struct Entry {
     const char* name;
     QString picture;
@@ -252,10 +244,9 @@ QWidget* MainWindow::createAboutTab() {
     std::string moreInformation;  // the read-me describes the command line
   };
   const Entry entries[] = {
-      {"CommandLine", pictures::kCommandLine, label(user_texts::kCommandLineTitle),
-       label(user_texts::kCommandLineText), readMePath()},
-      {"Viewer", pictures::kLogo, label(user_texts::kViewerTitle),
-       label(user_texts::kViewerText),
+      {"CommandLine", pictures::kCommandLine, windowText(Text::CommandLineTitle), windowText(Text::CommandLineText),
+       readMePath()},
+      {"Viewer", pictures::kLogo, windowText(Text::ViewerTitle), windowText(Text::ViewerText),
        about_links::kMoreUtilitiesPage},
   };
   int y = 22;
@@ -269,7 +260,7 @@ QWidget* MainWindow::createAboutTab() {
     name->adjustSize();
     wrappingText(more, ("moreTextLabel" + suffix).toLatin1().constData(), entry.description, 58,
                  y + 18, 250);
-    auto* link = place(new LinkLabel(label(user_texts::kMoreInformation), more),
+    auto* link = place(new LinkLabel(windowText(Text::MoreInformation), more),
                        ("moreInfoLink" + suffix).toLatin1().constData(), 250, y);
     connect(link, &LinkLabel::linkClicked, this,
             [this, target = entry.moreInformation] { openTarget(target); });

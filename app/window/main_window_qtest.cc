@@ -25,14 +25,15 @@
 #include <memory>
 #include <sstream>
 
+#include "app/common/app_info.h"
+#include "app/common/user_texts.h"
 #include "app/settings/settings.h"
 #include "app/window/about_links.h"
 #include "app/window/data_files.h"
-#include "app/window/main_window.h"
 #include "app/window/link_label.h"
+#include "app/window/main_window.h"
 #include "app/window/page_save_dialog.h"
 #include "app/window/qt_translations.h"
-#include "app/common/app_info.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 
@@ -145,6 +146,8 @@ class WindowTest : public QObject {
 };
 
 void WindowTest::init() {
+  // The window is checked in Chinese, its first language; English has its own tests.
+  user_texts::setLanguage(Language::Chinese);
   dir_ = std::make_unique<TempDir>();
   settingsFile_ = *dir_ / "Lumenfold.settings";
   templateFile_ = *dir_ / "template.html";
@@ -738,6 +741,8 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("DISPLAY", ":0");  // a display is what makes it take the window
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) environment.remove(name);
+  environment.insert("LANG", "zh_CN.UTF-8");
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(dir_->path()));
   program.setStandardInputFile(QProcess::nullDevice());

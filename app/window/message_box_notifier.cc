@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/common/user_texts.h"
+#include "app/window/window_text.h"
 
 void showErrorBox(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
@@ -13,7 +14,7 @@ void showErrorBox(const QString& caption, const QString& text) {
 }
 
 void MessageBoxNotifier::notifyError(const JobError& error) {
-  QString caption = QString::fromUtf8(user_texts::kErrorCaption);
+  QString caption = windowText(user_texts::Text::ErrorCaption);
   QString text = QString::fromStdString(user_texts::jobErrorText(error));
   if (QThread::currentThread() == thread()) {
     showErrorBox(caption, text);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/common/user_texts.h"
+#include "app/window/window_text.h"
 
 PageSaveDialog::PageSaveDialog(QWidget* parent, const SaveDialogRequest& request)
     : QFileDialog(parent) {
@@ -11,8 +12,7 @@ PageSaveDialog::PageSaveDialog(QWidget* parent, const SaveDialogRequest& request
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   setDefaultSuffix(QStringLiteral("html"));
-  setNameFilters(
-      {QString::fromUtf8(user_texts::kHtmlFilesFilter), QString::fromUtf8(user_texts::kAllFilesFilter)});
+  setNameFilters({windowText(user_texts::Text::HtmlFilesFilter), windowText(user_texts::Text::AllFilesFilter)});
   // Asked below, about the name that will be written.
   // The desktop's own dialog would skip that question.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);

@@ -5,8 +5,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/common/user_texts.h"
+
 bool installQtTranslations() {
-  // The window's texts are Chinese whatever the desktop's language is.
+  // The dialogs follow the window's language, not the desktop's.
+  if (user_texts::language() == Language::English) return true;
   const QLocale programLanguage(QLocale::Chinese, QLocale::China);
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (!translator->load(programLanguage, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -5,9 +5,9 @@
 
 RootCheck checkRootFolder(const std::string& path) {
   if (path.empty()) return {RootProblem::Missing, {}};
-  platform::FolderHandle folder;
-  platform::FsFailure failure;
-  if (platform::FolderHandle::openPath(path, &folder, &failure)) return {};
+  const platform::FsResult<platform::FolderHandle> folder = platform::FolderHandle::openPath(path);
+  if (folder) return {};
+  const platform::FsFailure& failure = folder.error();
   switch (failure.kind) {
     case platform::FsFailureKind::NotFound:
       return {platform::isExistingFile(path) ? RootProblem::NotAFolder : RootProblem::Missing, {}};

@@ -74,7 +74,8 @@ void WindowModel::chooseRoot(const std::string& path, bool pathIsValid) {
   if (initialised_) {
     const std::string shown = utf8::sanitize(rootText_);
     settings_.setLinkRoot(shown);
-    settings_.setPageTitle(pathIsValid ? user_texts::kDefaultTitlePrefix + shown : std::string());
+    settings_.setPageTitle(pathIsValid ? user_texts::text(user_texts::Text::DefaultTitlePrefix) + shown
+                                       : std::string());
   }
   notify();
 }
@@ -132,6 +133,7 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   (void)splitExcludePatterns(leaveOut(), settings.scan.excludePatterns);
   settings.scan.followLinks = followLinks();
   settings.scan.stayOnOneDevice = stayOnFileSystem();
+  settings.splitAboveFiles = splitAboveFiles() > 0 ? static_cast<std::uint64_t>(splitAboveFiles()) : 0;
   settings.page.title = title();
   settings.page.outputFile = outputFile;
   settings.page.linkFiles = linkFiles();
@@ -311,8 +313,9 @@ ProgressBarState WindowModel::progressBar() const {
 }
 
 std::string WindowModel::windowTitle() const {
-  if (isBusy()) return app_info::name() + user_texts::kBusyTitleSuffix;
-  if (phase_ == RunPhase::BeforeRun) return app_info::name() + (initialised_ ? user_texts::kIdleTitleSuffix : "");
+  if (isBusy()) return app_info::name() + user_texts::text(user_texts::Text::BusyTitleSuffix);
+  if (phase_ == RunPhase::BeforeRun)
+    return app_info::name() + (initialised_ ? user_texts::text(user_texts::Text::IdleTitleSuffix) : "");
   return app_info::name();
 }
 
@@ -336,8 +339,8 @@ std::string WindowModel::resultLine() const {
     case RunPhase::Written:
       return user_texts::pageWrittenText(printableText(pagePath_), figures_.folders, figures_.files, figures_.bytes,
                                          secondsOf(figures_.elapsed), unreadItems_);
-    case RunPhase::Cancelled: return user_texts::kRunCancelledResult;
-    case RunPhase::Failed: return user_texts::kRunFailedResult;
+    case RunPhase::Cancelled: return user_texts::text(user_texts::Text::RunCancelledResult);
+    case RunPhase::Failed: return user_texts::text(user_texts::Text::RunFailedResult);
   }
   return {};
 }

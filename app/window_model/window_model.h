@@ -44,7 +44,7 @@ struct ProgressBarState {
 struct StartupOutcome {
   bool hideWindow = false;  // a silent automated run: the window never shows
   // A failed start: its message, to show in a box (caption
-  // user_texts::kAutomationErrorCaption) and, or, on standard error, as
+  // user_texts::Text::StartupErrorCaption) and, or, on standard error, as
   // "caption: text". The program then ends with exitStatus().
   std::string errorText;
   bool errorBox = false;
@@ -107,6 +107,9 @@ class WindowModel {
   void setFollowLinks(bool on) { settings_.setFollowLinks(on); }
   bool stayOnFileSystem() const { return settings_.stayOnFileSystem(); }
   void setStayOnFileSystem(bool on) { settings_.setStayOnFileSystem(on); }
+  // The window has no room for it: only its settings key (SplitAboveFiles)
+  // sets it. Below 1: one page.
+  int splitAboveFiles() const { return settings_.splitAboveFiles(); }
   // The last ten roots a job was started for, most recent first.
   std::vector<std::string> recentRoots() const;
 

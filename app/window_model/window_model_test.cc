@@ -203,6 +203,25 @@ TEST_F(WindowModelTest, LinkRootAndPatternsAreCheckedBeforeTheDialog) {
   EXPECT_FALSE(runner.hasJob());
 }
 
+// The window has no control for it: a number in the settings file reaches
+// the job, and anything but a positive one means one page.
+TEST_F(WindowModelTest, StoredSplitNumberReachesTheJob) {
+  makeTree(dir.path(), {"root/"});
+  for (const auto& [stored, expected] :
+       std::vector<std::pair<std::string, std::uint64_t>>{{"250000", 250000}, {"0", 0}, {"-5", 0}, {"many", 0}}) {
+    SCOPED_TRACE(stored);
+    writeFileContent(settingsFile, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><SplitAboveFiles>" + stored +
+                                       "</SplitAboveFiles></Settings>\n");
+    reopenSettings();
+    makeModel();
+    model->finishLoading();
+    model->chooseRoot(dir / "root", true);
+    ASSERT_TRUE(model->startWithPage(dir / "out"));
+    runner.finish();
+    EXPECT_EQ(script.received.splitAboveFiles, expected);
+  }
+}
+
 TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   makeTree(dir.path(), {"root/", "other/"});
   makeModel();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/language_scope.h"
 #include "app/window_model/window_model.h"
 #include "job/snapshot_job.h"
 #include "tests/support/make_tree.h"
@@ -100,6 +101,9 @@ struct TestClock {
 
 class WindowModelTest : public ::testing::Test {
  protected:
+  // The window's texts are checked in Chinese here, in English beside them.
+  LanguageScope chinese{Language::Chinese};
+
   void SetUp() override {
     settingsFile = dir / "Lumenfold.settings";
     templateFile = dir / "template.html";

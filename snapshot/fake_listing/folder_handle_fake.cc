@@ -18,50 +18,44 @@ using fake_listing::FakeMiss;
 const FakeItem* itemOf(std::intptr_t slot) { return reinterpret_cast<const FakeItem*>(slot); }
 std::intptr_t slotOf(const FakeItem* item) { return reinterpret_cast<std::intptr_t>(item); }
 
-bool fail(FsFailure* failure, FsFailureKind kind, const char* message) {
-  if (failure) *failure = {kind, message};
-  return false;
-}
+Failed<FsFailure> failedWith(FsFailureKind kind, const char* message) { return failed(FsFailure{kind, message}); }
 
-bool failMiss(FsFailure* failure, FakeMiss miss) {
+Failed<FsFailure> failedWithMiss(FakeMiss miss) {
   if (miss == FakeMiss::TooManyLinks) {
-    return fail(failure, FsFailureKind::TooManyLinks, "The name of the file cannot be resolved by the system.");
+    return failedWith(FsFailureKind::TooManyLinks, "The name of the file cannot be resolved by the system.");
   }
-  return fail(failure, FsFailureKind::NotFound, "The system cannot find the file specified.");
+  return failedWith(FsFailureKind::NotFound, "The system cannot find the file specified.");
 }
 
-// The folder an item is or leads to, when it can be opened; else null.
-const FakeItem* folderToOpen(const FakeItem* item, FsFailure* failure) {
+// The folder an item is or leads to, when it can be opened.
+FsResult<const FakeItem*> folderToOpen(const FakeItem* item) {
   FakeMiss miss = FakeMiss::NotFound;
   const FakeItem* folder = item ? fake_listing::linkTarget(*item, &miss) : nullptr;
-  if (!folder) {
-    failMiss(failure, miss);
-  } else if (folder->kind != FakeItem::Kind::Folder) {
-    fail(failure, FsFailureKind::NotAFolder, "The directory name is invalid.");
-    folder = nullptr;
-  } else if (folder->accessDenied) {
-    fail(failure, FsFailureKind::PermissionDenied, "Access is denied.");
-    folder = nullptr;
-  }
+  if (!folder) return failedWithMiss(miss);
+  if (folder->kind != FakeItem::Kind::Folder)
+    return failedWith(FsFailureKind::NotAFolder, "The directory name is invalid.");
+  if (folder->accessDenied) return failedWith(FsFailureKind::PermissionDenied, "Access is denied.");
   return folder;
 }
 
 // An item's details as a query of it gives them: a link as itself carries
 // its own index and time, and the folder attribute when it leads to a folder.
-void fillStat(const FakeItem& item, ItemStat* out) {
-  out->device = item.volume->serial();
-  out->inode = item.fileIndex;
-  out->type = item.carriesFolderAttribute() ? ListedType::Folder : ListedType::File;
-  out->size = item.kind == FakeItem::Kind::File ? item.size : 0;
-  out->modifiedSeconds = item.modified;
+ItemStat statOf(const FakeItem& item) {
+  ItemStat out;
+  out.device = item.volume->serial();
+  out.inode = item.fileIndex;
+  out.type = item.carriesFolderAttribute() ? ListedType::Folder : ListedType::File;
+  out.size = item.kind == FakeItem::Kind::File ? item.size : 0;
+  out.modifiedSeconds = item.modified;
   if (item.kind == FakeItem::Kind::File) {
     const std::int64_t clusters = (item.size + fake_listing::kClusterSize - 1) / fake_listing::kClusterSize;
-    out->allocated = item.allocated >= 0 ? item.allocated : clusters * fake_listing::kClusterSize;
-    out->linkCount = item.linkCount ? *item.linkCount : 1;
+    out.allocated = item.allocated >= 0 ? item.allocated : clusters * fake_listing::kClusterSize;
+    out.linkCount = item.linkCount ? *item.linkCount : 1;
   } else {
-    out->allocated = 0;
-    out->linkCount = 1;
+    out.allocated = 0;
+    out.linkCount = 1;
   }
+  return out;
 }
 
 }  // namespace
@@ -76,46 +70,43 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   return *this;
 }
 
-bool FolderHandle::openPath(const std::string& path, FolderHandle* out, FsFailure* failure) {
+FolderHandle FolderHandle::adopt(std::intptr_t handle) {
+  FolderHandle folder;
+  folder.handle_ = handle;
+  return folder;
+}
+
+FsResult<FolderHandle> FolderHandle::openPath(const std::string& path) {
   FakeMiss miss = FakeMiss::None;
   const FakeItem* item = fake_listing::findItem(path, &miss);
-  if (!item) return failMiss(failure, miss);
-  const FakeItem* folder = folderToOpen(item, failure);
-  if (!folder) return false;
-  *out = FolderHandle();
-  out->handle_ = slotOf(folder);
-  return true;
+  if (!item) return failedWithMiss(miss);
+  FsResult<const FakeItem*> folder = folderToOpen(item);
+  if (!folder) return failed(folder.error());
+  return adopt(slotOf(*folder));
 }
 
-bool FolderHandle::openChild(const std::string& name, LinkMode, FolderHandle* out, FsFailure* failure) const {
-  const FakeItem* folder = folderToOpen(itemOf(handle_)->child(name), failure);
-  if (!folder) return false;
-  *out = FolderHandle();
-  out->handle_ = slotOf(folder);
-  return true;
+FsResult<FolderHandle> FolderHandle::openChild(const std::string& name, LinkMode) const {
+  FsResult<const FakeItem*> folder = folderToOpen(itemOf(handle_)->child(name));
+  if (!folder) return failed(folder.error());
+  return adopt(slotOf(*folder));
 }
 
-bool FolderHandle::stat(ItemStat* out, FsFailure*) const {
-  fillStat(*itemOf(handle_), out);
-  return true;
-}
+FsResult<ItemStat> FolderHandle::stat() const { return statOf(*itemOf(handle_)); }
 
-bool FolderHandle::statChild(const std::string& name, LinkMode mode, ItemStat* out, FsFailure* failure) const {
+FsResult<ItemStat> FolderHandle::statChild(const std::string& name, LinkMode mode) const {
   const FakeItem* child = itemOf(handle_)->child(name);
-  if (!child) return failMiss(failure, FakeMiss::NotFound);
+  if (!child) return failedWithMiss(FakeMiss::NotFound);
   if (mode == LinkMode::Follow) {
     FakeMiss miss = FakeMiss::None;
     child = fake_listing::linkTarget(*child, &miss);
-    if (!child) return failMiss(failure, miss);
+    if (!child) return failedWithMiss(miss);
   }
-  fillStat(*child, out);
-  return true;
+  return statOf(*child);
 }
 
-bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure*) const {
+FsStatus FolderHandle::listImpl(AddFunction add, void* context) const {
   for (const auto& child : itemOf(handle_)->children) {
-    ItemStat st;
-    fillStat(*child, &st);
+    ItemStat st = statOf(*child);
     // The listing gives a file's size, time and clusters, never an id nor
     // how many names it has.
     st.device = 0;
@@ -128,9 +119,9 @@ bool FolderHandle::listImpl(AddFunction add, void* context, FsFailure*) const {
     item.system = (child->attributes & fake_listing::kSystem) != 0;
     item.folderLink = child->kind == FakeItem::Kind::Junction || child->kind == FakeItem::Kind::FolderLink;
     item.stat = st.type == ListedType::Folder ? nullptr : &st;
-    if (!add(context, item)) return true;
+    if (!add(context, item)) return {};
   }
-  return true;
+  return {};
 }
 
 // No kernel pseudo file systems, as on Windows.

@@ -4,7 +4,7 @@
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
 // getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getPathToDir,
 // getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-// and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
+// countElsewhereBytesWith, and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
 import { numDirs, sourceRoot } from './config.js';
 import { splitRecordEntry } from './text.js';
@@ -12,7 +12,7 @@ import { splitRecordEntry } from './text.js';
 export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
   getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-  isPosixSnapshot, displaySeparator, toDisplayPath,
+  countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
   function folderRecord(id) {
@@ -146,6 +146,15 @@ export const {
     for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
   }
 
+  // What a folder's subtree holds beyond its records here (elsewhere(id,
+  // mode): bytes), as where the subtree is on a page of its own.
+  let elsewhereBytes = null;
+
+  function countElsewhereBytesWith(elsewhere) {
+    elsewhereBytes = elsewhere;
+    for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
+  }
+
   function getDirTreeSize(id, mode) {
     if (!folderRecord(id)) return 0;
     const start = Number(id);
@@ -174,6 +183,7 @@ export const {
       pending.pop();
       if (treeSizeState[current] === 1) {
         let sum = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
+        if (elsewhereBytes) sum += elsewhereBytes(current, counted);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
           if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
@@ -218,6 +228,6 @@ export const {
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
     getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
-    isPosixSnapshot, displaySeparator, toDisplayPath,
+    countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();

@@ -108,6 +108,24 @@ export const englishTexts = (function () {
       shareOfSearched: function (percent) { return shareOf(percent, 'the searched folders'); },
     },
 
+    // A snapshot written as a set of pages: a top page, and a page for each
+    // large folder below the root.
+    split: {
+      // The top page's header note: the folders whose names its search leaves out.
+      searchNote: function (count) { return 'Search leaves out ' + counted(count, 'folder', 'folders') + ' on pages of their own'; },
+      searchNoteTooltip: function (paths) {
+        return 'The names in these folders are on pages of their own, which this page\'s search does not cover:\n' + paths.join('\n');
+      },
+      // Such a folder's listing: one row that opens its page, and the counts of the page.
+      openPage: 'Open the page of this folder',
+      onItsPage: function (folders, files, size) {
+        return 'On its own page: ' + counted(folders, 'folder', 'folders') + ', ' + counted(files, 'file', 'files') + ' (' + size + ')';
+      },
+      folderTooltip: 'Its contents are on a page of their own; opening it opens that page',
+      // A subtree page's link to the top page.
+      topPage: 'Part of a larger snapshot: open its top page',
+    },
+
     search: {
       running: 'Searching...',
       results: 'Search Results',

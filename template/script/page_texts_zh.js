@@ -93,6 +93,19 @@ export const chineseTexts = (function () {
       shareOfSearched: function (percent) { return shareOf(percent, '所搜索文件夹'); },
     },
 
+    split: {
+      searchNote: function (count) { return '搜索不包括 ' + counted(count, '个文件夹') + '（各在单独的页面上）'; },
+      searchNoteTooltip: function (paths) {
+        return '这些文件夹中的名称在各自单独的页面上，本页的搜索不包括它们：\n' + paths.join('\n');
+      },
+      openPage: '打开此文件夹的页面',
+      onItsPage: function (folders, files, size) {
+        return '在单独的页面上：' + counted(folders, '个文件夹') + '，' + counted(files, '个文件') + '（' + size + '）';
+      },
+      folderTooltip: '其内容在单独的页面上；打开它即打开该页面',
+      topPage: '这是一个更大快照的一部分：打开其顶层页面',
+    },
+
     search: {
       running: '正在搜索...',
       results: '搜索结果',

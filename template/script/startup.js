@@ -1,6 +1,9 @@
-// Start-up, in order: the template's texts in the language shown, layout,
-// model, the list pane, resize and search handlers, the tree with the first
-// listing, export, comparison, the treemap, the space views, the help panel and the way Back and Forward
+// Start-up, in order: the template's texts in the language shown, the
+// links of a set of pages (before the layout: they add to the header),
+// layout, model, the list pane, resize and search handlers, the tree with
+// the first listing (a chosen entry whose folder has a page of its own
+// opens that page), export, comparison, the listing of such folders, the
+// treemap, the space views, the help panel and the way Back and Forward
 // show views again, once the body is there. The theme and the page's
 // language come first: they are set before the body is drawn.
 
@@ -17,6 +20,7 @@ import { buildFolderTree, showFolderOfHash } from './navigation.js';
 import { setUpReadFailures } from './read_failures.js';
 import { runSearchText, setUpSearch } from './search.js';
 import { setUpSpaceViews } from './space_views.js';
+import { openSubtreePage, setUpSplitListing, setUpSplitPages } from './split_pages.js';
 import { closeTreePanel } from './tree_panel.js';
 import { setUpTreemap } from './treemap_view.js';
 import { setUpSizes } from './file_sizes_view.js';
@@ -24,15 +28,19 @@ import { setUpViewHistory } from './view_history.js';
 
 document.addEventListener('DOMContentLoaded', function () {
 putPageTexts();
+setUpSplitPages();
 startUpLayout();
 buildParentLookup();
 setUpSizes();
 setUpListPane();
 on(window, 'resize', debounce(relayoutAfterResize, 250));
 setUpSearch();
-buildFolderTree(showFolder, closeTreePanel);
+buildFolderTree(showFolder, function (node) {
+  if (!openSubtreePage(node.key)) closeTreePanel();
+});
 setUpExport();
 setUpCompare();
+setUpSplitListing();
 setUpTreemap();
 setUpSpaceViews();
 setUpReadFailures();

@@ -29,9 +29,11 @@ test('link roots: script schemes refused on the command line, a backslash kept a
   makeTree(root, ['a.txt']);
   const refused = path.join(frame.dir, 'refused.html');
   for (const linkRoot of ['javascript:alert(1)//', 'JAVASCRIPT:x/', 'data:text/html,']) {
-    const r = runLumenfold([`-path:${root}`, `-outfile:${refused}`, '-silent', `-link:${linkRoot}`]);
+    const r = runLumenfold([`-path:${root}`, `-outfile:${refused}`, '-silent', `-link:${linkRoot}`], {
+      env: { LC_ALL: 'en_US.UTF-8' },
+    });
     assert.strictEqual(r.status, 2, linkRoot);
-    assert.match(r.stderr, /链接根不可用: /);
+    assert.match(r.stderr, /the link root cannot be used: /);
     assert.ok(!fs.existsSync(refused));
   }
   const file = snapshot(root, path.join(frame.dir, 'backslash.html'), ['-link:/srv/a\\b']);

@@ -21,15 +21,11 @@ struct ListedEntry {
 // The whole listing by name; a failed listing fails the test.
 inline std::map<std::string, ListedEntry> listByName(const platform::FolderHandle& folder) {
   std::map<std::string, ListedEntry> items;
-  platform::FsFailure failure;
-  EXPECT_TRUE(folder.list(
-      [&](const platform::ListedItem& item) {
-        items[item.name] = {item.type, item.hidden, item.system,
-                            item.stat ? std::optional(*item.stat) : std::nullopt};
-        return true;
-      },
-      &failure))
-      << failure.systemMessage;
+  platform::FsStatus listed = folder.list([&](const platform::ListedItem& item) {
+    items[item.name] = {item.type, item.hidden, item.system, item.stat ? std::optional(*item.stat) : std::nullopt};
+    return true;
+  });
+  EXPECT_TRUE(listed) << listed.error().systemMessage;
   return items;
 }
 
