@@ -57,6 +57,18 @@ function seenTexts(p) {
 
 const settled = (p, check) => p.waitForFunction(check);
 
+// Compares the page with a page text handed to its file input, as a file the reader chose.
+async function compareWith(p, name, text) {
+  await p.evaluate(({ name, text }) => {
+    const input = document.getElementById('compare_file');
+    const chosen = new DataTransfer();
+    chosen.items.add(new File([text], name, { type: 'text/html' }));
+    input.files = chosen.files;
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  }, { name, text });
+  await settled(p, () => document.getElementById('compare_summary').textContent !== '');
+}
+
 // Each view a reader can reach, from a page just opened; act leaves the
 // view on screen for the walk.
 const views = [
@@ -97,15 +109,7 @@ const views = [
     await settled(p, () => !document.getElementById('help_panel').hidden);
   }],
   ['the comparison with itself', async (p) => {
-    const text = fs.readFileSync(fixturePage().page, 'utf8');
-    await p.evaluate((pageText) => {
-      const input = document.getElementById('compare_file');
-      const chosen = new DataTransfer();
-      chosen.items.add(new File([pageText], 'b1.html', { type: 'text/html' }));
-      input.files = chosen.files;
-      input.dispatchEvent(new Event('change', { bubbles: true }));
-    }, text);
-    await settled(p, () => document.getElementById('compare_summary').textContent !== '');
+    await compareWith(p, 'b1.html', fs.readFileSync(fixturePage().page, 'utf8'));
   }],
 ];
 
@@ -186,14 +190,7 @@ test('counts carry separators and English plurals; one date form in header, list
       day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' }).format(new Date(t * 1000)), T);
     assert.ok(header.includes(expected), `${language}: header "${header}" holds "${expected}"`);
     assert.equal(await p.textContent('#files tbody tr td.date'), expected, language);
-    await p.evaluate((pageText) => {
-      const input = document.getElementById('compare_file');
-      const chosen = new DataTransfer();
-      chosen.items.add(new File([pageText], 'same.html', { type: 'text/html' }));
-      input.files = chosen.files;
-      input.dispatchEvent(new Event('change', { bubbles: true }));
-    }, fs.readFileSync(page, 'utf8'));
-    await settled(p, () => document.getElementById('compare_summary').textContent !== '');
+    await compareWith(p, 'same.html', fs.readFileSync(page, 'utf8'));
     assert.ok((await p.textContent('#compare_summary')).includes(expected), language);
     await p.context().close();
   }
