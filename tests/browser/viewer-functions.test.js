@@ -162,6 +162,15 @@ test('name sort keys are the locale lower-casing, also where it is not the plain
   }
 });
 
+test('a column of sizes as shown sorts by their bytes, a single byte included', () => {
+  const { virtualTableSortKeys } = require('../../template/script/table_sort.js');
+  // The first size decides that the column holds sizes.
+  const shown = [1, 2048, 3, 1536 * 1024, 0].map(bytesToSize);
+  assert.deepStrictEqual(shown, ['1 byte', '2 KB', '3 bytes', '1.5 MB', '0 bytes']);
+  const keys = virtualTableSortKeys({ sorter: 'text', text: (i) => shown[i] }, shown.length).values;
+  assert.deepStrictEqual(Array.from(keys), [1, 2048, 3, 1.5 * 1024 * 1024, 0]);
+});
+
 test('a sort by one or by several columns keeps equal rows in build order', () => {
   const { virtualTableSortOrder, virtualTableReversedOrder } = require('../../template/script/table_sort.js');
   const names = { values: ['b', 'a', 'b', 'a', 'c'] };
