@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ascii_case.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -74,10 +75,12 @@ TEST(SubtreePageNamesTest, FoldersThatWouldShareAPageGetTheirOwn) {
 }
 
 TEST(SubtreePageNamesTest, FolderBesideThePageAndLinksBetweenThem) {
-  EXPECT_EQ(subtreePageFolder("/srv/out/snap.html"), "/srv/out/snap.d");
-  EXPECT_EQ(subtreePageFolder("/srv/out/Snap.HTM"), "/srv/out/Snap.d");
-  EXPECT_EQ(subtreePageFolder("/srv/out/snap"), "/srv/out/snap.d");
-  EXPECT_EQ(subtreePageFolder("/srv/out/.html"), "/srv/out/.html.d");
+  // The folder is joined to the page's own folder with the platform's separator.
+  const auto beside = [](const char* name) { return platform::joinPath("/srv/out", name); };
+  EXPECT_EQ(subtreePageFolder("/srv/out/snap.html"), beside("snap.d"));
+  EXPECT_EQ(subtreePageFolder("/srv/out/Snap.HTM"), beside("Snap.d"));
+  EXPECT_EQ(subtreePageFolder("/srv/out/snap"), beside("snap.d"));
+  EXPECT_EQ(subtreePageFolder("/srv/out/.html"), beside(".html.d"));
   EXPECT_EQ(relativeLink({"snap.d", "say _hi_ 照片.html"}), "snap.d/say%20_hi_%20%E7%85%A7%E7%89%87.html");
   EXPECT_EQ(relativeLink({"..", "a#b%c?.html"}), "../a%23b%25c%3F.html");
 }

@@ -35,6 +35,7 @@ check_quiet() {
 
 # The files a desktop program installs, where the desktop looks for them.
 for file in usr/bin/lumenfold usr/share/lumenfold/template.html usr/share/lumenfold/ReadMe.txt \
+    usr/share/lumenfold/ReadMe.zh_CN.txt \
     usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/$app_id.svg usr/share/icons/hicolor/48x48/apps/$app_id.png \
     usr/share/icons/hicolor/256x256/apps/$app_id.png usr/share/man/man1/lumenfold.1.gz \

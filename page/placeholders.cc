@@ -44,6 +44,8 @@ PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_vie
       // matches the root's folder entry, which the page cuts off record paths.
       {"[SOURCE ROOT]", cleanJsString(platform::slashSeparated(std::string(rootFolder)))},
       {"[LINK PROTOCOL]", escapeJsString(linkProtocol)},
+      // Empty: the viewer's browser chooses the page's language.
+      {"[PAGE LANG]", pageLanguageCode(settings.language)},
   };
 }
 

@@ -34,7 +34,10 @@ function settings(env) {
     folder: env.FOLDER ?? (root ? '' : 'Pics'),
     query: env.QUERY || 'size>10MB',
     sort: env.SORT || '',
-    snapshotArgs: [...(env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : []), ...(env.SPLIT ? [`-split:${env.SPLIT}`] : [])],
+    // The program titles a page in its user's language, here English; a
+    // page shown in Chinese gets the title a Chinese user's program gives it.
+    snapshotArgs: [...(env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : []), ...(env.SPLIT ? [`-split:${env.SPLIT}`] : []),
+      ...(root && (env.BROWSER_LANGUAGE || '').startsWith('zh') ? [`-title:快照 ${root}`] : [])],
     engine: env.ENGINE || '',
     out: env.OUT,
   };

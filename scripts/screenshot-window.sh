@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real window under a virtual X display and saves a PNG of each
-# tab, for review of the layout and of the Chinese texts.
+# tab, for review of the layout and of the texts. The window speaks the
+# locale's language: LANG=zh_CN.UTF-8 or LANG=en_US.UTF-8 (with LC_ALL,
+# LC_MESSAGES and LANGUAGE unset) chooses it.
 #   scripts/screenshot-window.sh [OUTPUT_FOLDER]
 # The build comes from BUILD_DIR (default build); the pictures go to
 # OUTPUT_FOLDER (default $BUILD_DIR/screenshots) as tab-1.png ... tab-3.png.

@@ -208,13 +208,13 @@ std::vector<std::string> ExcludeRules::unmatchedPatterns() const {
 platform::Status ExcludeRules::checkPattern(std::string_view given) {
   const std::string pattern = withSlashes(given);
   std::string_view trimmed = trimSlashes(pattern);
-  if (trimmed.empty()) return platform::failed(std::string("the pattern names no item"));
+  if (trimmed.empty()) return platform::failed(std::string(kPatternNamesNoItem));
   std::size_t start = 0;
   for (;;) {
     std::size_t slash = trimmed.find('/', start);
     std::string_view segment = trimmed.substr(start, slash == std::string_view::npos ? slash : slash - start);
     if (segment.empty() || segment == "." || segment == "..") {
-      return platform::failed(std::string("a path segment of the pattern is empty, \".\" or \"..\""));
+      return platform::failed(std::string(kPatternSegmentUnusable));
     }
     if (slash == std::string_view::npos) return {};
     start = slash + 1;

@@ -98,6 +98,11 @@ class ExcludeRules {
   std::unique_ptr<std::atomic<bool>[]> ruleMatched_;
 };
 
+// Why a pattern cannot be used, at the end of the reasons below; the front
+// ends say it in their user's language.
+inline constexpr std::string_view kPatternNamesNoItem = "the pattern names no item";
+inline constexpr std::string_view kPatternSegmentUnusable = "a path segment of the pattern is empty, \".\" or \"..\"";
+
 // One value of patterns separated by ";" (empty ones between two ";" are
 // ignored), appended to patterns; fails with the reason for the first
 // unusable pattern.

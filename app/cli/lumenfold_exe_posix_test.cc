@@ -416,6 +416,76 @@ TEST_F(LumenfoldExeTest, JobFailuresGoToStandardError) {
   EXPECT_NE(access(page.c_str(), F_OK), 0);
 }
 
+bool holdsNonAscii(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Everything a run writes, in the locale's language: the help, an error, a
+// job's summary and a job's failure. The test's paths are ASCII, so under an
+// English locale no byte is outside ASCII.
+TEST_F(LumenfoldExeTest, SpeaksTheLanguageOfTheLocale) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--help"}, {"-bogus"}, {"-path:" + dir / "nope", "-outfile:" + page}, {root, "-o", page}, {"--version"}};
+  auto everything = [&] {
+    std::string all;
+    for (const std::vector<std::string>& args : runs) {
+      RunResult r = runProgram(exe, args);
+      all += r.out + r.err;
+    }
+    unlink((dir / "bin/template.html").c_str());
+    RunResult failed = runProgram(exe, {root, "-o", page});
+    copyFile(kTemplate, dir / "bin/template.html", 0644);
+    return all + failed.out + failed.err;
+  };
+  struct Case {
+    const char *lcAll, *lang, *language;
+    bool chinese;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, "en_US.UTF-8", nullptr, false},
+      {nullptr, "zh_CN.UTF-8", nullptr, true},
+      {"C", "zh_CN.UTF-8", nullptr, false},  // LC_ALL over LANG
+      {"en_US.UTF-8", "zh_CN.UTF-8", nullptr, false},
+      {nullptr, "C.UTF-8", "zh_CN", false},        // LANGUAGE does not apply to C
+      {nullptr, "en_US.UTF-8", "zh_CN:en", true},  // but otherwise comes first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + c.lang + " " + (c.language ? c.language : "-"));
+    locale.set("LC_ALL", c.lcAll);
+    locale.set("LANG", c.lang);
+    locale.set("LANGUAGE", c.language);
+    const std::string said = everything();
+    if (!c.chinese) {
+      EXPECT_FALSE(holdsNonAscii(said)) << said;
+      EXPECT_NE(said.find(": wrote " + page + ": 2 folders, 2 files, "), std::string::npos) << said;
+      continue;
+    }
+    for (const std::string& part :
+         {std::string("用法: "), std::string("未知选项：-bogus"), "自动化错误: 输入路径不存在: " + dir / "nope",
+          ": 已写入 " + page + "：2 个文件夹，2 个文件，", std::string("错误: 无法打开用于阅读的 Template.html")}) {
+      EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+    }
+  }
+}
+
+// The page's language marker: fixed by -lang, else left to the reader.
+TEST_F(LumenfoldExeTest, LangFillsThePagesLanguageMarker) {
+  test_support::writeFileContent(dir / "bin/template.html",
+                                 "<html><head><meta name=\"lumenfold-language\" content=\"[PAGE LANG]\">"
+                                 "<script>\n[DIR DATA]</script></head></html>\n");
+  for (const auto& [option, content] :
+       std::vector<std::pair<std::string, std::string>>{{"-lang:zh", "zh"}, {"--lang=en", "en"}, {"-silent", ""}}) {
+    RunResult r = runProgram(exe, {root, "-o", page, "-q", option});
+    ASSERT_EQ(r.status, kExitPageWritten) << r.err;
+    EXPECT_NE(readFileContent(page).find("<meta name=\"lumenfold-language\" content=\"" + content + "\">"),
+              std::string::npos)
+        << option;
+  }
+  RunResult refused = runProgram(exe, {root, "-o", page, "--lang=de"});
+  EXPECT_EQ(refused.status, kExitUsage);
+  EXPECT_NE(refused.err.find(": -lang:de: give zh (Chinese) or en (English)\n"), std::string::npos) << refused.err;
+}
+
 TEST_F(LumenfoldExeTest, FindsTheInstalledTemplate) {
   test_support::makeTree(dir.path(), {"prefix/bin/", "prefix/share/lumenfold/"});
   std::string installed = dir / "prefix/bin/lumenfold";

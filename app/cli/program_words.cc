@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/common/user_texts.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -18,6 +19,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"path", ValueUse::Required},
     {"outfile", ValueUse::Required},
     {"title", ValueUse::Required},
+    {"lang", ValueUse::Required},  // the page's language
     {"exclude", ValueUse::Required},
     {"exclude-from", ValueUse::Required},
     {"threads", ValueUse::Required},
@@ -130,7 +132,7 @@ ProgramWords readProgramWords(const std::vector<std::string>& tokens,
       std::string option(1, '-');  // appended: "-" + name draws a false overlap warning
       option += form->name;
       if (form->needsValue && !attached) {
-        if (!hasNext) throw std::invalid_argument(token + " needs a value (" + token + " VALUE)");
+        if (!hasNext) throw std::invalid_argument(user_texts::fill(user_texts::Text::OptionNeedsNextWord, {token}));
         attached = tokens[++i];
       }
       // A page named without a folder, as POSIX tools take it: in the current folder.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/cli/option_values.h"
 #include "app/cli/program_words.h"
 #include "app/cli/scan_options.h"
 #include "app/cli/split_option.h"
@@ -101,13 +102,6 @@ bool isUsageError(const StartupError& error) {
 
 namespace {
 
-// A value the option cannot do without.
-std::string requiredValue(const CommandLineArguments& arguments, const std::string& name, const char* what) {
-  std::optional<std::string> value = arguments.single(name);
-  if (!value || value->empty()) throw std::invalid_argument("-" + name + " needs " + what + " (-" + name + ":...)");
-  return *value;
-}
-
 // Where an export goes, or why it cannot go there.
 std::optional<StartupError> exportFolderProblem(const std::string& file,
                                                 const std::function<bool(const std::string&)>& folderExists) {
@@ -142,8 +136,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       // A word of no option: a second folder, or the rest of a value that
       // holds spaces, as in -title:My files.
       auto secondFolder = [](const std::string& word, const std::string& first) {
-        return std::invalid_argument(word + ": a second folder beside " + first +
-                                     " (put a value that holds spaces in quotes)");
+        return std::invalid_argument(user_texts::fill(user_texts::Text::SecondFolder, {word, first}));
       };
       if (path) throw secondFolder(line.operands.front(), "-path:" + *path);
       if (line.operands.size() > 1) throw secondFolder(line.operands[1], line.operands.front());
@@ -152,9 +145,9 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
     const bool importing = arguments.exists("from");
     if (importing) {
       if (path || arguments.exists("path")) {
-        throw std::invalid_argument("-from reads the snapshot from an export: name no folder to scan");
+        throw std::invalid_argument(user_texts::text(user_texts::Text::FromWithFolder));
       }
-      settings.importFile = requiredValue(arguments, "from", "an export file, or - for standard input");
+      settings.importFile = requiredValue(arguments, "from", user_texts::Text::ValueImportFile);
     } else {
       settings.scan.rootFolder = path.value_or("");
       if (!path || !folderExists(*path)) {
@@ -183,7 +176,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
       }
     }
     if (arguments.exists("ncdu")) {
-      settings.exportFile = requiredValue(arguments, "ncdu", "a file, or - for standard output");
+      settings.exportFile = requiredValue(arguments, "ncdu", user_texts::Text::ValueExportFile);
       if (std::optional<StartupError> error = exportFolderProblem(settings.exportFile, folderExists)) {
         error->silentRequested = arguments.exists("silent");
         return errorDecision(*error);
@@ -211,6 +204,7 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
     }
     settings.page.title = user_texts::text(user_texts::Text::DefaultTitlePrefix) + settings.scan.rootFolder;
     settings.titleNeedsRoot = importing;
+    settings.page.language = pageLanguageOption(arguments);
     if (arguments.exists("title")) {
       settings.page.title = arguments.single("title").value_or("");
       settings.titleNeedsRoot = false;

@@ -105,22 +105,22 @@ TEST_F(StartupStepTest, UnknownOptionsAndRefusedLinkRootsEndTheStep) {
   };
   const std::string help = "\n（--help 列出所有选项）";
   const std::vector<Case> cases = {
-      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项: -pth:/x" + help},
-      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项: -Path:" + in + help},
-      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项: --Hidden" + help},
-      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项: -" + help},
+      {{"-pth:/x"}, StartupErrorKind::UnknownOption, "未知选项：-pth:/x" + help},
+      {{"-Path:" + in, "-outfile:" + out}, StartupErrorKind::UnknownOption, "未知选项：-Path:" + in + help},
+      {{"-path:" + in, "-outfile:" + out, "--Hidden"}, StartupErrorKind::UnknownOption, "未知选项：--Hidden" + help},
+      {{"-path:" + in, "-outfile:" + out, "-"}, StartupErrorKind::UnknownOption, "未知选项：-" + help},
       {{"-path:" + in, "-outfile:" + out, "-link:javascript:alert(1)//"},
        StartupErrorKind::LinkRootRefused,
-       "链接根不可用: javascript:alert(1)//\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: "
+       "链接根不可用：javascript:alert(1)//\n（链接根是文件夹、相对路径，或以 file:、http:、https:、smb: 或 ftp: "
        "开头的地址）"},
       // Values that hold escape sequences are made printable.
-      {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项: -\\x1B[2J" + help},
+      {{"-path:" + in, "-outfile:" + out, "-\033[2J"}, StartupErrorKind::UnknownOption, "未知选项：-\\x1B[2J" + help},
       {{"-path:" + in, "-outfile:" + out, "-threads:\033]0;t\a"},
        StartupErrorKind::CommandLineError,
-       "-threads:\\x1B]0;t\\x07: give a number from 1 to 256"},
+       "-threads:\\x1B]0;t\\x07：请给出 1 到 256 之间的数字"},
       {{"-path:" + in, "-outfile:" + out, "-exclude:a/\033[2J/../b"},
        StartupErrorKind::CommandLineError,
-       "-exclude: \"a/\\x1B[2J/../b\": a path segment of the pattern is empty, \".\" or \"..\""},
+       "-exclude: \"a/\\x1B[2J/../b\": 模式中有一段路径为空、“.”或“..”"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -213,13 +213,13 @@ TEST_F(StartupStepTest, PosixFormsBesideTheProgramsOwn) {
          EXPECT_EQ(d.settings.scan.rootFolder, "");
          EXPECT_TRUE(d.settings.titleNeedsRoot);
        }},
-      {{in, in, "-o", out}, in + ": a second folder beside " + in + " (put a value that holds spaces in quotes)"},
+      {{in, in, "-o", out}, in + "：" + in + " 之外的第二个文件夹（含空格的值请放在引号中）"},
       {{"-path:" + in, dir / "out", "-o", out},
-       dir / "out" + ": a second folder beside -path:" + in + " (put a value that holds spaces in quotes)"},
-      {{in, "-o"}, "-o needs a value (-o VALUE)"},
-      {{"--from=x.json", in, "-o", out}, "-from reads the snapshot from an export: name no folder to scan"},
+       dir / "out" + "：-path:" + in + " 之外的第二个文件夹（含空格的值请放在引号中）"},
+      {{in, "-o"}, "-o 需要一个值（-o 值）"},
+      {{"--from=x.json", in, "-o", out}, "-from 从导出文件读取快照：请不要再指定要扫描的文件夹"},
       {{in, "--ncdu=" + dir / "nope/x.json"}, "输出路径不存在: " + dir / "nope"},
-      {{in, "-o", out, "--exclude"}, "-exclude needs patterns (-exclude:...)"},
+      {{in, "-o", out, "--exclude"}, "-exclude 需要排除模式（-exclude:...）"},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -252,6 +252,35 @@ TEST_F(StartupStepTest, AOneComponentAbsolutePathIsAFolder) {
   StartupDecision dash = decideStartup({"prog", "-odd", "-o", "/out/p.html"}, odd);
   ASSERT_EQ(dash.action, Action::RunJob) << startupErrorText(dash.error);
   EXPECT_EQ(dash.settings.scan.rootFolder, "-odd");
+}
+
+TEST_F(StartupStepTest, LangFixesThePagesLanguage) {
+  struct Case {
+    std::vector<std::string> extra;
+    PageLanguage language;
+  };
+  for (const Case& c : std::vector<Case>{{{}, PageLanguage::ViewerChooses},
+                                         {{"-lang:zh"}, PageLanguage::Chinese},
+                                         {{"--lang=en"}, PageLanguage::English},
+                                         {{"-lang", "zh"}, PageLanguage::Chinese},
+                                         {{"/lang:en"}, PageLanguage::English}}) {
+    std::vector<std::string> args = {"-path:" + in, "-outfile:" + out};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    StartupDecision d = decide(args);
+    ASSERT_EQ(d.action, Action::RunJob) << startupErrorText(d.error);
+    EXPECT_EQ(d.settings.page.language, c.language);
+  }
+  struct Refused {
+    std::string option, error;
+  };
+  for (const Refused& c : std::vector<Refused>{{"-lang:fr", "-lang:fr：请给出 zh（中文）或 en（英文）"},
+                                               {"-lang:ZH", "-lang:ZH：请给出 zh（中文）或 en（英文）"},
+                                               {"-lang:", "-lang 需要一种语言：zh 或 en（-lang:...）"}}) {
+    StartupDecision d = decide({"-path:" + in, "-outfile:" + out, c.option});
+    ASSERT_EQ(d.action, Action::ReportError) << c.option;
+    EXPECT_TRUE(isUsageError(d.error));
+    EXPECT_EQ(startupErrorText(d.error), c.error);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/common/printable_text.h"
 #include "app/common/user_texts_table.h"
 #include "platform/process.h"
+#include "snapshot/exclude_rules.h"
 
 namespace user_texts {
 
@@ -214,8 +215,16 @@ std::string editTemplateLinkText(platform::TextEditor editor) {
   return text(editor == platform::TextEditor::Notepad ? Text::EditTemplateInNotepad : Text::EditTemplateInTextEditor);
 }
 
+std::string patternProblemText(const std::string& problem) {
+  for (const auto& [reason, key] : {std::pair{kPatternNamesNoItem, Text::PatternNamesNoItem},
+                                    std::pair{kPatternSegmentUnusable, Text::PatternSegmentUnusable}}) {
+    if (problem.ends_with(reason)) return problem.substr(0, problem.size() - reason.size()) + text(key);
+  }
+  return problem;
+}
+
 std::string leaveOutRefusedText(const std::string& problem) {
-  return fill(Text::LeaveOutRefused, {printableText(problem)});
+  return fill(Text::LeaveOutRefused, {printableText(patternProblemText(problem))});
 }
 
 std::string rootMissingText(const std::string& root) { return fill(Text::RootMissing, {printableText(root)}); }

@@ -15,6 +15,8 @@
 // reports. Each text has one key below and one entry in each language's
 // table (user_texts_english.cc, user_texts_chinese.cc); %1, %2, ... stand for
 // the values a text is filled with, and both languages use the same ones.
+// A new text is a key here and an entry at the same place in both tables:
+// the build stops where a table lacks it.
 namespace user_texts {
 
 enum class Text {
@@ -58,6 +60,8 @@ enum class Text {
   ContactLabel,
   ContactLink,
   TranslatorLink,  // %1 the translator's name
+  ProjectContributors,
+  DonateButton,
   MoreUtilities,
   CommandLineTitle,
   CommandLineText,
@@ -76,6 +80,11 @@ enum class Text {
   ShowInFolderButton,
   CopyPathButton,
   PathCopied,
+  PageLanguageLabel,
+  PageLanguageTip,
+  PageLanguageViewerChooses,
+  PageLanguageChinese,
+  PageLanguageEnglish,
   CloseDuringRunQuestion,  // caption: the product's name
 
   // Why the root folder cannot be snapshot, when the job is asked for.
@@ -83,6 +92,8 @@ enum class Text {
   RootNotAFolder,   // %1 the root
   RootUnreadable,   // %1 the root, %2 the system's reason
   LeaveOutRefused,  // %1 the problem, as -exclude states it
+  PatternNamesNoItem,
+  PatternSegmentUnusable,
 
   // Sizes, counts and the run's figures.
   ByteCountOne,     // %1 a count of bytes below 1 KB, for 1
@@ -155,9 +166,29 @@ enum class Text {
   HelpListsOptions,
   LinkRootRefused,  // %1 the link root
 
+  // The command line's own errors, about the options given.
+  OptionNeedsValue,     // %1 the option's name, %2 what it takes
+  OptionNeedsNextWord,  // %1 the option as given
+  ValueANumber,
+  ValuePatterns,
+  ValueAFile,
+  ValueImportFile,
+  ValueExportFile,
+  ValueLanguage,
+  ThreadsOutOfRange,  // %1 the value, %2 the most
+  SecondFolder,       // %1 the word, %2 the folder before it
+  FromWithFolder,
+  LanguageRefused,  // %1 the value
+
   // Told once when the settings file could not be read and was moved aside, or could not be.
   SettingsFileMoved,  // %1 the reason, %2 where it went
   SettingsFileStuck,  // %1 the reason, %2 the file, %3 where it should have gone, %4 why it could not
+  // Why the settings file could not be read.
+  SettingsNotRegularFile,
+  SettingsTooLarge,  // %1 the most, in MB
+  SettingsXmlFault,  // %1 the parser's words, %2 the byte
+  SettingsTooDeep,   // %1 the most
+  SettingsBadEncoding,
 
   // Why a run that asks for no job cannot have its window.
   NoWindowInThisBuild,
@@ -178,10 +209,11 @@ enum class Text {
   HelpOutput,
   HelpExitStatusPosix,
   HelpExitStatusWindows,
+
+  KeyCount  // not a text: the number of keys, which stays last
 };
 
-// One past the last key: the tables have this many entries.
-inline constexpr int kTextCount = static_cast<int>(Text::HelpExitStatusWindows) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::KeyCount);
 
 // The language the program speaks. Chosen once at start-up, before any
 // thread runs; English until then.
@@ -205,7 +237,10 @@ std::string editTemplateLinkText(platform::TextEditor editor);
 std::string rootMissingText(const std::string& root);
 std::string rootNotAFolderText(const std::string& root);
 std::string rootUnreadableText(const std::string& root, const std::string& systemMessage);
-// The window's patterns cannot be used; problem as -exclude states it (caption ErrorCaption).
+// Why exclude patterns cannot be used, as the scan's rules state it (the
+// pattern, then the reason), in the program's language.
+std::string patternProblemText(const std::string& problem);
+// The window's patterns cannot be used (caption ErrorCaption).
 std::string leaveOutRefusedText(const std::string& problem);
 
 // A size in bytes as a person reads it: "512 bytes", "1.5 KB", "2.0 GB".

@@ -32,7 +32,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::LinkFilesTip, "Link the files, so that you can open them from the HTML page"},
     {Text::LinkRootTip, "The target that the file links point to. ReadMe.txt has examples of links"},
     {Text::CreateButton, " Create snapshot"},
-    {Text::OpenInBrowser, "Open in the browser when ready"},
+    {Text::OpenInBrowser, "Open in browser when ready"},
     {Text::CustomDesignIntro,
      "You can change the look of the HTML page as you need. For example, you may want the logo and colours "
      "to match your company's."},
@@ -42,13 +42,15 @@ constexpr TextTable kEnglishTexts = {
     {Text::EditTemplateInTextEditor, "Open the template.html template in a text editor"},
     {Text::ContactLabel, "Questions? Contact me:"},
     {Text::ContactLink, "Open the contact page"},
-    {Text::TranslatorLink, "Interface translated by %1"},
+    {Text::TranslatorLink, "Translation: %1"},
+    {Text::ProjectContributors, "Lumenfold team"},
+    {Text::DonateButton, "Donate"},
     {Text::MoreUtilities, "More utilities"},
     {Text::CommandLineTitle, "Command line"},
     {Text::CommandLineText, "Make snapshot pages from scripts or scheduled tasks, without a window."},
     {Text::ViewerTitle, "Snapshot page"},
     {Text::ViewerText, "Browse, search and export a snapshot in any browser, with no server."},
-    {Text::MoreInformation, "More information"},
+    {Text::MoreInformation, "More info"},
     {Text::LeaveOutLabel, "Exclude:"},
     {Text::LeaveOutTip,
      "Names, or paths below the root folder, to leave out: separated by ; and with * and ? "
@@ -63,6 +65,13 @@ constexpr TextTable kEnglishTexts = {
     {Text::ShowInFolderButton, "Show in folder"},
     {Text::CopyPathButton, "Copy path"},
     {Text::PathCopied, "Path copied"},
+    {Text::PageLanguageLabel, "Page language:"},
+    {Text::PageLanguageTip,
+     "The language of the page's texts. By default the viewer's browser chooses it, and a switch in the page changes "
+     "it"},
+    {Text::PageLanguageViewerChooses, "Browser's choice"},
+    {Text::PageLanguageChinese, "Chinese"},
+    {Text::PageLanguageEnglish, "English"},
     {Text::CloseDuringRunQuestion,
      "The snapshot is still being made. Cancel it and close the window?\nAn existing page stays as it was."},
 
@@ -70,6 +79,8 @@ constexpr TextTable kEnglishTexts = {
     {Text::RootNotAFolder, "The root folder is a file, not a folder: %1"},
     {Text::RootUnreadable, "Cannot read the root folder: %1\n\n%2"},
     {Text::LeaveOutRefused, "The exclude patterns cannot be used: %1"},
+    {Text::PatternNamesNoItem, "the pattern names no item"},
+    {Text::PatternSegmentUnusable, "a path segment of the pattern is empty, \".\" or \"..\""},
 
     {Text::ByteCountOne, "%1 byte"},
     {Text::ByteCountMany, "%1 bytes"},
@@ -137,9 +148,27 @@ constexpr TextTable kEnglishTexts = {
      "the link root cannot be used: %1\n(a link root is a folder, a relative path, or an address beginning "
      "with file:, http:, https:, smb: or ftp:)"},
 
+    {Text::OptionNeedsValue, "-%1 needs %2 (-%1:...)"},
+    {Text::OptionNeedsNextWord, "%1 needs a value (%1 VALUE)"},
+    {Text::ValueANumber, "a number"},
+    {Text::ValuePatterns, "patterns"},
+    {Text::ValueAFile, "a file"},
+    {Text::ValueImportFile, "an export file, or - for standard input"},
+    {Text::ValueExportFile, "a file, or - for standard output"},
+    {Text::ValueLanguage, "a language, zh or en"},
+    {Text::ThreadsOutOfRange, "-threads:%1: give a number from 1 to %2"},
+    {Text::SecondFolder, "%1: a second folder beside %2 (put a value that holds spaces in quotes)"},
+    {Text::FromWithFolder, "-from reads the snapshot from an export: name no folder to scan"},
+    {Text::LanguageRefused, "-lang:%1: give zh (Chinese) or en (English)"},
+
     {Text::SettingsFileMoved,
      "the settings file could not be read (%1) and was moved to %2; the settings that could be read are kept"},
     {Text::SettingsFileStuck, "the settings file could not be read (%1): %2; it could not be moved to %3: %4"},
+    {Text::SettingsNotRegularFile, "not a regular file"},
+    {Text::SettingsTooLarge, "larger than %1 MB"},
+    {Text::SettingsXmlFault, "%1 at byte %2"},
+    {Text::SettingsTooDeep, "nested deeper than %1 levels"},
+    {Text::SettingsBadEncoding, "not valid text in the encoding it names"},
 
     {Text::NoWindowInThisBuild, "this build has no window"},
     {Text::NoDisplay, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)"},
@@ -190,6 +219,8 @@ constexpr TextTable kEnglishTexts = {
      "  -link[:ROOT]        link the files, below ROOT (a folder or web address);\n"
      "                      without ROOT, below the root folder itself\n"
      "  -title:TEXT         the page title (default: 'Snapshot of ' and the folder)\n"
+     "  -lang:zh, -lang:en  the page's language: Chinese or English; without it\n"
+     "                      the viewer's browser chooses, and a switch in the page\n"
      "  -silent             no window and no start-up message boxes\n"
      "  -quiet, -q          no summary line at the end of the job\n"
      "  -verbose, -v        a line also for each folder that a followed link led\n"

@@ -60,11 +60,11 @@ TEST(UserTextsLanguagesTest, CountsHaveThousandsSeparatorsAndEnglishPlurals) {
     const char* chinese;
   };
   const std::vector<Case> cases = {
-      {1, 1, 1, "1 folder, 1 file, 1 byte, took 0:07", "1 个文件夹, 1 个文件, 1 字节, 用时 0:07"},
-      {0, 0, 0, "0 folders, 0 files, 0 bytes, took 0:07", "0 个文件夹, 0 个文件, 0 字节, 用时 0:07"},
+      {1, 1, 1, "1 folder, 1 file, 1 byte, took 0:07", "1 个文件夹，1 个文件，1 字节，用时 0:07"},
+      {0, 0, 0, "0 folders, 0 files, 0 bytes, took 0:07", "0 个文件夹，0 个文件，0 字节，用时 0:07"},
       {2, 1000003, 1023, "2 folders, 1,000,003 files, 1,023 bytes, took 0:07",
-       "2 个文件夹, 1,000,003 个文件, 1,023 字节, 用时 0:07"},
-      {999, 1000, 1536, "999 folders, 1,000 files, 1.5 KB, took 0:07", "999 个文件夹, 1,000 个文件, 1.5 KB, 用时 0:07"},
+       "2 个文件夹，1,000,003 个文件，1,023 字节，用时 0:07"},
+      {999, 1000, 1536, "999 folders, 1,000 files, 1.5 KB, took 0:07", "999 个文件夹，1,000 个文件，1.5 KB，用时 0:07"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(user_texts::runFiguresText(c.folders, c.files, c.bytes, 7), c.english);

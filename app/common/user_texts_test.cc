@@ -53,7 +53,7 @@ TEST(UserTextsTest, ProgressAndOutcomeTexts) {
             "正在读取文件... 3 (/srv/a/f.txt)");
   EXPECT_EQ(user_texts::progressText({JobPhase::WritingPage, 0, {}}), "正在生成 HTML 文件...");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written), "就绪!");
-  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written, 1), "就绪! (1 个项目无法读取)");
+  EXPECT_EQ(user_texts::outcomeText(JobOutcome::Written, 1), "就绪!（1 个项目无法读取）");
   EXPECT_EQ(user_texts::unreadItemsLine(1200), "1,200 个项目无法读取，页面包含其余的项目");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Cancelled), "用户已取消");
   EXPECT_EQ(user_texts::outcomeText(JobOutcome::Failed), "发生了一个错误...");
@@ -68,17 +68,17 @@ TEST(UserTextsTest, JobErrorMessages) {
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::TemplateUnreadable, {}, {}, {}}),
             "无法打开用于阅读的 Template.html");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::NoDirDataPlaceholder, {}, {}, {}}),
-            "Template.html 中没有 [DIR DATA] 占位符, 页面未写入");
+            "Template.html 中没有 [DIR DATA] 占位符，页面未写入");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotWritten, "/out/p.html: Permission denied", {}, {}}),
             "无法打开要写入的文件:\n\n/out/p.html: Permission denied");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::PageNotOpened, "cannot start xdg-open", {}, {}}),
-            "无法在浏览器中打开页面:\n\ncannot start xdg-open");
+            "无法在浏览器中打开页面：\n\ncannot start xdg-open");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::RootUnreadable, "Permission denied", "/srv/a\nb", {}}),
-            "无法读取根文件夹: /srv/a\\x0Ab\n\nPermission denied");
+            "无法读取根文件夹：/srv/a\\x0Ab\n\nPermission denied");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::ScanEnded, "std::bad_alloc", {}, {}}),
-            "扫描未能完成, 页面未写入:\n\nstd::bad_alloc");
+            "扫描未能完成，页面未写入：\n\nstd::bad_alloc");
   EXPECT_EQ(user_texts::jobErrorText({JobErrorKind::OutOfMemory, "std::bad_alloc", {}, {}}),
-            "内存不足, 页面未写入, 旧页面未改动:\n\nstd::bad_alloc");
+            "内存不足，页面未写入，旧页面未改动：\n\nstd::bad_alloc");
 }
 
 // Escape sequences in a path, a pattern or an option value never reach the
@@ -122,9 +122,9 @@ TEST(UserTextsTest, PageNotWrittenNamesTheStepAndTheOldPage) {
   };
   const std::vector<Case> cases = {
       {OutputPhase::Open, OldFile::None, "", "无法打开要写入的文件:\n\n/o/p.html: E"},
-      {OutputPhase::Write, OldFile::Kept, "", "无法写入页面:\n\n/o/p.html: E\n\n旧页面未改动."},
+      {OutputPhase::Write, OldFile::Kept, "", "无法写入页面：\n\n/o/p.html: E\n\n旧页面未改动。"},
       {OutputPhase::Replace, OldFile::Lost, "/o/.p.html.lumenfold-x.html",
-       "无法用新页面替换旧页面:\n\n/o/p.html: E\n\n旧页面已被部分覆盖, 完整的页面保存在: /o/.p.html.lumenfold-x.html"},
+       "无法用新页面替换旧页面：\n\n/o/p.html: E\n\n旧页面已被部分覆盖，完整的页面保存在：/o/.p.html.lumenfold-x.html"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(user_texts::jobErrorText(

@@ -30,13 +30,14 @@ enum class SettingKey : std::size_t {
   FollowLinks,
   StayOnFileSystem,
   SplitAboveFiles,
+  PageLanguage,
   WindowLeft,
   WindowTop,
   PageTitle,
   RecentRoots,
 };
 
-inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
+inline constexpr std::array<SettingDefinition, 15> kSettingDefinitions = {{
     {"txtRoot", SettingType::String, "", true},
     {"chkHidden", SettingType::Bool, "False", true},
     {"chkSystem", SettingType::Bool, "False", true},
@@ -48,6 +49,8 @@ inline constexpr std::array<SettingDefinition, 14> kSettingDefinitions = {{
     {"StayOnFileSystem", SettingType::Bool, "False", true},
     // -split's number of files (0: one page); the window has no control for it.
     {"SplitAboveFiles", SettingType::Int, "0", true},
+    // The pages' language: "zh", "en", or empty for the viewer's browser to choose.
+    {"PageLanguage", SettingType::String, "", true},
     {"WindowLeft", SettingType::Int, "-1", false},
     {"WindowTop", SettingType::Int, "-1", false},
     {"txtTitle", SettingType::String, "", false},

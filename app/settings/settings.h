@@ -51,6 +51,9 @@ class Settings {
   // More files than this make a set of pages per subtree (-split); 0: one page.
   int splitAboveFiles() const { return number(SettingKey::SplitAboveFiles); }
   void setSplitAboveFiles(int v) { set(SettingKey::SplitAboveFiles, v); }
+  // The pages' language as its code ("zh", "en"; empty: the viewer's choice).
+  std::string pageLanguage() const { return text(SettingKey::PageLanguage); }
+  void setPageLanguage(const std::string& v) { set(SettingKey::PageLanguage, v); }
   std::string recentRoots() const { return text(SettingKey::RecentRoots); }
   void setRecentRoots(const std::string& v) { set(SettingKey::RecentRoots, v); }
 

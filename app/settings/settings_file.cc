@@ -40,10 +40,11 @@ std::optional<std::string> readWholeFile(const std::string& file, std::string* r
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (!ec && !std::filesystem::is_regular_file(status)) {
-    *reason = "not a regular file";
+    *reason = user_texts::text(user_texts::Text::SettingsNotRegularFile);
     return std::nullopt;
   }
-  const std::string tooLarge = "larger than " + std::to_string(kLargestSettingsFile >> 20) + " MB";
+  const std::string tooLarge =
+      user_texts::fill(user_texts::Text::SettingsTooLarge, {std::to_string(kLargestSettingsFile >> 20)});
   if (!ec && std::filesystem::file_size(file, ec) > kLargestSettingsFile && !ec) {
     *reason = tooLarge;
     return std::nullopt;
@@ -144,7 +145,7 @@ void SettingsFile::load() {
   }
   std::optional<DecodedFile> decoded = decodeStoredFile(*bytes);
   if (!decoded) {
-    recoverFromBrokenFile("not valid text in the encoding it names", false);
+    recoverFromBrokenFile(user_texts::text(user_texts::Text::SettingsBadEncoding), false);
     return;
   }
   ParsedSettings parsed = parseSettingsXml(decoded->text, document_);

@@ -37,7 +37,7 @@ TEST(SettingsTest, UnreadableFileIsMovedAside) {
     return settings->rootFolder() + ";" + settings->fileNotice();
   });
   ASSERT_TRUE(result.exitedNormally) << result.error;
-  EXPECT_EQ(result.output.rfind(";设置文件无法读取 (Permission denied), 已移到 " + file + ".corrupt", 0), 0u)
+  EXPECT_EQ(result.output.rfind(";设置文件无法读取（Permission denied），已移到 " + file + ".corrupt", 0), 0u)
       << result.output;
   EXPECT_EQ(readFileContent(file + ".corrupt"), kWholeFile);
 }
@@ -97,9 +97,9 @@ TEST(SettingsTest, OnlyRegularFilesOfASaneSizeAreRead) {
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"link to /dev/zero", "zero", "not a regular file"},     {"link to a device", "null", "not a regular file"},
-      {"pipe nobody writes to", "fifo", "not a regular file"}, {"4 GB file", "huge", "larger than 16 MB"},
-      {"file just past 16 MB", "over", "larger than 16 MB"},
+      {"link to /dev/zero", "zero", "不是普通文件"},     {"link to a device", "null", "不是普通文件"},
+      {"pipe nobody writes to", "fifo", "不是普通文件"}, {"4 GB file", "huge", "大于 16 MB"},
+      {"file just past 16 MB", "over", "大于 16 MB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +121,7 @@ TEST(SettingsTest, OnlyRegularFilesOfASaneSizeAreRead) {
     auto settings = open(file, "alpha");
     EXPECT_EQ(settings->rootFolder(), std::string());
     const std::string notice = settings->fileNotice();
-    EXPECT_NE(notice.find(std::string("(") + c.reason + ")"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(std::string("（") + c.reason + "）"), std::string::npos) << notice;
     EXPECT_NE(notice.find("已移到 " + file + ".corrupt"), std::string::npos) << notice;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
     settings->setRootFolder("/chosen");

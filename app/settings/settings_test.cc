@@ -110,6 +110,7 @@ TEST(SettingsTest, FirstSaveWritesTheWholeFile) {
                                                "  <FollowLinks>False</FollowLinks>\n"
                                                "  <StayOnFileSystem>False</StayOnFileSystem>\n"
                                                "  <SplitAboveFiles>0</SplitAboveFiles>\n"
+                                               "  <PageLanguage></PageLanguage>\n"
                                                "  <alpha>\n"
                                                "    <WindowLeft>120</WindowLeft>\n"
                                                "    <WindowTop>-1</WindowTop>\n"

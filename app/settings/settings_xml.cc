@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/user_texts.h"
+
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata |
@@ -216,7 +218,9 @@ ParsedSettings parseSettingsXml(std::string_view text, pugi::xml_document& docum
   if (!result) {
     parsed.broken = true;
     parsed.cutShort = true;
-    parsed.reason = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+    // The parser's own words are English in every language.
+    parsed.reason =
+        user_texts::fill(user_texts::Text::SettingsXmlFault, {result.description(), std::to_string(result.offset)});
     // Parsed again up to the last whole tag before the fault, with a mark
     // where it stopped: the elements still open there are then exactly the
     // ones on the document's last path (see isOpenAtBreak).
@@ -228,7 +232,7 @@ ParsedSettings parseSettingsXml(std::string_view text, pugi::xml_document& docum
     document.load_buffer(again.data(), again.size(), kParseOptions, pugi::encoding_utf8);
   } else if (depthOf(document, kMostSettingsDepth) > kMostSettingsDepth) {
     parsed.broken = true;
-    parsed.reason = "nested deeper than " + std::to_string(kMostSettingsDepth) + " levels";
+    parsed.reason = user_texts::fill(user_texts::Text::SettingsTooDeep, {std::to_string(kMostSettingsDepth)});
   }
   return parsed;
 }

@@ -1,5 +1,6 @@
 #include "app/window/data_files.h"
 
+#include "app/common/user_texts.h"
 #include "page/page_writer.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -19,6 +20,13 @@ std::string programDataFile(const std::string& name) {
   return firstExisting(platform::programDataFileCandidates(name));
 }
 
-std::string readMePath() { return programDataFile("ReadMe.txt"); }
+std::string readMePath() {
+  // The Chinese read-me for a Chinese window, while it is there.
+  if (user_texts::language() == Language::Chinese) {
+    const std::string chinese = programDataFile("ReadMe.zh_CN.txt");
+    if (platform::isExistingFile(chinese)) return chinese;
+  }
+  return programDataFile("ReadMe.txt");
+}
 
 std::string templatePathForEditing() { return firstExisting(templateCandidates()); }

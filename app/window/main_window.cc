@@ -113,6 +113,11 @@ void MainWindow::connectControls() {
   check(followLinksCheck, &WindowModel::setFollowLinks);
   check(stayOnFileSystemCheck, &WindowModel::setStayOnFileSystem);
   connect(rootFolderBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onRecentRootChosen);
+  connect(pageLanguageBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    if (!refreshing_ && index >= 0) {
+      model_->setPageLanguage(static_cast<PageLanguage>(pageLanguageBox->itemData(index).toInt()));
+    }
+  });
 
   connect(browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
   connect(createButton, &QPushButton::clicked, this, &MainWindow::onCreateClicked);

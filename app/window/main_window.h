@@ -145,6 +145,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* followLinksCheck = nullptr;
   QCheckBox* stayOnFileSystemCheck = nullptr;
   QLineEdit* leaveOutEdit = nullptr;
+  QComboBox* pageLanguageBox = nullptr;
   QProgressBar* progressBar = nullptr;
   QPushButton* cancelButton = nullptr;
   QLabel* currentPathLabel = nullptr;

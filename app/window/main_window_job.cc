@@ -84,6 +84,8 @@ void MainWindow::refreshFields() {
   showValue(followLinksCheck, m.followLinks());
   showValue(stayOnFileSystemCheck, m.stayOnFileSystem());
   showValue(leaveOutEdit, m.leaveOut());
+  const int language = pageLanguageBox->findData(static_cast<int>(m.pageLanguage()));
+  if (pageLanguageBox->currentIndex() != language) pageLanguageBox->setCurrentIndex(language);
   linkRootEdit->setEnabled(m.linkRootEnabled());
   createButton->setEnabled(m.createEnabled());
   tabs->setEnabled(m.optionsEnabled());

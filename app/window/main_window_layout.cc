@@ -26,6 +26,12 @@ namespace {
 
 using user_texts::Text;
 
+// The translator the build names, or the project's contributors.
+QString translatorName() {
+  const QString configured = QString::fromUtf8(about_links::kTranslatorName);
+  return configured.isEmpty() ? windowText(Text::ProjectContributors) : configured;
+}
+
 // Sizes and places below are for a system font 12 pixels high (9 points at
 // 96 dots per inch); a larger font or a denser screen setting scales the
 // whole layout, so that every text keeps its room.
@@ -159,6 +165,16 @@ QWidget* MainWindow::createSnapshotTab() {
   leaveOutEdit = place(new QLineEdit(snapshotTab), "leaveOutEdit", 10, 228, 300, 24);
   leaveOutEdit->setToolTip(windowText(Text::LeaveOutTip));
 
+  // Each item holds its PageLanguage.
+  text(snapshotTab, "pageLanguageLabel", windowText(Text::PageLanguageLabel), 8, 262);
+  pageLanguageBox = place(new QComboBox(snapshotTab), "pageLanguageBox", 10, 280, 130, 24);
+  pageLanguageBox->setToolTip(windowText(Text::PageLanguageTip));
+  for (auto [language, key] : {std::pair{PageLanguage::ViewerChooses, Text::PageLanguageViewerChooses},
+                               std::pair{PageLanguage::Chinese, Text::PageLanguageChinese},
+                               std::pair{PageLanguage::English, Text::PageLanguageEnglish}}) {
+    pageLanguageBox->addItem(windowText(key), static_cast<int>(language));
+  }
+
   createButton = place(new QPushButton(windowText(Text::CreateButton), snapshotTab), "createButton", 150, 260, 160, 37);
   createButton->setIcon(pictures::icon(pictures::kFloppyDisk));
   createButton->setIconSize(scaled(24, 24));
@@ -222,12 +238,12 @@ QWidget* MainWindow::createAboutTab() {
   versionLabel = text(page, "versionLabel", windowText(Text::VersionPrefix), 148, 56);
   versionLabel->setMinimumWidth(160);
   translatorLink =
-      place(new LinkLabel(windowText(Text::TranslatorLink).arg(QString::fromUtf8(about_links::kTranslatorName)), page),
-            "translatorLink", 148, 80);
+      place(new LinkLabel(windowText(Text::TranslatorLink).arg(translatorName()), page), "translatorLink", 148, 80);
 
   donateButton = place(new QToolButton(page), "donateButton", 148, 106, 74, 21);
-  donateButton->setIcon(QIcon(pictures::render(pictures::kDonate, scaled(74, 21),
-                                                   page->devicePixelRatioF())));
+  donateButton->setIcon(QIcon(pictures::renderWithWord(pictures::kDonate, scaled(74, 21), page->devicePixelRatioF(),
+                                                       windowText(Text::DonateButton))));
+  donateButton->setAccessibleName(windowText(Text::DonateButton));
   donateButton->setIconSize(scaled(74, 21));
   donateButton->setAutoRaise(true);
   donateButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));

@@ -118,6 +118,7 @@ class WindowTest : public QObject {
   void linksOpenTheirTargets();
   void brokenSettingsFileIsToldOnce();
   void optionsShapeTheJobAndComeBack();
+  void englishWindowShowsNoChinese();
   void qtDialogsSpeakTheWindowsLanguage();
 
  private:
@@ -152,7 +153,8 @@ void WindowTest::init() {
   settingsFile_ = *dir_ / "Lumenfold.settings";
   templateFile_ = *dir_ / "template.html";
   test_support::writeFileContent(templateFile_,
-                                 "<html><head><title>[TITLE]</title><script>\n[DIR DATA]</script></head></html>\n");
+                                 "<html><head><title>[TITLE]</title><meta name=\"lumenfold-language\" "
+                                 "content=\"[PAGE LANG]\"><script>\n[DIR DATA]</script></head></html>\n");
   Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
   opened_.clear();
   saveRequests_.clear();
@@ -276,11 +278,11 @@ void WindowTest::controlsCarryTheirTexts_data() {
   row("linkRootEdit", QString(), QStringLiteral("这是将链接到的目标文件. 有关如何制作链接的示例, 请参阅 ReadMe.txt"));
   row("createButton", QStringLiteral(" 创建快照"));
   row("openInBrowserCheck", QStringLiteral("就绪后在浏览器中打开"));
-  row("followLinksCheck", QStringLiteral("跟随链接"), QStringLiteral("进入指向文件夹的链接, 每个实际文件夹只进入一次"));
+  row("followLinksCheck", QStringLiteral("跟随链接"), QStringLiteral("进入指向文件夹的链接，每个实际文件夹只进入一次"));
   row("stayOnFileSystemCheck", QStringLiteral("不跨越文件系统"), QStringLiteral("位于其他文件系统上的文件夹保持为空"));
   row("leaveOutLabel", QStringLiteral("排除:"));
   row("leaveOutEdit", QString(),
-      QStringLiteral("要排除的名称或根文件夹下的路径, 以 ; 分隔, 可用 * 和 ? (如 node_modules;.git;*.tmp)"));
+      QStringLiteral("要排除的名称或根文件夹下的路径，以 ; 分隔，可用 * 和 ?（如 node_modules;.git;*.tmp）"));
   row("cancelButton", QStringLiteral("取消"));
   row("openPageButton", QStringLiteral("打开"));
   row("showInFolderButton", QStringLiteral("在文件夹中显示"));
@@ -442,6 +444,7 @@ void WindowTest::keysWhileIdleAndBusy() {
   QVERIFY(opened_.empty());
   pressKey(*window, Qt::Key_F1);
   QCOMPARE(opened_, std::vector<std::string>{readMePath()});
+  QVERIFY2(readMePath().ends_with("/ReadMe.zh_CN.txt"), readMePath().c_str());  // the Chinese one, built beside
 
   // Busy: F1 does nothing, Esc cancels the job.
   JobGate gate;
@@ -484,7 +487,7 @@ void WindowTest::closeDuringJobAsksWhetherToCancel() {
   QVERIFY(!window->close());
   QCOMPARE(boxes.seen.size(), size_t(1));
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("Lumenfold"));
-  QCOMPARE(boxes.seen[0].text, QStringLiteral("快照仍在创建中. 要取消并关闭窗口吗?\n已有的页面保持不变."));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("快照仍在创建中。要取消并关闭窗口吗？\n已有的页面保持不变。"));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
   QVERIFY(window->isVisible());
   QVERIFY(window->isBusy());
@@ -551,7 +554,7 @@ void WindowTest::runPanelInEachPhase() {
   const QString whole = result->toolTip().isEmpty() ? result->text() : result->toolTip();
   const QRegularExpression expected(
       QRegularExpression::escape(QStringLiteral("已写入 ") + QString::fromStdString(page)) +
-      QStringLiteral("\n1 个文件夹, 2 个文件, 2.0 KB, 用时 \\d+:\\d\\d$"));
+      QStringLiteral("\n1 个文件夹，2 个文件，2.0 KB，用时 \\d+:\\d\\d$"));
   QVERIFY2(expected.match(whole).hasMatch(), qPrintable(whole));
   QVERIFY(open->isEnabled() && reveal->isEnabled() && copy->isEnabled());
   opened_.clear();
@@ -570,7 +573,7 @@ void WindowTest::runPanelInEachPhase() {
   pressKey(*window, Qt::Key_Escape);
   second.open();
   QTRY_VERIFY(!window->isBusy());
-  QCOMPARE(result->text(), QStringLiteral("已取消, 已有的页面保持不变"));
+  QCOMPARE(result->text(), QStringLiteral("已取消，已有的页面保持不变"));
   QVERIFY(!open->isEnabled() && !reveal->isEnabled() && !copy->isEnabled());
 }
 
@@ -760,7 +763,7 @@ void WindowTest::commandLineIsTheProgramsAlone() {
   program.start(LUMENFOLD_BIN, {"-platform", "none", "-reverse", "-path:root",
                                 QString::fromStdString("-outfile:" + other)});
   QByteArray err;
-  QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("未知选项: -platform"), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("未知选项：-platform"), 60000);
   program.kill();
   program.waitForFinished();
   QVERIFY(!QFile::exists(QString::fromStdString(other)));
@@ -782,7 +785,7 @@ void WindowTest::missingTemplateShowsErrorAndUnlocks() {
   QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("无法打开用于阅读的 Template.html")));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
   QCOMPARE(findControl<QLabel>(*window, "statusLabel")->text(), QStringLiteral("发生了一个错误..."));
-  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照, 已有的页面保持不变"));
+  QCOMPARE(findControl<QLabel>(*window, "resultLabel")->text(), QStringLiteral("未能创建快照，已有的页面保持不变"));
   QVERIFY(!findControl<QPushButton>(*window, "openPageButton")->isEnabled());
   QVERIFY(findControl<QTabWidget>(*window, "tabs")->isEnabled());
   QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold"));
@@ -803,7 +806,7 @@ void WindowTest::scriptLinkRootIsRefused() {
   findControl<QPushButton>(*window, "createButton")->click();
 
   QCOMPARE(boxes.seen.size(), size_t(1));
-  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用: javascript:alert(1)//")));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("链接根不可用：javascript:alert(1)//")));
   QVERIFY(saveRequests_.empty());  // refused before the save dialog
   QVERIFY(!window->isBusy());
   QVERIFY(!std::filesystem::exists(*dir_ / "page.html"));
@@ -940,6 +943,9 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   findControl<QLineEdit>(*window, "leaveOutEdit")->setText("cache;*.tmp");
   findControl<QCheckBox>(*window, "followLinksCheck")->setChecked(true);
   findControl<QCheckBox>(*window, "stayOnFileSystemCheck")->setChecked(true);
+  auto* language = findControl<QComboBox>(*window, "pageLanguageBox");
+  QCOMPARE(language->currentText(), QStringLiteral("由浏览器决定"));
+  language->setCurrentIndex(language->findText(QStringLiteral("英文")));
   saveAnswer_ = *dir_ / "page.html";
   findControl<QPushButton>(*window, "createButton")->click();
   QTRY_VERIFY(!window->isBusy());
@@ -948,6 +954,7 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   QVERIFY(page.find("cache.txt") != std::string::npos);
   QVERIFY(page.find("b.tmp") == std::string::npos);
   QVERIFY(page.find("c.txt") == std::string::npos);
+  QVERIFY(page.find("<meta name=\"lumenfold-language\" content=\"en\">") != std::string::npos);
   QVERIFY(window->close());
 
   // Stored in the settings file, and shown again by the next window.
@@ -955,12 +962,14 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   QVERIFY(saved.find("<Exclude>cache;*.tmp</Exclude>") != std::string::npos);
   QVERIFY(saved.find("<FollowLinks>True</FollowLinks>") != std::string::npos);
   QVERIFY(saved.find("<StayOnFileSystem>True</StayOnFileSystem>") != std::string::npos);
+  QVERIFY(saved.find("<PageLanguage>en</PageLanguage>") != std::string::npos);
   Settings::replaceDefault(std::make_unique<SettingsFile>(settingsFile_, kComputer));
   auto next = makeWindow();
   showWindow(*next);
   QCOMPARE(findControl<QLineEdit>(*next, "leaveOutEdit")->text(), QStringLiteral("cache;*.tmp"));
   QVERIFY(findControl<QCheckBox>(*next, "followLinksCheck")->isChecked());
   QVERIFY(findControl<QCheckBox>(*next, "stayOnFileSystemCheck")->isChecked());
+  QCOMPARE(findControl<QComboBox>(*next, "pageLanguageBox")->currentText(), QStringLiteral("英文"));
 
   // A pattern that can never match is refused before anything is asked.
   findControl<QLineEdit>(*next, "leaveOutEdit")->setText("a/../b");
@@ -968,7 +977,7 @@ void WindowTest::optionsShapeTheJobAndComeBack() {
   MessageBoxWatcher boxes;
   findControl<QPushButton>(*next, "createButton")->click();
   QCOMPARE(boxes.seen.size(), size_t(1));
-  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("排除项不可用: \"a/../b\"")));
+  QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("排除项不可用：\"a/../b\"")));
   QVERIFY(saveRequests_.empty());
 }
 
@@ -988,9 +997,9 @@ void WindowTest::typedRootIsCheckedAndRecentRootsOffered() {
   root->setText(QString::fromStdString(*dir_ / "file.txt"));
   create->click();
   QCOMPARE(boxes.seen.size(), size_t(2));
-  QCOMPARE(boxes.seen[0].text, QStringLiteral("根文件夹不存在: ") + QString::fromStdString(*dir_ / "gone"));
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("根文件夹不存在：") + QString::fromStdString(*dir_ / "gone"));
   QCOMPARE(boxes.seen[1].text,
-           QStringLiteral("根文件夹是一个文件, 不是文件夹: ") + QString::fromStdString(*dir_ / "file.txt"));
+           QStringLiteral("根文件夹是一个文件，不是文件夹：") + QString::fromStdString(*dir_ / "file.txt"));
   QVERIFY(saveRequests_.empty());
 
   // A typed folder runs as it is; each root run is offered again, the latest first.
@@ -1010,6 +1019,41 @@ void WindowTest::typedRootIsCheckedAndRecentRootsOffered() {
            QStringLiteral("快照 ") + QString::fromStdString(*dir_ / "first"));
   QVERIFY(window->close());
   QVERIFY(readFileContent(settingsFile_).find("\t" + (*dir_ / "first")) != std::string::npos);
+}
+
+// Under an English locale every text of the three tabs, the run panel and
+// the status bar is English, tool tips and the dialogs' buttons included.
+void WindowTest::englishWindowShowsNoChinese() {
+  user_texts::setLanguage(Language::English);
+  auto window = makeWindow();
+  showWindow(*window);
+  auto* tabs = findControl<QTabWidget>(*window, "tabs");
+  QCOMPARE(tabs->tabText(0), QStringLiteral("Snapshot"));
+  QCOMPARE(tabs->tabText(1), QStringLiteral("Custom design"));
+  QCOMPARE(tabs->tabText(2), QStringLiteral("About"));
+  QCOMPARE(window->windowTitle(), QStringLiteral("Lumenfold (press F1 for help)"));
+  QCOMPARE(findControl<QLabel>(*window, "rootFolderLabel")->text(), QStringLiteral("Root folder:"));
+  QCOMPARE(findControl<QPushButton>(*window, "createButton")->text(), QStringLiteral(" Create snapshot"));
+  QStringList shown;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    shown << widget->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) shown << button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) shown << group->title();
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    }
+  }
+  for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+  for (const QString& text : shown) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QVERIFY2(ascii, qPrintable(text));
+  }
+  QVERIFY2(readMePath().ends_with("/ReadMe.txt"), readMePath().c_str());
+  // Qt's own buttons stay English: no translation is loaded for them.
+  QVERIFY(installQtTranslations());
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 void WindowTest::qtDialogsSpeakTheWindowsLanguage() {

@@ -135,6 +135,7 @@ bool WindowModel::startWithPage(const std::string& chosenFile) {
   settings.scan.stayOnOneDevice = stayOnFileSystem();
   settings.splitAboveFiles = splitAboveFiles() > 0 ? static_cast<std::uint64_t>(splitAboveFiles()) : 0;
   settings.page.title = title();
+  settings.page.language = pageLanguage();
   settings.page.outputFile = outputFile;
   settings.page.linkFiles = linkFiles();
   settings.page.linkRoot = linkRoot();

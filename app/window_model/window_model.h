@@ -110,6 +110,8 @@ class WindowModel {
   // The window has no room for it: only its settings key (SplitAboveFiles)
   // sets it. Below 1: one page.
   int splitAboveFiles() const { return settings_.splitAboveFiles(); }
+  PageLanguage pageLanguage() const { return pageLanguageOfCode(settings_.pageLanguage()); }
+  void setPageLanguage(PageLanguage language) { settings_.setPageLanguage(pageLanguageCode(language)); }
   // The last ten roots a job was started for, most recent first.
   std::vector<std::string> recentRoots() const;
 

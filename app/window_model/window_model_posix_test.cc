@@ -30,7 +30,7 @@ TEST_F(WindowModelTest, APageThatLacksItemsSaysHowMany) {
   });
   std::filesystem::permissions(dir / "root/sub/deeper", std::filesystem::perms::owner_all);
   ASSERT_TRUE(result.exitedNormally) << result.error;
-  EXPECT_NE(result.output.find(", 1 个项目无法读取|就绪! (1 个项目无法读取)"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("，1 个项目无法读取|就绪!（1 个项目无法读取）"), std::string::npos) << result.output;
 }
 
 TEST_F(WindowModelTest, RootIsCheckedWhenTheJobIsAskedFor) {
@@ -44,12 +44,12 @@ TEST_F(WindowModelTest, RootIsCheckedWhenTheJobIsAskedFor) {
     std::optional<std::string> refusal;
   };
   const std::vector<Case> cases = {
-      {dir / "gone", "根文件夹不存在: " + (dir / "gone")},
-      {dir / "file.txt", "根文件夹是一个文件, 不是文件夹: " + (dir / "file.txt")},
-      {dir / "locked", "无法读取根文件夹: " + (dir / "locked") + "\n\nPermission denied"},
+      {dir / "gone", "根文件夹不存在：" + (dir / "gone")},
+      {dir / "file.txt", "根文件夹是一个文件，不是文件夹：" + (dir / "file.txt")},
+      {dir / "locked", "无法读取根文件夹：" + (dir / "locked") + "\n\nPermission denied"},
       {dir / "with space", std::nullopt},
       {dir / "root/", std::nullopt},
-      {"", "根文件夹不存在: "},
+      {"", "根文件夹不存在："},
   };
   auto result = test_support::runUnprivileged([&] {
     std::string report;

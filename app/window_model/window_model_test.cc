@@ -50,7 +50,7 @@ TEST_F(WindowModelTest, WholeJobWritesThePageAndTellsItsTotals) {
   EXPECT_EQ(model->pagePath(), dir / "page.html");
   EXPECT_EQ(model->windowTitle(), "Lumenfold");
   EXPECT_EQ(model->statusText(), "就绪!");
-  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n3 个文件夹, 3 个文件, 1.5 KB, 用时 1:05");
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n3 个文件夹，3 个文件，1.5 KB，用时 1:05");
   EXPECT_NE(readFileContent(dir / "page.html").find("c.txt"), std::string::npos);
   EXPECT_EQ(model->progressBar().permille, 1000);
   EXPECT_EQ(model->recentRoots(), std::vector<std::string>{dir / "root"});
@@ -74,15 +74,15 @@ TEST_F(WindowModelTest, ProgressShowsFiguresAndBecomesDeterminateForAKnownRoot) 
   startOn(dir / "root");
   clock.advance(std::chrono::seconds(2));
   model->tick();
-  EXPECT_EQ(model->statusText(), "0 个文件夹, 0 个文件, 0 字节, 用时 0:02");
+  EXPECT_EQ(model->statusText(), "0 个文件夹，0 个文件，0 字节，用时 0:02");
   runner.finish();
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "4 个文件夹, 0 个文件, 0 字节, 用时 0:02 [" + (dir / "root/a") + "]",
-                      "10 个文件夹, 6 个文件, 1.5 KB, 用时 0:05 [" + (dir / "root/a/f.txt") + "]",
-                      "10 个文件夹, 16 个文件, 4.0 KB, 用时 0:08 []",
+                      "4 个文件夹，0 个文件，0 字节，用时 0:02 [" + (dir / "root/a") + "]",
+                      "10 个文件夹，6 个文件，1.5 KB，用时 0:05 [" + (dir / "root/a/f.txt") + "]",
+                      "10 个文件夹，16 个文件，4.0 KB，用时 0:08 []",
                   }));
   for (const ProgressBarState& bar : bars) EXPECT_FALSE(bar.determinate);
-  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n10 个文件夹, 16 个文件, 4.0 KB, 用时 0:11");
+  EXPECT_EQ(model->resultLine(), "已写入 " + (dir / "page.html") + "\n10 个文件夹，16 个文件，4.0 KB，用时 0:11");
 
   // The written page held 10 folders and 16 files: the next job of that root
   // has a share to show, four fifths for the folders, the rest for the files,
@@ -121,9 +121,9 @@ TEST_F(WindowModelTest, CancelAndFailureKeepTheOldPage) {
     int errorsShown;
   };
   const std::vector<Case> cases = {
-      {"Esc midway", true, std::nullopt, RunPhase::Cancelled, "用户已取消", "已取消, 已有的页面保持不变", 0},
+      {"Esc midway", true, std::nullopt, RunPhase::Cancelled, "用户已取消", "已取消，已有的页面保持不变", 0},
       {"page not written", false, JobError{JobErrorKind::PageNotWritten, "No space left on device", {}, {}},
-       RunPhase::Failed, "发生了一个错误...", "未能创建快照, 已有的页面保持不变", 1},
+       RunPhase::Failed, "发生了一个错误...", "未能创建快照，已有的页面保持不变", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,11 +194,10 @@ TEST_F(WindowModelTest, LinkRootAndPatternsAreCheckedBeforeTheDialog) {
   EXPECT_EQ(model->refusalBeforeSaving(), std::nullopt);  // links off: not used
   model->setLinkFiles(true);
   ASSERT_TRUE(model->refusalBeforeSaving());
-  EXPECT_TRUE(model->refusalBeforeSaving()->starts_with("链接根不可用: javascript:alert(1)//"));
+  EXPECT_TRUE(model->refusalBeforeSaving()->starts_with("链接根不可用：javascript:alert(1)//"));
   model->setLinkFiles(false);
   model->setLeaveOut("node_modules;a/../b");
-  EXPECT_EQ(model->refusalBeforeSaving(),
-            "排除项不可用: \"a/../b\": a path segment of the pattern is empty, \".\" or \"..\"");
+  EXPECT_EQ(model->refusalBeforeSaving(), "排除项不可用：\"a/../b\": 模式中有一段路径为空、“.”或“..”");
   EXPECT_FALSE(model->startWithPage(dir / "page.html"));
   EXPECT_FALSE(runner.hasJob());
 }
@@ -236,6 +235,8 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   model->setLeaveOut("node_modules;;*.tmp");
   model->setLinkFiles(true);
   model->setLinkRoot("https://files.example.com/share");
+  EXPECT_EQ(model->pageLanguage(), PageLanguage::ViewerChooses);
+  model->setPageLanguage(PageLanguage::Chinese);
   model->savePosition(10, 20);
 
   reopenSettings();
@@ -245,6 +246,8 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   EXPECT_TRUE(model->followLinks());
   EXPECT_TRUE(model->stayOnFileSystem());
   EXPECT_EQ(model->leaveOut(), "node_modules;;*.tmp");
+  EXPECT_EQ(model->pageLanguage(), PageLanguage::Chinese);
+  EXPECT_NE(readFileContent(settingsFile).find("<PageLanguage>zh</PageLanguage>"), std::string::npos);
   EXPECT_EQ(model->savedLeft(), 10);
   EXPECT_TRUE(model->linkRootEnabled());
   ASSERT_TRUE(model->startWithPage(dir / "out"));
@@ -260,6 +263,7 @@ TEST_F(WindowModelTest, OptionsRoundTripThroughTheSettingsFileIntoTheJob) {
   EXPECT_EQ(job.scan.excludePatterns, (std::vector<std::string>{"node_modules", "*.tmp"}));
   EXPECT_TRUE(job.page.linkFiles);
   EXPECT_EQ(job.page.linkRoot, "https://files.example.com/share/");
+  EXPECT_EQ(job.page.language, PageLanguage::Chinese);
 
   // The most recent root comes first, each root once.
   model->chooseRoot(dir / "other", true);
@@ -338,7 +342,7 @@ TEST_F(WindowModelTest, StartupTellsTheWindowWhatToDo) {
        true,
        1,
        ""},
-      {{"-bogus"}, false, true, "未知选项: -bogus", true, true, 2, ""},
+      {{"-bogus"}, false, true, "未知选项：-bogus", true, true, 2, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> commandLine{"lumenfold"};

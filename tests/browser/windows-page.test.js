@@ -247,14 +247,17 @@ test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-zip-'));
   const unpacked = spawnSync('cmake', ['-E', 'tar', 'xf', path.join(buildDir, 'lumenfold-windows.zip')], { cwd: dir });
   assert.equal(unpacked.status, 0, String(unpacked.stderr));
-  assert.deepEqual(fs.readdirSync(dir).sort(), ['ReadMe.txt', 'lumenfold.exe', 'template.html']);
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['ReadMe.txt', 'ReadMe.zh_CN.txt', 'lumenfold.exe', 'template.html']);
   const readMe = fs.readFileSync(path.join(dir, 'ReadMe.txt'), 'utf8');
+  const chineseReadMe = fs.readFileSync(path.join(dir, 'ReadMe.zh_CN.txt'), 'utf8');
   fs.rmSync(dir, { recursive: true, force: true });
 
   // Nothing of a POSIX system or of a window this build does not have.
   const posixOnly = [/cron/i, /XDG_CONFIG_HOME/, /~\//, /\bshell\b/, /SIGTERM/, /\/proc|\/sys\b|\/usr\/|\/home\/|\/srv\//,
     /names beginning with "\."/, /special files/, /file:\/\/\//, /The window\n/, /With a display/, /^%/m];
   for (const words of posixOnly) assert.doesNotMatch(readMe, words);
+  for (const words of [/LC_ALL/, /\/srv\//, /窗口\n/, /^%/m]) assert.doesNotMatch(chineseReadMe, words);
+  assert.match(chineseReadMe, /lumenfold\.exe -path:D:\\Photos/);
   for (const words of [/Task Scheduler/, /schtasks \/create/, /lumenfold\.exe -path:D:\\/, /hidden attribute/,
     /splits it itself/, /console window closed/]) {
     assert.match(readMe, words);

@@ -30,11 +30,19 @@ function makeTree(root, entries) {
   }
 }
 
+// The environment of a run: this one's, with the program speaking English
+// whatever the machine's locale is (options.env may choose another).
+function programEnvironment(extra = {}) {
+  const env = { ...process.env };
+  for (const name of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) delete env[name];
+  return { ...env, LANG: 'en_US.UTF-8', ...extra };
+}
+
 // Runs lumenfold (or options.program, another copy of it) with the given
 // arguments; returns { status, stdout, stderr }.
 function runLumenfold(args, options = {}) {
   const { program = lumenfoldBin, ...spawnOptions } = options;
-  const r = spawnSync(program, args, { encoding: 'utf8', ...spawnOptions, env: { ...process.env, ...options.env } });
+  const r = spawnSync(program, args, { encoding: 'utf8', ...spawnOptions, env: programEnvironment(options.env) });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
