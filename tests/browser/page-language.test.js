@@ -7,9 +7,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { workedExample, readTemplate } = require('./support/handmade-page');
 const { usePageTestFolder, openPage } = require('./support/viewer');
+const { snapshot } = require('./support/lumenfold');
 const { textSets } = require('../../template/script/page_texts.js');
 
 const frame = usePageTestFolder('lumenfold-language-');
@@ -251,6 +253,17 @@ test('a page made for one language keeps it, whatever the browser or the reader 
     assert.equal(await p.isVisible('#language_switch'), switchShown, what);
     await p.evaluate(() => localStorage.removeItem('lumenfold.language'));
     await context.close();
+  }
+});
+
+test('lumenfold -lang:zh and -lang:en write pages that keep their language', async () => {
+  const { root } = fixturePage();
+  for (const [option, language, shown] of [['-lang:zh', 'en-US', 'zh-CN'], ['-lang:en', 'zh-CN', 'en']]) {
+    const file = snapshot(root, path.join(frame.dir, `lang-${shown}.html`), [option, '-title:k8']);
+    const p = await openPage(frame.browser, file, { language });
+    assert.equal(await p.evaluate(() => document.documentElement.lang), shown, option);
+    assert.equal(await p.isVisible('#language_switch'), false, option);
+    await p.context().close();
   }
 });
 
