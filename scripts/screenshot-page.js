@@ -47,7 +47,7 @@ function settings(env) {
 
 // Titled as the program titles it in the page's language.
 function workedExamplePage(dir, language) {
-  const title = (language.startsWith('zh') ? '快照 ' : 'Snapshot ') + 'C:\\Data';
+  const title = (language.startsWith('zh') ? '快照 ' : 'Snapshot of ') + 'C:\\Data';
   return writePage(path.join(dir, 'worked-example.html'), workedExample(),
     { title, linkFiles: true, linkRoot: 'C:/Data/', linkProtocol: 'file://' });
 }
