@@ -63,6 +63,15 @@ const clickSelector = `document.querySelector(arg).dispatchEvent(new MouseEvent(
 const clickTreeTitle = `const link = [...document.querySelectorAll('#treeview a.dynatree-title')].find((a) => a.textContent === arg);
   link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
 
+// A click on the listing's column heading of a text (arg), and whether the
+// table has been sorted anew since (its heading's sort class changed): by
+// the heading's text, not its place, as views differ in their columns, and
+// by any direction, as the reader's last sort carries over from folder to folder.
+const findHeading = "[...document.querySelectorAll('#files thead th')].find((th) => th.textContent === arg)";
+const clickHeading = `const th = ${findHeading}; window.benchHeadingClass = th.className;
+  th.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));`;
+const headingSortedAgain = `((th) => th.className !== window.benchHeadingClass && /headerSort(Up|Down)/.test(th.className))(${findHeading})`;
+
 // Runs action (function body source, given arg) in the page; returns the
 // milliseconds until the next frame is drawn.
 async function timeUntilNextFrame(page, action, arg) {
@@ -164,6 +173,7 @@ function formatMs(value) {
 }
 
 module.exports = {
-  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, median, clickSelector, clickTreeTitle, timeUntilNextFrame, timeUntilPainted,
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, median, clickSelector, clickTreeTitle, clickHeading,
+  headingSortedAgain, timeUntilNextFrame, timeUntilPainted,
   scrollFrames, heapMB, references, formatMs, formatMB,
 };

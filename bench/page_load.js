@@ -27,8 +27,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle,
-  timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, references, formatMB,
+  benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle, clickHeading,
+  headingSortedAgain, timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, references, formatMB,
 } = require('./page_browser');
 const { writeRecords, writeSyntheticPage } = require('./synthetic_pages');
 
@@ -55,19 +55,14 @@ function pages(dir, fileCount, baseline) {
   return made;
 }
 
-const headingSorted = (column, cls) => `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`;
-
-// The folder of 100,000 files: shown, sorted by each column (the first click
-// sorts descending; Name is clicked twice), scrolled.
+// The folder of 100,000 files: shown, sorted by each column (Name is
+// clicked twice, the other way round the second time), scrolled.
 async function bigFolder(page) {
   const result = {};
   result['show the folder'] = await timeUntilPainted(page, clickTreeTitle,
       "document.getElementById('list_header').textContent.endsWith('big') && document.querySelector('#files tbody tr') !== null", 'big');
-  const sorts = [['Name', 1, 'headerSortUp'], ['Name again (ascending)', 1, 'headerSortDown'],
-    ['Size', 2, 'headerSortUp'], ['Modified', 3, 'headerSortUp']];
-  for (const [label, column, cls] of sorts) {
-    result[`sort it by ${label}`] = await timeUntilPainted(page, clickSelector, headingSorted(column, cls),
-        `#files thead th:nth-child(${column})`);
+  for (const [label, heading] of [['Name', 'Name'], ['Name again (the other way)', 'Name'], ['Size', 'Size'], ['Modified', 'Modified']]) {
+    result[`sort it by ${label}`] = await timeUntilPainted(page, clickHeading, headingSortedAgain, heading);
   }
   const scrolled = await scrollFrames(page, 2000);
   return { times: result, scrolled, heap: await heapMB(page) };
@@ -80,7 +75,7 @@ async function ordinaryClicks(page) {
   return {
     'expand a folder in the tree': await timeUntilNextFrame(page, clickSelector, `${firstBranch} .dynatree-expander`),
     'show that folder': await timeUntilNextFrame(page, clickSelector, `${firstBranch} a.dynatree-title`),
-    'sort it by size': await timeUntilNextFrame(page, clickSelector, '#files thead th:nth-child(2)'),
+    'sort it by size': await timeUntilNextFrame(page, clickHeading, 'Size'),
     'back to the root (breadcrumb)': await timeUntilNextFrame(page, clickSelector, '#list_header a.folder_link'),
   };
 }

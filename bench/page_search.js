@@ -27,8 +27,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const {
-  benchEngines, inEachEngine, Figures, SideBySide, clickSelector, timeUntilPainted, scrollFrames, heapMB, references,
-  formatMB,
+  benchEngines, inEachEngine, Figures, SideBySide, clickSelector, clickHeading, headingSortedAgain, timeUntilPainted,
+  scrollFrames, heapMB, references, formatMB,
 } = require('./page_browser');
 const { writePage } = require('../tests/browser/support/handmade-page');
 
@@ -166,11 +166,9 @@ async function measure(browser, file) {
       const r = await runQuery(query);
       report(`  search "${query}": ${r.rows} results`, r.ms, null, 300);
     }
-    for (const [label, column, cls] of [['Name', 1, 'headerSortUp'], ['Name again', 1, 'headerSortDown'],
-      ['Folder', 2, 'headerSortUp'], ['Size', 3, 'headerSortUp'], ['Modified', 4, 'headerSortUp']]) {
-      report(`  sorting them by ${label}`, await timeUntilPainted(page, clickSelector,
-          `document.querySelector('#files thead th:nth-child(${column})').classList.contains('${cls}')`,
-          `#files thead th:nth-child(${column})`), null, 300);
+    for (const [label, heading] of [['Name', 'Name'], ['Name again', 'Name'], ['Folder', 'Folder'], ['Size', 'Size'],
+      ['Modified', 'Modified']]) {
+      report(`  sorting them by ${label}`, await timeUntilPainted(page, clickHeading, headingSortedAgain, heading), null, 300);
       f.add(`    ${label}: its keys (made once a column) + its order`,
         `${ms(await lastMeasure('lumenfold:sort-keys'))} + ${ms(await lastMeasure('lumenfold:sort-order'))}`);
     }

@@ -118,9 +118,9 @@ async function measure(browser, file) {
   return r;
 }
 
-// The count and the size of one kind in the counts line ("8874 folders (9.10 TB), 0 files (0 bytes)").
+// The count and the size of one kind in the counts line ("8,874 folders (9.10 TB), 0 files (0 bytes)").
 function found(countsLine, kind) {
-  const m = new RegExp(`(\\d+) ${kind}s? \\(([^)]*)\\)`).exec(countsLine);
+  const m = new RegExp(`([\\d,]+) ${kind}s? \\(([^)]*)\\)`).exec(countsLine);
   return m ? `${m[1]} (${m[2]})` : countsLine;
 }
 

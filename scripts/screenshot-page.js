@@ -144,6 +144,10 @@ const showView = {
   treemap: async (p) => {
     await p.click('#view_treemap');
     await p.waitForSelector('#treemap svg rect[data-kind]');
+    // The largest file of the folder itself selected, so that the line below tells it.
+    const file = '#treemap rect[data-kind="file"][data-depth="0"]';
+    if (await p.locator(file).count() > 0) await p.click(file);
+    await p.evaluate(() => document.activeElement?.blur());  // no focus ring in the picture
   },
   compare: async (p, s, made) => {
     await p.setInputFiles('#compare_file', made.older);

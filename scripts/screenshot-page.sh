@@ -21,11 +21,11 @@
 # the listing first (default: the root; Pics in the example), and SORT (a
 # column heading, such as Size) is clicked once at the end.
 # VIEW picks what the list pane shows:
-#   listing   the folder's listing with its size bars (default)
+#   listing   the folder's listing with its shares and counts (default)
 #   largest   Largest files of the folder's subtree
 #   types     File types of the folder's subtree
 #   search    the search QUERY (default "size>10MB", a size filter)
-#   treemap   the treemap of the folder
+#   treemap   the treemap of the folder, its largest own file selected
 #   compare   a copy of ROOT snapshotted, changed (a subfolder and two files
 #             removed, three files grown, a file and a folder added) and
 #             snapshotted again; the newer page compared with the older one,

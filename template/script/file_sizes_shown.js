@@ -6,7 +6,7 @@
 //
 // Interface: fileMarksMarkup(folderId, position, lengthText),
 // sameFolderMarkup(folderId, linkMarkup), sameFolderPathText(id),
-// folderTreeTooltip(id), sizeHeadingTooltip(), exactBytes(bytes),
+// folderTreeSizeText(id), folderTreeTooltip(id, sizeText), sizeHeadingTooltip(), exactBytes(bytes),
 // countedFileBytes(items), exportItemSize(item, mode).
 
 import { escapeHtml } from './dom.js';
@@ -54,8 +54,15 @@ export function sameFolderMarkup(folderId, linkMarkup) {
   return ' <span class="same_folder_note">' + pageTexts.sizes.sameFolderAs(link) + '</span>';
 }
 
-export function folderTreeTooltip(id) {
-  const size = bytesToSize(getDirTreeSize(id));
+// The size at the right of a folder's tree entry.
+export function folderTreeSizeText(id) {
+  return bytesToSize(getDirTreeSize(id));
+}
+
+// sizeText: folderTreeSizeText(id) where the caller has it already (a big
+// tree makes many entries at once, and the size's text is the dear part).
+export function folderTreeTooltip(id, sizeText) {
+  const size = sizeText === undefined ? folderTreeSizeText(id) : sizeText;
   const target = sameFolderTarget(id);
   return target < 0 ? size : size + '\n' + pageTexts.sizes.sameFolderTooltip(sameFolderPathText(target));
 }

@@ -9,7 +9,7 @@
 import { numberOfFiles, originalHash, pageState } from './config.js';
 import { $, afterNextPaint, measurePageStep, on } from './dom.js';
 import { loadSizeFacts, sameFolderIds, sameFolderTarget, setShownSizeMode, sharedFileCounts, sharedSavings, shownSizeMode, sizeModes } from './file_sizes.js';
-import { exactBytes, folderTreeTooltip, sameFolderMarkup, sameFolderPathText } from './file_sizes_shown.js';
+import { exactBytes, folderTreeSizeText, folderTreeTooltip, sameFolderMarkup, sameFolderPathText } from './file_sizes_shown.js';
 import { bytesToSize } from './format.js';
 import { folderLinkMarkup, showFolder } from './listing.js';
 import { getDirTreeSize } from './model.js';
@@ -92,16 +92,19 @@ export const { setUpSizes } = (function () {
     sizeLabel.after(box, label);
   }
 
-  // Tree entries keep the tooltip they were made with; a new mode gives
-  // every entry made so far its new size.
+  // Tree entries keep the tooltip and size they were made with; a new mode
+  // gives every entry made so far its new size.
   function refreshTreeTooltips() {
     if (!folderTree) return;
     const pending = folderTree.getRoot().children.slice();
     while (pending.length > 0) {
       const node = pending.pop();
-      node.tooltip = folderTreeTooltip(node.key);
+      node.aside = folderTreeSizeText(node.key);
+      node.tooltip = folderTreeTooltip(node.key, node.aside);
       const link = node.row ? node.row.querySelector('a.dynatree-title') : null;
       if (link) link.title = node.tooltip;
+      const aside = node.row ? node.row.querySelector('.dynatree-aside') : null;
+      if (aside) aside.setAttribute('data-text', node.aside);
       for (const child of node.children) pending.push(child);
     }
   }

@@ -8,10 +8,11 @@
 //                             or a rotated log, "log.1") gives way to the one
 //                             before it, where there is one
 //   fileKindOf(extension)     the kind the extension belongs to (fileKinds[i])
-//   fileKinds[]               { id, label, light, dark }: the kinds in legend
-//                             order, each with its colour in the light and in
-//                             the dark scheme; the last one, "other", takes
-//                             every extension not listed
+//   fileKinds[]               { id, label, colour }: the kinds in legend
+//                             order, each with its one colour (the same in
+//                             both schemes, so a type reads alike in every
+//                             view); the last one, "other", takes every
+//                             extension not listed
 //   folderColours, smallItemsColours   { light, dark } of the other shapes
 
 import { pageTexts } from './page_texts.js';
@@ -39,24 +40,24 @@ export function fileExtension(name) {
 }
 
 export const fileKinds = [
-  { id: 'image', label: pageTexts.fileKinds.image, light: '#e8a33d', dark: '#b97a1f',
+  { id: 'image', label: pageTexts.fileKinds.image, colour: '#e8a33d',
     extensions: 'jpg jpeg png gif bmp tif tiff webp svg ico heic heif raw cr2 nef dng psd xcf avif' },
-  { id: 'video', label: pageTexts.fileKinds.video, light: '#d9634c', dark: '#a8442f',
+  { id: 'video', label: pageTexts.fileKinds.video, colour: '#d9634c',
     extensions: 'mp4 mkv avi mov wmv flv webm m4v mpg mpeg vob 3gp mts m2ts' },
-  { id: 'audio', label: pageTexts.fileKinds.audio, light: '#c767a8', dark: '#93427b',
+  { id: 'audio', label: pageTexts.fileKinds.audio, colour: '#c767a8',
     extensions: 'mp3 wav flac aac ogg oga m4a wma opus mid midi aiff ape' },
-  { id: 'archive', label: pageTexts.fileKinds.archive, light: '#8c6fd1', dark: '#6449a3',
+  { id: 'archive', label: pageTexts.fileKinds.archive, colour: '#8c6fd1',
     extensions: 'zip rar 7z tar gz tgz bz2 xz zst lz lzma cab iso img dmg deb rpm apk jar whl' },
-  { id: 'document', label: pageTexts.fileKinds.document, light: '#4f8fd6', dark: '#2e66a6',
+  { id: 'document', label: pageTexts.fileKinds.document, colour: '#4f8fd6',
     extensions: 'pdf doc docx xls xlsx ppt pptx odt ods odp rtf txt md tex epub csv tsv mobi djvu' },
-  { id: 'code', label: pageTexts.fileKinds.code, light: '#3fae8c', dark: '#237e63',
+  { id: 'code', label: pageTexts.fileKinds.code, colour: '#3fae8c',
     extensions: 'c h cc cpp cxx hpp hh js mjs ts py rb go rs java kt cs php sh bash pl pm lua swift ' +
       'html htm css scss json xml yml yaml toml ini cfg conf cmake mk in m4 el vim sql' },
-  { id: 'program', label: pageTexts.fileKinds.program, light: '#6d8f3a', dark: '#4c6a22',
+  { id: 'program', label: pageTexts.fileKinds.program, colour: '#6d8f3a',
     extensions: 'exe dll so a o lib bin msi app dylib class pyc pyo wasm ko sys elf out' },
-  { id: 'data', label: pageTexts.fileKinds.data, light: '#b08a5a', dark: '#81613a',
+  { id: 'data', label: pageTexts.fileKinds.data, colour: '#b08a5a',
     extensions: 'db sqlite sqlite3 mdb dat log bak tmp cache idx pack gmo mo po ttf ttc otf woff woff2 pfb' },
-  { id: 'other', label: pageTexts.fileKinds.other, light: '#9aa3ab', dark: '#5f676e', extensions: '' },
+  { id: 'other', label: pageTexts.fileKinds.other, colour: '#9aa3ab', extensions: '' },
 ];
 
 export const folderColours = { light: '#f4efe0', dark: '#2b3033' };

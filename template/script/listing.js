@@ -3,7 +3,7 @@
 // search results, folder links, and the keys of the list.
 //
 // Interface: showFolder(folderId), showListTable(spec), folderLinkMarkup(id, text),
-// sizeAndDateCells(size, modified, bar), sizeAndDateColumns(items), countsLine(...),
+// sizeAndDateCells(size, modified, between), sizeAndDateColumns(items, between), countsLine(...),
 // nameSortText(...), setUpListPane(), focusList(position), and listingHooks,
 // through which another view takes over a folder's listing.
 
@@ -12,14 +12,14 @@ import { $, delegate, escapeHtml, on } from './dom.js';
 import { exactTreeSize } from './exact_tree_sizes.js';
 import { bytesToSize, timestampToDate, timestampTooltip } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
-import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
-import { expandToFolder, folderPathToHash } from './navigation.js';
+import { folderRecord, getDirModified, getDirName, getDirNameAndPath, getDirTreeFileCount, getDirTreeSize, getPathToDir, getSubdirs, isPosixSnapshot, parentFolderId, toDisplayPath } from './model.js';
+import { expandToFolder } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { rememberSort, rememberedSortFor } from './list_sort_memory.js';
-import { sizeBar } from './size_bar.js';
+import { fileCountCell, fileCountColumn, shareCell, shareColumn } from './size_share.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { createVirtualTable } from './virtual_table.js';
-import { writeHash } from './view_history.js';
+import { folderHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 import { entryLengthText, ownFilesBytes, shownFileSize, subfoldersBytes } from './file_sizes.js';
 import { fileMarksMarkup, sameFolderMarkup, sizeHeadingTooltip } from './file_sizes_shown.js';
@@ -38,13 +38,13 @@ export const {
     return '<a href="#" class="folder_link" data-folder="' + escapeHtml(id) + '">' + text + '</a>';
   }
 
-  // A row's last two cells; they sort by the raw size and time, not the text
-  // shown. A bar (sizeBar) draws the size's share behind the text. The time is
-  // whole in the tooltip where its column is narrow.
-  function sizeAndDateCells(size, modified, bar) {
-    const drawn = bar ? ' style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' + escapeHtml(bar.title) + '"' : '';
+  // A row's Size and Modified cells, with the markup of the cells between
+  // them (a share, a count) where the view has them; they sort by the raw
+  // size and time, not the text shown. The time is whole in the tooltip
+  // where its column is narrow.
+  function sizeAndDateCells(size, modified, between) {
     const date = timestampToDate(modified);
-    return '<td class="size" data-sort="' + escapeHtml(size) + '"' + drawn + '>' + bytesToSize(size) + '</td>' +
+    return '<td class="size" data-sort="' + escapeHtml(size) + '">' + bytesToSize(size) + '</td>' + (between || '') +
         '<td class="date" data-sort="' + escapeHtml(modified) + '" title="' + escapeHtml(timestampTooltip(modified)) + '">' + date + '</td>';
   }
 
@@ -59,16 +59,18 @@ export const {
     return (isFolder ? ' ' : '') + decodeHtmlText(nameAsInRecord);
   }
 
-  // The Size and Modified columns of a view whose rows are current view items.
-  function sizeAndDateColumns(items) {
+  // The Size and Modified columns of a view whose rows are current view
+  // items, with the columns between them (as their cells are).
+  function sizeAndDateColumns(items, between) {
     return [
       { heading: pageTexts.headings.size, tooltip: sizeHeadingTooltip(), widthClass: 'col_size', sorter: 'datasort',
         sortValue: function (i) { return items[i].size; },
         text: function (i) { return bytesToSize(items[i].size); } },
+    ].concat(between || [], [
       { heading: pageTexts.headings.modified, widthClass: 'col_date', sorter: 'datasort',
         sortValue: function (i) { return items[i].date; },
         text: function (i) { return timestampToDate(items[i].date); } },
-    ];
+    ]);
   }
 
   // The root's name in the breadcrumb: a drive C:/ shows as C, the POSIX root as "/".
@@ -124,7 +126,7 @@ export const {
 
     pageState.currentDir = fullPath;
     pageState.currentDirId = Number(folderId);
-    writeHash(folderPathToHash(pageState.currentDir));
+    writeHash(folderHash(pageState.currentDir));
     $('#list_header').innerHTML = breadcrumb;
 
     let before = '';
@@ -154,9 +156,8 @@ export const {
     }
     pageState.currentView = items;
     const folders = subfolders.length;
-    let largest = 0;
-    for (const item of items) largest = Math.max(largest, Number(item.size) || 0);
     const whole = getDirTreeSize(folderId);
+    const fileCount = function (i) { return i < folders ? getDirTreeFileCount(subfolders[i]) : null; };
 
     function renderRow(i) {
       const item = items[i];
@@ -166,7 +167,8 @@ export const {
         : '<span class="file">' + buildFileLinkMarkup(item.name, fullPath) + '</span>' +
           fileMarksMarkup(folderId, item.position, entryLengthText(folderId, item.position));
       return '<tr><td title="' + escapeHtml(nameSortText(item.name, false)) + '">' + name + '</td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfFolder)) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, shareCell(item.size, whole, pageTexts.listing.shareOfFolder) +
+          fileCountCell(fileCount(i))) + '</tr>\n';
     }
 
     const table = showListTable({
@@ -176,7 +178,7 @@ export const {
       rowCount: items.length,
       renderRow: renderRow,
       columns: [{ heading: pageTexts.headings.name, text: function (i) { return nameSortText(items[i].name, i < folders); } }]
-          .concat(sizeAndDateColumns(items)),
+          .concat(sizeAndDateColumns(items, [shareColumn(function (i) { return items[i].size; }, whole), fileCountColumn(fileCount)])),
     });
     // Going up, the cursor rests on the folder just left, in view.
     const leftRow = cameFrom < 0 ? -1 : subfolders.findIndex(function (id) { return Number(id) === cameFrom; });

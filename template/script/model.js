@@ -2,7 +2,7 @@
 // read only after loading. An id may be a number or its decimal text.
 //
 // Interface: folderRecord, getDirNameAndPath, getDirName, getDirModified,
-// getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getPathToDir,
+// getSubdirs, subfolderIndexes, getDirSize, getDirTreeSize, getDirTreeFileCount, getPathToDir,
 // getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
 // countElsewhereBytesWith, and the snapshot's separator: isPosixSnapshot, displaySeparator, toDisplayPath.
 
@@ -11,7 +11,7 @@ import { splitRecordEntry } from './text.js';
 
 export const {
   folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-  getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+  getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
   countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
 } = (function () {
 
@@ -147,52 +147,80 @@ export const {
   }
 
   // What a folder's subtree holds beyond its records here (elsewhere(id,
-  // mode): bytes), as where the subtree is on a page of its own.
+  // mode): bytes; elsewhereFiles(id): file entries), as where the subtree is
+  // on a page of its own.
   let elsewhereBytes = null;
+  let elsewhereFileCount = null;
 
-  function countElsewhereBytesWith(elsewhere) {
+  function countElsewhereBytesWith(elsewhere, elsewhereFiles) {
     elsewhereBytes = elsewhere;
+    elsewhereFileCount = elsewhereFiles || null;
     for (const mode of Object.keys(treeSizeCaches)) delete treeSizeCaches[mode];
   }
 
   function getDirTreeSize(id, mode) {
-    if (!folderRecord(id)) return 0;
+    const cache = subtreeCache(id, mode);
+    return cache ? cache.sizes[Number(id)] : 0;
+  }
+
+  // The file entries of a folder's whole subtree (names, so a file of
+  // several names counts at each), counted on the walk that sums its size.
+  function getDirTreeFileCount(id) {
+    const cache = subtreeCache(id);
+    return cache ? cache.files[Number(id)] : 0;
+  }
+
+  // The cache of a size mode with the folder's subtree summed, or null for
+  // no folder. Post-order walk with an explicit stack, so deep trees cannot
+  // exhaust the call stack; a folder listed twice or in a cycle is counted
+  // once. The flat index is read directly: a list per folder would be garbage.
+  function subtreeCache(id, mode) {
+    if (!folderRecord(id)) return null;
     const start = Number(id);
-    if (!Number.isInteger(start)) return 0;
+    if (!Number.isInteger(start)) return null;
     const counted = mode || (folderBytes ? folderBytes.shownMode() : 'apparent');
-    if (!treeSizeCaches[counted]) treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
-    const treeSizes = treeSizeCaches[counted].sizes;
-    const treeSizeState = treeSizeCaches[counted].state;  // 0 not seen, 1 entered, 2 done
+    if (!treeSizeCaches[counted]) {
+      treeSizeCaches[counted] = { sizes: new Float64Array(numDirs), files: new Float64Array(numDirs), state: new Uint8Array(numDirs) };
+    }
+    const cache = treeSizeCaches[counted];
+    const sizes = cache.sizes;
+    const files = cache.files;
+    const state = cache.state;  // 0 not seen, 1 entered, 2 done
+    if (state[start] === 2) return cache;
     subfolderIndex();
-    // Post-order walk with an explicit stack, so deep trees cannot exhaust the
-    // call stack; a folder listed twice or in a cycle is counted once. The
-    // flat index is read directly: a list per folder would be garbage.
     const pending = [start];
     while (pending.length > 0) {
       const current = pending[pending.length - 1];
       const first = subfolderStart[current];
       const end = subfolderStart[current + 1];
-      if (treeSizeState[current] === 0) {
-        treeSizeState[current] = 1;
+      if (state[current] === 0) {
+        state[current] = 1;
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
-          if (sub >= 0 && treeSizeState[sub] === 0) pending.push(sub);
+          if (sub >= 0 && state[sub] === 0) pending.push(sub);
         }
         continue;
       }
       pending.pop();
-      if (treeSizeState[current] === 1) {
-        let sum = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
-        if (elsewhereBytes) sum += elsewhereBytes(current, counted);
+      if (state[current] === 1) {
+        let size = folderBytes ? folderBytes.bytes(current, counted) : getDirSize(current);
+        if (elsewhereBytes) size += elsewhereBytes(current, counted);
+        const record = folderRecord(current);
+        let count = record ? record.length - 3 : 0;
+        if (elsewhereFileCount) count += elsewhereFileCount(current);
         for (let i = first; i < end; i++) {
           const sub = subfolderIds[i];
-          if (sub >= 0 && treeSizeState[sub] === 2) sum += treeSizes[sub];
+          if (sub >= 0 && state[sub] === 2) {
+            size += sizes[sub];
+            count += files[sub];
+          }
         }
-        treeSizes[current] = sum;
-        treeSizeState[current] = 2;
+        sizes[current] = size;
+        files[current] = count;
+        state[current] = 2;
       }
     }
-    return treeSizes[start];
+    return cache;
   }
 
   // The parent of every folder by id; the root is its own parent. A folder in
@@ -227,7 +255,7 @@ export const {
 
   return {
     folderRecord, getDirNameAndPath, getDirName, getDirModified, getSubdirs, subfolderIndexes, getDirSize,
-    getDirTreeSize, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
+    getDirTreeSize, getDirTreeFileCount, getPathToDir, getFolderIdFromPath, buildParentLookup, parentFolderId, countFolderBytesWith,
     countElsewhereBytesWith, isPosixSnapshot, displaySeparator, toDisplayPath,
   };
 })();

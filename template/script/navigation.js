@@ -5,9 +5,9 @@ import { $, on } from './dom.js';
 import { getDirName, getFolderIdFromPath, getPathToDir, isPosixSnapshot, subfolderIndexes } from './model.js';
 import { pageTexts } from './page_texts.js';
 import { createTree } from './tree.js';
-import { readSearchHash, writeHash } from './view_history.js';
+import { readFolderViewHash, readSearchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
-import { folderTreeTooltip } from './file_sizes_shown.js';
+import { folderTreeSizeText, folderTreeTooltip } from './file_sizes_shown.js';
 import { splitSizeModeHash } from './size_mode_hash.js';
 
 export let folderTree = null;
@@ -18,8 +18,9 @@ function rootTreeTitle() {
 }
 
 function folderTreeEntry(id) {
+  const size = folderTreeSizeText(id);
   return { title: visibleNameMarkup(getDirName(id)), key: String(id), isFolder: true, isLazy: true,
-    tooltip: folderTreeTooltip(id) };
+    tooltip: folderTreeTooltip(id, size), aside: size };
 }
 
 // Adds an entry for each subfolder of node's folder. Each new entry is
@@ -62,12 +63,6 @@ export function treeActivateNode(node) {
 
 export function treeDeactivateNode(node) {
   if (node) node.deactivate();
-}
-
-// "%" is written encoded so that the hash reads back, percent-decoded, as the
-// path itself; browsers encode spaces and other letters on their own.
-export function folderPathToHash(path) {
-  return '#' + path.replace(/%/g, '%25');
 }
 
 // The folder named by a hash (without its "#"), or -1: percent-decoded first,
@@ -120,8 +115,8 @@ export function buildFolderTree(showFolder, afterChoice) {
   folderTree.enableUpdate(true);
   rootNode.activate();
 
-  // A search's hash is run once the search is set up.
-  if (splitSizeModeHash(originalHash).rest !== '' && !readSearchHash(originalHash)) {
+  // A search's or a view's hash is shown once they are set up.
+  if (splitSizeModeHash(originalHash).rest !== '' && !readSearchHash(originalHash) && !readFolderViewHash(originalHash)) {
     const id = folderIdFromHash(originalHash);
     if (id >= 0) expandToFolder(id);
     else writeHash('');
@@ -133,4 +128,11 @@ export function buildFolderTree(showFolder, afterChoice) {
 export function showFolderOfHash(hash) {
   const id = hash === '' ? 0 : folderIdFromHash(hash);
   expandToFolder(id >= 0 ? id : 0);
+}
+
+// The folder of a path as a hash or a view's hash holds it, decoded; the
+// root for a path that names none.
+export function folderIdOfPath(path) {
+  const id = getFolderIdFromPath(path);
+  return id >= 0 ? id : 0;
 }

@@ -91,6 +91,7 @@ export const englishTexts = (function () {
       change: 'Change',
       type: 'Type',
       files: 'Files',
+      share: 'Share',
       largestFile: 'Largest file',
     },
 
@@ -175,6 +176,11 @@ export const englishTexts = (function () {
       savePicture: 'Save picture: ',
       // An entry of the treemap's list (its text equivalent) for a folder: its tooltip on one line.
       folderItem: function (description) { return 'Folder ' + description; },
+      // The line under the picture: what is pointed at or selected (a path, or
+      // what a shape holds), its size and share, and its time ('' for none).
+      details: function (what, size, percent, modified) {
+        return what + ' — ' + size + ' (' + shareOf(percent, 'this folder') + ')' + (modified ? ', modified ' + modified : '');
+      },
     },
 
     exportBox: {
@@ -369,7 +375,7 @@ export const englishTexts = (function () {
           ['/', 'go to the search box'],
           ['F1', 'open this help; Esc closes it'],
           ['Esc', 'close the export box, the help or the folder panel'],
-          ['Alt+← Alt+→', 'the browser\'s Back and Forward: the folder or search shown before or after'],
+          ['Alt+← Alt+→', 'the browser\'s Back and Forward: the folder, search or view shown before or after'],
         ],
         [
           ['↑ ↓', 'the previous or next row'],
@@ -394,10 +400,11 @@ export const englishTexts = (function () {
           ['Esc', 'clear the search and list the current folder again'],
         ],
         [
-          ['↑ ↓ ← →', 'the previous or next shape, largest first, read out with its size and share'],
+          ['↑ ↓ ← →', 'the previous or next shape, largest first, read out and shown below the picture with its size and share'],
           ['Home, End', 'the first or last shape'],
-          ['Enter', 'open the folder, or the file\'s link (without a link, its row in the listing)'],
-          ['Backspace', 'the parent folder'],
+          ['Enter', 'zoom into the folder, or select the file (its row in the listing)'],
+          ['Backspace', 'zoom out to the parent folder'],
+          ['Click, double click', 'zoom into a folder or select a file; open the file\'s link'],
         ],
         [
           ['↑ ↓, Enter, Backspace', 'as in the listing, over the compared rows'],

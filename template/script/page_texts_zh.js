@@ -80,6 +80,7 @@ export const chineseTexts = (function () {
       change: '变化',
       type: '类型',
       files: '文件数',
+      share: '占比',
       largestFile: '最大的文件',
     },
 
@@ -150,6 +151,9 @@ export const chineseTexts = (function () {
       smallItemsLegend: '小项目',
       savePicture: '保存图片：',
       folderItem: function (description) { return '文件夹 ' + description; },
+      details: function (what, size, percent, modified) {
+        return what + ' — ' + size + ' (' + shareOf(percent, '此文件夹') + ')' + (modified ? '，修改于 ' + modified : '');
+      },
     },
 
     exportBox: {
@@ -322,7 +326,7 @@ export const chineseTexts = (function () {
           ['/', '转到搜索框'],
           ['F1', '打开此帮助；按 Esc 关闭'],
           ['Esc', '关闭导出框、帮助或文件夹面板'],
-          ['Alt+← Alt+→', '浏览器的后退和前进：之前或之后显示的文件夹或搜索'],
+          ['Alt+← Alt+→', '浏览器的后退和前进：之前或之后显示的文件夹、搜索或视图'],
         ],
         [
           ['↑ ↓', '上一行或下一行'],
@@ -347,10 +351,11 @@ export const chineseTexts = (function () {
           ['Esc', '清除搜索并重新列出当前文件夹'],
         ],
         [
-          ['↑ ↓ ← →', '上一个或下一个图块，从大到小，读出其大小和占比'],
+          ['↑ ↓ ← →', '上一个或下一个图块，从大到小，读出并在图下显示其大小和占比'],
           ['Home, End', '第一个或最后一个图块'],
-          ['Enter', '打开文件夹或文件链接（没有链接时，转到其在列表中的行）'],
-          ['Backspace', '上级文件夹'],
+          ['Enter', '放大到该文件夹，或选中该文件（即其在列表中的行）'],
+          ['Backspace', '缩小到上级文件夹'],
+          ['单击、双击', '放大到文件夹或选中文件；打开文件链接'],
         ],
         [
           ['↑ ↓, Enter, Backspace', '与列表中相同，作用于比较的各行'],

@@ -12,7 +12,7 @@ import { expandToFolder, treeActivateNode, treeDeactivateNode, treeGetActiveNode
 import { pageTexts } from './page_texts.js';
 import { makeFilterTest, splitSearchFilters } from './search_filters.js';
 import { depthBelowFolder, foldForSearch, makeSearchMatcher, makeWholeNameMatcher, parseSearchText, searchDisplayLocation, searchModeIncludes, searchParentLocation } from './search_query.js';
-import { sizeBar } from './size_bar.js';
+import { shareCell, shareColumn } from './size_share.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { searchHash, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
@@ -349,8 +349,6 @@ export const { setUpSearch, runSearchText } = (function () {
       }
     }
     pageState.currentView = view;
-    let largest = 0;
-    for (let k = 0; k < found.length; k++) if (sizes[k] > largest) largest = sizes[k];
     // Shares are of the searched scope: the whole snapshot, or the current folder.
     const whole = getDirTreeSize(mode === 'all' ? 0 : pageState.currentDirId);
 
@@ -377,7 +375,7 @@ export const { setUpSearch, runSearchText } = (function () {
       return '<tr><td title="' + escapeHtml(decodeHtmlText(item.name)) + '">' + name + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(folder.text)) + '"><span class="file_folder">' +
           folderLinkMarkup(folder.id, ' ' + folder.text) + '</span></td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, pageTexts.listing.shareOfSearched)) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, shareCell(item.size, whole, pageTexts.listing.shareOfSearched)) + '</tr>\n';
     }
 
     $('#list_header').innerHTML = escapeHtml(pageTexts.search.results) + ' <span class="path_divider"></span>';
@@ -390,7 +388,7 @@ export const { setUpSearch, runSearchText } = (function () {
       columns: [
         { heading: pageTexts.headings.name, text: function (k) { return nameSortText(view[k].name, view[k].type === 'dir'); } },
         { heading: pageTexts.headings.folder, text: function (k) { return ' ' + decodeHtmlText(folderCell(k).text); } },
-      ].concat(sizeAndDateColumns(view)),
+      ].concat(sizeAndDateColumns(view, [shareColumn(function (k) { return view[k].size; }, whole)])),
     });
     $('#list_footer_info_label').textContent = countsLine(folders, folderBytes, files, fileBytes);
   }

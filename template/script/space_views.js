@@ -6,19 +6,19 @@
 
 import { pageState, sourceParent, sourceRoot } from './config.js';
 import { $, delegate, escapeHtml, measurePageStep, on } from './dom.js';
-import { fileExtension } from './file_types.js';
+import { fileExtension, fileKindOf } from './file_types.js';
 import { bytesToSize } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
 import { countsLine, folderLinkMarkup, nameSortText, showListTable, sizeAndDateCells, sizeAndDateColumns } from './listing.js';
 import { folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, subfolderIndexes, toDisplayPath } from './model.js';
-import { folderPathToHash, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
+import { expandToFolder, folderIdOfPath, treeDeactivateNode, treeGetActiveNode } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { searchDisplayLocation } from './search_query.js';
-import { sizeBar } from './size_bar.js';
+import { shareCell, shareColumn } from './size_share.js';
 import { createLargestSelection, createTypeSummary } from './space_summary.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { setTreemapOpen, treemapOpen } from './treemap_view.js';
-import { writeHash } from './view_history.js';
+import { folderViewHash, registerFolderView, writeHash } from './view_history.js';
 import { visibleNameMarkup } from './visible_names.js';
 import { createOncePerFile, entryLengthText, fileSizeIn, hasSizeFacts, shownFileSize, shownSizeMode } from './file_sizes.js';
 import { countedFileBytes, fileMarksMarkup, sizeHeadingTooltip } from './file_sizes_shown.js';
@@ -109,9 +109,10 @@ export const { setUpSpaceViews } = (function () {
   }
 
   // Leaves the folder listing for a view of the same folder: a click on the
-  // folder in the tree or breadcrumb lists it again; the hash keeps it.
-  function enterView(folderId) {
-    if (treemapOpen) setTreemapOpen(false);
+  // folder in the tree or breadcrumb lists it again; the hash names the
+  // view (view, argument: as folderViewHash's).
+  function enterView(folderId, view, argument) {
+    if (treemapOpen) setTreemapOpen(false, true);
     const node = treeGetActiveNode();
     if (node) {
       pageState.previouslySelectedNode = node;
@@ -121,17 +122,12 @@ export const { setUpSpaceViews } = (function () {
     pageState.previousSearchFor = '';
     const box = $('#search_text');
     if (box) box.value = '';
-    writeHash(folderPathToHash(getDirNameAndPath(folderId)));
+    writeHash(folderViewHash(view, getDirNameAndPath(folderId), argument));
   }
 
   // A table of files with a Folder column, as search results have it.
   function showFileTable(items, shareText, whole, redraw) {
     pageState.currentView = items;
-    let largest = 0;
-    for (const item of items) {
-      const size = Number(item.size) || 0;
-      if (size > largest) largest = size;
-    }
     const bytes = countedFileBytes(items);
     function renderRow(k) {
       const item = items[k];
@@ -141,7 +137,7 @@ export const { setUpSpaceViews } = (function () {
           fileMarksMarkup(item.folderId, item.position, entryLengthText(item.folderId, item.position)) + '</td>' +
           '<td title="' + escapeHtml(decodeHtmlText(location)) + '"><span class="file_folder">' +
           folderLinkMarkup(item.folderId, ' ' + location) + '</span></td>' +
-          sizeAndDateCells(item.size, item.date, sizeBar(item.size, largest, whole, shareText)) + '</tr>\n';
+          sizeAndDateCells(item.size, item.date, shareCell(item.size, whole, shareText)) + '</tr>\n';
     }
     showListTable({
       className: 'tablesorter',
@@ -151,13 +147,13 @@ export const { setUpSpaceViews } = (function () {
       columns: [
         { heading: pageTexts.headings.name, text: function (k) { return nameSortText(items[k].name, false); } },
         { heading: pageTexts.headings.folder, text: function (k) { return ' ' + decodeHtmlText(folderLocation(items[k].folderId)); } },
-      ].concat(sizeAndDateColumns(items)),
+      ].concat(sizeAndDateColumns(items, [shareColumn(function (k) { return items[k].size; }, whole)])),
     });
     $('#list_footer_info_label').textContent = countsLine(0, 0, items.length, bytes);
   }
 
   function showLargestFiles(folderId) {
-    enterView(folderId);
+    enterView(folderId, 'largest', null);
     const items = measurePageStep('lumenfold:largest-files', function () {
       const selection = createLargestSelection(largestCount);
       forEachSubtreeFile(folderId, function (id, entry, size) {
@@ -171,7 +167,7 @@ export const { setUpSpaceViews } = (function () {
 
   // The files of one type in a subtree, largest first.
   function showFilesOfType(folderId, extension) {
-    enterView(folderId);
+    enterView(folderId, 'types', extension);
     const selection = createLargestSelection(Infinity);
     forEachSubtreeFile(folderId, function (id, i, size, entry, nameEnd) {
       if (entryExtension(entry, nameEnd) === extension) selection.offer(size, [id, i]);
@@ -193,7 +189,7 @@ export const { setUpSpaceViews } = (function () {
   }
 
   function showFileTypes(folderId) {
-    enterView(folderId);
+    enterView(folderId, 'types', null);
     const rows = measurePageStep('lumenfold:file-types', function () { return typeSummaryRows(folderId); });
     // The export asks for the other mode's totals only when it writes them.
     let otherMode = null;
@@ -208,12 +204,8 @@ export const { setUpSpaceViews } = (function () {
       };
     };
     const whole = getDirTreeSize(folderId);
-    let largestType = 0;
     let files = 0;
-    for (const row of rows) {
-      largestType = Math.max(largestType, row.bytes);
-      files += row.count;
-    }
+    for (const row of rows) files += row.count;
     const largestFiles = rows.map(function (row) { return row.largest ? fileItem(row.largest[0], row.largest[1]) : null; });
     // Exported as one item per type: its name, the folder, its total bytes.
     const items = rows.map(function (row) {
@@ -224,12 +216,12 @@ export const { setUpSpaceViews } = (function () {
     function renderRow(k) {
       const row = rows[k];
       const biggest = largestFiles[k];
-      const bar = sizeBar(row.bytes, largestType, whole, pageTexts.listing.shareOfFolder);
-      return '<tr><td><a href="#" class="space_type_link" data-extension="' + escapeHtml(row.extension) + '">' +
+      return '<tr><td><span class="type_swatch" style="background-color:' + fileKindOf(row.extension).colour +
+          '" aria-hidden="true"></span><a href="#" class="space_type_link" data-extension="' + escapeHtml(row.extension) + '">' +
           escapeHtml(row.extension) + '</a></td>' +
           '<td class="count" data-sort="' + row.count + '">' + row.count + '</td>' +
-          '<td class="size" data-sort="' + row.bytes + '" style="--size-bar:' + (100 * bar.width).toFixed(1) + '%" title="' +
-          escapeHtml(bar.title) + '">' + bytesToSize(row.bytes) + '</td>' +
+          '<td class="size" data-sort="' + row.bytes + '">' + bytesToSize(row.bytes) + '</td>' +
+          shareCell(row.bytes, whole, pageTexts.listing.shareOfFolder) +
           '<td title="' + (biggest ? escapeHtml(decodeHtmlText(biggest.name)) : '') + '"><span class="file">' +
           (biggest ? buildFileLinkMarkup(biggest.name, getDirNameAndPath(biggest.folderId)) : '') + '</span></td></tr>\n';
     }
@@ -246,6 +238,7 @@ export const { setUpSpaceViews } = (function () {
         { heading: pageTexts.headings.size, tooltip: sizeHeadingTooltip(), widthClass: 'col_size', sorter: 'datasort',
           sortValue: function (k) { return rows[k].bytes; },
           text: function (k) { return bytesToSize(rows[k].bytes); } },
+        shareColumn(function (k) { return rows[k].bytes; }, whole),
         { heading: pageTexts.headings.largestFile, text: function (k) { return largestFiles[k] ? decodeHtmlText(largestFiles[k].name) : ''; } },
       ],
     });
@@ -257,7 +250,24 @@ export const { setUpSpaceViews } = (function () {
     return pageState.currentDirId >= 0 ? pageState.currentDirId : 0;
   }
 
+  // A view brought back by Back or Forward, or opened from the address: its
+  // folder is listed first, so that the tree and the views' next folder follow.
+  function inFolderOf(path, show) {
+    const id = folderIdOfPath(path);
+    if (pageState.currentDirId !== id) expandToFolder(id);
+    show(id);
+  }
+
   function setUpSpaceViews() {
+    registerFolderView('largest', { show: function (path) { inFolderOf(path, showLargestFiles); } });
+    registerFolderView('types', {
+      show: function (path, extension) {
+        inFolderOf(path, function (id) {
+          if (extension === null) showFileTypes(id);
+          else showFilesOfType(id, extension);
+        });
+      },
+    });
     on($('#view_largest'), 'click', function () { showLargestFiles(viewFolder()); });
     on($('#view_types'), 'click', function () { showFileTypes(viewFolder()); });
     delegate($('#list_files'), 'click', 'a.space_type_link', function (event, link) {

@@ -103,6 +103,9 @@ export function setUpSplitPages() {
     const subtree = subtrees.get(id);
     if (!subtree) return 0;
     return mode === 'disk' ? subtree.onDisk : subtree.bytes;
+  }, function (id) {
+    const subtree = subtrees.get(id);
+    return subtree ? subtree.files : 0;
   });
   markSubtreeLinks();
   // Folder links are followed here first, wherever they stand.

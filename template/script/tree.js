@@ -18,7 +18,9 @@
 //   tree.focus(quietly)       focuses the entry that holds the tree's one Tab stop
 //                             (quietly: without a focus ring until a key, as after a tap)
 //   tree.firstRow(), tree.lastRow()   the top and bottom entries shown
-//   node.addChild({ title, key, isFolder, isLazy, tooltip }) -> the new node
+//   node.addChild({ title, key, isFolder, isLazy, tooltip, aside }) -> the new node
+//                             (aside: a short text at the row's right end, shown
+//                             only where the row has room for it)
 //   node.activate()           expands the ancestors, makes it the one active node, calls
 //                             onActivate; does nothing when it is active already
 //   node.deactivate(), node.isExpanded(), node.expand(flag, animate),
@@ -82,6 +84,7 @@ export function createTree(container, options) {
     this.key = data.key === undefined ? '' : String(data.key);
     this.title = data.title === undefined ? '' : String(data.title);
     this.tooltip = data.tooltip === undefined ? '' : String(data.tooltip);
+    this.aside = data.aside === undefined ? '' : String(data.aside);
     this.isFolder = !!data.isFolder;
     this.level = parent ? parent.level + 1 : 0;
     this.expanded = this.level === 0 || this.level < settings.minExpandLevel;
@@ -171,7 +174,11 @@ export function createTree(container, options) {
     if (this.level >= settings.minExpandLevel) {
       glyph = this.hasChildren() ? '<span class="dynatree-expander"></span>' : '<span class="dynatree-connector"></span>';
     }
-    return '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
+    // The aside comes first in the markup and last on screen, so that the
+    // entry's own span stays the row's last element, and is drawn by the
+    // style sheet from an attribute, so that it is no part of the row's text.
+    return (this.aside ? '<span class="dynatree-aside" aria-hidden="true" data-text="' + escapeHtml(this.aside) + '"></span>' : '') +
+        '<span class="' + this.spanClass() + '">' + glyph + '<span class="dynatree-icon"></span>' +
         '<a class="dynatree-title" title="' + escapeHtml(this.tooltip) + '">' + this.title + '</a></span>';
   };
 

@@ -3,11 +3,12 @@
 // itself holds (largest first, each with its size and share). The arrow
 // keys walk that list while the list pane has the focus; the shape of the
 // entry in focus is ringed in the picture (the ring leaves the picture with
-// the focus, so a saved picture has none), and Enter does what a click on it
-// does.
+// the focus, so a saved picture has none) and told in the details line, and
+// Enter does what a click on it does (a folder zooms in, a file is selected).
 //
 // Interface: describeTreemap(holder), after each drawing of the picture;
-// setUpTreemapKeys(), once by the treemap's set-up.
+// setUpTreemapKeys(showDetails), once by the treemap's set-up, with what
+// tells a shape in the details line (null: what it tells without one).
 
 import { $, $all, escapeHtml, on } from './dom.js';
 import { pageTexts } from './page_texts.js';
@@ -55,12 +56,16 @@ function treemapEntryIndex(el) {
   return Number(el.getAttribute('data-shape'));
 }
 
+let showShapeDetails = function () {};
+
 function focusTreemapEntry(holder, index) {
   const buttons = $all('.treemap_items button', holder);
   if (buttons.length === 0) return;
   const at = Math.max(0, Math.min(buttons.length - 1, index));
-  ringTreemapShape(holder, treemapTopShapes(holder)[at] || null);
+  const shape = treemapTopShapes(holder)[at] || null;
+  ringTreemapShape(holder, shape);
   buttons[at].focus();
+  showShapeDetails(shape);
 }
 
 // The ring is drawn over the picture, on top of the shape's own children:
@@ -81,7 +86,8 @@ function ringTreemapShape(holder, shape) {
   }
 }
 
-export function setUpTreemapKeys() {
+export function setUpTreemapKeys(showDetails) {
+  showShapeDetails = showDetails;
   const list = $('#list_files');
   const moves = {
     ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1,
@@ -121,5 +127,6 @@ export function setUpTreemapKeys() {
     if (treemapEntryIndex(event.relatedTarget) >= 0) return;
     const holder = $('#treemap', list);
     if (holder) ringTreemapShape(holder, null);
+    if (holder) showShapeDetails(null);
   });
 }

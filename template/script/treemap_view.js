@@ -2,6 +2,12 @@
 // folder and file sized by its bytes, in the listing's pane. It stands in
 // for the listing's table while it is open, and is drawn again whenever the
 // list pane shows another folder, changes size or changes colour scheme.
+// It follows the lists both ways: a click anywhere in a subfolder's area
+// zooms into that subfolder (the tree and breadcrumb follow, and zoom out
+// again), a click on a file of the folder selects its row in the listing;
+// a details line under the picture tells the shape pointed at, else the
+// file selected, else the folder (treemap_details.js). A double click opens
+// a file's link.
 // Defines setUpTreemap(), called once by the start-up code.
 
 import { pageState } from './config.js';
@@ -10,12 +16,16 @@ import { downloadToFile } from './export.js';
 import { fileExtension, fileKindOf, folderColours, smallItemsColours } from './file_types.js';
 import { bytesToSize } from './format.js';
 import { buildFileLinkMarkup } from './links.js';
-import { displaySeparator, folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getSubdirs, toDisplayPath } from './model.js';
-import { expandToFolder } from './navigation.js';
+import { folderRecord, getDirName, getDirNameAndPath, getDirTreeSize, getPathToDir, getSubdirs } from './model.js';
+import { expandToFolder, folderIdOfPath } from './navigation.js';
 import { pageTexts } from './page_texts.js';
 import { decodeHtmlText, splitRecordEntry } from './text.js';
 import { layoutTreemapTree } from './treemap_layout.js';
+import {
+  chooseTreemapFile, lightUpType, markChosenShape, noteFolderDrawn, showTreemapDetails, treemapDisplayPath, treemapFolderDrawn, treemapShare,
+} from './treemap_details.js';
 import { describeTreemap, setUpTreemapKeys } from './treemap_text.js';
+import { folderHash, registerFolderView, setFolderHashView, writeHash } from './view_history.js';
 import { visibleNameText } from './visible_names.js';
 import { childRecountedBytes, fileSizeIn, recountedPositions, shownSizeMode } from './file_sizes.js';
 
@@ -42,13 +52,6 @@ function treemapFolderShown() {
 
 function treemapDarkScheme() {
   return document.documentElement.classList.contains('theme-dark');
-}
-
-// A folder's or file's path the way the listing and the export show it.
-function treemapDisplayPath(folderId, name) {
-  const folder = decodeHtmlText(toDisplayPath(getDirNameAndPath(folderId)));
-  if (name === undefined) return folder;
-  return folder + (folder.endsWith(displaySeparator) ? '' : displaySeparator) + decodeHtmlText(name);
 }
 
 // The children of a folder for the layout: subfolders by their subtree
@@ -104,10 +107,6 @@ function treemapLabel(text, x, y, room, fill) {
       escapeHtml(shown) + '</text>';
 }
 
-function treemapShare(size, total) {
-  return total > 0 ? (100 * size / total).toFixed(1) + '%' : '0%';
-}
-
 function treemapRect(cell, fill, stroke, attributes, tooltip) {
   return '<rect x="' + cell.x.toFixed(2) + '" y="' + cell.y.toFixed(2) + '" width="' + Math.max(0, cell.w).toFixed(2) +
       '" height="' + Math.max(0, cell.h).toFixed(2) + '" fill="' + fill + '" stroke="' + stroke + '"' +
@@ -132,15 +131,16 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       smallShown = true;
       const fill = smallItemsColours[scheme];
       const text = pageTexts.treemap.smallItems(cell.count);
-      parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-folder="' + cell.parent + '"',
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_small" data-kind="small" data-type="small" data-folder="' +
+        cell.parent + '" data-size="' + cell.size + '" data-count="' + cell.count + '"',
         pageTexts.treemap.shapeTooltip(text, bytesToSize(cell.size), treemapShare(cell.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(text, cell.x, cell.y, cell.w, fill));
     } else if (child.node !== null) {
       const name = getDirName(child.node);
       const size = getDirTreeSize(child.node);
       const fill = folderColours[scheme];
-      parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-folder="' + child.node +
-        '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
+      parts.push(treemapRect(cell, fill, frame, ' class="treemap_folder" data-kind="folder" data-type="folder" data-folder="' +
+        child.node + '" data-size="' + size + '" data-path="' + escapeHtml(treemapDisplayPath(child.node)) + '"',
         pageTexts.treemap.shapeTooltip(decodeHtmlText(name), bytesToSize(size), treemapShare(size, total))));
       if (cell.header || (cell.h >= 14 && cell.w >= treemapSettings.minNested)) {
         parts.push(treemapLabel(visibleNameText(decodeHtmlText(name)), cell.x, cell.y, cell.w, fill));
@@ -150,9 +150,10 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       const plain = decodeHtmlText(name);
       const kind = fileKindOf(fileExtension(plain));
       kindBytes.set(kind, (kindBytes.get(kind) || 0) + child.size);
-      const fill = kind[scheme];
-      parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-folder="' + child.holder +
-        '" data-entry="' + child.entry + '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
+      const fill = kind.colour;
+      parts.push(treemapRect(cell, fill, background, ' class="treemap_file" data-kind="file" data-type="' + kind.id +
+        '" data-folder="' + child.holder + '" data-entry="' + child.entry + '" data-size="' + child.size +
+        '" data-path="' + escapeHtml(treemapDisplayPath(child.holder, name)) + '"',
         pageTexts.treemap.shapeTooltip(plain, bytesToSize(child.size), treemapShare(child.size, total))));
       if (cell.h >= 14) parts.push(treemapLabel(visibleNameText(plain), cell.x, cell.y, cell.w, fill));
     }
@@ -162,9 +163,9 @@ function treemapShapes(folderId, width, mapHeight, scheme) {
       '" text-anchor="middle" fill="' + ink + '">' + escapeHtml(pageTexts.treemap.empty) + '</text>');
   }
   const legend = [...kindBytes.entries()].sort(function (a, b) { return b[1] - a[1]; })
-    .map(function (pair) { return { label: pair[0].label, fill: pair[0][scheme] }; });
-  legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme] });
-  if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme] });
+    .map(function (pair) { return { label: pair[0].label, fill: pair[0].colour, type: pair[0].id }; });
+  legend.push({ label: pageTexts.treemap.foldersLegend, fill: folderColours[scheme], type: 'folder' });
+  if (smallShown) legend.push({ label: pageTexts.treemap.smallItemsLegend, fill: smallItemsColours[scheme], type: 'small' });
   return { parts: parts, legend: legend };
 }
 
@@ -210,9 +211,12 @@ function treemapMarkup(folderId, width, height, saveRoom) {
   lines.forEach(function (line, n) {
     const y = mapHeight + n * lineHeight + 6;
     for (const placed of line) {
-      parts.push('<rect x="' + placed.x + '" y="' + y + '" width="10" height="10" fill="' + placed.entry.fill +
-        '" stroke="' + ink + '"/>' + '<text x="' + (placed.x + 14) + '" y="' + (y + 9) + '" fill="' + ink + '">' +
-        escapeHtml(placed.entry.label) + '</text>');
+      // Pointing at an entry lights its shapes up; the clear rect takes the pointer over the label.
+      const room = 16 + placed.entry.label.length * treemapSettings.charWidth;
+      parts.push('<g class="treemap_legend_entry" data-type="' + placed.entry.type + '"><rect x="' + placed.x + '" y="' + (y - 3) +
+        '" width="' + room.toFixed(1) + '" height="16" fill="transparent"/><rect x="' + placed.x + '" y="' + y +
+        '" width="10" height="10" fill="' + placed.entry.fill + '" stroke="' + ink + '"/>' + '<text x="' + (placed.x + 14) +
+        '" y="' + (y + 9) + '" fill="' + ink + '">' + escapeHtml(placed.entry.label) + '</text></g>');
     }
   });
   parts.push('</g>');
@@ -240,13 +244,15 @@ function drawTreemap() {
     holder.id = 'treemap';
     holder.className = 'treemap';
     holder.innerHTML = '<div class="treemap_area"></div><div class="treemap_save">' + escapeHtml(pageTexts.treemap.savePicture) +
-        '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>';
+        '<button type="button" id="treemap_save_svg">SVG</button><button type="button" id="treemap_save_png">PNG</button></div>' +
+        '<div class="treemap_details" role="status"></div>';
     list.appendChild(holder);
   }
+  noteFolderDrawn(folderId);
   const area = $('.treemap_area', holder);
   list.scrollTop = 0;
   const width = Math.max(0, Math.floor(list.clientWidth));
-  const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop));
+  const height = Math.max(0, Math.floor(list.clientHeight - holder.offsetTop - $('.treemap_details', holder).offsetHeight));
   // The buttons' width depends on the fonts of the browser.
   const saveRoom = $('.treemap_save', holder).offsetWidth + 12;
   const key = folderId + ' ' + width + ' ' + height + ' ' + saveRoom + ' ' + treemapDarkScheme() + ' ' + shownSizeMode();
@@ -254,49 +260,67 @@ function drawTreemap() {
   treemapDrawnFor = key;
   measurePageStep('lumenfold:treemap', function () { area.innerHTML = treemapMarkup(folderId, width, height, saveRoom); });
   describeTreemap(holder);
+  markChosenShape(holder);
+  showTreemapDetails(null);
 }
 
 // ---- Acting on the picture ----
 
-export function setTreemapOpen(open) {
+// open: shown or not; quiet: the caller writes the hash (another view
+// takes the pane, or the browser's own entry is being shown).
+export function setTreemapOpen(open, quiet) {
   treemapOpen = open;
   treemapDrawnFor = '';
+  setFolderHashView(open ? 'treemap' : '');
   const button = $('#view_treemap');
   button.setAttribute('aria-pressed', open ? 'true' : 'false');
   $('#list_container').classList.toggle('treemap_open', open);
   drawTreemap();
+  if (!quiet && pageState.selectedFolderId !== '-1') writeHash(folderHash(pageState.currentDir));
 }
 
-// The file's row in the listing, highlighted and scrolled into view.
-function selectListedFile(name) {
+// The file's row in the listing, highlighted (and scrolled to, for when
+// the listing is shown again).
+function selectListedFile(folderId, entry) {
   const view = pageState.currentView;
   for (let i = 0; i < view.length; i++) {
-    if (view[i].type === 'file' && view[i].name === name) {
+    if (view[i].type === 'file' && view[i].folderId === folderId && view[i].position === entry - 1) {
       if (pageState.listTable) pageState.listTable.markRow(i, 'treemap_selected');
       return;
     }
   }
 }
 
+// The subfolder of the folder drawn whose area holds the given folder.
+function zoomTarget(folderId) {
+  const way = getPathToDir(folderId).map(Number);
+  const at = way.indexOf(treemapFolderDrawn());
+  return at >= 0 && at < way.length - 1 ? way[at + 1] : folderId;
+}
+
 function treemapClicked(event, shape) {
   event.preventDefault();
   const kind = shape.getAttribute('data-kind');
   const folderId = Number(shape.getAttribute('data-folder'));
-  if (kind === 'folder' || (kind === 'small' && folderId !== treemapFolderShown())) {
-    expandToFolder(folderId);
+  if (kind === 'folder' || folderId !== treemapFolderDrawn()) {
+    expandToFolder(zoomTarget(folderId));
     return;
   }
   if (kind !== 'file') return;
+  const entry = Number(shape.getAttribute('data-entry'));
+  chooseTreemapFile(folderId, entry);
+  selectListedFile(folderId, entry);
+}
+
+// A double click on a file of the folder follows its link, where files have links.
+function treemapDoubleClicked(event, shape) {
+  const folderId = Number(shape.getAttribute('data-folder'));
+  if (shape.getAttribute('data-kind') !== 'file' || folderId !== treemapFolderDrawn()) return;
   const [name] = splitRecordEntry(String(folderRecord(folderId)[Number(shape.getAttribute('data-entry'))]));
   const link = document.createElement('span');
   link.innerHTML = buildFileLinkMarkup(name, getDirNameAndPath(folderId));
   const anchor = $('a', link);
-  if (anchor) {
-    anchor.click();
-    return;
-  }
-  setTreemapOpen(false);
-  selectListedFile(name);
+  if (anchor) anchor.click();
 }
 
 // ---- Saving the picture ----
@@ -338,7 +362,25 @@ export function setUpTreemap() {
   delegate(list, 'click', '#treemap_save_svg', saveTreemapSvg);
   delegate(list, 'click', '#treemap_save_png', saveTreemapPng);
   delegate(list, 'click', '#treemap rect[data-kind]', treemapClicked);
-  setUpTreemapKeys();
+  delegate(list, 'dblclick', '#treemap rect[data-kind]', treemapDoubleClicked);
+  delegate(list, 'mouseover', '#treemap rect[data-kind]', function (event, shape) { showTreemapDetails(shape); });
+  delegate(list, 'mouseover', '#treemap .treemap_legend_entry', function (event, entry) { lightUpType(entry.getAttribute('data-type')); });
+  on(list, 'mouseout', function (event) {
+    const target = event.target instanceof Element ? event.target : null;
+    const to = event.relatedTarget instanceof Element ? event.relatedTarget : null;
+    if (target && target.closest('#treemap rect[data-kind]') && !(to && to.closest('#treemap rect[data-kind]'))) showTreemapDetails(null);
+    if (target && target.closest('#treemap .treemap_legend_entry') && !(to && to.closest('#treemap .treemap_legend_entry'))) lightUpType(null);
+  });
+  setUpTreemapKeys(showTreemapDetails);
+  // Back and Forward (or the address) to a folder's picture.
+  registerFolderView('treemap', {
+    show: function (path) {
+      setFolderHashView('treemap');
+      expandToFolder(folderIdOfPath(path));
+      setTreemapOpen(true);
+    },
+    leave: function () { if (treemapOpen) setTreemapOpen(false, true); },
+  });
   // Every view replaces the list pane's content; the picture follows.
   new MutationObserver(function () {
     if (treemapOpen && !$('#treemap', list)) drawTreemap();

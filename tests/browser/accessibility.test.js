@@ -166,7 +166,7 @@ test('Tab reaches every control once, in the order they stand, and the rows not 
   const sizeMode = (await p.locator('#size_mode').count()) > 0 ? ['#size_mode'] : [];
   const expected = ['#language_switch', '#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', 'program link',
     'tree', 'splitter', '#view_largest', '#view_types', '#view_treemap', ...sizeMode, 'breadcrumb share', '#list_files',
-    'heading Name', 'heading Size', 'heading Modified', '#list_footer_open_export'];
+    'heading Name', 'heading Size', 'heading Share', 'heading Files', 'heading Modified', '#list_footer_open_export'];
   assert.deepEqual(await tabWalk(p, expected.length), expected);
   // Shift+Tab walks back the same way.
   const back = await tabWalk(p, expected.length - 1, 'Shift+Tab');

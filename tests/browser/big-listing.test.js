@@ -27,8 +27,8 @@ test('a folder of 100,000 files: listed, scrolled through, sorted by each column
     [0, false, sortedOrder(fileCount, [{ key: (i) => nameKey(files[i].name), descending: false }])],
     [1, false, sortedOrder(fileCount, [{ key: (i) => files[i].size, descending: true }])],
     [1, false, sortedOrder(fileCount, [{ key: (i) => files[i].size, descending: false }])],
-    [2, false, sortedOrder(fileCount, [{ key: (i) => files[i].modified, descending: true }])],
-    [2, false, sortedOrder(fileCount, [{ key: (i) => files[i].modified, descending: false }])],
+    [4, false, sortedOrder(fileCount, [{ key: (i) => files[i].modified, descending: true }])],
+    [4, false, sortedOrder(fileCount, [{ key: (i) => files[i].modified, descending: false }])],
   ];
   for (const [column, shift, order] of cases) {
     await clickHeading(p, column, shift);
@@ -36,11 +36,11 @@ test('a folder of 100,000 files: listed, scrolled through, sorted by each column
   }
   // Size (its third click: descending again), then Modified as the second key.
   await clickHeading(p, 1, false);
-  await clickHeading(p, 2, true);
+  await clickHeading(p, 4, true);
   const twoKeys = sortedOrder(fileCount, [{ key: (i) => files[i].size, descending: true },
     { key: (i) => files[i].modified, descending: true }]);
   assert.deepEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.className)),
-      ['header', 'header headerSortUp', 'header headerSortUp']);
+      ['header', 'header headerSortUp', 'header', 'header', 'header headerSortUp']);
   assert.deepEqual(await ends(p), namesIn(twoKeys), 'two keys');
 
   // The export: the box shows the beginning, Save writes every row in the folder's order.

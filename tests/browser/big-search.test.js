@@ -31,13 +31,13 @@ test('100,000 search results: scrolled through sorted by two keys, each column s
   const buildOrder = Array.from({ length: fileCount }, (_, i) => i);
   // [column, expected order]; every row has the same folder, so that sort keeps the build order.
   const cases = [[0, byName(true)], [0, byName(false)], [1, buildOrder], [1, buildOrder],
-    [2, bySize(true)], [2, bySize(false)], [3, byTime(true)], [3, byTime(false)]];
+    [2, bySize(true)], [2, bySize(false)], [4, byTime(true)], [4, byTime(false)]];
   for (const [column, order] of cases) {
     await clickHeading(p, column, false);
     assert.deepEqual(await ends(p), namesIn(order), `column ${column}`);
   }
   // Modified's third click (descending), then Name's third click (descending) as the second key.
-  await clickHeading(p, 3, false);
+  await clickHeading(p, 4, false);
   await clickHeading(p, 0, true);
   const twoKeys = sortedOrder(fileCount, [{ key: (i) => files[i].modified, descending: true },
     { key: (i) => nameKey(files[i].name), descending: true }]);

@@ -40,7 +40,7 @@ test('far times in the listing: ISO text or a dash, the seconds in the tooltip, 
     assert.deepEqual(cell.slice(1), [shown ?? today, tooltip ?? today], name);
   }
   // The first click sorts descending.
-  await clickHeading(p, 2, false);
+  await clickHeading(p, 4, false);
   assert.deepEqual((await listingRows(p)).map((r) => r.name), ['future.txt', 'today.txt', 'bc.txt', 'past.txt']);
   assert.deepEqual(p.pageErrors, []);
   await p.context().close();

@@ -78,11 +78,12 @@ async function chooseSizeMode(p, mode) {
 // the marks' tooltips.
 async function sizeRows(p) {
   return p.$$eval('#files tbody tr', (rows) => rows.map((row) => {
-    const size = row.cells[row.cells.length - 2];
+    const size = row.querySelector('td.size');
     return {
       name: row.cells[0].querySelector('span.file, span.file_folder').textContent.trim(),
       text: size.textContent,
       bytes: Number(size.getAttribute('data-sort')),
+      share: row.querySelector('td.share').textContent,
       marks: Array.from(row.cells[0].querySelectorAll('.size_mark'), (m) => `${m.classList[1]}: ${m.title}`),
     };
   }));
@@ -132,6 +133,13 @@ test('folder sizes count each shared file once, in both modes and both forms of 
       const tips = Object.fromEntries((await treeEntries(p)).map((e) => [e.title, e.tooltip.split('\n')[0]]));
       const rootRows = Object.fromEntries(root.map((r) => [r.name, r.text]));
       assert.deepEqual([tips.A, tips.B, tips.D], [rootRows.A, rootRows.B, rootRows.D], what);
+      // The figures at the tree's right and the shares of the root follow the mode as well.
+      const asides = Object.fromEntries(await p.$$eval('#treeview li[role="treeitem"]', (rows) => rows.map((r) =>
+        [r.querySelector('a.dynatree-title').textContent, r.querySelector('.dynatree-aside').getAttribute('data-text')])));
+      assert.deepEqual([asides.A, asides.B, asides.D], [rootRows.A, rootRows.B, rootRows.D], what);
+      const whole = expectedSize(tree, mode);
+      const percent = (n) => (n === 0 ? '0%' : n / whole < 0.001 ? '<0.1%' : `${(100 * n / whole).toFixed(1)}%`);
+      assert.deepEqual(root.map((r) => r.share), root.map((r) => percent(r.bytes)), what);
       await p.context().close();
     }
   }

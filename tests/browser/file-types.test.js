@@ -23,8 +23,7 @@ test('every extension has one kind; unknown ones and no extension are Other', ()
   assert.equal(fileKindOf('nosuchtype').id, 'other');
   const seen = new Map();
   for (const kind of fileKinds) {
-    assert.match(kind.light, /^#[0-9a-f]{6}$/);
-    assert.match(kind.dark, /^#[0-9a-f]{6}$/);
+    assert.match(kind.colour, /^#[0-9a-f]{6}$/);
     for (const extension of kind.extensions.split(' ').filter(Boolean)) {
       assert.ok(!seen.has(extension), `${extension} is in ${seen.get(extension)} and ${kind.id}`);
       seen.set(extension, kind.id);

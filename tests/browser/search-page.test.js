@@ -89,7 +89,7 @@ test('matching: substrings, wildcards, literal pattern characters, case, and nam
     if (counts) assert.equal(view.counts, counts, query);
   }
   assert.deepEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.textContent)),
-      ['Name', 'Folder', 'Size', 'Modified']);
+      ['Name', 'Folder', 'Size', 'Share', 'Modified']);
   assert.deepEqual(p.pageErrors, []);
 });
 

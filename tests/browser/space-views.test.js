@@ -1,6 +1,6 @@
 'use strict';
-// Where the space goes, on a page of known sizes, dates and extensions: size
-// bars of listings and search results, the largest files of a subtree, the
+// Where the space goes, on a page of known sizes, dates and extensions: the
+// share and file-count columns of listings and search results, the largest files of a subtree, the
 // totals per file type, the search filters, and each view's export, counts
 // line and location hash.
 const test = require('node:test');
@@ -44,14 +44,17 @@ async function open(hash) {
   return p;
 }
 
-// Rows of the list table as cell texts, and the bar and tooltip of each Size cell.
+// Rows of the list table as cell texts, the bar's length and tooltip of
+// each Share cell, and the Files cell.
 async function table(p) {
   return p.$$eval('#files tbody tr', (rows) => rows.map((row) => {
-    const size = row.querySelector('td.size');
+    const share = row.querySelector('td.share');
+    const count = row.querySelector('td.count');
     return {
       cells: Array.from(row.cells, (c) => c.textContent.trim()),
-      bar: size ? size.style.getPropertyValue('--size-bar') : null,
-      share: size ? size.title : null,
+      bar: share ? parseFloat(share.style.getPropertyValue('--share')) : null,
+      share: share ? share.title : null,
+      count: count ? count.textContent : null,
     };
   }));
 }
@@ -76,18 +79,36 @@ async function exportJson(p) {
   return JSON.parse(text);
 }
 
-test('a folder listing draws bars against its largest item and gives shares of the folder', async () => {
+test('a folder listing gives each row its share of the folder with a bar as long, and each folder its files', async () => {
+  const percent = (size, whole) => `${(100 * size / whole).toFixed(1)}%`;
+  const bar = (size, whole) => Number((100 * size / whole).toFixed(1));
+  const headings = (p) => p.$$eval('#files thead th', (ths) => ths.map((th) => th.textContent));
   const p = await open();
-  const rows = await table(p);
-  const byName = Object.fromEntries(rows.map((r) => [r.cells[0], r]));
-  assert.equal(byName['over.bin'].bar, '100.0%');
-  assert.equal(byName['exact.bin'].bar, '100.0%');
-  assert.equal(byName['a.JPG'].bar, `${(100 * 1000 / (100 * MB + 1)).toFixed(1)}%`);
-  assert.equal(byName['over.bin'].share, `${(100 * (100 * MB + 1) / total).toFixed(1)}% of this folder`);
-  assert.equal(byName['README'].share, '<0.1% of this folder');
-  assert.equal(byName['lost.jpg'].share, '0% of this folder');
-  // The text and the sort value of the cell are as without bars.
-  assert.equal(byName['over.bin'].cells[1], '100.0 MB');
+  assert.deepEqual(await headings(p), ['Name', 'Size', 'Share', 'Files', 'Modified']);
+  const byName = Object.fromEntries((await table(p)).map((r) => [r.cells[0], r]));
+  const sub = 1000 + 3000 + 10;
+  const expected = {
+    // name: [size text, share text, bar (percent), files]
+    'Sub': ['4 KB', '<0.1%', 0, '4'],
+    'over.bin': ['100.0 MB', percent(100 * MB + 1, total), bar(100 * MB + 1, total), ''],
+    'exact.bin': ['100.0 MB', '50.0%', 50, ''],
+    'README': ['50 bytes', '<0.1%', 0, ''],
+    'lost.jpg': ['bytes', '0%', 0, ''],
+  };
+  for (const [name, [size, share, bar, files]] of Object.entries(expected)) {
+    assert.deepEqual([byName[name].cells[1], byName[name].cells[2], byName[name].bar, byName[name].count], [size, share, bar, files], name);
+    assert.equal(byName[name].share, `${share} of this folder`, name);
+  }
+  // One level down the shares are of that folder, and Deep counts its one file.
+  await p.click('#files a.folder_link >> text=Sub');
+  await p.waitForFunction(() => location.hash === '#/data/Sub');
+  const sub2 = Object.fromEntries((await table(p)).map((r) => [r.cells[0], r]));
+  assert.deepEqual([sub2['Deep'].cells[2], sub2['Deep'].count, sub2['c.tar.gz'].cells[2]], [percent(10, sub), '1', percent(3000, sub)]);
+  // Share sorts as Size does; Files puts the folders first, most files first.
+  await p.click('#files thead th >> text=Share');
+  assert.deepEqual((await table(p)).map((r) => r.cells[0]), ['c.tar.gz', 'b.jpg', 'Deep', 'zero.txt']);
+  await p.click('#files thead th >> text=Files');
+  assert.equal((await table(p))[0].cells[0], 'Deep');
   assert.deepEqual(p.pageErrors, []);
 });
 
@@ -100,7 +121,7 @@ test('largest files lists the subtree largest first, ties in walk order, unreada
   assert.equal(view.rows[2], 'c.tar.gz |  data/Sub');
   assert.match(view.header, /Largest files$/);
   assert.equal(view.counts.split(', ')[1].split(' ')[0], '9');
-  assert.equal(view.hash, '#/data');
+  assert.equal(view.hash, '#largest:/data');
   const text = await exportText(p);
   assert.equal(text.split('\n').filter((l) => l !== '').length, 9);
   assert.deepEqual(p.pageErrors, []);
@@ -111,11 +132,11 @@ test('file types give counts, totals and the largest file; a row lists its files
   await p.click('#view_types');
   const rows = (await table(p)).map((r) => r.cells);
   assert.deepEqual(rows, [
-    ['bin', '2', '200.0 MB', 'over.bin'],
-    ['gz', '1', '3 KB', 'c.tar.gz'],
-    ['jpg', '3', '2 KB', 'a.JPG'],
-    ['(none)', '2', '60 bytes', 'README'],
-    ['txt', '1', '0 bytes', 'zero.txt'],
+    ['bin', '2', '200.0 MB', `${(100 * (200 * MB + 1) / total).toFixed(1)}%`, 'over.bin'],
+    ['gz', '1', '3 KB', '<0.1%', 'c.tar.gz'],
+    ['jpg', '3', '2 KB', '<0.1%', 'a.JPG'],
+    ['(none)', '2', '60 bytes', '<0.1%', 'README'],
+    ['txt', '1', '0 bytes', '0%', 'zero.txt'],
   ]);
   assert.match((await shown(p)).counts, /^5 types, 9 files/);
   await p.click('#files a.space_type_link[data-extension="jpg"]');
@@ -149,26 +170,26 @@ test('filters in the search box keep each boundary on its side and combine with 
   assert.deepEqual(p.pageErrors, []);
 });
 
-test('search results draw bars against the largest result and give shares of the searched folders', async () => {
+test('search results give shares of the searched folders', async () => {
   const p = await open('/data/Sub');
   const sub = 1000 + 3000 + 10;
   const cases = [
-    // [query, { name: [bar, share] }]
-    ['.bin', { 'exact.bin': ['100.0%', '50.0%'], 'over.bin': ['100.0%', '50.0%'] }],
-    // Below the current folder: shares of its subtree; a folder by its subtree's size.
+    // [query, { name: share }]
+    ['.bin', { 'exact.bin': '50.0%', 'over.bin': '50.0%' }],
+    // Below the current folder: shares of its subtree.
     // A size filter finds files, not the folders above them.
     ['>>size<1MB', {
-      'b.jpg': [`${(100 * 1000 / 3000).toFixed(1)}%`, `${(100 * 1000 / sub).toFixed(1)}%`],
-      'c.tar.gz': ['100.0%', `${(100 * 3000 / sub).toFixed(1)}%`],
-      'zero.txt': ['0.0%', '0%'],
-      '.bashrc': [`${(100 * 10 / 3000).toFixed(1)}%`, `${(100 * 10 / sub).toFixed(1)}%`],
+      'b.jpg': `${(100 * 1000 / sub).toFixed(1)}%`,
+      'c.tar.gz': `${(100 * 3000 / sub).toFixed(1)}%`,
+      'zero.txt': '0%',
+      '.bashrc': `${(100 * 10 / sub).toFixed(1)}%`,
     }],
   ];
   for (const [query, expected] of cases) {
     await search(p, query);
     const rows = await table(p);
-    assert.deepEqual(Object.fromEntries(rows.map((r) => [r.cells[0], [r.bar, r.share]])),
-      Object.fromEntries(Object.entries(expected).map(([name, [bar, share]]) => [name.trim(), [bar, `${share} of the searched folders`]])),
+    assert.deepEqual(Object.fromEntries(rows.map((r) => [r.cells[0], [r.cells[3], r.share]])),
+      Object.fromEntries(Object.entries(expected).map(([name, share]) => [name, [share, `${share} of the searched folders`]])),
       query);
   }
   // The text of a Size cell is as without bars.

@@ -67,6 +67,10 @@ test('the top page holds the folders down to the split points, with the subtrees
   assert.deepStrictEqual(rows.map((r) => [r.name.trim(), r.size]).sort(), [
     [oddName, '3 KB'], ['bad\uFFFD', '6 bytes'], ['small', '0 bytes'], ['top.txt', '10 bytes'],
   ].sort());
+  // And its Files count is its subtree's, on this page or on its own.
+  assert.deepStrictEqual(Object.fromEntries(await p.$$eval('#files tbody tr', (trs) => trs.map((tr) =>
+    [tr.cells[0].textContent.trim(), tr.querySelector('td.count').textContent]))),
+  { [oddName]: '8', 'bad\uFFFD': '3', small: '1', 'top.txt': '' });
   // The header counts the whole snapshot; a note names what search leaves out.
   assert.match(await p.textContent('#app_header .app_header_stats'), /^13 \D+ 5 /);
   const note = await p.$eval('#split_pages', (n) => ({ text: n.textContent, title: n.title }));

@@ -121,10 +121,10 @@ test('clicks open folders and select files; the view stays open while navigating
   await p.click('#treeview a.dynatree-title >> text=share');
   await p.waitForSelector('#treemap svg');
 
-  // A file's rectangle closes the picture and selects the file's row.
+  // A file's rectangle selects the file's row, the picture staying open; closed, the listing shows it.
   await p.click(`#treemap rect[data-path=${JSON.stringify(`${root}/${hostile}`)}]`);
-  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'false');
-  assert.equal(await p.locator('#treemap').count(), 0);
+  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'true');
+  await p.click('#view_treemap');
   assert.deepEqual(await p.$$eval('#files tr.treemap_selected', (rows) => rows.map((r) => r.cells[0].textContent)), [hostile]);
 
   // Redrawn for a new size.
@@ -173,7 +173,7 @@ test('in a subfolder the parent entry stands above the picture and goes up, by m
   }
 });
 
-test('a file opens its link when file links are on', async () => {
+test('a double click on a file opens its link when file links are on', async () => {
   const p = await openPage(frame.browser, frame.page('linked.html', {
     name: '/srv/data', modified: 1589457600,
     files: [{ name: 'report.pdf', size: 4000, modified: 1589457000 }, { name: 'notes.txt', size: 1000, modified: 1589457000 }],
@@ -184,12 +184,12 @@ test('a file opens its link when file links are on', async () => {
     await p.evaluate(() => {
       HTMLAnchorElement.prototype.click = function () { window.followedLink = this.href; };
     });
-    await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+    await p.dblclick('#treemap rect[data-path="/srv/data/report.pdf"]');
     assert.strictEqual(await p.evaluate(() => window.followedLink), 'file:///srv/data/report.pdf');
     return;
   }
   const opened = p.waitForRequest((r) => r.url().endsWith('/srv/data/report.pdf'));
-  await p.click('#treemap rect[data-path="/srv/data/report.pdf"]');
+  await p.dblclick('#treemap rect[data-path="/srv/data/report.pdf"]');
   await opened;
 });
 
@@ -266,5 +266,103 @@ test('the picture saves as a valid SVG and PNG', async () => {
   assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   const width = png.readUInt32BE(16);
   assert.ok(width >= Number(await p.getAttribute('#treemap svg', 'width')));
+  assert.deepEqual(p.pageErrors, []);
+});
+
+// A page of known sizes and times: a file tile nested two folders down, and
+// files of two kinds.
+const tiedTree = {
+  name: '/m', modified: 1600000000,
+  files: [{ name: 'big.bin', size: 500000, modified: 1600000100 }],
+  folders: [
+    { name: 'Docs', modified: 1600000200, files: [
+      { name: 'a.pdf', size: 150000, modified: 1600000300 }, { name: 'b.txt', size: 100000, modified: 1600000400 }] },
+    { name: 'Pics', modified: 1600000500, files: [{ name: 'x.jpg', size: 100000, modified: 1600000600 }],
+      folders: [{ name: 'Deep', modified: 1600000700, files: [{ name: 'y.png', size: 50000, modified: 1600000800 }] }] },
+  ],
+};
+
+test('the treemap zooms into the folder clicked, selects and tells its files, by pointer and by keys', async () => {
+  const p = await openPage(frame.browser, frame.page('tied.html', tiedTree));
+  const dateOf = (seconds) => p.evaluate((s) => {
+    // The listing's own form of a time, read from a cell it drew.
+    const cell = [...document.querySelectorAll('#files td.date')].find((td) => td.getAttribute('data-sort') === String(s));
+    return cell ? cell.textContent : null;
+  }, seconds);
+  const bigDate = await dateOf(1600000100);
+  await openTreemap(p);
+  const details = () => p.textContent('#treemap .treemap_details');
+  const tile = (filePath) => `#treemap rect[data-path="${filePath}"]`;
+  assert.match(await details(), /^\/m — 879 KB \(100\.0% of this folder\), modified /);
+
+  // Pointing tells a shape; leaving the picture tells the folder again.
+  await p.hover(tile('/m/big.bin'));
+  assert.equal(await details(), `/m/big.bin — 488 KB (55.6% of this folder), modified ${bigDate}`);
+  await p.hover('#list_header');
+  assert.match(await details(), /^\/m — /);
+
+  // A click on a tile two folders down zooms one level, into the folder whose area holds it.
+  await p.click(tile('/m/Pics/Deep/y.png'));
+  await p.waitForFunction(() => document.querySelector('#treemap svg > title')?.textContent === '/m/Pics');
+  assert.deepEqual(await breadcrumb(p), ['m', 'Pics']);
+  assert.equal(await p.textContent('#treeview .dynatree-active a.dynatree-title'), 'Pics');
+  assert.equal(await hash(p), '#treemap:/m/Pics');
+
+  // A file of the folder is selected: ringed, told below, its row marked; the picture stays.
+  await p.click(tile('/m/Pics/x.jpg'));
+  await p.hover('#list_header');
+  assert.match(await details(), /^\/m\/Pics\/x\.jpg — 98 KB \(66\.7% of this folder\), modified .+/);
+  assert.equal(await p.getAttribute(tile('/m/Pics/x.jpg'), 'class'), 'treemap_file treemap_chosen');
+  assert.equal(await p.getAttribute('#view_treemap', 'aria-pressed'), 'true');
+  assert.deepEqual(await p.$$eval('#files tr.treemap_selected', (rows) => rows.map((r) => r.cells[0].textContent)), ['x.jpg']);
+
+  // Backspace zooms out; the arrows walk the shapes, largest first, told below; Enter zooms in.
+  await p.focus('#list_files');
+  await p.keyboard.press('Backspace');
+  await p.waitForFunction(() => document.querySelector('#treemap svg > title')?.textContent === '/m');
+  assert.deepEqual(await breadcrumb(p), ['m']);
+  await p.keyboard.press('ArrowDown');
+  assert.match(await details(), /^\/m\/big\.bin — /);
+  await p.keyboard.press('ArrowDown');
+  assert.match(await details(), /^\/m\/Docs — 244 KB \(27\.8% of this folder\), modified /);
+  await p.keyboard.press('Enter');
+  await p.waitForFunction(() => document.querySelector('#treemap svg > title')?.textContent === '/m/Docs');
+  assert.equal(await p.textContent('#treeview .dynatree-active a.dynatree-title'), 'Docs');
+  await p.keyboard.press('ArrowDown');
+  await p.keyboard.press('Enter');
+  assert.match(await details(), /^\/m\/Docs\/a\.pdf — 146 KB \(60\.0% of this folder\)/);
+  assert.equal(await p.textContent('#treemap .treemap_chosen title'), 'a.pdf\n146 KB (60.0% of this folder)');
+  assert.deepEqual(p.pageErrors, []);
+});
+
+test('a legend entry lights up its kind\'s tiles, in the colour the file types view gives the type', async () => {
+  const p = await openPage(frame.browser, frame.page('tied.html', tiedTree));
+  await p.click('#treeview a.dynatree-title >> text=Docs');
+  await p.click('#view_types');
+  const swatches = await p.$$eval('#files tbody tr', (rows) => Object.fromEntries(rows.map((r) =>
+    [r.cells[0].textContent, getComputedStyle(r.querySelector('.type_swatch')).backgroundColor])));
+  await p.click('#treeview a.dynatree-title >> text=Docs');
+  await openTreemap(p);
+  const fills = () => p.$$eval('#treemap rect[data-kind="file"]', (rects) => Object.fromEntries(rects.map((r) =>
+    [r.getAttribute('data-path').split('.').pop(), r.getAttribute('fill')])));
+  const light = await fills();
+  const rgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.substr(i, 2), 16)).join(', ')})`;
+  assert.deepEqual({ pdf: rgb(light.pdf), txt: rgb(light.txt) }, swatches);
+
+  await p.click('#treeview a.dynatree-title >> text=m');
+  await p.waitForFunction(() => document.querySelector('#treemap svg > title')?.textContent === '/m');
+  await p.hover('#treemap .treemap_legend_entry[data-type="document"] rect');
+  const lit = await p.$$eval('#treemap rect.treemap_lit', (rects) => rects.map((r) => r.getAttribute('data-path')));
+  assert.deepEqual(lit.sort(), ['/m/Docs/a.pdf', '/m/Docs/b.txt']);
+  assert.equal(await p.$eval('#treemap svg', (svg) => svg.classList.contains('treemap_dimmed')), true);
+  await p.hover('#list_header');
+  assert.equal(await p.locator('#treemap rect.treemap_lit').count(), 0);
+
+  // The dark scheme colours the files as the light one does.
+  await p.evaluate(() => document.documentElement.classList.add('theme-dark'));
+  await p.waitForFunction(() => document.querySelector('#treemap svg > rect').getAttribute('fill') === '#1c2023');
+  await p.click('#treeview a.dynatree-title >> text=Docs');
+  await p.waitForFunction(() => document.querySelector('#treemap svg > title')?.textContent === '/m/Docs');
+  assert.deepEqual(await fills(), light);
   assert.deepEqual(p.pageErrors, []);
 });

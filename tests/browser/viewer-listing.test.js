@@ -27,7 +27,7 @@ test('the root listing, tree and model of the worked example', async () => {
   const rows = await listingRows(p);
   assert.deepStrictEqual(rows.map((r) => [r.name, r.size]),
     [[' A b', '0 bytes'], [' Pics', '2 KB'], ['readme.txt', '1 KB'], ['x&y.txt', '5 bytes']]);
-  assert.deepStrictEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.textContent)), ['Name', 'Size', 'Modified']);
+  assert.deepStrictEqual(await p.$$eval('#files thead th', (th) => th.map((c) => c.textContent)), ['Name', 'Size', 'Share', 'Files', 'Modified']);
   assert.strictEqual(await footer(p), '2 folders (2 KB), 2 files (1 KB)');
   assert.strictEqual(await hash(p), '#C:/Data');
   assert.strictEqual(await p.textContent('#tot_size'), '3 KB');
@@ -93,35 +93,35 @@ test('sorting: first click descending, then ascending; Shift adds a key', async 
   const p = await openPage(frame.browser, page('sort.html', tree));
   const heading = (i) => p.locator('#files thead th').nth(i);
   const classes = () => p.$$eval('#files thead th', (th) => th.map((c) => c.className));
-  assert.deepStrictEqual(await classes(), ['header', 'header', 'header']);
+  assert.deepStrictEqual(await classes(), ['header', 'header', 'header', 'header', 'header']);
 
   await heading(0).click();
   assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
-  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header', 'header', 'header']);
   await heading(0).click();
   assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'big.bin', 'readme.txt', 'x&y.txt']);
-  assert.deepStrictEqual(await classes(), ['header headerSortDown', 'header', 'header']);
+  assert.deepStrictEqual(await classes(), ['header headerSortDown', 'header', 'header', 'header', 'header']);
 
   // Size: equal sizes (readme.txt, big.bin) keep the order the listing built.
   await heading(1).click();
   assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'readme.txt', 'big.bin', 'x&y.txt', ' A b']);
-  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header']);
-  // Shift-click adds Modified (descending) as a second key.
-  await heading(2).click({ modifiers: ['Shift'] });
+  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header', 'header', 'header']);
+  // Shift-click adds Modified (descending) as a second key (Share and Files stand between).
+  await heading(4).click({ modifiers: ['Shift'] });
   assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'readme.txt', 'big.bin', 'x&y.txt', ' A b']);
-  await heading(2).click({ modifiers: ['Shift'] });
+  await heading(4).click({ modifiers: ['Shift'] });
   assert.deepStrictEqual(names(await listingRows(p)), [' Pics', 'big.bin', 'readme.txt', 'x&y.txt', ' A b']);
-  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header headerSortDown']);
+  assert.deepStrictEqual(await classes(), ['header', 'header headerSortUp', 'header', 'header', 'header headerSortDown']);
   // Each heading alternates on its own: Name's third click is descending again.
   await heading(0).click();
   assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
-  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header', 'header', 'header']);
 
   // A folder shown again keeps the last sort, and the next click on its heading goes on from it.
   await p.click('#list_files a.folder_link >> text=Pics');
   await p.click('#parent_folder a');
   assert.deepStrictEqual(names(await listingRows(p)), ['x&y.txt', 'readme.txt', 'big.bin', ' Pics', ' A b']);
-  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header']);
+  assert.deepStrictEqual(await classes(), ['header headerSortUp', 'header', 'header', 'header', 'header']);
   await heading(0).click();
   assert.deepStrictEqual(names(await listingRows(p)), [' A b', ' Pics', 'big.bin', 'readme.txt', 'x&y.txt']);
 });
@@ -158,11 +158,11 @@ test('sorting: sizes and times that could not be read sort below every real valu
     // [heading, Shift, keys of the whole sort]
     [1, false, [['size', true]]],
     [1, false, [['size', false]]],
-    [2, false, [['time', true]]],
-    [2, false, [['time', false]]],
+    [4, false, [['time', true]]],
+    [4, false, [['time', false]]],
     // Size descending again; the rows without a size are told apart by their time.
     [1, false, [['size', true]]],
-    [2, true, [['size', true], ['time', true]]],
+    [4, true, [['size', true], ['time', true]]],
   ];
   for (const [column, shift, keys] of cases) {
     await heading(column, shift);

@@ -338,3 +338,39 @@ test('a tree 2,100 levels deep opens at its deepest folder by address, as a flat
   assert.deepStrictEqual((await p.$$eval('#files tbody tr', (trs) => trs.map((tr) => tr.cells[0].textContent))), ['bottom.txt']);
   assert.deepStrictEqual(p.pageErrors, []);
 });
+
+test('each folder\'s size stands faint at its entry\'s right where the row has room, and in its tooltip', async () => {
+  const long = 'A folder whose name is far too long to leave room for its size in a pane of this width';
+  const p = await openPage(frame.browser, frame.page('tree-sizes.html', {
+    name: '/sizes', modified: 1, files: [{ name: 'top.bin', size: 5, modified: 1 }],
+    folders: [
+      { name: 'small', modified: 1, files: [{ name: 'a', size: 300, modified: 1 }] },
+      { name: 'big', modified: 1, files: [{ name: 'b', size: 3 * 1024 * 1024, modified: 1 }],
+        folders: [{ name: 'inner', modified: 1, files: [{ name: 'c', size: 1024 * 1024, modified: 1 }] }] },
+      { name: long, modified: 1, files: [{ name: 'd', size: 2048, modified: 1 }] },
+    ],
+  }));
+  const entries = () => p.$$eval('#treeview li[role="treeitem"]', (rows) => rows.map((row) => {
+    const aside = row.querySelector('.dynatree-aside');
+    return {
+      name: row.querySelector('a.dynatree-title').textContent,
+      size: aside.getAttribute('data-text'),
+      tooltip: row.querySelector('a.dynatree-title').title,
+      // A figure without room wraps to the line the row cuts off.
+      shown: aside.scrollHeight <= aside.clientHeight + 1 && getComputedStyle(aside, '::after').content !== 'none',
+      colour: getComputedStyle(aside).color,
+      ink: getComputedStyle(row.querySelector('a.dynatree-title')).color,
+    };
+  }));
+  const rows = Object.fromEntries((await entries()).map((e) => [e.name, e]));
+  const expected = { sizes: '4.0 MB', small: '300 bytes', big: '4.0 MB', [long]: '2 KB' };
+  for (const [name, size] of Object.entries(expected)) {
+    assert.deepStrictEqual([rows[name].size, rows[name].tooltip], [size, size], name);
+  }
+  assert.ok(rows.small.shown && rows.big.shown, 'short names leave room');
+  assert.ok(!rows[long].shown, 'a long name leaves none');
+  assert.notStrictEqual(rows.small.colour, rows.small.ink, 'fainter than the name');
+  // The row's text is the name alone.
+  assert.strictEqual(await p.$eval('#treeview li[aria-level="2"]', (li) => li.textContent), 'small');
+  assert.deepStrictEqual(p.pageErrors, []);
+});

@@ -24,13 +24,13 @@ async function search(page, text, { enter = true, runFor = 2000 } = {}) {
   await page.clock.runFor(runFor);
 }
 
-// What the list pane shows: header text, rows (first two cells, trimmed of
+// What the list pane shows: header text, rows (the cells but sizes, shares, counts and times, trimmed of
 // nothing: the leading space of folder names is part of what is shown) and counts.
 async function shown(page) {
   return page.evaluate(() => ({
     header: document.getElementById('list_header').textContent,
     rows: Array.from(document.querySelectorAll('#files tbody tr'), (row) =>
-      Array.from(row.cells).slice(0, row.cells.length - 2).map((c) => c.textContent).join(' | ')),
+      Array.from(row.cells).filter((c) => !c.matches('.size, .share, .count, .date')).map((c) => c.textContent).join(' | ')),
     counts: document.getElementById('list_footer_info_label').textContent,
     hash: location.hash,
     active: Array.from(document.querySelectorAll('#treeview .dynatree-active a.dynatree-title'), (a) => a.textContent),

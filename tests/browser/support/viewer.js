@@ -80,8 +80,8 @@ async function openPage(browser, file, { hash, javaScriptEnabled = true, viewpor
 async function listingRows(page) {
   return page.$$eval('#files tbody tr', (rows) => rows.map((row) => ({
     name: row.cells[0].textContent,
-    size: row.cells[row.cells.length - 2].textContent,
-    date: row.cells[row.cells.length - 1].textContent,
+    size: row.querySelector('td.size').textContent,
+    date: row.querySelector('td.date').textContent,
     href: row.cells[0].querySelector('span.file a')?.getAttribute('href') ?? null,
   })));
 }
