@@ -16,7 +16,9 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
-#ifdef LUMENFOLD_WITH_WINDOW
+#if defined(LUMENFOLD_WITH_WINDOW) && defined(_WIN32)
+#include "app/window_win32/window_app.h"
+#elif defined(LUMENFOLD_WITH_WINDOW)
 #include "app/window/window_app.h"
 #endif
 
@@ -45,7 +47,12 @@ int main(int argc, char** argv) {
     return kExitPageWritten;
   }
 
-#ifdef LUMENFOLD_WITH_WINDOW
+#if defined(LUMENFOLD_WITH_WINDOW) && defined(_WIN32)
+  // Without a desktop to draw on the run goes on as it would without a window.
+  if (runNeedsWindow(tokens, displayAvailable())) {
+    if (std::optional<int> status = runWindowApp(tokens)) return *status;
+  }
+#elif defined(LUMENFOLD_WITH_WINDOW)
   if (runNeedsWindow(tokens, displayAvailable())) return runWindowApp(argc, argv);
 #endif
 

@@ -98,12 +98,12 @@ tree_counts() {
                   END { printf "%d %d\n", files, bytes }'
 }
 
-# The memory figure of the goal (at most 150 bytes per file beyond the
+# The memory figure of the goal (at most 100 bytes per file beyond the
 # names): the process's peak resident memory minus the bytes of all names,
 # divided by the number of files. Arguments: peak KiB, files, name bytes.
 memory_line() {
   awk -v kb="$1" -v files="$2" -v names="$3" 'BEGIN {
-    printf "memory:  peak %.1f MiB; %.1f bytes per file beyond the names (goal <= 150; names %.1f MiB)\n", \
+    printf "memory:  peak %.1f MiB; %.1f bytes per file beyond the names (goal <= 100; names %.1f MiB)\n", \
       kb / 1024, (kb * 1024 - names) / files, names / 1048576
   }'
 }

@@ -10,8 +10,8 @@
 # BUILD_DIR picks the build (default build/), RUNS the number of timed runs
 # of each (best kept), COLD=1 drops the page cache before every run (root
 # only), CPUS=N runs on N cores only (bench/bench_common.sh). Prints the time
-# ratios (goals: warm at most 2.5 x the floor, cold at most 1.5 x),
-# lumenfold's peak memory per file beyond the names (goal at most 150 bytes,
+# ratios (goals: warm at most 1.5 x the floor, cold at most 1.1 x),
+# lumenfold's peak memory per file beyond the names (goal at most 100 bytes,
 # the same figure as bench/scan.sh's), and the page's size per file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,7 +52,7 @@ awk -v fs="$find_us" -v fl="$floor_us" -v cold="$cold" -v ls="$lf_us" -v kb="$lf
   printf "lumenfold: %6.2f s  peak %7.1f MiB\n", ls / 1e6, kb / 1024
   printf "floor:     %6.2f s\n", fl / 1e6
   printf "time ratio lumenfold/find: %.2f\n", (fs > 0 ? ls / fs : 0)
-  printf "time ratio lumenfold/floor: %.2f (goal <= %s)\n", (fl > 0 ? ls / fl : 0), cold ? "1.5" : "2.5"
+  printf "time ratio lumenfold/floor: %.2f (goal <= %s)\n", (fl > 0 ? ls / fl : 0), cold ? "1.1" : "1.5"
   printf "page: %.1f MiB, %.1f bytes per file\n", page / 1048576, page / n
 }'
 memory_line "$lf_kb" "$file_count" "$name_bytes"

@@ -5,6 +5,7 @@
 // with other pages over several runs), the timing of an action until the next
 // frame or until its first rows are painted, and the references measured in
 // the same page and run.
+const fs = require('node:fs');
 const { pathToFileURL } = require('node:url');
 const { benchEngines, inEachEngine, Figures, SideBySide } = require('./engines');
 
@@ -130,6 +131,43 @@ async function heapMB(page) {
   return bytes === null ? null : bytes / (1024 * 1024);
 }
 
+// The memory of the tab, as the system sees it: of the processes this
+// benchmark started (the browser's, with its tabs), the one holding the
+// most, resident now and at its peak, in MB; null where /proc is missing.
+// Each engine keeps a page in a process of its own, and a big snapshot's
+// page is by far the largest.
+function tabMemoryMB() {
+  const status = (pid) => {
+    try {
+      return fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+    } catch (e) {
+      return '';
+    }
+  };
+  const field = (text, name) => Number((new RegExp(`^${name}:\\s*(\\d+)`, 'm').exec(text) || [0, 0])[1]) / 1024;
+  let pids;
+  try {
+    pids = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name));
+  } catch (e) {
+    return null;
+  }
+  const parentOf = new Map(pids.map((pid) => [pid, (/^PPid:\s*(\d+)/m.exec(status(pid)) || [0, ''])[1]]));
+  const ours = (pid) => {
+    for (let at = pid, steps = 0; at && at !== '0' && steps < 50; at = parentOf.get(at), steps++) {
+      if (at === String(process.pid)) return true;
+    }
+    return false;
+  };
+  let largest = null;
+  for (const pid of pids) {
+    if (pid === String(process.pid) || !ours(pid)) continue;
+    const text = status(pid);
+    const resident = field(text, 'VmRSS');
+    if (largest === null || resident > largest.resident) largest = { resident, peak: field(text, 'VmHWM') };
+  }
+  return largest;
+}
+
 function formatMB(value) {
   return value === null ? 'not told by this engine' : `${value.toFixed(0)} MB`;
 }
@@ -175,5 +213,5 @@ function formatMs(value) {
 module.exports = {
   benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, median, clickSelector, clickTreeTitle, clickHeading,
   headingSortedAgain, timeUntilNextFrame, timeUntilPainted,
-  scrollFrames, heapMB, references, formatMs, formatMB,
+  scrollFrames, heapMB, tabMemoryMB, references, formatMs, formatMB,
 };

@@ -11,9 +11,12 @@
 // cost), each the median of several runs that take turns with each other; the
 // time from a click until the first rows are painted for opening the folder
 // of 100,000 files and for sorting it by each column; the frames a second
-// while scrolling it; the slowest ordinary click and the JS heap. The
-// references of the same page and run: building one table of 100 rows, and
-// sorting 100,000 numbers.
+// while scrolling it; the slowest ordinary click, the JS heap (Chromium
+// alone tells it) and the tab's memory as the system sees it (every engine).
+// The references of the same page and run: building one table of 100 rows,
+// and sorting 100,000 numbers. Any count of files can be asked for (say
+// 5000000 or 10000000: some 250 and 500 MB of page, written in the system's
+// temporary folder and removed afterwards).
 //
 //   LUMENFOLD_BUILD_DIR=build node bench/page_load.js [--engine=NAME,...] [--runs=N]
 //       [--baseline=TEMPLATE.html] [FILES | PAGE.html ...]
@@ -28,7 +31,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {
   benchEngines, inEachEngine, Figures, SideBySide, openTimed, startUpRuns, clickSelector, clickTreeTitle, clickHeading,
-  headingSortedAgain, timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, references, formatMB,
+  headingSortedAgain, timeUntilNextFrame, timeUntilPainted, scrollFrames, heapMB, tabMemoryMB, references, formatMB,
 } = require('./page_browser');
 const { writeRecords, writeSyntheticPage } = require('./synthetic_pages');
 
@@ -50,7 +53,8 @@ function pages(dir, fileCount, baseline) {
   const made = { viewer, reference, counts, bytes: fs.statSync(viewer).size };
   if (baseline) {
     made.baseline = path.join(dir, `baseline-${fileCount}.html`);
-    writeSyntheticPage(made.baseline, shape, {}, fs.readFileSync(baseline, 'utf8'));
+    // As the older writer that went with it wrote the records: in one script.
+    writeSyntheticPage(made.baseline, shape, {}, fs.readFileSync(baseline, 'utf8'), { scriptBlocks: false });
   }
   return made;
 }
@@ -90,16 +94,17 @@ async function measure(browser, made, runs) {
   const big = made.counts.bigId === undefined ? null : await bigFolder(page);
   const refs = await references(page);
   const heap = await heapMB(page);
+  const memory = tabMemoryMB();
   const counts = await page.evaluate(() => ({ folders: dirs.length,
     files: dirs.reduce((n, record) => n + record.length - 3, 0) }));
   await viewer.context.close();
-  return { counts, startUp, clicks, big, refs, heap };
+  return { counts, startUp, clicks, big, refs, heap, memory };
 }
 
 // A page written elsewhere (lumenfold on a generated tree) and its reference,
 // the same records in a page that only runs them.
 function givenPage(dir, file) {
-  const records = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('D.p(['));
+  const records = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('D.p([') || line === '</script><script>');
   const reference = path.join(dir, `reference-${path.basename(file)}`);
   fs.writeFileSync(reference, referencePage(records.join('\n') + '\n'));
   return { viewer: file, reference, counts: {}, bytes: fs.statSync(file).size };
@@ -136,7 +141,9 @@ function figures(r, runs) {
     .heading('ordinary clicks, to the next frame:');
   for (const [what, v] of Object.entries(r.clicks)) f.add(`  ${what}`, ms(v));
   f.add('  the slowest', ms(Math.max(...Object.values(r.clicks))))
-    .add('JS heap at the end', formatMB(r.heap));
+    .add('JS heap at the end', formatMB(r.heap))
+    .add("the tab's memory (resident, its peak)", r.memory === null ? '-' :
+      `${r.memory.resident.toFixed(0)} MB, ${r.memory.peak.toFixed(0)} MB`);
   return f;
 }
 

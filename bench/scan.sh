@@ -16,8 +16,8 @@
 #   SHAPE    balanced (default) or skewed: nine tenths of the tree below one
 #            subfolder, which must scale with the cores as well
 #   BUILD_DIR, FILES / FOLDERS / SEED for the generated tree (bench/make_tree.sh)
-# Goals: warm at most 2.5 times the floor, cold at most 1.5 times the floor's
-# cold time; at most 150 bytes per file beyond the names' own bytes (the
+# Goals: warm at most 1.5 times the floor, cold at most 1.1 times the floor's
+# cold time; at most 100 bytes per file beyond the names' own bytes (the
 # same figure as bench/page.sh's, see bench/bench_common.sh); twenty exclude
 # patterns at most 5 % slower; a cancel seen within 100 ms.
 set -euo pipefail
@@ -89,7 +89,7 @@ awk -v f="$best_find" -v fl="$best_floor" -v s="$best_scan" -v files="$files" -v
   printf "tree:    %d folders, %d files in the snapshot\n", folders, files
   printf "find:    %.3f s\n", f / 1e6
   printf "floor:   %.3f s\n", fl / 1e6
-  printf "scan:    %.3f s  (%.2f x find, %.2f x floor; goal <= %s x floor)\n", s / 1e6, s / f, s / fl, cold ? "1.5" : "2.5"
+  printf "scan:    %.3f s  (%.2f x find, %.2f x floor; goal <= %s x floor)\n", s / 1e6, s / f, s / fl, cold ? "1.1" : "1.5"
   printf "exclude: %.3f s with 20 patterns (%+.1f %%; goal <= 5), %d items left out\n", ex / 1e6, (ex / s - 1) * 100, excluded
   printf "cancel:  at most %.0f ms from the cancel to the scan'"'"'s end, every thread stopped (goal <= 100)\n", worst
 }'

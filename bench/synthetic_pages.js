@@ -119,11 +119,25 @@ function emitRecords(shape, emit) {
   return { folders: folderCount + (bigId === undefined ? 0 : 1), files, totalSize, bigId, sizeFacts: facts };
 }
 
-// Writes the records of the shape between before and after; returns the counts.
-function writeRecords(file, shape, before = '', after = '') {
+// As lumenfold writes a big snapshot: a line that ends the records' script
+// and begins the next between two records, once the records since the last
+// such line reach a quarter of a megabyte.
+const scriptBlockSeparator = '</script><script>\n';
+const scriptBlockBytes = 256 * 1024;
+
+// Writes the records of the shape between before and after; returns the
+// counts. scriptBlocks: spread them over several scripts (default), as
+// lumenfold does; false writes them as one script, as older versions did.
+function writeRecords(file, shape, before = '', after = '', { scriptBlocks = true } = {}) {
   const fd = fs.openSync(file, 'w');
   let chunk = '\uFEFF' + before;
+  let sinceSeparator = 0;
   const counts = emitRecords(shape, (line) => {
+    if (scriptBlocks && sinceSeparator >= scriptBlockBytes) {
+      chunk += scriptBlockSeparator;
+      sinceSeparator = 0;
+    }
+    sinceSeparator += line.length;
     chunk += line;
     if (chunk.length > 1 << 20) {
       fs.writeSync(fd, chunk);
@@ -136,17 +150,17 @@ function writeRecords(file, shape, before = '', after = '') {
 }
 
 // Writes the viewer page of the shape; header: { title, generatedAt } of the
-// snapshot; template: the text of the template (default the built one).
-// Returns the counts.
-function writeSyntheticPage(file, shape, header = {}, template = readTemplate()) {
+// snapshot; template: the text of the template (default the built one);
+// options: those of writeRecords. Returns the counts.
+function writeSyntheticPage(file, shape, header = {}, template = readTemplate(), options = {}) {
   const counts = emitRecords(shape, () => {});  // the header carries them, before the records
   const values = placeholderValues({ ...header, numFiles: counts.files, numDirs: counts.folders,
     totalSize: counts.totalSize, sourceRoot });
   const [before, after] = splitTemplate(fillPlaceholders(template, values));
-  if (!counts.sizeFacts) return writeRecords(file, shape, before, after);
+  if (!counts.sizeFacts) return writeRecords(file, shape, before, after, options);
   const end = after.lastIndexOf('</body>');
   const block = `<script type="application/json" id="size_data">${JSON.stringify(counts.sizeFacts)}</script>\n`;
-  return writeRecords(file, shape, before, end < 0 ? after : after.slice(0, end) + block + after.slice(end));
+  return writeRecords(file, shape, before, end < 0 ? after : after.slice(0, end) + block + after.slice(end), options);
 }
 
 module.exports = { writeRecords, writeSyntheticPage };

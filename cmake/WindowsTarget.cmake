@@ -20,3 +20,13 @@ foreach(library gtest gtest_main gmock gmock_main)
     add_library(GTest::${library} ALIAS ${library})
   endif()
 endforeach()
+
+# pugixml, which the settings file is read with, is built from its sources
+# too (scripts/setup.sh fetches Debian's source package into .tools/).
+set(LUMENFOLD_PUGIXML_SOURCE ${PROJECT_SOURCE_DIR}/.tools/pugixml CACHE PATH "pugixml sources to build for the target")
+if(NOT EXISTS ${LUMENFOLD_PUGIXML_SOURCE}/src/pugixml.cpp)
+  message(FATAL_ERROR "pugixml sources not found in ${LUMENFOLD_PUGIXML_SOURCE} (scripts/setup.sh fetches them)")
+endif()
+add_library(lumenfold_pugixml STATIC ${LUMENFOLD_PUGIXML_SOURCE}/src/pugixml.cpp)
+target_include_directories(lumenfold_pugixml SYSTEM PUBLIC ${LUMENFOLD_PUGIXML_SOURCE}/src)
+add_library(pugixml::pugixml ALIAS lumenfold_pugixml)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "page/comparison_data.h"
 #include "platform/output_file.h"
 
 // How a job ended.
@@ -21,6 +23,8 @@ enum class JobErrorKind : std::uint8_t {
   PageNotOpened,         // the page was written but could not be opened in the browser
   ExportNotWritten,      // the export could not be written (path: the file); the job stops, an older one stays
   ImportRefused,         // the export to read is not one (systemMessage: why and where); the job stops
+  CompareRefused,        // the earlier page to compare with cannot be read or is not one (path: it; systemMessage:
+                         // why and where); nothing is scanned or written
 };
 
 // What a job that wrote its page (or its export) holds: for the line a
@@ -36,6 +40,7 @@ struct JobSummary {
   std::uint64_t totalSize = 0;      // each file once, also when it has several names
   std::uint64_t allocatedSize = 0;  // the same, as allocated on disk
   std::uint64_t unreadableItems = 0;
+  std::optional<SnapshotChange> change;  // what changed since the page compared with, when one was
 };
 
 struct JobError {

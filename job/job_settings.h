@@ -27,6 +27,9 @@ struct JobSettings {
   // top-level subtree of more than a tenth of it, and a top page with the
   // rest (see split_plan.h). 0: always one page.
   std::uint64_t splitAboveFiles = 0;
+  // An earlier page to compare the snapshot with: the page opens compared
+  // with it, and the summary says what changed. Empty: none.
+  std::string compareFile;
 };
 
 // Prepares a job's settings before the scan starts (runSnapshotJob does it

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "job/compared_page.h"
 #include "job/split_pages.h"
 #include "page/page_writer.h"
+#include "platform/background_free.h"
 #include "platform/output_file.h"
 #include "platform/shell.h"
 #include "snapshot/ncdu_export.h"
@@ -98,6 +100,8 @@ ScanResult importRecords(JobSettings& settings, JobProgress& progress, JobNotifi
 
 JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifier& notifier,
                         const JobOptions& options) {
+  std::optional<OlderPage> older;
+  if (!settings.compareFile.empty() && !(older = readComparedPage(settings, notifier))) return JobOutcome::Failed;
   const bool importing = !settings.importFile.empty();
   ScanResult scan = importing ? importRecords(settings, progress, notifier) : scanSnapshot(settings.scan, progress);
   if (importing && scan.outcome == ScanResult::Outcome::Ended) return JobOutcome::Failed;  // told already
@@ -116,6 +120,8 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
   sources.program = options.program;
   sources.templatePath = options.templatePath;
   sources.now = options.now;
+  if (older) compareWithEarlierPage(scan, settings, *older, sources, summary);
+  older.reset();
   const PageWriteResult written = settings.page.outputFile.empty()
                                       ? PageWriteResult{PageWriteResult::Outcome::Written, {}, {}}
                                       : writeSnapshotPages(scan, settings, sources, progress, summary);
@@ -137,8 +143,9 @@ JobOutcome scanAndWrite(JobSettings& settings, JobProgress& progress, JobNotifie
     const JobOutcome exported = writeExport(settings, scan, options, progress, notifier);
     if (exported != JobOutcome::Written) return exported;
   }
-  // The records are done with before the browser starts.
-  std::vector<FolderRecord>().swap(scan.folders);
+  // The records are done with before the browser starts, and go while the
+  // job ends.
+  platform::freeInBackground(std::move(scan.folders));
 
   if (settings.openInBrowser) {
     auto open = options.openPage ? options.openPage : PageOpener(platform::openWithDefaultProgram);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::size_t kPieceSize = 10240;
+constexpr std::size_t kPieceSize = 65536;
 
 void appendModified(std::string& out, const ModifiedTime& t) {
   switch (t.state()) {

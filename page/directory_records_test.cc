@@ -142,13 +142,13 @@ TEST(DirectoryRecordsTest, WritesPiecesAtRecordBoundaries) {
   for (std::size_t i = 0; i < sink.pieces.size(); ++i) {
     const std::string& piece = sink.pieces[i];
     if (i + 1 < sink.pieces.size()) {
-      EXPECT_GT(piece.size(), 10240u);
+      EXPECT_GT(piece.size(), 65536u);
     }
     EXPECT_EQ(piece.back(), '\n');
     // Without the last line, no piece would have been long enough.
     std::size_t lastStart = piece.rfind('\n', piece.size() - 2);
     if (i + 1 < sink.pieces.size() && lastStart != std::string::npos) {
-      EXPECT_LE(lastStart + 1, 10240u);
+      EXPECT_LE(lastStart + 1, 65536u);
     }
   }
   std::string all = sink.all();
@@ -169,7 +169,7 @@ TEST(DirectoryRecordsTest, CancelDropsThePendingText) {
     }
     EXPECT_LE(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')),
               static_cast<std::size_t>(polls + 1));
-    for (const auto& piece : sink.pieces) EXPECT_GT(piece.size(), 10240u);
+    for (const auto& piece : sink.pieces) EXPECT_GT(piece.size(), 65536u);
   }
 }
 

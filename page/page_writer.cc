@@ -1,12 +1,17 @@
 #include "page/page_writer.h"
 
+#include <future>
+
 #include "page/directory_records.h"
 #include "page/placeholders.h"
 #include "page/scan_notes.h"
+#include "page/script_blocks.h"
 #include "page/size_data.h"
 #include "page/template_text.h"
+#include "platform/alongside.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/program_resource.h"
 #include "snapshot/records.h"
 
 namespace {
@@ -31,21 +36,37 @@ class OutputFileSink final : public TextSink {
 };
 
 // The template text, from the given path or the first default location that
-// holds one; nothing when none can be read (the message names no file, so
-// the reason is not kept).
+// holds one, else the one built into the program (a Windows program carries
+// it, so that it runs alone); nothing when none can be read (the message
+// names no file, so the reason is not kept).
 std::optional<std::string> loadTemplate(const PageSources& sources) {
   const std::vector<std::string> candidates =
       sources.templatePath.empty() ? templateCandidates() : std::vector<std::string>{sources.templatePath};
   for (const std::string& candidate : candidates) {
     if (platform::Result<std::string> text = readTemplateText(candidate)) return std::move(text).value();
   }
+  if (!sources.templatePath.empty()) return std::nullopt;
+  if (std::optional<std::string_view> builtIn = platform::programResource(platform::kTemplateResource)) {
+    return decodeTemplateBytes(*builtIn);
+  }
   return std::nullopt;
 }
 
+// The notes that follow the records (what the snapshot lacks, sizes on
+// disk), made on a thread of their own while the records are written: they
+// read the same records, and would otherwise add their time to the job's.
+std::future<std::string> notesAlongside(const ScanResult& scan, const ScanSettings& scanSettings,
+                                        const std::string& dataBlocks) {
+  return platform::startAlongside([&scan, &scanSettings, &dataBlocks] {
+    return scanNotesBlock(scan, scanSettings) + sizeDataBlock(scan.folders, scan.sameFolders) + dataBlocks;
+  });
+}
+
 // Writes the page completely to a temporary file and puts it in place of
-// outputFile, or leaves outputFile as it was.
+// outputFile, or leaves outputFile as it was. The notes go before the
+// tail's last "</body>".
 PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector<FolderRecord>& content,
-                                const FilledTemplate& page, JobProgress& progress) {
+                                const FilledTemplate& page, std::future<std::string>& notes, JobProgress& progress) {
   auto notWritten = [](const platform::OutputStatus& step) {
     return PageWriteResult{Outcome::NotWritten, step.error().description, step.error()};
   };
@@ -54,13 +75,15 @@ PageWriteResult writeFilledPage(const std::string& outputFile, const std::vector
   if (step) step = file.write(kByteOrderMark);
   if (step) step = file.write(page.head);
   if (!step) return notWritten(step);
-  OutputFileSink sink(file);
+  OutputFileSink fileSink(file);
+  ScriptBlockSink blockSink(fileSink);
+  TextSink& sink = recordsCanSpanScripts(page.head) ? static_cast<TextSink&>(blockSink) : fileSink;
   switch (writeDirectoryRecords(content, 0, sink, progress)) {
-    case RecordsOutcome::WriteFailed: return notWritten(sink.written());
+    case RecordsOutcome::WriteFailed: return notWritten(fileSink.written());
     case RecordsOutcome::Cancelled: break;
     case RecordsOutcome::Complete:
       if (!progress.isCancelled()) {
-        step = file.write(page.tail);
+        step = file.write(withScanNotes(page.tail, notes.get()));
         if (step) step = file.commit();
         if (!step) return notWritten(step);
         return {Outcome::Written, {}, {}};
@@ -88,11 +111,11 @@ PageWriteResult writePage(const ScanResult& scan, const ScanSettings& scanSettin
     std::optional<std::string> templateText = loadTemplate(sources);
     if (!templateText) return {Outcome::TemplateUnreadable, {}, {}};
     PlaceholderClock clock{sources.now(), sources.now()};
-    page = fillTemplate(*templateText,
-                        pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program));
+    PlaceholderValues values = pagePlaceholders(settings, scanSettings.rootFolder, totals, clock, sources.program);
+    values.push_back(recordCountPlaceholder(scan.folders.size()));
+    page = fillTemplate(*templateText, values);
   }  // the template text goes; only its filled halves stay
   if (!page.hasDirData) return {Outcome::NoDirDataPlaceholder, {}, {}};
-  page.tail = withScanNotes(page.tail, scanNotesBlock(scan, scanSettings) +
-                                           sizeDataBlock(scan.folders, scan.sameFolders) + sources.dataBlocks);
-  return writeFilledPage(settings.outputFile, scan.folders, page, progress);
+  std::future<std::string> notes = notesAlongside(scan, scanSettings, sources.dataBlocks);
+  return writeFilledPage(settings.outputFile, scan.folders, page, notes, progress);
 }

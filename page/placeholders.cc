@@ -49,6 +49,10 @@ PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_vie
   };
 }
 
+std::pair<std::string, std::string> recordCountPlaceholder(std::size_t recordLines) {
+  return {"[NUM RECORDS]", std::to_string(recordLines)};
+}
+
 FilledTemplate fillTemplate(std::string_view text, const PlaceholderValues& values) {
   FilledTemplate filled;
   std::string* out = &filled.head;

@@ -31,6 +31,11 @@ struct PlaceholderClock {
 PlaceholderValues pagePlaceholders(const PageSettings& settings, std::string_view rootFolder, const SnapshotTotals& totals,
                                    const PlaceholderClock& clock, const ProgramInfo& program);
 
+// "[NUM RECORDS]": the count of record lines the page holds, which its
+// loading sign counts the folders read against. "[NUM DIRS]" is the count
+// the header shows, which on the top page of a set is the whole tree's.
+std::pair<std::string, std::string> recordCountPlaceholder(std::size_t recordLines);
+
 // The link protocol of a link root whose "\" are already "/": "file://" for a
 // drive form ("C:/...") or an absolute path ("/..."), else nothing.
 std::string linkProtocolFor(std::string_view linkRootWithSlashes);

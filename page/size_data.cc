@@ -1,11 +1,17 @@
 #include "page/size_data.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <iterator>
 #include <limits>
-#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/process.h"
+#include "platform/spread_work.h"
 #include "snapshot/shared_files.h"
 
 namespace {
@@ -42,55 +48,109 @@ void appendNumber(std::string& out, std::uint64_t n) {
   out.append(digitsOf, end);
 }
 
-std::int64_t unitWithFewestExceptions(const std::vector<FolderRecord>& folders) {
-  std::array<std::size_t, kUnits.size()> exceptions{};
-  for (const FolderRecord& folder : folders) {
-    for (const FileRecord& file : folder.files) {
-      std::int64_t bytes = 0;
-      if (!onDisk(file, &bytes)) continue;
-      for (std::size_t u = 0; u < kUnits.size(); ++u) exceptions[u] += bytes != byDefaultRule(file.size(), kUnits[u]);
-    }
-  }
-  std::size_t best = 3;  // 4 KiB, the usual block, when nothing tells
-  for (std::size_t u = 0; u < kUnits.size(); ++u) {
-    if (exceptions[u] < exceptions[best]) best = u;
-  }
-  return kUnits[best];
-}
+// The folders are shared out among a few threads, in runs of neighbours;
+// each run's figures and text are joined in order, so the result is the
+// same however many there are.
+struct FolderRuns {
+  explicit FolderRuns(std::size_t folders)
+      : count(platform::spreadParts(folders, std::clamp(platform::usableCores(), 1u, 8u), 2048)), total(folders) {}
+  std::size_t begin(std::size_t run) const { return total * run / count; }
+  std::size_t count;
+  std::size_t total;
+};
 
-std::string onDiskEntries(const std::vector<FolderRecord>& folders, std::int64_t unit) {
-  // Measured first: the shorter of the two forms is written.
-  std::size_t sparseLength = 0, denseLength = 0;
-  for (std::size_t id = 0; id < folders.size(); ++id) {
+// What the choice of the unit and of the form needs, for some of the folders.
+struct OnDiskCounts {
+  std::array<std::size_t, kUnits.size()> exceptions{};     // files whose size on disk the unit's rule misses
+  std::array<std::size_t, kUnits.size()> sparseLengths{};  // the sparse form's length with each unit
+  std::size_t denseLength = 0;
+};
+
+OnDiskCounts countOnDisk(const std::vector<FolderRecord>& folders, std::size_t begin, std::size_t end) {
+  OnDiskCounts counts;
+  for (std::size_t id = begin; id < end; ++id) {
     const std::vector<FileRecord>& files = folders[id].files;
     for (std::size_t i = 0; i < files.size(); ++i) {
       std::int64_t bytes = 0;
       const bool known = onDisk(files[i], &bytes);
-      denseLength += digits(known ? static_cast<std::uint64_t>(bytes) : 0) + 1;
-      if (known && bytes != byDefaultRule(files[i].size(), unit)) {
-        sparseLength += digits(id) + digits(i) + digits(static_cast<std::uint64_t>(bytes)) + 3;
+      counts.denseLength += digits(known ? static_cast<std::uint64_t>(bytes) : 0) + 1;
+      if (!known) continue;
+      const std::size_t entryLength = digits(id) + digits(i) + digits(static_cast<std::uint64_t>(bytes)) + 3;
+      for (std::size_t u = 0; u < kUnits.size(); ++u) {
+        if (bytes != byDefaultRule(files[i].size(), kUnits[u])) {
+          ++counts.exceptions[u];
+          counts.sparseLengths[u] += entryLength;
+        }
       }
     }
   }
-  const bool dense = denseLength < sparseLength;
-  std::string out = dense ? "\"onDiskDense\":[" : "\"onDisk\":[";
-  out.reserve(out.size() + (dense ? denseLength : sparseLength) + 1);
-  for (std::size_t id = 0; id < folders.size(); ++id) {
+  return counts;
+}
+
+// The entries of some of the folders, each number after a comma.
+std::string onDiskText(const std::vector<FolderRecord>& folders, std::size_t begin, std::size_t end, bool dense,
+                       std::int64_t unit, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  auto append = [&out](std::uint64_t n) {
+    char digitsOf[20];
+    auto [last, error] = std::to_chars(std::begin(digitsOf), std::end(digitsOf), n);
+    out += ',';
+    out.append(digitsOf, last);
+  };
+  for (std::size_t id = begin; id < end; ++id) {
     const std::vector<FileRecord>& files = folders[id].files;
     for (std::size_t i = 0; i < files.size(); ++i) {
       std::int64_t bytes = 0;
       const bool known = onDisk(files[i], &bytes);
       if (dense) {
-        appendNumber(out, known ? static_cast<std::uint64_t>(bytes) : 0);
+        append(known ? static_cast<std::uint64_t>(bytes) : 0);
       } else if (known && bytes != byDefaultRule(files[i].size(), unit)) {
-        appendNumber(out, id);
-        appendNumber(out, i);
-        appendNumber(out, static_cast<std::uint64_t>(bytes));
+        append(id);
+        append(i);
+        append(static_cast<std::uint64_t>(bytes));
       }
     }
   }
-  out += ']';
   return out;
+}
+
+// The unit with the fewest exceptions to its rule, and the shorter of the two
+// forms with it: every file's size on disk, or only the exceptions'.
+std::pair<std::int64_t, std::string> onDiskEntries(const std::vector<FolderRecord>& folders) {
+  const FolderRuns runs(folders.size());
+  std::vector<OnDiskCounts> counted(runs.count);
+  platform::spreadWork(
+      runs.count, [&](std::size_t r, bool) { counted[r] = countOnDisk(folders, runs.begin(r), runs.begin(r + 1)); });
+  OnDiskCounts all;
+  for (const OnDiskCounts& c : counted) {
+    all.denseLength += c.denseLength;
+    for (std::size_t u = 0; u < kUnits.size(); ++u) {
+      all.exceptions[u] += c.exceptions[u];
+      all.sparseLengths[u] += c.sparseLengths[u];
+    }
+  }
+  std::size_t best = 3;  // 4 KiB, the usual block, when nothing tells
+  for (std::size_t u = 0; u < kUnits.size(); ++u) {
+    if (all.exceptions[u] < all.exceptions[best]) best = u;
+  }
+  const std::int64_t unit = kUnits[best];
+  // Measured first: the shorter of the two forms is written.
+  const bool dense = all.denseLength < all.sparseLengths[best];
+  std::vector<std::string> texts(runs.count);
+  platform::spreadWork(runs.count, [&](std::size_t r, bool) {
+    const OnDiskCounts& c = counted[r];
+    texts[r] = onDiskText(folders, runs.begin(r), runs.begin(r + 1), dense, unit,
+                          dense ? c.denseLength : c.sparseLengths[best]);
+  });
+  std::string out = dense ? "\"onDiskDense\":[" : "\"onDisk\":[";
+  out.reserve(out.size() + (dense ? all.denseLength : all.sparseLengths[best]) + 1);
+  for (std::string& text : texts) {
+    out.append(text, out.back() == '[' && !text.empty() ? 1 : 0);
+    std::string().swap(text);  // the whole text is not held twice
+  }
+  out += ']';
+  return {unit, out};
 }
 
 std::string sharedEntries(const std::vector<FolderRecord>& folders) {
@@ -125,8 +185,7 @@ std::string sameFolderEntries(const std::vector<std::pair<std::uint32_t, std::ui
 
 std::string sizeDataBlock(const std::vector<FolderRecord>& folders,
                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sameFolders) {
-  const std::int64_t unit = unitWithFewestExceptions(folders);
-  return "<script type=\"application/json\" id=\"size_data\">{\"unit\":" + std::to_string(unit) + "," +
-         onDiskEntries(folders, unit) + "," + sharedEntries(folders) + "," + sameFolderEntries(sameFolders) +
-         "}</script>\n";
+  const auto [unit, onDisk] = onDiskEntries(folders);
+  return "<script type=\"application/json\" id=\"size_data\">{\"unit\":" + std::to_string(unit) + "," + onDisk + "," +
+         sharedEntries(folders) + "," + sameFolderEntries(sameFolders) + "}</script>\n";
 }

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 #include "platform/locale.h"
+#include "platform/spread_work.h"
 #include "platform/system_collator.h"
 #include "platform/utf16_text.h"
 
@@ -122,76 +122,130 @@ void CollationKeyMaker::appendTieMask(std::string_view text, std::string* key) {
   for (char16_t unit : text16) key->push_back(countsOnlyOnTies(unit) ? kTieOnlyMark : kOrdinaryMark);
 }
 
+namespace {
+
+// Orders indexes into texts by their keys: the first parts, then (for the
+// rare pairs those do not decide) the whole keys, then the texts' bytes, then
+// the indexes, so that the order is total and any way of sorting gives it.
+// Each thread needs its own: it keeps scratch texts.
+class KeyOrder {
+ public:
+  KeyOrder(const std::vector<std::string_view>& texts, const std::vector<std::string_view>& keys,
+           KeyTextTransform transform)
+      : texts_(texts), keys_(keys), transform_(transform) {}
+
+  bool operator()(std::uint32_t a, std::uint32_t b) {
+    const std::string_view ka = keys_[a], kb = keys_[b];
+    int c = ka.substr(0, kb.size()).compare(kb.substr(0, ka.size()));
+    if (c != 0) return c < 0;
+    appendWholeKey(a, &wholeA_);
+    appendWholeKey(b, &wholeB_);
+    c = wholeA_.compare(wholeB_);
+    if (c != 0) return c < 0;
+    c = texts_[a].compare(texts_[b]);
+    return c != 0 ? c < 0 : a < b;
+  }
+
+ private:
+  void appendWholeKey(std::uint32_t i, std::string* whole) {
+    whole->assign(keys_[i]);
+    if (transform_) {
+      keyText_.clear();
+      transform_(texts_[i], &keyText_);
+      CollationKeyMaker::appendTieMask(keyText_, whole);
+    } else {
+      CollationKeyMaker::appendTieMask(texts_[i], whole);
+    }
+  }
+
+  const std::vector<std::string_view>& texts_;
+  const std::vector<std::string_view>& keys_;
+  KeyTextTransform transform_;
+  std::string wholeA_, wholeB_, keyText_;
+};
+
+// KeyOrder that gives up (throws Stopped) when told to: the calling thread
+// asks check now and then, the others look at stopped.
+class StoppableKeyOrder {
+ public:
+  StoppableKeyOrder(KeyOrder order, std::atomic<bool>* stopped, const StopCheck* check)
+      : order_(std::move(order)), stopped_(stopped), check_(check) {}
+
+  bool operator()(std::uint32_t a, std::uint32_t b) {
+    if (++comparisons_ % kComparisonsBetweenStopChecks == 0) {
+      if (check_ && (*check_)()) *stopped_ = true;
+      if (stopped_->load(std::memory_order_relaxed)) throw Stopped();
+    }
+    return order_(a, b);
+  }
+
+ private:
+  KeyOrder order_;
+  std::atomic<bool>* stopped_;
+  const StopCheck* check_;
+  std::size_t comparisons_ = 0;
+};
+
+}  // namespace
+
 std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads,
                                           KeyTextTransform transform, const StopCheck* stop) {
   const std::size_t n = texts.size();
   std::atomic<bool> stopped{false};
   constexpr std::size_t kTextsPerThread = 4096;
-  std::size_t chunks = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kTextsPerThread));
+  const std::size_t chunks = spreadParts(n, threads, kTextsPerThread);
+  auto chunkBegin = [&](std::size_t c) { return n * c / chunks; };
 
+  // Each chunk's keys are made, and its indexes sorted, on a thread of its
+  // own; the sorted chunks are then merged pairwise, on threads as well.
   std::vector<std::string> buffers(chunks);
   std::vector<std::vector<std::size_t>> offsets(chunks);
-  auto chunkBegin = [&](std::size_t c) { return n * c / chunks; };
-  if (chunks == 1) {
-    makeKeys(texts, 0, n, maker, transform, &buffers[0], &offsets[0], &stopped, stop);
-  } else {
-    std::vector<std::thread> workers;
-    for (std::size_t c = 1; c < chunks; ++c) {
-      try {
-        workers.emplace_back([&, c, copy = CollationKeyMaker(maker)]() mutable {
-          makeKeys(texts, chunkBegin(c), chunkBegin(c + 1), copy, transform, &buffers[c], &offsets[c], &stopped,
-                   nullptr);
-        });
-      } catch (const std::system_error&) {
-        // The system refuses another thread (a limit on processes): this one does the chunk.
-        makeKeys(texts, chunkBegin(c), chunkBegin(c + 1), maker, transform, &buffers[c], &offsets[c], &stopped,
-                 stop);
-      }
-    }
-    makeKeys(texts, 0, chunkBegin(1), maker, transform, &buffers[0], &offsets[0], &stopped, stop);
-    for (auto& w : workers) w.join();
-  }
-  if (stopped) return {};
-
   std::vector<std::string_view> keys(n);
-  for (std::size_t c = 0; c < chunks; ++c) {
-    std::size_t base = chunkBegin(c);
-    for (std::size_t i = 0; i + 1 < offsets[c].size(); ++i) {
-      keys[base + i] = std::string_view(buffers[c]).substr(offsets[c][i], offsets[c][i + 1] - offsets[c][i]);
-    }
-  }
-
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  // Whole keys, for the rare pairs whose first parts alone do not decide.
-  std::string wholeA, wholeB, keyText;
-  auto appendWholeKey = [&](std::uint32_t i, std::string* whole) {
-    whole->assign(keys[i]);
-    if (transform) {
-      keyText.clear();
-      transform(texts[i], &keyText);
-      CollationKeyMaker::appendTieMask(keyText, whole);
-    } else {
-      CollationKeyMaker::appendTieMask(texts[i], whole);
+  platform::spreadWork(chunks, [&](std::size_t c, bool callingThread) {
+    const StopCheck* check = callingThread ? stop : nullptr;
+    std::optional<CollationKeyMaker> copy;
+    if (!callingThread) copy.emplace(maker);
+    const std::size_t begin = chunkBegin(c), end = chunkBegin(c + 1);
+    makeKeys(texts, begin, end, copy ? *copy : maker, transform, &buffers[c], &offsets[c], &stopped, check);
+    if (stopped) return;
+    for (std::size_t i = 0; i + 1 < offsets[c].size(); ++i) {
+      keys[begin + i] = std::string_view(buffers[c]).substr(offsets[c][i], offsets[c][i + 1] - offsets[c][i]);
     }
-  };
-  std::size_t comparisons = 0;
-  try {
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (stop && ++comparisons % kComparisonsBetweenStopChecks == 0 && (*stop)()) throw Stopped();
-      const std::string_view ka = keys[a], kb = keys[b];
-      int c = ka.substr(0, kb.size()).compare(kb.substr(0, ka.size()));
-      if (c != 0) return c < 0;
-      appendWholeKey(a, &wholeA);
-      appendWholeKey(b, &wholeB);
-      c = wholeA.compare(wholeB);
-      if (c != 0) return c < 0;
-      return texts[a] < texts[b];
+    try {
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                StoppableKeyOrder(KeyOrder(texts, keys, transform), &stopped, check));
+    } catch (const Stopped&) {
+      stopped = true;
+    }
+  });
+  // Runs of the order, sorted each: [bounds[r], bounds[r + 1]).
+  std::vector<std::size_t> bounds;
+  for (std::size_t c = 0; c <= chunks; ++c) bounds.push_back(chunkBegin(c));
+  std::vector<std::uint32_t> merged;
+  if (chunks > 1) merged.resize(n);
+  while (!stopped && bounds.size() > 2) {
+    const std::size_t runs = bounds.size() - 1;
+    platform::spreadWork((runs + 1) / 2, [&](std::size_t pair, bool callingThread) {
+      const std::size_t first = bounds[2 * pair], middle = bounds[std::min(2 * pair + 1, runs)];
+      const std::size_t last = bounds[std::min(2 * pair + 2, runs)];
+      auto at = [](std::vector<std::uint32_t>& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+      try {
+        std::merge(at(order, first), at(order, middle), at(order, middle), at(order, last), at(merged, first),
+                   StoppableKeyOrder(KeyOrder(texts, keys, transform), &stopped, callingThread ? stop : nullptr));
+      } catch (const Stopped&) {
+        stopped = true;
+      }
     });
-  } catch (const Stopped&) {
-    return {};
+    order.swap(merged);
+    std::vector<std::size_t> joined;
+    for (std::size_t r = 0; r < runs; r += 2) joined.push_back(bounds[r]);
+    joined.push_back(n);
+    bounds.swap(joined);
   }
+  if (stopped) return {};
   return order;
 }
 

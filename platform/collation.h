@@ -58,9 +58,11 @@ using StopCheck = std::function<bool()>;
 
 // Indexes into texts in collation order. Each key is made once; with
 // threads > 1 and enough texts, on several threads (each with its own copy of
-// the maker). Texts that collate equal come in byte order, so the result is
-// the same however the keys were made. When stop says yes (it is asked
-// every few thousand keys and comparisons), the result is empty.
+// the maker), which sort their share of the texts, merged then. Texts that
+// collate equal come in byte order, the same text given twice in the order
+// given, so the result is the same however the work was shared. When stop
+// says yes (it is asked every few thousand keys and comparisons), the result
+// is empty.
 std::vector<std::uint32_t> collationOrder(const std::vector<std::string_view>& texts,
                                           CollationKeyMaker& maker, unsigned threads = 1,
                                           KeyTextTransform transform = nullptr, const StopCheck* stop = nullptr);

@@ -132,7 +132,8 @@ TEST(CollationKeyTest, OrderIsThatOfTheWholeKeys) {
       std::vector<std::uint32_t> expected(texts.size());
       for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
       std::sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        return texts[a] != texts[b] ? texts[a] < texts[b] : a < b;
       });
       std::vector<std::string_view> views(texts.begin(), texts.end());
       EXPECT_EQ(collationOrder(views, maker, 1, transform), expected) << locale;

@@ -8,6 +8,11 @@
 // Services of the desktop the window program runs on.
 namespace platform {
 
+// A window can be shown: on POSIX, DISPLAY or WAYLAND_DISPLAY is set; on
+// Windows, the process runs on an interactive desktop (not as a service)
+// and, under Wine, on an X display.
+bool windowSystemAvailable();
+
 // True when the path names a regular file (links followed).
 bool isExistingFile(const std::string& path);
 

@@ -97,6 +97,14 @@ std::string hostName() {
   return name;
 }
 
+bool windowSystemAvailable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 std::string settingsFolderFor(const std::string& executableFolder, const std::string& fileName) {
   // Only a portable copy carries its page template beside itself; an
   // installed program finds it in the data folder, and must not write into

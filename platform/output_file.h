@@ -86,6 +86,8 @@ class OutputFile {
   std::string writtenPath() const;
   OutputStatus openTemporary(const struct stat* existing, const struct stat& folder);
   OutputStatus copyIntoTarget();
+  // Has the text written since the last call queued for the disk.
+  void startWriteback();
   void closeAll();
 
   std::string target_;  // as named, for messages
@@ -94,6 +96,9 @@ class OutputFile {
   OutputFailure failure_;   // the first failure since open, if any (description not empty)
   bool replacing_ = false;  // an old file is there
   int fd_ = -1;             // the temporary file, or the target written directly
+  std::int64_t written_ = 0;       // bytes written to fd_
+  std::int64_t handedToDisk_ = 0;  // of which queued for the disk
+  static constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
   int targetFd_ = -1;       // CopyInPlace: the target, opened for writing, not yet changed
   int lockFd_ = -1;         // holds the temporary file's lock after fd_ is closed
   int folderFd_ = -1;       // the target's folder

@@ -254,6 +254,7 @@ OutputStatus OutputFile::notOpen(OutputPhase phase) {
 OutputStatus OutputFile::open(const std::string& target) {
   discard();
   failure_ = {};
+  written_ = handedToDisk_ = 0;
   target_ = path_ = target;
   placing_ = Placing::Rename;
   replacing_ = false;
@@ -377,7 +378,22 @@ OutputStatus OutputFile::openTemporary(const struct stat* existing, const struct
 OutputStatus OutputFile::write(std::string_view data) {
   if (fd_ < 0) return notOpen(OutputPhase::Write);
   if (!writeAll(fd_, data)) return fail(OutputPhase::Write, writtenPath(), errno);
+  written_ += static_cast<off_t>(data.size());
+  if (placing_ != Placing::Direct && written_ - handedToDisk_ >= kWritebackStep) startWriteback();
   return {};
+}
+
+void OutputFile::startWriteback() {
+#ifdef __linux__
+  // Renamed over an older file, a new one has all its unwritten blocks
+  // placed and queued for the disk during the rename (ext4 does, so that a
+  // crash cannot leave it empty): for a page of hundreds of megabytes that
+  // is a pause at the end. Queued in steps as the text goes out, the blocks
+  // are placed while the rest is still being made; this does not wait for
+  // the disk to write them.
+  sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+#endif
+  handedToDisk_ = written_;
 }
 
 OutputStatus OutputFile::copyIntoTarget() {

@@ -40,6 +40,9 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 void installCancelSignals(int status) {
   cancelledStatus = status;
+  // A GUI-subsystem program starts with Ctrl+C ignored; it takes Ctrl+C as a
+  // console program does (from the console it attached to, or Wine's SIGINT).
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 

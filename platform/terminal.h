@@ -7,7 +7,8 @@ namespace platform {
 bool standardErrorIsTerminal();
 int standardErrorColumns();
 
-// Makes the console show the program's UTF-8 text and the terminal control
+// Takes the console of the program that started this one, where Windows
+// gave it none, and makes it show the program's UTF-8 text and the terminal control
 // sequences of the progress line. Terminals on POSIX do both already.
 void prepareConsoleOutput();
 

@@ -1,12 +1,41 @@
 #include "platform/terminal.h"
 
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
 HANDLE standardError() { return GetStdHandle(STD_ERROR_HANDLE); }
+
+bool handleMissing(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+}
+
+// The program is a GUI-subsystem one: started from Explorer or a scheduled
+// task it opens no console. Started from a console, it attaches to that
+// console, so Ctrl+C and a closed console window reach it, and takes it for
+// the streams its parent did not redirect, so its messages reach the
+// terminal.
+void attachToParentConsole() {
+  const bool inputMissing = handleMissing(STD_INPUT_HANDLE);
+  const bool outputMissing = handleMissing(STD_OUTPUT_HANDLE);
+  const bool errorMissing = handleMissing(STD_ERROR_HANDLE);
+  if (GetConsoleWindow() != nullptr || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (inputMissing && std::freopen("CONIN$", "r", stdin)) {
+    SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
+  }
+  if (outputMissing && std::freopen("CONOUT$", "w", stdout)) {
+    SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
+  }
+  if (errorMissing && std::freopen("CONOUT$", "w", stderr)) {
+    SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
+  }
+}
 
 }  // namespace
 
@@ -22,6 +51,7 @@ int standardErrorColumns() {
 }
 
 void prepareConsoleOutput() {
+  attachToParentConsole();
   // The program writes UTF-8; the console would read it in the OEM code page.
   SetConsoleOutputCP(CP_UTF8);
   // The progress line is redrawn with the terminal sequences "\r\033[K".

@@ -2,7 +2,7 @@
 # Fuzzes the parsers that take outside input, each for SECONDS (default 60):
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # Targets: arguments_fuzzer, settings_fuzzer, template_fuzzer,
-# ncdu_import_fuzzer and compare_reader (all by default). Builds all but the
+# ncdu_import_fuzzer, older_page_fuzzer and compare_reader (all by default). Builds all but the
 # last with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers in build-fuzz/ (FUZZ_BUILD_DIR overrides it), installing clang
 # first when it is missing. The corpus grows in build-fuzz/corpus/TARGET,
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer ncdu_import_fuzzer compare_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(arguments_fuzzer settings_fuzzer template_fuzzer ncdu_import_fuzzer older_page_fuzzer compare_reader)
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 native=()

@@ -17,7 +17,8 @@ const path = require('path');
 const root = path.resolve(__dirname, '..');
 
 // Lowest first. A layer may include its own files and those of lower ranks;
-// the layers of one front end never include those of the other.
+// the layers of one front end never include those of another (the window
+// model is drawn by both windows, the Qt one and the Win32 one).
 const layers = [
   {name: 'platform', rank: 0},
   {name: 'snapshot', rank: 1},
@@ -26,9 +27,10 @@ const layers = [
   {name: 'app/common', rank: 4},
   {name: 'app/cli', rank: 5},
   {name: 'app/settings', rank: 5},
-  {name: 'app/headless', rank: 6, frontEnd: 'headless'},
-  {name: 'app/window_model', rank: 6, frontEnd: 'window'},
-  {name: 'app/window', rank: 7, frontEnd: 'window'},
+  {name: 'app/headless', rank: 6, frontEnds: ['headless']},
+  {name: 'app/window_model', rank: 6, frontEnds: ['qt', 'win32']},
+  {name: 'app/window', rank: 7, frontEnds: ['qt']},
+  {name: 'app/window_win32', rank: 7, frontEnds: ['win32']},
   {name: 'app/main.cc', rank: 8},
 ];
 const unchecked = ['tests', 'bench', 'fuzz', 'packaging'];
@@ -113,7 +115,7 @@ function main() {
       const key = `${from.name} -> ${to.name}`;
       edges.set(key, (edges.get(key) || 0) + 1);
       if (from.rank === null || to.rank === null) continue;
-      if (from.frontEnd && to.frontEnd && from.frontEnd !== to.frontEnd) {
+      if (from.frontEnds && to.frontEnds && !from.frontEnds.some((end) => to.frontEnds.includes(end))) {
         faults.push(`${file}: includes ${included}, of the other front end (${to.name})`);
       } else if (to.rank > from.rank) {
         faults.push(`${file}: includes ${included}, of a higher layer (${to.name})`);

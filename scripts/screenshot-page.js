@@ -13,13 +13,13 @@ const { textSets } = require('../template/script/page_texts.js');
 const { launchBrowser } = require('../tests/browser/support/browser');
 const { selectedEngines, executableOf } = require('../tests/browser/support/engines');
 
-const views = ['listing', 'largest', 'types', 'search', 'treemap', 'compare'];
+const views = ['listing', 'largest', 'types', 'search', 'treemap', 'compare', 'history'];
 
 function settings(env) {
   const root = env.ROOT ? path.resolve(env.ROOT) : '';
   const view = env.VIEW || 'listing';
   if (!views.includes(view)) throw new Error(`VIEW must be one of ${views.join(', ')}, not "${view}"`);
-  if (view === 'compare' && !root) throw new Error('VIEW=compare needs ROOT, a real folder to copy and change');
+  if ((view === 'compare' || view === 'history') && !root) throw new Error(`VIEW=${view} needs ROOT, a real folder to copy and change`);
   if (root && !fs.statSync(root, { throwIfNoEntry: false })?.isDirectory()) throw new Error(`ROOT is no folder: ${root}`);
   const size = /^(\d+)x(\d+)$/.exec(env.SIZE || '1100x520');
   if (!size) throw new Error(`SIZE must be WIDTHxHEIGHT, not "${env.SIZE}"`);
@@ -96,7 +96,7 @@ function showAs(page, copy, root) {
 
 // A copy of root snapshotted, changed and snapshotted again: the older and
 // the newer page.
-function comparisonPages(dir, root, args) {
+function comparisonPages(dir, root, args, shown = true) {
   const copy = path.join(dir, 'copy', path.basename(root));
   fs.mkdirSync(path.dirname(copy));
   execFileSync('cp', ['-R', '--preserve=mode,timestamps', root, copy]);
@@ -105,12 +105,26 @@ function comparisonPages(dir, root, args) {
   while (Date.now() < wait) { /* the generation stamp counts whole seconds */ }
   changeTree(copy);
   const newer = snapshot(copy, path.join(dir, 'later.html'), args);
-  for (const page of [older, newer]) showAs(page, copy, root);
-  return { older, newer };
+  if (shown) for (const page of [older, newer]) showAs(page, copy, root);
+  return { older, newer, copy };
+}
+
+// The same copy a third time, after the new folder grew again: the two
+// earlier pages and the newest.
+function historyPages(dir, root, args) {
+  const { older, newer: middle, copy } = comparisonPages(dir, root, args, false);
+  const wait = Date.now() + 1100;
+  while (Date.now() < wait) { /* the generation stamp counts whole seconds */ }
+  fs.appendFileSync(path.join(copy, 'added', 'data.bin'), Buffer.alloc(512 * 1024, 9));
+  fs.appendFileSync(path.join(copy, 'notes.txt'), 'And what changed since then.\n'.repeat(400));
+  const newer = snapshot(copy, path.join(dir, 'newest.html'), args);
+  for (const page of [older, middle, newer]) showAs(page, copy, root);
+  return { older: [older, middle], newer };
 }
 
 function pages(dir, s) {
   if (s.view === 'compare') return comparisonPages(dir, s.root, s.snapshotArgs);
+  if (s.view === 'history') return historyPages(dir, s.root, s.snapshotArgs);
   return { newer: s.root ? snapshot(s.root, path.join(dir, 'snapshot.html'), s.snapshotArgs) : workedExamplePage(dir, s.language) };
 }
 
@@ -156,6 +170,13 @@ const showView = {
     if (await p.evaluate(() => document.getElementById('compare_bar').classList.contains('compare_error'))) {
       throw new Error(`the comparison failed: ${await p.textContent('#compare_bar')}`);
     }
+  },
+  history: async (p, s, made) => {
+    await p.setInputFiles('#compare_file', made.older);
+    await p.waitForFunction(() => /History of/.test(document.getElementById('compare_summary').textContent), null, { timeout: 60000 });
+    await p.waitForSelector('#compare_history_holder svg');
+    // The whole listing, every folder with its history.
+    await p.click('#compare_changes_only');
   },
 };
 

@@ -31,6 +31,10 @@
 #             snapshotted again; the newer page compared with the older one,
 #             chosen in its Compare file input. The pictures show the copy
 #             under ROOT's own path.
+#   history   the same copy changed once more and snapshotted a third time;
+#             the newest page with both earlier ones chosen at once, showing
+#             the whole listing with each folder's history and the chart of
+#             the folder shown.
 # For example:
 #   ENGINE=chromium ROOT=/usr/share VIEW=treemap SIZE=390x844 SCHEME=dark SCALE=2 \
 #     scripts/screenshot-page.sh treemap-phone-dark.png

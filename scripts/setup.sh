@@ -25,6 +25,8 @@ packages=(
   ncdu gdu
   # the Windows build and its tests
   g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64
+  # the pictures of the Windows window (BMP to PNG)
+  netpbm
 )
 # node and npm: keep whatever the machine already has (its npm may not come from Debian).
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
@@ -72,3 +74,29 @@ install_npm_folder() {
 }
 install_npm_folder template
 install_npm_folder tests/browser
+
+# The Windows window keeps its settings with pugixml, of which Debian packages
+# no build for Windows: its source package is fetched once into
+# .tools/pugixml/, with apt's lists for it kept there too, so the machine's
+# own package sources stay as they are.
+if [ ! -f .tools/pugixml/src/pugixml.cpp ]; then
+  echo "setup: fetching pugixml's source for the Windows build into .tools/pugixml"
+  apt_dir="$PWD/.tools/apt-sources"
+  rm -rf "$apt_dir" && mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/download"
+  # The machine's own package sources, in either form, for source packages.
+  mkdir -p "$apt_dir/sources.list.d"
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] && sed 's/^Types: deb$/Types: deb-src/' "$sources"
+  done > "$apt_dir/sources.list.d/source.sources"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] && sed -n 's/^deb /deb-src /p' "$list"
+  done > "$apt_dir/source.list"
+  apt_options=(-o Dir::Etc::SourceList="$apt_dir/source.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1
+    -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" -qq update
+  (cd "$apt_dir/download" && apt-get "${apt_options[@]}" -qq source --download-only pugixml)
+  mkdir -p .tools/pugixml
+  tar -xzf "$apt_dir"/download/pugixml_*.orig.tar.gz -C .tools/pugixml --strip-components=1
+  rm -rf "$apt_dir"
+fi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // A sum of file sizes that cannot overflow. A size is below 2^63 and a
@@ -41,3 +42,11 @@ class ByteSum {
  private:
   Wide value_ = 0;
 };
+
+// A sum of sizes for what a person reads (totals, progress): it stops at the
+// largest 64-bit value rather than wrap, so the order in which sizes are
+// added does not change it.
+inline std::uint64_t plusSaturating(std::uint64_t sum, std::uint64_t bytes) {
+  return bytes > std::numeric_limits<std::uint64_t>::max() - sum ? std::numeric_limits<std::uint64_t>::max()
+                                                                 : sum + bytes;
+}

@@ -87,6 +87,8 @@ class FolderRecord {
 
   // path, separator and name joined, doubled separators folded.
   std::string fullPath() const;
+  // The same into *joined, whose room is used again: for loops over many records.
+  void writeFullPath(std::string* joined) const;
 
  private:
   ModifiedTime modified_;

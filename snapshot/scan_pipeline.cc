@@ -16,10 +16,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/background_free.h"
 #include "platform/collation.h"
 #include "platform/descriptors.h"
 #include "platform/memory_release.h"
 #include "platform/paths.h"
+#include "snapshot/byte_sum.h"
 #include "snapshot/exclude_rules.h"
 #include "snapshot/folder_order.h"
 #include "snapshot/worker_pool.h"
@@ -111,6 +113,7 @@ struct FolderNode {
   ModifiedTime modified = ModifiedTime::readFailed();
   std::vector<std::unique_ptr<FolderNode>> subfolders;  // listing order
   std::vector<FileRecord> files;                       // kept files, collation order
+  std::uint64_t keptBytes = 0;                         // their sizes' sum, for the progress
   std::unique_ptr<FsFailure> failure;                   // NotOpened, NotListed
   std::unique_ptr<Rare> rare;
   std::unique_ptr<Link> link;
@@ -129,8 +132,10 @@ struct FolderNode {
 void destroyTree(std::unique_ptr<FolderNode> root) {
   // A tree thousands of levels deep would overflow the stack if each node
   // destroyed its children itself.
+  // Most have no subfolders left (the walk lets them go): no list for those.
+  if (!root || root->subfolders.empty()) return;
   std::vector<std::unique_ptr<FolderNode>> pending;
-  if (root) pending.push_back(std::move(root));
+  pending.push_back(std::move(root));
   while (!pending.empty()) {
     std::unique_ptr<FolderNode> node = std::move(pending.back());
     pending.pop_back();
@@ -164,19 +169,6 @@ struct Leftovers {
     destroyTree(std::move(root));
   }
 };
-
-void freeInBackground(std::unique_ptr<Leftovers> leftovers, const std::function<void()>& freed) {
-  try {
-    std::thread([leftovers = std::move(leftovers), freed]() mutable {
-      leftovers.reset();
-      if (freed) freed();
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: the leftovers went with the one that could not
-    // start, and are freed already.
-    if (freed) freed();
-  }
-}
 
 // Collation key makers for the workers: each is used by one thread at a time.
 class KeyMakers {
@@ -243,7 +235,7 @@ class Pipeline {
         leftovers->root = std::move(root_);
         leftovers->folders.swap(folders_);
         leftovers->records.swap(leftoverRecords_);
-        freeInBackground(std::move(leftovers), hooks_.leftoversFreed);
+        platform::freeInBackground(std::move(leftovers), hooks_.leftoversFreed);
       } catch (const std::bad_alloc&) {
         // Out of memory: what was not handed over is freed here.
       }
@@ -695,6 +687,7 @@ bool Pipeline::addFiles(FolderNode* node, const FolderHandle& handle, std::vecto
     }
     if (read) {
       file.setSize(p.st.size);
+      node->keptBytes = plusSaturating(node->keptBytes, static_cast<std::uint64_t>(file.size()));
       file.setModified(timeOf(p.st));
       if (p.st.allocated >= 0) file.setAllocatedSize(p.st.allocated);
       if (p.st.linkCount > 1) {
@@ -941,6 +934,12 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
   auto failure = rare.fileFailures.begin();
   const bool allKept = rare.met.empty();
   const std::size_t metCount = allKept ? node->files.size() : rare.met.size();
+  // Without links entered, the folder's bytes were summed when it was
+  // listed: its files are read here only for a report's running figure.
+  const bool summedAlready = enteredLinks.empty();
+  const std::uint64_t bytesBefore = bytesKept_;
+  std::size_t keptMet = 0;
+  std::size_t keptSummed = 0;  // of those, the ones bytesKept_ holds
   for (std::size_t k = 0; k < metCount; ++k) {
     const std::uint32_t met = allKept ? static_cast<std::uint32_t>(k) : rare.met[k];
     const bool dropped = (met & FolderNode::kDropped) != 0;
@@ -951,13 +950,15 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
     }
     ++fileCounter;
     if (!dropped) {
-      // Stops at the largest value rather than wrap, as the totals do.
-      const auto bytes = static_cast<std::uint64_t>(node->files[index].size());
-      bytesKept_ = bytes > std::numeric_limits<std::uint64_t>::max() - bytesKept_
-                       ? std::numeric_limits<std::uint64_t>::max()
-                       : bytesKept_ + bytes;
+      ++keptMet;
+      if (!summedAlready)
+        bytesKept_ = plusSaturating(bytesKept_, static_cast<std::uint64_t>(node->files[index].size()));
     }
     if (pacer_.isReportDue()) {
+      // The kept files met so far are the first ones.
+      for (; summedAlready && keptSummed < keptMet; ++keptSummed) {
+        bytesKept_ = plusSaturating(bytesKept_, static_cast<std::uint64_t>(node->files[keptSummed].size()));
+      }
       const std::string& name = dropped ? rare.droppedNames[index] : node->files[index].name;
       progress_.reportProgress(
           {JobPhase::ReadingFiles, fileCounter, platform::joinPath(walked.path, name), bytesKept_, folders_.size()});
@@ -970,6 +971,7 @@ bool Pipeline::collectFolder(std::uint32_t i, ScanResult* result, std::uint64_t*
       ++failure;
     }
   }
+  if (summedAlready) bytesKept_ = plusSaturating(bytesBefore, node->keptBytes);
   if (enteredLinks.empty()) {
     record.files = std::move(node->files);
     if (node->rare) record.sharedFiles = std::move(node->rare->sharedFiles);
@@ -1037,7 +1039,8 @@ ScanResult Pipeline::run() {
       folders_.push_back({root, nullptr, settings_.rootFolder, 0, WalkedFolder::State::Entered});
       entered_.emplace(Id{root->device, root->inode}, 0);
       walked = !cancelled() && walk();
-      std::unordered_map<Id, std::uint32_t, IdHash>().swap(entered_);  // not needed any more
+      // Not needed any more; a node each, freed on a thread of its own.
+      platform::freeInBackground(std::move(entered_));
     } catch (...) {
       // Like a failure in a task: it ends the scan.
       std::lock_guard<std::mutex> lock(mutex_);

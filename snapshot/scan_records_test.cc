@@ -118,20 +118,31 @@ TEST(SnapshotScanTest, TimesBeforeTheEpochAndBeyondThirtyTwoBits) {
   EXPECT_EQ(timeText(scan.folder(dir / "old-folder")->modified()), "0");
 }
 
+// Files are counted as met, those the filters drop included; the bytes are
+// those of the files kept so far.
 TEST(SnapshotScanTest, ProgressForFoldersAndFiles) {
   TempDir dir;
-  makeTree(dir.path(), {"sub/x.txt", "y.txt"});
+  makeTree(dir.path(), {"sub/"});
+  test_support::writeFile(dir / "y.txt", 5);
+  test_support::writeFile(dir / "sub/x.txt", 7);
+  test_support::writeFile(dir / "sub/.hidden", 100);
+  test_support::makeHidden(dir / "sub/.hidden");
+  test_support::writeFile(dir / "sub/z.txt", 11);
   RecordingJob job;
   Scan scan = scanTree(settingsFor(dir.path()), job, &test_support::everyReportDueClock);
   ASSERT_TRUE(scan.folders);
   std::vector<std::string> reports;
   for (const auto& r : job.reports) {
-    reports.push_back(std::to_string(static_cast<int>(r.phase)) + " " + std::to_string(r.count) + " " + r.path);
+    std::string line = std::to_string(static_cast<int>(r.phase)) + " " + std::to_string(r.count) + " " + r.path;
+    if (r.phase == JobPhase::ReadingFiles) line.append(" ").append(std::to_string(r.bytes));
+    reports.push_back(line);
   }
   EXPECT_EQ(reports, (std::vector<std::string>{
                          "0 2 " + dir / "sub",
-                         "1 1 " + dir / "y.txt",
-                         "1 2 " + dir / "sub/x.txt",
+                         "1 1 " + dir / "y.txt 5",
+                         "1 2 " + dir / "sub/.hidden 5",
+                         "1 3 " + dir / "sub/x.txt 12",
+                         "1 4 " + dir / "sub/z.txt 23",
                      }));
 }
 

@@ -1,17 +1,18 @@
 #include "snapshot/snapshot_totals.h"
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 
+#include "platform/process.h"
+#include "platform/spread_work.h"
+#include "snapshot/byte_sum.h"
 #include "snapshot/shared_files.h"
 
 namespace {
 
-void addSaturating(std::uint64_t& sum, std::int64_t value) {
-  const auto bytes = static_cast<std::uint64_t>(value);
-  sum = bytes > std::numeric_limits<std::uint64_t>::max() - sum ? std::numeric_limits<std::uint64_t>::max()
-                                                                 : sum + bytes;
-}
+void addSaturating(std::uint64_t& sum, std::uint64_t bytes) { sum = plusSaturating(sum, bytes); }
+
+void addSaturating(std::uint64_t& sum, std::int64_t value) { addSaturating(sum, static_cast<std::uint64_t>(value)); }
 
 }  // namespace
 
@@ -28,18 +29,36 @@ SnapshotTotals snapshotTotals(const std::vector<FolderRecord>& folders) {
     }
   }
   std::sort(further.begin(), further.end());
-  auto next = further.begin();
-  for (std::uint32_t id = 0; id < folders.size(); ++id) {
-    const std::vector<FileRecord>& files = folders[id].files;
-    totals.files += files.size();
-    for (std::uint32_t i = 0; i < files.size(); ++i) {
-      if (next != further.end() && *next == FileName{id, i}) {
-        ++next;
-        continue;
+  // The files are summed on a few threads, each over its own run of folders:
+  // saturating sums of sizes give the same total in any grouping.
+  struct Sums {
+    std::uint64_t files = 0, apparentBytes = 0, bytesOnDisk = 0;
+  };
+  const std::size_t n = folders.size();
+  const std::size_t parts = platform::spreadParts(n, std::clamp(platform::usableCores(), 1u, 8u), 4096);
+  std::vector<Sums> sums(parts);
+  platform::spreadWork(parts, [&](std::size_t p, bool) {
+    const auto begin = static_cast<std::uint32_t>(n * p / parts);
+    const auto end = static_cast<std::uint32_t>(n * (p + 1) / parts);
+    Sums& sum = sums[p];
+    auto next = std::lower_bound(further.begin(), further.end(), FileName{begin, 0});
+    for (std::uint32_t id = begin; id < end; ++id) {
+      const std::vector<FileRecord>& files = folders[id].files;
+      sum.files += files.size();
+      for (std::uint32_t i = 0; i < files.size(); ++i) {
+        if (next != further.end() && *next == FileName{id, i}) {
+          ++next;
+          continue;
+        }
+        addSaturating(sum.apparentBytes, files[i].size());
+        addSaturating(sum.bytesOnDisk, files[i].allocatedSize());
       }
-      addSaturating(totals.apparentBytes, files[i].size());
-      addSaturating(totals.bytesOnDisk, files[i].allocatedSize());
     }
+  });
+  for (const Sums& sum : sums) {
+    totals.files += sum.files;
+    addSaturating(totals.apparentBytes, sum.apparentBytes);
+    addSaturating(totals.bytesOnDisk, sum.bytesOnDisk);
   }
   return totals;
 }

@@ -61,6 +61,21 @@ TEST(SnapshotTotalsTest, EachSharedFileCountsOnceInBothSizes) {
   EXPECT_EQ(t.bytesOnDisk, 4096u + 8192 + 4096 + 4096 + 4096);
   EXPECT_EQ(t.sharedBytesSaved, 2u * 5000 + 7 + 300);
 
+  // The same folders far apart, as in a snapshot large enough to be counted
+  // in runs of folders on several threads: a shared file's names fall into
+  // different runs.
+  std::vector<FolderRecord> farApart;
+  for (FolderRecord& f : sharingFolders()) {
+    farApart.push_back(std::move(f));
+    for (int i = 0; i < 9000; ++i) farApart.emplace_back("empty", "/r");
+  }
+  const SnapshotTotals spread = snapshotTotals(farApart);
+  EXPECT_EQ(spread.folders, 27003u);
+  EXPECT_EQ(spread.files, t.files);
+  EXPECT_EQ(spread.apparentBytes, t.apparentBytes);
+  EXPECT_EQ(spread.bytesOnDisk, t.bytesOnDisk);
+  EXPECT_EQ(spread.sharedBytesSaved, t.sharedBytesSaved);
+
   // Without identities every name counts.
   std::vector<FolderRecord> folders = sharingFolders();
   for (FolderRecord& f : folders) f.sharedFiles.clear();
@@ -75,6 +90,14 @@ TEST(SnapshotTotalsTest, SumsStopAtTheLargestValueInsteadOfWrapping) {
   const std::int64_t most = std::numeric_limits<std::int64_t>::max();
   folders[0].files = {file("a", most, most), file("b", most, most), file("c", 5, 4096)};
   SnapshotTotals t = snapshotTotals(folders);
+  EXPECT_EQ(t.apparentBytes, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(t.bytesOnDisk, std::numeric_limits<std::uint64_t>::max());
+
+  // Also when the largest sizes lie in folders counted apart.
+  for (int i = 0; i < 20000; ++i) folders.emplace_back("empty", "/");
+  folders.back().files = {file("d", most, most)};
+  folders[0].files.pop_back();  // a and b alone come to one below the largest value
+  t = snapshotTotals(folders);
   EXPECT_EQ(t.apparentBytes, std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(t.bytesOnDisk, std::numeric_limits<std::uint64_t>::max());
 }

@@ -15,6 +15,8 @@ struct KnownOption {
   ValueUse value;
 };
 
+// One option a line, each easy to find.
+// clang-format off
 constexpr KnownOption kKnownOptions[] = {
     {"path", ValueUse::Required},
     {"outfile", ValueUse::Required},
@@ -26,6 +28,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"split", ValueUse::Required},  // pages per subtree
     {"ncdu", ValueUse::Required},
     {"from", ValueUse::Required},
+    {"compare", ValueUse::Required},
     {"link", ValueUse::Optional},
     {"hidden", ValueUse::None},
     {"system", ValueUse::None},
@@ -35,6 +38,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"quiet", ValueUse::None},
     {"verbose", ValueUse::None},
 };
+// clang-format on
 
 ValueUse valueUseOf(const std::string& name) {
   for (const KnownOption& option : kKnownOptions) {

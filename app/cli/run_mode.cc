@@ -1,10 +1,10 @@
 #include "app/cli/run_mode.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "app/cli/command_line_arguments.h"
 #include "app/cli/startup_step.h"
+#include "platform/desktop.h"
 #include "platform/paths.h"
 
 std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& tokens) {
@@ -26,10 +26,4 @@ bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailabl
   }
 }
 
-bool displayAvailable() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
+bool displayAvailable() { return platform::windowSystemAvailable(); }

@@ -15,5 +15,5 @@ std::optional<InfoRequest> findInfoRequest(const std::vector<std::string>& token
 // including a command line that cannot be read, runs headless.
 bool runNeedsWindow(const std::vector<std::string>& tokens, bool displayAvailable);
 
-// DISPLAY or WAYLAND_DISPLAY is set.
+// A window can be shown (platform::windowSystemAvailable).
 bool displayAvailable();

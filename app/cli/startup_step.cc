@@ -175,6 +175,8 @@ StartupDecision decideStartup(const std::vector<std::string>& tokens,
         return errorDecision(error);
       }
     }
+    if (arguments.exists("compare"))
+      settings.compareFile = requiredValue(arguments, "compare", user_texts::Text::ValueComparedPage);
     if (arguments.exists("ncdu")) {
       settings.exportFile = requiredValue(arguments, "ncdu", user_texts::Text::ValueExportFile);
       if (std::optional<StartupError> error = exportFolderProblem(settings.exportFile, folderExists)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "app/common/app_info.h"
 #include "app/common/printable_text.h"
@@ -82,6 +83,31 @@ std::string unreadItemsLine(std::uint64_t count) {
 
 namespace {
 
+// A moment as local time, to the minute, in the order scripts sort.
+std::string minuteText(std::int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  const std::tm* local = std::localtime(&time);
+  char text[32];
+  if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0) {
+    return std::to_string(unixSeconds);
+  }
+  return text;
+}
+
+// "; +9.2 GB since 2027-01-02 03:00; grew most: /srv/share/video +8.1 GB"
+std::string changeText(const SnapshotChange& change) {
+  const std::string size = std::string(change.bytes == 0 ? "±" : change.shrank ? "-" : "+") + sizeText(change.bytes);
+  std::string line = change.since ? fill(Text::SummaryChange, {size, minuteText(*change.since)})
+                                  : fill(Text::SummaryChangeUndated, {size});
+  if (!change.grewMostPath.empty()) {
+    // Appended rather than "+" + text: GCC 12 warns of an overlap (-Wrestrict) that cannot happen.
+    std::string grew = "+";
+    grew += sizeText(change.grewMostBytes);
+    line += fill(Text::SummaryGrewMost, {printableText(change.grewMostPath), grew});
+  }
+  return line;
+}
+
 // Which step of writing the page failed, what failed, and what became of the older page.
 std::string pageNotWrittenText(const JobError& error) {
   const std::string reason = printableText(error.systemMessage);
@@ -129,6 +155,7 @@ std::string summaryLine(const JobSummary& summary, double seconds, std::uint64_t
     line +=
         fill(Text::SummaryFoldersMetAgain, {countedText(foldersMetAgain, Text::FolderCountOne, Text::FolderCountMany)});
   }
+  if (summary.change) line += changeText(*summary.change);
   return line;
 }
 
@@ -154,6 +181,7 @@ std::string jobErrorText(const JobError& error) {
     case JobErrorKind::PageNotOpened: return fill(Text::PageNotOpened, {reason});
     case JobErrorKind::ExportNotWritten: return fill(Text::ExportNotWritten, {printableText(error.path), reason});
     case JobErrorKind::ImportRefused: return fill(Text::ImportRefused, {printableText(error.path), reason});
+    case JobErrorKind::CompareRefused: return fill(Text::CompareRefused, {printableText(error.path), reason});
   }
   return {};
 }

@@ -68,6 +68,7 @@ enum class Text {
   ViewerTitle,
   ViewerText,
   MoreInformation,
+  DonateLink,  // the About tab's donation link, where the window shows no picture for it
   LeaveOutLabel,
   LeaveOutTip,
   FollowLinks,
@@ -113,6 +114,7 @@ enum class Text {
   // The save dialog's file type filters.
   HtmlFilesFilter,
   AllFilesFilter,
+  ReplacePageQuestion,  // %1 the page's file name, asked when it is there already
 
   // What the settings store says on standard output when it reads and writes its file.
   LoadingSettings,
@@ -138,6 +140,9 @@ enum class Text {
   SummaryExportToStandardOutput,
   SummaryUnreadable,       // %1 the count
   SummaryFoldersMetAgain,  // %1 the folders (counted)
+  SummaryChange,           // %1 the signed change, %2 the earlier page's time
+  SummaryChangeUndated,    // %1 the signed change, the earlier page without its time
+  SummaryGrewMost,         // %1 the folder, %2 its growth
   CancelledOldPageKept,
   CancelledNothingWritten,
   StandardOutputFailed,  // %1 the reason
@@ -155,6 +160,7 @@ enum class Text {
   PageNotOpened,             // %1 the reason
   ExportNotWritten,          // %1 the export file, %2 the reason
   ImportRefused,             // %1 the export file, %2 the reason
+  CompareRefused,            // %1 the earlier page, %2 the reason
 
   // Why the command line cannot start its job.
   InputFolderMissing,       // %1 the folder
@@ -173,6 +179,7 @@ enum class Text {
   ValuePatterns,
   ValueAFile,
   ValueImportFile,
+  ValueComparedPage,
   ValueExportFile,
   ValueLanguage,
   ThreadsOutOfRange,  // %1 the value, %2 the most

@@ -49,6 +49,7 @@ constexpr TextTable kChineseTexts = {
     {Text::ViewerTitle, "快照页面"},
     {Text::ViewerText, "在任何浏览器中浏览、搜索和导出快照，无需服务器。"},
     {Text::MoreInformation, "更多信息"},
+    {Text::DonateLink, "捐赠"},
     {Text::LeaveOutLabel, "排除:"},
     {Text::LeaveOutTip, "要排除的名称或根文件夹下的路径，以 ; 分隔，可用 * 和 ?（如 node_modules;.git;*.tmp）"},
     {Text::FollowLinks, "跟随链接"},
@@ -91,6 +92,7 @@ constexpr TextTable kChineseTexts = {
 
     {Text::HtmlFilesFilter, "HTML files (*.html)"},
     {Text::AllFilesFilter, "All files (*.*)"},
+    {Text::ReplacePageQuestion, "%1 已存在。\n要替换它吗？"},
 
     {Text::LoadingSettings, "加载设置..."},
     {Text::SavingSettings, "正在保存设置..."},
@@ -113,6 +115,9 @@ constexpr TextTable kChineseTexts = {
     {Text::SummaryExportToStandardOutput, "标准输出上的导出数据"},
     {Text::SummaryUnreadable, "；%1 个项目无法读取"},
     {Text::SummaryFoldersMetAgain, "；%1经由链接再次遇到，未重复进入"},
+    {Text::SummaryChange, "；自 %2 起 %1"},
+    {Text::SummaryChangeUndated, "；自较早的页面起 %1"},
+    {Text::SummaryGrewMost, "；增长最多：%1 %2"},
     {Text::CancelledOldPageKept, "已取消，旧页面保持不变"},
     {Text::CancelledNothingWritten, "已取消，未写入任何内容"},
     {Text::StandardOutputFailed, "无法写入标准输出：%1"},
@@ -129,6 +134,7 @@ constexpr TextTable kChineseTexts = {
     {Text::PageNotOpened, "无法在浏览器中打开页面：\n\n%1"},
     {Text::ExportNotWritten, "无法写入导出文件 %1：\n\n%2"},
     {Text::ImportRefused, "无法读取导出文件 %1：\n\n%2"},
+    {Text::CompareRefused, "无法与页面 %1 比较：%2；未写入任何内容"},
 
     {Text::InputFolderMissing, "输入路径不存在: %1"},
     {Text::OutputFolderMissing, "输出路径不存在: %1"},
@@ -146,6 +152,7 @@ constexpr TextTable kChineseTexts = {
     {Text::ValuePatterns, "排除模式"},
     {Text::ValueAFile, "一个文件"},
     {Text::ValueImportFile, "一个导出文件，或表示标准输入的 -"},
+    {Text::ValueComparedPage, "一个较早的页面"},
     {Text::ValueExportFile, "一个文件，或表示标准输出的 -"},
     {Text::ValueLanguage, "一种语言：zh 或 en"},
     {Text::ThreadsOutOfRange, "-threads:%1：请给出 1 到 %2 之间的数字"},
@@ -184,7 +191,9 @@ constexpr TextTable kChineseTexts = {
      "  -ncdu:文件          把快照写成 ncdu JSON 导出文件（“-”：标准输出），\n"
      "                      与页面一起写，未指定页面时单独写\n"
      "  -from:文件          用 ncdu 或 gdu 的导出文件（普通或 gzip；“-”：标准\n"
-     "                      输入）生成页面，而不扫描文件夹\n"},
+     "                      输入）生成页面，而不扫描文件夹\n"
+     "  -compare:页面, --compare=页面  与较早的页面比较：新页面打开时显示变化，\n"
+     "                      摘要行说明变化了多少\n"},
     {Text::HelpHiddenAndSystemPosix,
      "  -hidden, -H         包含隐藏项目（以“.”开头的名称）\n"
      "  -system             包含特殊文件和内核文件系统\n"},

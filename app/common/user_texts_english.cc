@@ -51,6 +51,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::ViewerTitle, "Snapshot page"},
     {Text::ViewerText, "Browse, search and export a snapshot in any browser, with no server."},
     {Text::MoreInformation, "More info"},
+    {Text::DonateLink, "Donate"},
     {Text::LeaveOutLabel, "Exclude:"},
     {Text::LeaveOutTip,
      "Names, or paths below the root folder, to leave out: separated by ; and with * and ? "
@@ -98,6 +99,7 @@ constexpr TextTable kEnglishTexts = {
 
     {Text::HtmlFilesFilter, "HTML files (*.html)"},
     {Text::AllFilesFilter, "All files (*.*)"},
+    {Text::ReplacePageQuestion, "%1 already exists.\nDo you want to replace it?"},
 
     {Text::LoadingSettings, "Loading settings..."},
     {Text::SavingSettings, "Saving settings..."},
@@ -120,6 +122,9 @@ constexpr TextTable kEnglishTexts = {
     {Text::SummaryExportToStandardOutput, "the export on standard output"},
     {Text::SummaryUnreadable, "; %1 unreadable"},
     {Text::SummaryFoldersMetAgain, "; %1 met again through links, not entered twice"},
+    {Text::SummaryChange, "; %1 since %2"},
+    {Text::SummaryChangeUndated, "; %1 since the earlier page"},
+    {Text::SummaryGrewMost, "; grew most: %1 %2"},
     {Text::CancelledOldPageKept, "cancelled; the old page was kept"},
     {Text::CancelledNothingWritten, "cancelled; nothing was written"},
     {Text::StandardOutputFailed, "cannot write to standard output: %1"},
@@ -136,6 +141,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::PageNotOpened, "Cannot open the page in the browser:\n\n%1"},
     {Text::ExportNotWritten, "Cannot write the export file %1:\n\n%2"},
     {Text::ImportRefused, "Cannot read the export file %1:\n\n%2"},
+    {Text::CompareRefused, "Cannot compare with the page %1: %2; nothing was written"},
 
     {Text::InputFolderMissing, "the input folder does not exist: %1"},
     {Text::OutputFolderMissing, "the output folder does not exist: %1"},
@@ -154,6 +160,7 @@ constexpr TextTable kEnglishTexts = {
     {Text::ValuePatterns, "patterns"},
     {Text::ValueAFile, "a file"},
     {Text::ValueImportFile, "an export file, or - for standard input"},
+    {Text::ValueComparedPage, "an earlier page"},
     {Text::ValueExportFile, "a file, or - for standard output"},
     {Text::ValueLanguage, "a language, zh or en"},
     {Text::ThreadsOutOfRange, "-threads:%1: give a number from 1 to %2"},
@@ -194,7 +201,9 @@ constexpr TextTable kEnglishTexts = {
      "  -ncdu:FILE          write the snapshot as an ncdu JSON export ('-': standard\n"
      "                      output), beside the page, or alone when no page is named\n"
      "  -from:FILE          make the page from an ncdu or gdu export (plain or gzip;\n"
-     "                      '-': standard input) instead of scanning a folder\n"},
+     "                      '-': standard input) instead of scanning a folder\n"
+     "  -compare:PAGE, --compare=PAGE  compare with an earlier page: the new page\n"
+     "                      opens on what changed, the summary says how much\n"},
     {Text::HelpHiddenAndSystemPosix,
      "  -hidden, -H         include hidden items (names beginning with '.')\n"
      "  -system             include special files and kernel file systems\n"},

@@ -154,3 +154,45 @@ TEST(UserTextsTest, SizesAndDurations) {
   EXPECT_EQ(user_texts::durationText(65), "1:05");
   EXPECT_EQ(user_texts::durationText(3723), "1:02:03");
 }
+
+namespace {
+
+SnapshotChange changeOf(bool shrank, std::uint64_t bytes, const std::string& grewMost, std::uint64_t grewBytes) {
+  SnapshotChange change;
+  change.shrank = shrank;
+  change.bytes = bytes;
+  change.grewMostPath = grewMost;
+  change.grewMostBytes = grewBytes;
+  return change;
+}
+
+// The change since an earlier page, at the end of the summary line.
+TEST(UserTextsTest, SummaryLineWithTheChange) {
+  JobSummary summary;
+  summary.pageFile = "/tmp/share.html";
+  summary.folders = 3;
+  summary.files = 4;
+  summary.totalSize = 9878424780;
+  summary.allocatedSize = 9878424780;
+  const std::string start = "wrote /tmp/share.html: 3 folders, 4 files, 9.2 GB (9.2 GB on disk) in 1.0 s; ";
+  const std::vector<std::pair<SnapshotChange, std::string>> cases = {
+      {changeOf(false, 9878424780, "/srv/share/video", 8697308774),
+       "+9.2 GB since the earlier page; grew most: /srv/share/video +8.1 GB"},
+      {changeOf(true, 1000, "", 0), "-1,000 bytes since the earlier page"},
+      {changeOf(false, 0, "", 0), "±0 bytes since the earlier page"},
+  };
+  for (const auto& [change, end] : cases) {
+    summary.change = change;
+    EXPECT_EQ(user_texts::summaryLine(summary, 1.0, 0), start + end);
+  }
+  // The time of the earlier page, to the minute, as local time.
+  summary.change = changeOf(false, 1, "", 0);
+  summary.change->since = 0;
+  EXPECT_NE(user_texts::summaryLine(summary, 1.0, 0).find(" since 19"), std::string::npos);
+  const LanguageScope chinese(Language::Chinese);
+  summary.change = changeOf(false, 9878424780, "/srv/share/video", 8697308774);
+  const std::string line = user_texts::summaryLine(summary, 1.0, 0);
+  EXPECT_EQ(line.substr(line.find("；自")), "；自较早的页面起 +9.2 GB；增长最多：/srv/share/video +8.1 GB");
+}
+
+}  // namespace

@@ -1,13 +1,7 @@
 #include "app/settings/settings_encoding.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-#include <vector>
-
 #include "platform/ascii_case.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -15,35 +9,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-struct ConverterCloser {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter openConverter(const std::string& name) {
-  UErrorCode status = U_ZERO_ERROR;
-  Converter converter(ucnv_open(name.c_str(), &status));
-  if (U_FAILURE(status)) return nullptr;
-  return converter;
-}
-
 bool isUtf8Name(std::string_view name) {
   return equalsIgnoringAsciiCase(name, "utf-8") || equalsIgnoringAsciiCase(name, "utf8");
-}
-
-// Bytes in the converter's encoding to UTF-8; nothing on a byte sequence the
-// encoding does not allow.
-std::optional<std::string> toUtf8(UConverter* converter, std::string_view bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  // A byte gives at most one UTF-16 unit; two for safety with odd converters.
-  std::vector<UChar> units(2 * bytes.size() + 1);
-  int32_t length = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
-                                 static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  std::string text;
-  icu::UnicodeString(false, units.data(), length).toUTF8String(text);
-  return text;
 }
 
 // The encoding name a declaration at the start of the text gives, or empty:
@@ -98,15 +65,14 @@ std::optional<DecodedFile> decodeStoredFile(std::string_view bytes) {
     if (bytes.substr(0, 2) == kUtf16LittleMark || bytes.substr(0, 2) == kUtf16BigMark) bytes.remove_prefix(2);
   } else {
     std::string declared = declaredEncoding(bytes);
-    if (declared.empty() || isUtf8Name(declared) || !openConverter(declared)) {
+    if (declared.empty() || isUtf8Name(declared) || !platform::isKnownEncoding(declared)) {
       file.text = std::string(bytes);
       return file;
     }
     converterName = declared;
     file.encoding.byteOrderMark = false;
   }
-  Converter converter = openConverter(converterName);
-  std::optional<std::string> text = toUtf8(converter.get(), bytes);
+  std::optional<std::string> text = platform::decodeFromEncoding(bytes, converterName);
   if (!text) return std::nullopt;
   file.text = std::move(*text);
   file.encoding.converter = converterName;
@@ -114,23 +80,13 @@ std::optional<DecodedFile> decodeStoredFile(std::string_view bytes) {
 }
 
 std::optional<std::string> encodeStoredFile(std::string_view text, const StoredEncoding& encoding) {
-  Converter converter = encoding.converter.empty() ? nullptr : openConverter(encoding.converter);
-  if (!converter) return std::string(encoding.byteOrderMark ? kUtf8Mark : "") + std::string(text);
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX, nullptr, nullptr,
-                        &status);
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  // Measured first, then converted.
-  int32_t length = ucnv_fromUChars(converter.get(), nullptr, 0, unicode.getBuffer(), unicode.length(), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
-  status = U_ZERO_ERROR;
-  ucnv_reset(converter.get());
-  std::string body(static_cast<size_t>(length), '\0');
-  ucnv_fromUChars(converter.get(), body.data(), length, unicode.getBuffer(), unicode.length(), &status);
-  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
-  if (!encoding.byteOrderMark) return body;
+  if (encoding.converter.empty() || !platform::isKnownEncoding(encoding.converter)) {
+    return std::string(encoding.byteOrderMark ? kUtf8Mark : "") + std::string(text);
+  }
+  std::optional<std::string> body = platform::encodeToEncoding(text, encoding.converter);
+  if (!body || !encoding.byteOrderMark) return body;
   std::string_view mark = encoding.converter == "UTF-16BE" ? kUtf16BigMark : kUtf16LittleMark;
   std::string bytes(mark);
-  bytes += body;
+  bytes += *body;
   return bytes;
 }

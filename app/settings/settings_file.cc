@@ -186,7 +186,12 @@ void SettingsFile::recoverFromBrokenFile(const std::string& reason, bool cutShor
 
 bool SettingsFile::moveBrokenFileAside() {
   std::string aside = settingsFile_ + ".corrupt";
-  brokenFileInPlace_ = std::rename(settingsFile_.c_str(), aside.c_str()) != 0;
+  // Replaces an older one on every system (std::rename does not on Windows);
+  // the names are UTF-8 there too.
+  auto pathOf = [](const std::string& name) { return std::filesystem::path(std::u8string(name.begin(), name.end())); };
+  std::error_code ec;
+  std::filesystem::rename(pathOf(settingsFile_), pathOf(aside), ec);
+  brokenFileInPlace_ = static_cast<bool>(ec);
   return !brokenFileInPlace_;
 }
 

@@ -24,16 +24,16 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/common/about_links.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
-#include "app/window/about_links.h"
-#include "app/window/data_files.h"
 #include "app/window/job_worker.h"
 #include "app/window/link_label.h"
 #include "app/window/message_box_notifier.h"
 #include "app/window/page_save_dialog.h"
 #include "app/window/window_text.h"
+#include "app/window_model/data_files.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/shell.h"

@@ -12,14 +12,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "app/common/about_links.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
-#include "app/window/about_links.h"
-#include "app/window/data_files.h"
 #include "app/window/link_label.h"
 #include "app/window/main_window.h"
 #include "app/window/pictures.h"
 #include "app/window/window_text.h"
+#include "app/window_model/data_files.h"
 #include "platform/desktop.h"
 
 namespace {

@@ -25,15 +25,15 @@
 #include <memory>
 #include <sstream>
 
+#include "app/common/about_links.h"
 #include "app/common/app_info.h"
 #include "app/common/user_texts.h"
 #include "app/settings/settings.h"
-#include "app/window/about_links.h"
-#include "app/window/data_files.h"
 #include "app/window/link_label.h"
 #include "app/window/main_window.h"
 #include "app/window/page_save_dialog.h"
 #include "app/window/qt_translations.h"
+#include "app/window_model/data_files.h"
 #include "tests/support/make_tree.h"
 #include "tests/support/temp_dir.h"
 

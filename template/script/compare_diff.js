@@ -277,8 +277,11 @@ function* countChanges(own, other, result) {
 
 // The changes of own folder id's subtree, in the order a search shows them:
 // folders, then files; each { snapshot: 'own'|'other', folder, entry (file
-// index or -1 for the folder itself), change }.
-export function changesBelow(own, other, result, id) {
+// index or -1 for the folder itself), change }. Folders both snapshots hold
+// come first where resized (a mark per own folder) marks them, with the
+// change 'resized'.
+export function changesBelow(own, other, result, id, resized) {
+  const resizedHere = [];
   const folders = [];
   const files = [];
   const inSubtree = new Uint8Array(own.folderPaths.length);
@@ -287,6 +290,7 @@ export function changesBelow(own, other, result, id) {
   for (let f = id; f < inSubtree.length; f++) {
     if (!inSubtree[f]) continue;
     if (f !== id && result.otherMatch[f] < 0) folders.push({ snapshot: 'own', folder: f, entry: -1, change: directionOf(result, true) });
+    else if (f !== id && resized && resized[f]) resizedHere.push({ snapshot: 'own', folder: f, entry: -1, change: 'resized' });
     for (let k = own.fileStart[f]; k < own.fileStart[f + 1]; k++) {
       const change = result.ownFiles[k];
       if (change === changeSame) continue;
@@ -303,5 +307,5 @@ export function changesBelow(own, other, result, id) {
       if (result.otherFiles[k] === changeOnlyHere) files.push({ snapshot: 'other', folder: f, entry: k, change: directionOf(result, false) });
     }
   }
-  return folders.concat(files);
+  return resizedHere.concat(folders, files);
 }

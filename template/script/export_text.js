@@ -21,6 +21,20 @@ export const exportColumns = [
   { option: 'date', member: 'date', header: 'Date' },
 ];
 
+// The columns a comparison's views add after the chosen ones: the size in
+// the older and the newer snapshot (none where the item was not there) and
+// the change in bytes, signed.
+export const comparedExportColumns = [
+  { member: 'sizeBefore', header: 'Size before' },
+  { member: 'sizeAfter', header: 'Size after' },
+  { member: 'sizeChange', header: 'Change' },
+];
+
+// A comparison's size of an item as JSON: digits with their sign, or null.
+function comparedSizeJson(size) {
+  return size === null || size === undefined ? 'null' : String(size);
+}
+
 // A Unix time (seconds, text or number) through toIso, or empty text for a
 // time that is missing, "-" or out of the date range.
 function exportIsoDate(timestamp, toIso) {
@@ -59,6 +73,7 @@ function exportCsvValue(value) {
 // is undefined): { lines, present (the optional columns chosen), complete }.
 function exportLines(items, options, env, limit) {
   const present = exportColumns.filter(function (column) { return options.columns[column.option]; });
+  const compared = items.length > 0 && items[0].sizeChange !== undefined ? comparedExportColumns : [];
   const lines = [];
   const max = limit === undefined ? Infinity : limit;
   let complete = true;
@@ -90,14 +105,18 @@ function exportLines(items, options, env, limit) {
         const value = column.option === 'size' ? exportSizeNumber(values.size) : JSON.stringify(values[column.option]);
         object += ',"' + column.member + '":' + value;
       }
+      for (const column of compared) object += ',"' + column.member + '":' + comparedSizeJson(item[column.member]);
       lines.push(object + '}');
     } else {
       let line = exportCsvValue(name);
       for (const column of present) line += ',' + exportCsvValue(values[column.option]);
+      // Counts the page worked out, never a name: a sign and digits, which no
+      // spreadsheet runs, so a negative change stays a number.
+      for (const column of compared) line += ',"' + (item[column.member] === null ? '' : String(item[column.member])) + '"';
       lines.push(line + '\n');
     }
   }
-  return { lines: lines, present: present, complete: complete };
+  return { lines: lines, present: present, compared: compared, complete: complete };
 }
 
 // The text of the lines; an incomplete set gives the beginning of the whole
@@ -107,13 +126,16 @@ function joinExportLines(result, format) {
   if (format === 'json') {
     return escapeJsonLineSeparators('[\n' + result.lines.join(',\n') + (result.complete ? '\n]' : ',\n'));
   }
-  const header = ['Name'].concat(result.present.map(function (column) { return column.header; }));
+  const header = ['Name'].concat(result.present.map(function (column) { return column.header; }),
+      result.compared.map(function (column) { return column.header; }));
   return header.map(exportCsvValue).join(',') + '\n' + result.lines.join('');
 }
 
 // The export text of a view.
 //   items: current view items ({ name, path, type, size, date }; name and path
-//          as markup text, path in the snapshot's separator)
+//          as markup text, path in the snapshot's separator); a comparison's
+//          items also hold sizeBefore, sizeAfter and sizeChange (exact counts,
+//          null where the item was not there), written as columns of their own
 //   options: { files, dirs, fullPath, columns: { path, type, size, disk, date }, format }
 //   env: { decode (markup text to plain text), isoDate (Unix time to ISO text),
 //          separator ("/" or "\"), sizeIn (optional: an item's size in the

@@ -3,38 +3,18 @@
 // and data-text-aria-label its attributes (keys are paths below pageTexts).
 // A template without such keys, such as one made from an older template,
 // keeps the texts it has. The header's totals line and the language switch
-// are filled here too, as are the lang attributes.
+// are filled here too, as are the lang attributes of the switch.
 
-import { $, $all, on } from './dom.js';
+import { $, on } from './dom.js';
 import { numberOfFiles } from './config.js';
 import { timestampToDate } from './format.js';
-import { languageIsFixed, pageLanguage, pageLanguageTag, switchLanguage } from './page_language.js';
+import { languageIsFixed, pageLanguage, switchLanguage } from './page_language.js';
+import { putMarkedTexts } from './marked_texts.js';
 import { pageTexts, textSets } from './page_texts.js';
 
-const textAttributes = ['title', 'aria-label', 'placeholder'];
-
-// Set while the head is read, so the browser picks the language's fonts
-// before the body is drawn.
-document.documentElement.lang = pageLanguageTag;
-
-function textOfKey(key) {
-  let text = pageTexts;
-  for (const name of key.split('.')) text = text !== null && typeof text === 'object' ? text[name] : undefined;
-  return typeof text === 'string' ? text : null;
-}
-
-function putMarkedTexts() {
-  for (const element of $all('[data-text]')) {
-    const text = textOfKey(element.getAttribute('data-text'));
-    if (text !== null) element.textContent = text;
-  }
-  for (const attribute of textAttributes) {
-    for (const element of $all('[data-text-' + attribute + ']')) {
-      const text = textOfKey(element.getAttribute('data-text-' + attribute));
-      if (text !== null) element.setAttribute(attribute, text);
-    }
-  }
-}
+// The html element's lang is set in the page's head (loading.js), so the
+// browser picks the language's fonts before the body is drawn; the header
+// and the loading sign get their texts there too, before they are drawn.
 
 // The totals and the time of writing, from the values the page writer put
 // into the line's data attributes; each part stays as written when its
@@ -69,7 +49,7 @@ function setUpLanguageSwitch() {
 }
 
 export function putPageTexts() {
-  putMarkedTexts();
+  putMarkedTexts(document);
   putHeaderLine();
   setUpLanguageSwitch();
 }

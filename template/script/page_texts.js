@@ -13,6 +13,7 @@
 //   pageTexts.farTimes         times the locale's date text cannot show
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables
+//   pageTexts.loading          the loading sign and a failed start-up
 //   pageTexts.listing, .search, .spaceViews, .fileKinds, .noExtension,
 //     .treemap, .exportBox, .compare, .snapshotFile, .recordFaults, .scanNotes,
 //     .sizes                   the texts of each view

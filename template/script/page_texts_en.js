@@ -29,6 +29,10 @@ export const englishTexts = (function () {
       compare: 'Compare…',
       compareTooltip: 'Compare this snapshot with another Lumenfold page',
       closeComparison: 'Close comparison',
+      compareFolder: 'Folder…',
+      compareFolderTooltip: 'Compare this snapshot with a folder of earlier Lumenfold pages',
+      grewMost: 'Grew most',
+      stop: 'Stop',
       loading: 'Loading...',
       loadingInfo: '(If nothing happens, make sure that JavaScript is enabled and allowed to run, or try another browser.)',
       largestFilesTooltip: 'The largest files of the current folder and its subfolders',
@@ -89,10 +93,25 @@ export const englishTexts = (function () {
       size: 'Size',
       modified: 'Modified',
       change: 'Change',
+      history: 'History',
       type: 'Type',
       files: 'Files',
       share: 'Share',
       largestFile: 'Largest file',
+    },
+
+    // The sign shown while the page loads, and what it says instead when
+    // the start-up fails.
+    loading: {
+      progress: function (read, total) { return number(read) + ' of ' + number(total) + ' folders read'; },
+      foldersRead: function (read) { return counted(read, 'folder', 'folders') + ' read'; },
+      about: 'The page reads every folder of the snapshot before it shows the first one. A snapshot of a ' +
+          'million files takes a second or two, one of ten million files up to a minute; the count above ' +
+          'tells how far it has got.',
+      tooLarge: 'this snapshot is too large for this browser; make pages per subtree with -split',
+      startFailed: function (reason) {
+        return 'This page could not start in this browser' + (reason ? ': ' + reason : '.');
+      },
     },
 
     listing: {
@@ -227,10 +246,50 @@ export const englishTexts = (function () {
         if (inside.length === 0) return own;
         return own + (own ? '; inside: ' : 'Changes inside: ') + inside.join(', ');
       },
-      changedFile: function (beforeSize, beforeTime, afterSize, afterTime) {
-        return 'Before: ' + beforeSize + ', ' + beforeTime + '\nAfter: ' + afterSize + ', ' + afterTime;
+      changedFile: function (beforeSize, beforeTime, afterSize, afterTime, change) {
+        return 'Before: ' + beforeSize + ', ' + beforeTime + '\nAfter: ' + afterSize + ', ' + afterTime +
+            '\nChange: ' + change;
       },
       changesOnly: 'Changes only',
+      // A size change with its share of the size before ('' where there was nothing before).
+      sizeChange: function (change, percent) { return percent ? change + ' (' + percent + ')' : change; },
+      // The size of a folder or file one snapshot lacks.
+      absent: 'none',
+      kindCell: function (kind, change) { return kind + ', ' + change; },
+      changedCell: function (beforeSize, afterSize, change, beforeTime, afterTime) {
+        return 'changed: ' + beforeSize + ' → ' + afterSize + ', ' + change +
+            (beforeTime !== afterTime ? '; ' + beforeTime + ' → ' + afterTime : '');
+      },
+      folderSizes: function (before, after, change) {
+        return 'Before: ' + before + '\nAfter: ' + after + '\nChange: ' + change;
+      },
+      treeSize: function (before, after, change) { return 'Size: ' + before + ' → ' + after + ', ' + change; },
+      movedRoot: function (before, after) {
+        return 'The root moved: before ' + before + ', after ' + after + '; folders are matched by their place below it.';
+      },
+      otherRoot: function (before, after, common, items) {
+        return 'These are snapshots of different folders (before ' + before + ', after ' + after + '): only ' +
+            number(common) + ' of ' + number(items) + ' items stand in both.';
+      },
+      heldQuestion: function (added, removed) {
+        return 'The two snapshots are of different folders, so nearly everything counts as changed: ' +
+            number(added) + ' added and ' + number(removed) + ' removed. List them all?';
+      },
+      listAnyway: 'List the changes',
+      readingMany: function (at, count, fileName) { return 'Reading ' + number(at) + ' of ' + number(count) + ': ' + fileName + '…'; },
+      noPages: 'None of the chosen files is a page (.html).',
+      noneRead: function (names) { return 'None of the chosen pages holds a snapshot: ' + names + '.'; },
+      leftOut: function (names) { return 'Left out, as they hold no snapshot: ' + names + '.'; },
+      historySummary: function (count, since) { return '· History of ' + number(count) + ' snapshots since ' + since + '.'; },
+      historyPoint: function (time, size) { return time + ': ' + size; },
+      historyCaption: function (folder, count) { return folder + ' over ' + number(count) + ' snapshots'; },
+      grewMostCaption: function (since) { return 'Grew most since ' + since; },
+      readingCarried: 'Reading the earlier snapshot this page carries…',
+      // The earlier snapshot a page written with -compare carries is damaged (folder: from 1; 0 for the whole).
+      baseDamaged: function (folder) {
+        return 'The earlier snapshot this page carries is damaged' + (folder > 0 ? ' (its folder ' + folder + ')' : '') +
+            '. Compare the pages themselves instead.';
+      },
     },
 
     // Why a chosen file is not compared.
@@ -272,6 +331,7 @@ export const englishTexts = (function () {
       outsideRoot: 'a folder that lies outside the snapshot\'s root folder',
       outsideParent: 'a path that is not the path of the folder listing it and one more name',
       repeatedFolder: 'a folder path that an earlier record already holds',
+      unlisted: 'a folder that no folder lists as its subfolder',
       notRecord: 'not a list of entries, a size and a subfolder list',
     },
 

@@ -26,6 +26,10 @@ export const chineseTexts = (function () {
       compare: '比较…',
       compareTooltip: '将此快照与另一个 Lumenfold 页面比较',
       closeComparison: '关闭比较',
+      compareFolder: '文件夹…',
+      compareFolderTooltip: '将此快照与一个文件夹中较早的 Lumenfold 页面比较',
+      grewMost: '增长最多',
+      stop: '停止',
       loading: '正在加载...',
       loadingInfo: '(如果没有任何反应, 请确保启用了 javascript 并允许其执行, 或尝试使用其他浏览器)',
       largestFilesTooltip: '当前文件夹及其子文件夹中最大的文件',
@@ -78,10 +82,22 @@ export const chineseTexts = (function () {
       size: '大小',
       modified: '修改时间',
       change: '变化',
+      history: '历史',
       type: '类型',
       files: '文件数',
       share: '占比',
       largestFile: '最大的文件',
+    },
+
+    loading: {
+      progress: function (read, total) { return '已读取 ' + number(read) + ' / ' + number(total) + ' 个文件夹'; },
+      foldersRead: function (read) { return '已读取 ' + counted(read, '个文件夹'); },
+      about: '页面会先读取快照中的全部文件夹，然后才显示第一个文件夹。一百万个文件的快照需要一两秒，' +
+          '一千万个文件的快照最多需要一分钟；上面的计数显示已经读取了多少。',
+      tooLarge: '此快照对这个浏览器来说太大了；请用 -split 为每个子树生成单独的页面',
+      startFailed: function (reason) {
+        return '此页面无法在这个浏览器中启动' + (reason ? '：' + reason : '。');
+      },
     },
 
     listing: {
@@ -193,10 +209,45 @@ export const chineseTexts = (function () {
         if (inside.length === 0) return own;
         return own + (own ? '；其中：' : '其中的变化：') + inside.join('，');
       },
-      changedFile: function (beforeSize, beforeTime, afterSize, afterTime) {
-        return '之前：' + beforeSize + '，' + beforeTime + '\n之后：' + afterSize + '，' + afterTime;
+      changedFile: function (beforeSize, beforeTime, afterSize, afterTime, change) {
+        return '之前：' + beforeSize + '，' + beforeTime + '\n之后：' + afterSize + '，' + afterTime + '\n变化：' + change;
       },
       changesOnly: '仅显示变化',
+      sizeChange: function (change, percent) { return percent ? change + '（' + percent + '）' : change; },
+      absent: '无',
+      kindCell: function (kind, change) { return kind + '，' + change; },
+      changedCell: function (beforeSize, afterSize, change, beforeTime, afterTime) {
+        return '更改：' + beforeSize + ' → ' + afterSize + '，' + change +
+            (beforeTime !== afterTime ? '；' + beforeTime + ' → ' + afterTime : '');
+      },
+      folderSizes: function (before, after, change) {
+        return '之前：' + before + '\n之后：' + after + '\n变化：' + change;
+      },
+      treeSize: function (before, after, change) { return '大小：' + before + ' → ' + after + '，' + change; },
+      movedRoot: function (before, after) {
+        return '根文件夹已移动：之前为 ' + before + '，之后为 ' + after + '；文件夹按其在根文件夹下的位置对应。';
+      },
+      otherRoot: function (before, after, common, items) {
+        return '这两个快照属于不同的文件夹（之前为 ' + before + '，之后为 ' + after + '）：' + number(items) +
+            ' 个项目中只有 ' + number(common) + ' 个在两者中都存在。';
+      },
+      heldQuestion: function (added, removed) {
+        return '这两个快照属于不同的文件夹，几乎所有项目都算作变化：新增 ' + number(added) + ' 项，删除 ' +
+            number(removed) + ' 项。要全部列出吗？';
+      },
+      listAnyway: '列出变化',
+      readingMany: function (at, count, fileName) { return '正在读取第 ' + number(at) + ' 个，共 ' + number(count) + ' 个：' + fileName + '…'; },
+      noPages: '所选文件中没有页面（.html）。',
+      noneRead: function (names) { return '所选页面均不含快照：' + names + '。'; },
+      leftOut: function (names) { return '以下文件不含快照，已略过：' + names + '。'; },
+      historySummary: function (count, since) { return '· ' + number(count) + ' 个快照的历史，自 ' + since + ' 起。'; },
+      historyPoint: function (time, size) { return time + '：' + size; },
+      historyCaption: function (folder, count) { return folder + '在 ' + number(count) + ' 个快照中的大小'; },
+      grewMostCaption: function (since) { return '自 ' + since + ' 起增长最多'; },
+      readingCarried: '正在读取此页面携带的较早快照…',
+      baseDamaged: function (folder) {
+        return '此页面携带的较早快照已损坏' + (folder > 0 ? '（其第 ' + folder + ' 个文件夹）' : '') + '。请直接比较这两个页面。';
+      },
     },
 
     snapshotFile: {
@@ -236,6 +287,7 @@ export const chineseTexts = (function () {
       outsideRoot: '一个位于快照根文件夹之外的文件夹',
       outsideParent: '路径不是列出它的文件夹的路径再加一个名称',
       repeatedFolder: '之前的记录已含有此文件夹路径',
+      unlisted: '没有任何文件夹将其列为子文件夹',
       notRecord: '不是由条目、大小和子文件夹列表组成的列表',
     },
 

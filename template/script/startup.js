@@ -4,10 +4,10 @@
 // the first listing (a chosen entry whose folder has a page of its own
 // opens that page), export, comparison, the listing of such folders, the
 // treemap, the space views, the help panel and the way Back and Forward
-// show views again, once the body is there. The theme and the page's
-// language come first: they are set before the body is drawn.
+// show views again, once the body is there. The theme, the page's language
+// and the loading sign come first, in the page's head (loading.js): they are
+// set before the body is drawn.
 
-import './theme.js';
 import { putPageTexts } from './markup_texts.js';
 import { setUpCompare } from './compare_view.js';
 import { debounce, on } from './dom.js';

@@ -164,7 +164,9 @@ async function tabWalk(p, steps, key = 'Tab') {
 test('Tab reaches every control once, in the order they stand, and the rows not at all', async () => {
   const p = await openPage(frame.browser, fixturePages().page);
   const sizeMode = (await p.locator('#size_mode').count()) > 0 ? ['#size_mode'] : [];
-  const expected = ['#language_switch', '#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', 'program link',
+  // Where the browser can choose a folder, a folder of pages can be compared too.
+  const compareFolder = (await p.isVisible('#compare_open_folder')) ? ['#compare_open_folder'] : [];
+  const expected = ['#language_switch', '#theme_toggle', '#search_text', '.app_header_search_help', '#compare_open', ...compareFolder, 'program link',
     'tree', 'splitter', '#view_largest', '#view_types', '#view_treemap', ...sizeMode, 'breadcrumb share', '#list_files',
     'heading Name', 'heading Size', 'heading Share', 'heading Files', 'heading Modified', '#list_footer_open_export'];
   assert.deepEqual(await tabWalk(p, expected.length), expected);

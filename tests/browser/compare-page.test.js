@@ -79,8 +79,9 @@ async function rows(p) {
   return p.$$eval('#files tbody tr', (trs) => trs.map((tr) => {
     const headers = [...document.querySelectorAll('#files thead th')].map((th) => th.textContent);
     const cell = (title) => tr.cells[headers.indexOf(title)]?.textContent.trim();
+    const kind = ['added', 'removed', 'changed', 'grew', 'shrank'].find((k) => tr.classList.contains(`compare-${k}`));
     return {
-      name: tr.cells[0].textContent.trim(), folder: cell('Folder'), size: cell('Size'), change: cell('Change'),
+      name: tr.cells[0].textContent.trim(), folder: cell('Folder'), size: cell('Size'), change: kind || '', delta: cell('Change'),
       other: tr.classList.contains('compare-other'), link: !!tr.cells[0].querySelector('a'), title: tr.title,
     };
   }));
@@ -100,29 +101,36 @@ test('the newer page compared with the older file: summary, tree, rows, changes 
   assert.equal(await p.locator('#compare_bar:not([hidden])').count(), 0);
   await compareWith(p, before);
   const text = await summary(p);
-  assert.match(text, /^5 added, 5 removed, 3 changed \(\+12 bytes\) — before: “Monday & <co>” \(before\.html, generated .+\); after: this page \(generated .+\)$/);
+  assert.match(text, /^5 added, 5 removed, 3 changed \(\+12 bytes\) — before: “Monday & <co>” \(before\.html, generated .+\); after: this page \(generated .+\) The root moved: before .+\/monday\/data, after .+\/tuesday\/share; folders are matched by their place below it\.$/);
+  // It opens on the changes; the full listing is a click away.
+  assert.equal(await p.isChecked('#compare_changes_only'), true);
+  await p.click('#compare_changes_only');
 
   const marks = await treeMarks(p);
   const mark = (title) => marks.find((m) => m.title === title);
   assert.deepEqual(mark('share').marks, ['compare-changed']);
-  assert.match(mark('share').tooltip, /\nChanges inside: 5 added, 5 removed, 3 changed$/);
+  assert.match(mark('share').tooltip, /\nChanges inside: 5 added, 5 removed, 3 changed\nSize: 27 bytes → 39 bytes, \+12 bytes \(\+44%\)$/);
   assert.deepEqual(mark(freshFolder).marks, ['compare-changed', 'compare-added']);
   assert.deepEqual(mark('New Name').marks, ['compare-changed', 'compare-added']);
-  assert.match(mark('New Name').tooltip, /\nNew folder; inside: 1 added$/);
+  assert.match(mark('New Name').tooltip, /\nNew folder; inside: 1 added\nSize: none → 3 bytes, \+3 bytes$/);
   assert.deepEqual(mark('Sub').marks, ['compare-changed']);
-  assert.match(mark('Sub').tooltip, /\nChanges inside: 1 added$/);
+  assert.match(mark('Sub').tooltip, /\nChanges inside: 1 added\nSize: 3 bytes → 6 bytes, \+3 bytes \(\+100%\)$/);
 
   const listed = await rows(p);
   const byName = Object.fromEntries(listed.map((r) => [r.name, r]));
   assert.deepEqual(listed.map((r) => [r.name, r.change, r.other]).sort(), [
     [freshFolder, 'added', false], ['Gone Dir', 'removed', true], ['New Name', 'added', false],
-    ['Old Name', 'removed', true], ['Sub', '', false],
+    ['Old Name', 'removed', true], ['Sub', 'grew', false],
     ['gone.txt', 'removed', true], ['grow.txt', 'changed', false], ['keep.txt', '', false],
     [quoted, '', false], ['touch.txt', 'changed', false], [grownHostile, 'changed', false],
   ].sort());
   assert.equal(byName['gone.txt'].link, false);
   assert.equal(byName['Old Name'].size, '3 bytes');
-  assert.match(byName['grow.txt'].title, /^Before: 3 bytes, .+\nAfter: 10 bytes, .+$/);
+  assert.match(byName['grow.txt'].title, /^Before: 3 bytes, .+\nAfter: 10 bytes, .+\nChange: \+7 bytes \(\+233%\)$/);
+  assert.equal(byName['grow.txt'].delta, 'changed: 3 bytes → 10 bytes, +7 bytes (+233%)');
+  assert.match(byName['touch.txt'].delta, /^changed: 3 bytes → 3 bytes, ±0 bytes \(±0\.0%\); .+ → .+$/);
+  assert.equal(byName['Sub'].delta, '+3 bytes (+100%)');
+  assert.match(byName['Sub'].title, /^Before: 3 bytes\nAfter: 6 bytes\nChange: \+3 bytes \(\+100%\)$/);
 
   // Navigation keeps the comparison: another folder, then a search.
   await p.click('#treeview a.dynatree-title >> text=Sub');
@@ -135,12 +143,14 @@ test('the newer page compared with the older file: summary, tree, rows, changes 
   await p.click('#treeview a.dynatree-title >> text=share');
   await p.click('#compare_changes_only');
   const changes = await rows(p);
-  // Folders, then files, each side in its walk order: this page's, then the other's.
+  // By the size change, largest growth first; equal changes as a search
+  // lists them: folders (grown ones first), then files, this page's, then the other's.
   assert.deepEqual(changes.map((r) => [r.name, r.folder, r.change]), [
-    [freshFolder, 'share', 'added'], ['New Name', 'share', 'added'],
-    ['Gone Dir', 'share', 'removed'], ['Old Name', 'share', 'removed'],
-    ['grow.txt', 'share', 'changed'], ['touch.txt', 'share', 'changed'], [grownHostile, 'share', 'changed'],
+    ['grow.txt', 'share', 'changed'], [grownHostile, 'share', 'changed'],
+    ['Sub', 'share', 'grew'], [freshFolder, 'share', 'added'], ['New Name', 'share', 'added'],
     ['f.txt', `share/${freshFolder}`, 'added'], ['inner.txt', 'share/New Name', 'added'], ['new "q".txt', 'share/Sub', 'added'],
+    ['touch.txt', 'share', 'changed'],
+    ['Gone Dir', 'share', 'removed'], ['Old Name', 'share', 'removed'],
     ['gone.txt', 'share', 'removed'], ['x.txt', 'share/Gone Dir', 'removed'], ['inner.txt', 'share/Old Name', 'removed'],
   ]);
   assert.match(await p.textContent('#list_header'), /Changes only$/);
@@ -153,9 +163,10 @@ test('the newer page compared with the older file: summary, tree, rows, changes 
   const { afterRoot } = fixturePages();
   assert.ok(exported.includes(`${afterRoot}/Old Name/inner.txt`), exported.join('\n'));
   assert.ok(exported.includes(`${afterRoot}/${grownHostile}`), exported.join('\n'));
-  // Nine files and the four folders added or removed: the dialog opens with both kinds ticked.
+  // Nine files, the four folders added or removed and the one that grew: the
+  // dialog opens with both kinds ticked.
   assert.ok(exported.includes(`${afterRoot}/New Name`), exported.join('\n'));
-  assert.equal(exported.length, 13);
+  assert.equal(exported.length, 14);
   await p.keyboard.press('Escape');
 
   await p.click('#compare_close');
@@ -172,6 +183,7 @@ test('the older page compared with the newer file reads the same way round', asy
   assert.match(await summary(p), /^5 added, 5 removed, 3 changed \(\+12 bytes\) — before: this page \(generated .+\); after: “Tuesday” \(after\.html/);
   const marks = await treeMarks(p);
   assert.deepEqual(marks.find((m) => m.title === 'Old Name').marks, ['compare-changed', 'compare-removed']);
+  await p.click('#compare_changes_only');
   const listed = await rows(p);
   assert.deepEqual(listed.filter((r) => r.other).map((r) => [r.name, r.change]).sort(),
     [[freshFolder, 'added'], ['New Name', 'added']]);
@@ -231,8 +243,11 @@ test('a page of hostile names compares exactly with a later one', async () => {
   const p = await openPage(frame.browser, second);
   await compareWith(p, first);
   assert.match(await summary(p), new RegExp(`^0 added, 0 removed, ${hostile.length} changed \\(\\+${hostile.length} bytes\\)`));
-  await p.click('#compare_changes_only');
-  const names = (await rows(p)).map((r) => [r.name, r.change]);
+  assert.equal(await p.isChecked('#compare_changes_only'), true);
+  const listed = await rows(p);
+  // The subfolder of the grown files leads, by its growth.
+  assert.deepEqual([listed[0].name, listed[0].change], ['<sub> "&"', 'grew']);
+  const names = listed.slice(1).map((r) => [r.name, r.change]);
   const shown = hostile.map((n) => (Buffer.isBuffer(n) ? 'bad\ufffd.t' : n));
   assert.deepEqual(names.map((n) => n[0]).sort(), shown.slice().sort());
   assert.ok(names.every((n) => n[1] === 'changed'));

@@ -4,7 +4,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { readTemplate } = require('./support/handmade-page');
-const compare = { ...require('../../template/script/compare_records.js'), ...require('../../template/script/compare_diff.js') };
+const compare = {
+  ...require('../../template/script/compare_records.js'), ...require('../../template/script/compare_diff.js'),
+  ...require('../../template/script/compare_deltas.js'), ...require('../../template/script/compare_base.js'),
+};
 
 // The lines around the records: today's template aliases the folder array's
 // own push, older ones (pages made before) the arrays' prototype.
@@ -82,6 +85,7 @@ test('anything outside the record grammar refuses the whole file', () => {
     [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/r/a*0*1",0,"0"])']), 'cannot be its subfolder'],
     [pageText(['D.p(["/r*0*1",0,"5"])']), 'cannot be its subfolder'],
     [pageText(['D.p(["/r*0*1",0,"1"])', 'D.p(["/other*0*1",0,""])']), 'outside the snapshot\'s root'],
+    [pageText(['D.p(["/r*0*1",0,""])', 'D.p(["/r/a*0*1",0,""])']), 'no folder lists'],
   ];
   for (const [text, part] of cases) {
     assert.throws(() => compare.parseSnapshotPage(text), (e) => {
@@ -90,6 +94,17 @@ test('anything outside the record grammar refuses the whole file', () => {
       return true;
     });
   }
+});
+
+test('records that span several script blocks read as one, and a refusal still names its line', () => {
+  const split = pageText(example, { form: 'today' }).replace('1205,"1*2"])\n', '1205,"1*2"])\n</script><script>\n');
+  assert.deepEqual(compare.parseSnapshotPage(split), compare.parseSnapshotPage(pageText(example, { form: 'today' })));
+  const firstLine = pageText([]).split('\n').findIndex((l) => l.startsWith('D.p = ') || l.startsWith('Array.')) + 2;
+  const broken = pageText(['D.p(["/r*0*1",0,"1"])', '</script><script>', 'D.p(["/other*0*1",0,""])']);
+  const refusal = (pattern) => (e) => pattern.test(e.message);
+  assert.throws(() => compare.parseSnapshotPage(broken), refusal(new RegExp(`line ${firstLine + 2} is not valid \\(a folder that lies outside`)));
+  // Only between records: before the first one it is no record line.
+  assert.throws(() => compare.parseSnapshotPage(pageText(['</script><script>', 'D.p(["/r*0*1",0,""])'])), refusal(/does not start/));
 });
 
 function ownSnapshot(records) {
@@ -184,6 +199,30 @@ test('values no writer could give are refused with their line; folder sizes come
   assert.deepEqual(largest.folderTimes, ['-9223372036854775807', '1']);
 });
 
+// A big snapshot's records span several scripts: between two record lines
+// stands a line that ends one script and begins the next.
+test('records spread over several scripts read as one, and refusals still name their lines', () => {
+  const separator = '</script><script>';
+  const spread = [example[0], separator, example[1], separator, example[2]];
+  for (const form of ['today', 'older']) {
+    assert.deepEqual(compare.parseSnapshotPage(pageText(spread, { form })), compare.parseSnapshotPage(pageText(example, { form })));
+  }
+  const root = 'D.p(["/r*0*1",0,"1*2"])';
+  const refused = [
+    // [records, line, message part]: a fault in a record after a separator, one the folder
+    // links find (worked out after reading), and lines that are nearly a separator.
+    [[root, separator, 'D.p(["/r/a*0*1","a*x*1",1,""])'], firstRecordLine + 2, 'file entry'],
+    [[root, 'D.p(["/r/a*0*1",0,""])', separator, separator, 'D.p(["/rb*0*1",0,""])'], firstRecordLine + 4, 'outside the snapshot'],
+    [[root, '</script><script >', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+    [[root, '</script>', '<script>', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+    [[root, '</SCRIPT><SCRIPT>', 'D.p(["/r/a*0*1",0,""])'], firstRecordLine + 1, 'does not start'],
+  ];
+  for (const [records, line, part] of refused) {
+    assert.match(refusal(() => compare.parseSnapshotPage(pageText(records))),
+        new RegExp(`^The folder record on line ${line} is not valid \\(.*${part}`), records.join(' '));
+  }
+});
+
 test('totals are exact beyond 2^53, and this page\'s damaged records are told as its own', () => {
   const huge = ownSnapshot([
     'D.p(["/r*0*1","a*9223372036854775807*1","b*9007199254740993*1",0,""])',
@@ -245,4 +284,47 @@ test('a chain of 300,000 folders and a root of 1,000,000 subfolders take linear 
   assert.ok(wide.parents.subarray(1).every((p) => p === 0));
   const wideResult = compare.compareSnapshots(ownSnapshot(['D.p(["/s*0*1",0,"1"])', 'D.p(["/s/d7*0*1",0,""])']), wide, false);
   assert.deepEqual(wideResult.totals, { added: count - 1, removed: 0, changed: 0, sizeChange: 0 });
+});
+
+test('the earlier snapshot a page carries is made whole from its own files, and refused when it does not add up', () => {
+  const own = ownSnapshot([
+    'D.p(["/new*0*9","touched*1*2","new*8*1","same*1*1",10,"1"])',
+    'D.p(["/new/sub*0*5","kept*2*2",2,""])',
+  ]);
+  // The root kept "same" and lost "gone"; "touched" changed; "new" is new. "old" went whole.
+  const data = { file: 'a.html', title: 'Monday', generatedAt: 1700000000, folders: [
+    ['/old*0*1', '6', '1*2', 0, '0*1', 'touched*1*1', 'gone*4*1'],
+    ['sub*0*1', '2', '', 1, ''],
+    ['old*0*1', '3', '', -1, '', 'x*3*1'],
+  ] };
+  const base = compare.finishSteps(compare.snapshotFromBaseSteps(data, own));
+  assert.deepEqual(base.folderPaths, ['/old', '/old/sub', '/old/old']);
+  assert.deepEqual(base.fileEntries, ['same*1*1', 'touched*1*1', 'gone*4*1', 'kept*2*2', 'x*3*1']);
+  assert.deepEqual([...base.parents], [-1, 0, 0]);
+  const result = compare.compareSnapshots(own, base, true);
+  assert.deepEqual(result.totals, { added: 1, removed: 3, changed: 1, sizeChange: 1 });
+  const ownTrees = compare.subtreeSizes(own);
+  const baseTrees = compare.subtreeSizes(base);
+  assert.deepEqual([ownTrees, baseTrees], [[12, 2], [11, 2, 3]]);
+  assert.deepEqual(compare.ownFolderChange(result, ownTrees, baseTrees, 0), { before: 11, after: 12, change: 1 });
+  assert.deepEqual([...compare.resizedFolders(result, ownTrees, baseTrees)], [1, 0]);
+  assert.equal(compare.changePercent({ before: 11, after: 12, change: 1 }).toFixed(2), '9.09');
+  assert.equal(compare.changePercent({ before: null, after: 3, change: 3 }), null);
+
+  const damaged = (change) => { const d = structuredClone(data); change(d.folders); return d; };
+  for (const bad of [
+    damaged((f) => { f[0][1] = '7'; }),              // a total its files do not make
+    damaged((f) => { f[0][4] = '0*5'; }),            // a position past the folder's files
+    damaged((f) => { f[0][4] = '1*0'; }),            // positions out of order
+    damaged((f) => { f[1][3] = 0; }),                // two earlier folders at one place
+    damaged((f) => { f[2][4] = '0'; }),              // positions without a match
+    damaged((f) => { f[2][5] = '<b>*3*1'; }),        // markup in an entry
+    damaged((f) => { f[2][5] = 'a&b*3*1'; }),        // an "&" that starts no reference
+    damaged((f) => { f[0][2] = '2*1'; }),            // subfolders out of order
+    damaged((f) => { f[0][2] = '1'; }),              // a folder no list names
+    damaged((f) => { f[1][0] = 'a/sub*0*1'; }),      // a path where a name belongs
+    { folders: [] },
+  ]) {
+    assert.throws(() => compare.finishSteps(compare.snapshotFromBaseSteps(bad, own)), compare.BaseDataError, JSON.stringify(bad));
+  }
 });

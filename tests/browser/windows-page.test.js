@@ -180,7 +180,11 @@ test('lumenfold.exe snapshots a drive root under Wine into a page the viewer sho
   assert.match(found.rows[0], new RegExp(`${deepNames.at(-1)}$`));
 });
 
-test('Ctrl+C ends a job of lumenfold.exe with status 130 and leaves no page', { skip }, async () => {
+// Wine turns SIGINT into Ctrl+C for console programs only, and lumenfold.exe
+// is a GUI-subsystem program (attached to a console on Windows, Ctrl+C
+// reaches it there); the window driver cancels a run with Esc instead.
+const consoleOnly = skip || 'Wine gives SIGINT to console programs only';
+test('Ctrl+C ends a job of lumenfold.exe with status 130 and leaves no page', { skip: consoleOnly }, async () => {
   const tree = path.join(prefix, 'drive_c', 'lumenfold-e2e-many');
   fs.rmSync(tree, { recursive: true, force: true });
   // Enough folders that the job is still running when the signal comes, well
@@ -243,23 +247,24 @@ function optionsNamed(text) {
   return [...new Set(found.map((o) => o.replace(/^[^-]*-+/, '-')))].filter((o) => o !== '-name').sort();
 }
 
-test('the Windows zip holds lumenfold.exe, its template and a read-me in Windows words, and its help speaks them too', { skip }, () => {
+test('the Windows zip holds lumenfold.exe (its template inside) and a read-me in Windows words, and its help speaks them too', { skip }, () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-zip-'));
   const unpacked = spawnSync('cmake', ['-E', 'tar', 'xf', path.join(buildDir, 'lumenfold-windows.zip')], { cwd: dir });
   assert.equal(unpacked.status, 0, String(unpacked.stderr));
-  assert.deepEqual(fs.readdirSync(dir).sort(), ['ReadMe.txt', 'ReadMe.zh_CN.txt', 'lumenfold.exe', 'template.html']);
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['ReadMe.txt', 'ReadMe.zh_CN.txt', 'lumenfold.exe']);
   const readMe = fs.readFileSync(path.join(dir, 'ReadMe.txt'), 'utf8');
   const chineseReadMe = fs.readFileSync(path.join(dir, 'ReadMe.zh_CN.txt'), 'utf8');
   fs.rmSync(dir, { recursive: true, force: true });
 
   // Nothing of a POSIX system or of a window this build does not have.
   const posixOnly = [/cron/i, /XDG_CONFIG_HOME/, /~\//, /\bshell\b/, /SIGTERM/, /\/proc|\/sys\b|\/usr\/|\/home\/|\/srv\//,
-    /names beginning with "\."/, /special files/, /file:\/\/\//, /The window\n/, /With a display/, /^%/m];
+    /names beginning with "\."/, /special files/, /file:\/\/\//, /With a display/, /^%/m];
   for (const words of posixOnly) assert.doesNotMatch(readMe, words);
-  for (const words of [/LC_ALL/, /\/srv\//, /窗口\n/, /^%/m]) assert.doesNotMatch(chineseReadMe, words);
+  for (const words of [/LC_ALL/, /\/srv\//, /^%/m]) assert.doesNotMatch(chineseReadMe, words);
   assert.match(chineseReadMe, /lumenfold\.exe -path:D:\\Photos/);
+  assert.match(chineseReadMe, /窗口\n/);
   for (const words of [/Task Scheduler/, /schtasks \/create/, /lumenfold\.exe -path:D:\\/, /hidden attribute/,
-    /splits it itself/, /console window closed/]) {
+    /splits it itself/, /console window closed/, /The window\n/]) {
     assert.match(readMe, words);
   }
   // The same options as the program's own help.

@@ -71,7 +71,7 @@ function jsStringText(text) {
 
 // Replaces every placeholder in one pass, as the page writer does.
 function fillPlaceholders(template, values) {
-  return template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|GEN STAMP|PAGE LANG|NUM FILES|NUM DIRS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
+  return template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|GEN STAMP|PAGE LANG|NUM FILES|NUM DIRS|NUM RECORDS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
     (p) => values[p] ?? p);
 }
 
@@ -83,7 +83,7 @@ function splitTemplate(filled) {
 }
 
 // The placeholder values of a snapshot, as the page writer fills them.
-function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFiles, numDirs, totalSize, linkFiles = false, linkRoot = '',
+function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFiles, numDirs, numRecords, totalSize, linkFiles = false, linkRoot = '',
   linkProtocol, sourceRoot, pageLanguage = '' }) {
   const root = linkFiles ? linkRoot : '';
   const protocol = linkProtocol ?? (linkFiles && /^.:\//.test(root) ? 'file://' : '');
@@ -98,6 +98,8 @@ function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFi
     '[PAGE LANG]': pageLanguage,
     '[NUM FILES]': String(numFiles),
     '[NUM DIRS]': String(numDirs),
+    // The records the page holds; the header's count may be a whole tree's.
+    '[NUM RECORDS]': String(numRecords ?? numDirs),
     '[TOT SIZE]': String(totalSize),
     '[LINK FILES]': linkFiles ? 'true' : 'false',
     '[LINK ROOT]': jsStringText(root),

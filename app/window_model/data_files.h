@@ -2,8 +2,9 @@
 
 #include <string>
 
-// Files that ship with the program: beside the executable, or in the
-// installed data folder (../share/lumenfold/ from the executable).
+// Files that ship with the program, as both windows open them: beside the
+// executable, or in the installed data folder (../share/lumenfold/ from the
+// executable).
 
 // The first of the two places that holds the file; the one beside the
 // executable when neither does.

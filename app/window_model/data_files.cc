@@ -1,4 +1,4 @@
-#include "app/window/data_files.h"
+#include "app/window_model/data_files.h"
 
 #include "app/common/user_texts.h"
 #include "page/page_writer.h"

@@ -1,0 +1,7 @@
+#include "platform/program_resource.h"
+
+namespace platform {
+
+std::optional<std::string_view> programResource(const char*) { return std::nullopt; }
+
+}  // namespace platform
