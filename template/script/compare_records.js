@@ -287,7 +287,8 @@ export function stepBudget(itemsPerStep) {
 // The parent of every folder from the subfolder lists, as a generator of
 // steps. A folder always comes after its parent in the walk order, which
 // also rules out cycles, and its path is its parent's path and one name.
-// No two folders have one path (read as plain text, as folders match).
+// No two folders have one path (read as plain text, as folders match), and
+// every folder but the root is some folder's subfolder.
 // refuse(id, fault) throws the caller's error for folder id. The steps
 // yield progress from done to done + share.
 export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
@@ -322,6 +323,8 @@ export function* linkFolders(folderPaths, subfolderLists, refuse, done, share) {
     // Every folder counts, also one without subfolders.
     if (spent(ids.length + 1)) yield done + share * id / count;
   }
+  // Every folder but the root hangs below another.
+  for (let id = 1; id < count; id++) if (parents[id] < 0) refuse(id, pageTexts.recordFaults.unlisted);
   return parents;
 }
 
