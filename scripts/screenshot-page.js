@@ -9,6 +9,7 @@ const path = require('node:path');
 const { writePage, workedExample } = require('../tests/browser/support/handmade-page');
 const { snapshot } = require('../tests/browser/support/lumenfold');
 const { openPage } = require('../tests/browser/support/viewer');
+const { textSets } = require('../template/script/page_texts.js');
 const { launchBrowser } = require('../tests/browser/support/browser');
 const { selectedEngines, executableOf } = require('../tests/browser/support/engines');
 
@@ -27,12 +28,16 @@ function settings(env) {
   return {
     root, view, width, height, phone,
     scheme: env.SCHEME || 'light',
+    language: env.BROWSER_LANGUAGE || 'en-US',
     scale: env.SCALE ? Number(env.SCALE) : phone ? 3 : undefined,
     // The worked example opens its Pics branch, as it always has; a real root shows itself.
     folder: env.FOLDER ?? (root ? '' : 'Pics'),
     query: env.QUERY || 'size>10MB',
     sort: env.SORT || '',
-    snapshotArgs: [...(env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : []), ...(env.SPLIT ? [`-split:${env.SPLIT}`] : [])],
+    // The program titles a page in its user's language, here English; a
+    // page shown in Chinese gets the title a Chinese user's program gives it.
+    snapshotArgs: [...(env.EXCLUDE ? [`-exclude:${env.EXCLUDE}`] : []), ...(env.SPLIT ? [`-split:${env.SPLIT}`] : []),
+      ...(root && (env.BROWSER_LANGUAGE || '').startsWith('zh') ? [`-title:快照 ${root}`] : [])],
     engine: env.ENGINE || '',
     out: env.OUT,
   };
@@ -40,9 +45,11 @@ function settings(env) {
 
 // ---- The pages ----
 
-function workedExamplePage(dir) {
+// Titled as the program titles it in the page's language.
+function workedExamplePage(dir, language) {
+  const title = (language.startsWith('zh') ? '快照 ' : 'Snapshot of ') + 'C:\\Data';
   return writePage(path.join(dir, 'worked-example.html'), workedExample(),
-    { title: '快照 C:\\Data', linkFiles: true, linkRoot: 'C:/Data/', linkProtocol: 'file://' });
+    { title, linkFiles: true, linkRoot: 'C:/Data/', linkProtocol: 'file://' });
 }
 
 // The regular files below root, by path, and its own subfolders, by name.
@@ -118,7 +125,7 @@ function historyPages(dir, root, args) {
 function pages(dir, s) {
   if (s.view === 'compare') return comparisonPages(dir, s.root, s.snapshotArgs);
   if (s.view === 'history') return historyPages(dir, s.root, s.snapshotArgs);
-  return { newer: s.root ? snapshot(s.root, path.join(dir, 'snapshot.html'), s.snapshotArgs) : workedExamplePage(dir) };
+  return { newer: s.root ? snapshot(s.root, path.join(dir, 'snapshot.html'), s.snapshotArgs) : workedExamplePage(dir, s.language) };
 }
 
 // ---- The views ----
@@ -173,9 +180,13 @@ const showView = {
   },
 };
 
-// Sorts the table by the column of that heading, as one click on it does.
+// Sorts the table by the column of that heading (as the page shows it, or
+// its English name in a page of another language), as one click on it does.
 async function sortBy(p, heading) {
-  const column = await p.$$eval('#files thead th', (ths, h) => ths.findIndex((th) => th.textContent.trim().toLowerCase() === h), heading.toLowerCase());
+  const language = (await p.evaluate(() => document.documentElement.lang)).startsWith('zh') ? 'zh' : 'en';
+  const key = Object.keys(textSets.en.headings).find((k) => textSets.en.headings[k].toLowerCase() === heading.toLowerCase());
+  const shown = key ? textSets[language].headings[key] : heading;
+  const column = await p.$$eval('#files thead th', (ths, h) => ths.findIndex((th) => th.textContent.trim().toLowerCase() === h), shown.toLowerCase());
   if (column < 0) throw new Error(`no column "${heading}" to sort by`);
   await p.click(`#files thead th:nth-child(${column + 1})`);
   await p.evaluate(() => document.activeElement?.blur());  // no focus ring in the picture
@@ -186,7 +197,7 @@ async function shoot(engine, s, made, out) {
   try {
     const device = s.phone ? { touch: true, mobile: true } : {};
     const p = await openPage(browser, made.newer, { viewport: { width: s.width, height: s.height },
-      colorScheme: s.scheme, scale: s.scale, ...device });
+      colorScheme: s.scheme, language: s.language, scale: s.scale, ...device });
     await openFolder(p, s.folder);
     await showView[s.view](p, s, made);
     if (s.sort) await sortBy(p, s.sort);

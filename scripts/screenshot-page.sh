@@ -7,8 +7,10 @@
 # (chromium, firefox or webkit) that engine alone, into OUT itself. BUILD_DIR
 # picks the build whose template and program are used (default build/);
 # LUMENFOLD_BROWSERS the engines (default every one installed); SIZE
-# (WIDTHxHEIGHT, default 1100x520) and SCHEME (light or dark, default light)
-# choose the window and the colour scheme the browser asks for. A size below
+# (WIDTHxHEIGHT, default 1100x520), SCHEME (light or dark, default light)
+# and BROWSER_LANGUAGE (a language tag, default en-US; zh-CN shows the page
+# in Chinese) choose the window, the colour scheme and the language the
+# browser asks for. A size below
 # 700 wide is taken as a phone: touch, and SCALE device pixels per CSS pixel
 # (default 3 on a phone, 1 otherwise).
 #

@@ -15,6 +15,8 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   chromium firefox-esr webkit2gtk-driver fonts-noto-cjk xvfb xauth xdg-utils
+  # the locale sources the page tests compile a browser's locale from
+  locales
   # the checks of the C++ code
   clang-format-14 clang-tidy-14
   # the Debian package and its checks

@@ -1,5 +1,6 @@
 // Display forms shared by every view: sizes with their unit and times as dates.
 
+import { pageLocale } from './page_language.js';
 import { pageTexts } from './page_texts.js';
 
 // Sizes compare numerically whether they come as numbers or as decimal text;
@@ -12,6 +13,7 @@ export function bytesToSize(size) {
   const megabyte = kilobyte * 1024;
   const gigabyte = megabyte * 1024;
   const terabyte = gigabyte * 1024;
+  if (Number(bytes) === 1) return '1 ' + pageTexts.oneByteUnit;
   if (bytes >= 0 && bytes < kilobyte) return bytes + ' ' + units[0];
   if (bytes >= kilobyte && bytes < megabyte) return (bytes / kilobyte).toFixed(0) + ' ' + units[1];
   if (bytes >= megabyte && bytes < gigabyte) return (bytes / megabyte).toFixed(1) + ' ' + units[2];
@@ -20,8 +22,8 @@ export function bytesToSize(size) {
   return bytes + ' ' + units[0];
 }
 
-// The date object's locale text without arguments; one formatter with the
-// same fields is made once, since big listings format thousands of dates.
+// One date and time form for the whole page, in the locale of the language
+// shown; the formatter is made once, since big listings format thousands of dates.
 let localeDateFormatter;
 
 // Years the locale text shows as they are: it drops the era, so year 0 and
@@ -43,18 +45,17 @@ function isFarTime(date, timestamp) {
 export function timestampToDate(timestamp) {
   const date = new Date(timestamp * 1000);
   if (isFarTime(date, timestamp)) return isNaN(date.getTime()) ? pageTexts.farTimes.beyondDates : date.toISOString();
-  if (isNaN(date.getTime())) return date.toLocaleString();
+  if (isNaN(date.getTime())) return pageTexts.farTimes.notATime;
   if (localeDateFormatter === undefined) {
     localeDateFormatter = null;
     try {
-      const candidate = new Intl.DateTimeFormat(undefined, { year: 'numeric', month: 'numeric',
+      localeDateFormatter = new Intl.DateTimeFormat(pageLocale, { year: 'numeric', month: 'numeric',
         day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' });
-      if (candidate.format(date) === date.toLocaleString()) localeDateFormatter = candidate;
     } catch (e) {
       localeDateFormatter = null;
     }
   }
-  return localeDateFormatter ? localeDateFormatter.format(date) : date.toLocaleString();
+  return localeDateFormatter ? localeDateFormatter.format(date) : date.toISOString();
 }
 
 // A time's tooltip: its text, or for a time the locale text cannot show,

@@ -41,8 +41,25 @@ export const languageIsFixed = isPageLanguage(fixedLanguage());
 export const pageLanguage = typeof window === 'undefined' ? 'en'
   : chooseLanguage(fixedLanguage(), readStored(languageStorageKey), browserLanguages());
 
-// The tag for the lang attribute and for Intl's number and date forms.
+// The tag for the lang attribute.
 export const pageLanguageTag = languageTags[pageLanguage];
+
+// The locale of dates and times: the reader's own where the browser names
+// one of the language shown (en-GB writes 14/05/2020), else the language's.
+export function localeOf(language, browserTags) {
+  for (const tag of browserTags || []) {
+    const text = String(tag);
+    if (text.toLowerCase().split(/[-_]/)[0] === language) {
+      try {
+        return Intl.DateTimeFormat.supportedLocalesOf([text]).length > 0 ? text : languageTags[language];
+      } catch (e) {
+        return languageTags[language];
+      }
+    }
+  }
+  return languageTags[language];
+}
+export const pageLocale = localeOf(pageLanguage, browserLanguages());
 
 // The switch: keeps the reader's choice and shows the page again in it.
 // Choosing the language the browser would choose anyway forgets the choice,

@@ -8,7 +8,8 @@
 //   pageTexts.markup           the template's texts (data-text attributes)
 //   pageTexts.language         the language's own name, for the switch
 //   pageTexts.sizeUnits        the units sizes are shown in, each 1024 times
-//                              the one before (the tables' sort reads them back)
+//                              the one before (the tables' sort reads them back),
+//                              and .oneByteUnit the unit of a size of one byte
 //   pageTexts.farTimes         times the locale's date text cannot show
 //   pageTexts.labels           accessible names of the page's parts
 //   pageTexts.headings         column headings of the tables

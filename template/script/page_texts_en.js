@@ -68,12 +68,16 @@ export const englishTexts = (function () {
     },
 
     sizeUnits: ['bytes', 'KB', 'MB', 'GB', 'TB'],
+    // The unit of a size of exactly one byte.
+    oneByteUnit: 'byte',
 
     // Beyond the dates a browser can hold (some 270,000 years from 1970) a
     // time shows as this; its tooltip says the seconds.
     farTimes: {
       beyondDates: '—',
       seconds: function (seconds) { return seconds + ' seconds from the start of 1970 (UTC)'; },
+      // A time that could not be read ("-" in the records).
+      notATime: 'Invalid Date',
     },
 
     labels: {

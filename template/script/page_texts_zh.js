@@ -61,10 +61,12 @@ export const chineseTexts = (function () {
     },
 
     sizeUnits: ['字节', 'KB', 'MB', 'GB', 'TB'],
+    oneByteUnit: '字节',
 
     farTimes: {
       beyondDates: '—',
       seconds: function (seconds) { return '自 1970 年初 (UTC) 起 ' + seconds + ' 秒'; },
+      notATime: '无效日期',
     },
 
     labels: {

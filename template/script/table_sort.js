@@ -14,11 +14,12 @@ import { measurePageStep } from './dom.js';
 import { pageTexts } from './page_texts.js';
 
 // Sizes are read back by the units the page shows them in (its texts).
-const sizeUnitFactors = new Map(pageTexts.sizeUnits.map(function (unit, i) {
-  return [unit.toLowerCase(), Math.pow(1024, i)];
-}));
-const sizeUnitChoice = '(' + pageTexts.sizeUnits.map(function (unit) {
-  return unit.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
+// The longer unit is tried first, so that "bytes" is not read as "byte".
+const sizeUnits = pageTexts.sizeUnits.map(function (unit, i) { return [unit, Math.pow(1024, i)]; })
+    .concat([[pageTexts.oneByteUnit, 1]]).sort(function (a, b) { return b[0].length - a[0].length; });
+const sizeUnitFactors = new Map(sizeUnits.map(function (entry) { return [entry[0].toLowerCase(), entry[1]]; }));
+const sizeUnitChoice = '(' + sizeUnits.map(function (entry) {
+  return entry[0].replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
 }).join('|') + ')';
 const sizeWithUnitPattern = new RegExp('^[-+]?\\d*\\.?\\d+\\s*' + sizeUnitChoice + '$', 'i');
 const sizeUnitAtEnd = new RegExp(sizeUnitChoice + '\\s*$', 'i');

@@ -61,7 +61,7 @@ test('matching: substrings, wildcards, literal pattern characters, case, and nam
     // [query, rows shown as "name | Folder column", counts line]
     ['*.jpg', ['Photo (1).JPG |  Data', 'a.jpg |  Data\\Pics', 'b.jpg |  Data\\Pics', 'c.jpg.bak |  Data\\Pics',
       'old.jpg |  Data\\Pics\\Old', 'deep.jpg |  Data\\Pics\\Old\\Older'], '0 folders (0 bytes), 6 files (2 KB)'],
-    ['a?x', ['a x.txt |  Data'], '0 folders (0 bytes), 1 file (1 bytes)'],
+    ['a?x', ['a x.txt |  Data'], '0 folders (0 bytes), 1 file (1 byte)'],
     ['(1).', ['Photo (1).JPG |  Data'], null],
     ['o (?).', ['Photo (1).JPG |  Data'], null],
     ['(1)*jpg', ['Photo (1).JPG |  Data'], null],
@@ -77,7 +77,7 @@ test('matching: substrings, wildcards, literal pattern characters, case, and nam
     // A folder and its subfolder both found: both tree sizes count.
     ['old', [' Old |  Data\\Pics', ' Older |  Data\\Pics\\Old', 'old.jpg |  Data\\Pics\\Old'],
       '2 folders (308 bytes), 1 file (300 bytes)'],
-    ['pic', [' Pics |  Data', 'pics.txt |  Data\\Pics\\Old'], '1 folder (2 KB), 1 file (1 bytes)'],
+    ['pic', [' Pics |  Data', 'pics.txt |  Data\\Pics\\Old'], '1 folder (2 KB), 1 file (1 byte)'],
     // The root is never found.
     ['data', [], null],
   ];

@@ -61,7 +61,7 @@ test('"n*n*n*q" over a page of 102,000 files, 2,000 of them named with 200 "n"',
   const p = await openPage(shared.browser, shared.page('many-n.html', tree));
   const cases = [
     // [query, the counts line]
-    ['n*n*n*q', '0 folders (0 bytes), 1 file (1 bytes)'],
+    ['n*n*n*q', '0 folders (0 bytes), 1 file (1 byte)'],
     ['n*n*n*n*n*n*.dat', '0 folders (0 bytes), 2,001 files (2 KB)'],
   ];
   for (const [query, counts] of cases) {

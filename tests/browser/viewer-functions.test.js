@@ -15,11 +15,11 @@ const TB = 1024 * GB;
 
 test('bytesToSize picks the unit first, then rounds', () => {
   const cases = [
-    [0, '0 bytes'], [1, '1 bytes'], [1023, '1023 bytes'], [1024, '1 KB'], [1535, '1 KB'],
+    [0, '0 bytes'], [1, '1 byte'], [1023, '1023 bytes'], [1024, '1 KB'], [1535, '1 KB'],
     [1536, '2 KB'], [1048575, '1024 KB'], [1048576, '1.0 MB'], [1.25 * MB, '1.3 MB'],
     [1073741823, '1024.0 MB'], [GB, '1.00 GB'], [1024 * GB, '1.00 TB'], [1024 * TB, '1024.00 TB'],
     [-5, '-5 bytes'], ['500', '500 bytes'], ['1536', '2 KB'], ['', ' bytes'], ['x', 'x bytes'],
-    [2n ** 64n, '16777216.00 TB'], [5n, '5 bytes'],
+    [2n ** 64n, '16777216.00 TB'], [5n, '5 bytes'], [1n, '1 byte'], ['1', '1 byte'],
   ];
   for (const [bytes, expected] of cases) {
     const shown = typeof bytes === 'bigint' ? `${bytes}n` : JSON.stringify(bytes);
@@ -160,6 +160,15 @@ test('name sort keys are the locale lower-casing, also where it is not the plain
   } finally {
     Object.defineProperty(String.prototype, 'toLocaleLowerCase', own);
   }
+});
+
+test('a column of sizes as shown sorts by their bytes, a single byte included', () => {
+  const { virtualTableSortKeys } = require('../../template/script/table_sort.js');
+  // The first size decides that the column holds sizes.
+  const shown = [1, 2048, 3, 1536 * 1024, 0].map(bytesToSize);
+  assert.deepStrictEqual(shown, ['1 byte', '2 KB', '3 bytes', '1.5 MB', '0 bytes']);
+  const keys = virtualTableSortKeys({ sorter: 'text', text: (i) => shown[i] }, shown.length).values;
+  assert.deepStrictEqual(Array.from(keys), [1, 2048, 3, 1.5 * 1024 * 1024, 0]);
 });
 
 test('a sort by one or by several columns keeps equal rows in build order', () => {

@@ -9,7 +9,8 @@
 //
 // Supported (anything else is not there; add it here, for every engine):
 //   browser:  newContext(options), newPage(options), close(), engine, version
-//             options: viewport {width, height}, javaScriptEnabled, userAgent, colorScheme
+//             options: viewport {width, height}, javaScriptEnabled, userAgent, colorScheme,
+//             language (the browser's language tag, default en-US)
 //             ('light' (default) or 'dark'), hasTouch, deviceScaleFactor, isMobile (see
 //             engine-exceptions.js for where these are missing), acceptDownloads (always on)
 //   context:  newPage(), close()

@@ -37,18 +37,20 @@ const firefoxPrefs = (downloadDir) => ({
   'browser.safebrowsing.phishing.enabled': false,
 });
 
-// Firefox takes the colour scheme pages are told from a preference, for the
-// whole browser: one Firefox runs per scheme asked for.
+// Firefox takes the colour scheme pages are told, and the languages they
+// are given, from preferences for the whole browser: one Firefox runs per
+// scheme and language asked for.
 const firefoxSchemes = { dark: 0, light: 1 };
 
 async function launchPuppeteer(engine, executablePath) {
   const profileRoot = fs.mkdtempSync(path.join(os.tmpdir(), `lumenfold-${engine}-`));
   const downloads = new DownloadFolder(path.join(profileRoot, 'downloads'));
-  const launchFirefox = (scheme) => puppeteer.launch({ browser: 'firefox', executablePath, headless: true,
+  const launchFirefox = (scheme, language) => puppeteer.launch({ browser: 'firefox', executablePath, headless: true,
     defaultViewport: null, extraPrefsFirefox: {
       ...firefoxPrefs(downloads.dir), 'layout.css.prefers-color-scheme.content-override': firefoxSchemes[scheme],
+      'intl.accept_languages': language, 'intl.locale.requested': language,
     } });
-  const browsers = {};  // colour scheme -> browser (Chromium: one for all, under "any")
+  const browsers = {};  // "scheme language" -> browser (Chromium: one for all, under "any")
   let browserSession = null;
   if (engine === 'chromium') {
     browsers.any = await puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args: chromiumArgs,
@@ -57,20 +59,20 @@ async function launchPuppeteer(engine, executablePath) {
     browserSession = await browsers.any.target().createCDPSession();
     browserSession.on('Browser.downloadWillBegin', (e) => downloads.urls.set(e.suggestedFilename, e.url));
   } else {
-    browsers.light = await launchFirefox('light');
+    browsers['light en-US'] = await launchFirefox('light', 'en-US');
   }
   const version = (await Object.values(browsers)[0].version()).replace(/^[^/]*\//, '');
-  async function browserFor(scheme) {
+  async function browserFor(scheme, language) {
     if (engine === 'chromium') return browsers.any;
-    browsers[scheme] ??= launchFirefox(scheme);
-    return browsers[scheme];
+    browsers[`${scheme} ${language}`] ??= launchFirefox(scheme, language);
+    return browsers[`${scheme} ${language}`];
   }
   return {
     engine,
     version,
     downloads,
-    async newContext({ colorScheme = 'light' }) {
-      const context = await (await browserFor(colorScheme)).createBrowserContext();
+    async newContext({ colorScheme = 'light', language = 'en-US' }) {
+      const context = await (await browserFor(colorScheme, language)).createBrowserContext();
       if (browserSession) {
         await browserSession.send('Browser.setDownloadBehavior', {
           behavior: 'allow', downloadPath: downloads.dir, eventsEnabled: true, browserContextId: context.id,
@@ -79,7 +81,10 @@ async function launchPuppeteer(engine, executablePath) {
       return {
         newTarget: async (handlers) => {
           const target = await newTarget(engine, context, handlers);
-          if (engine === 'chromium') await target.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+          if (engine === 'chromium') {
+            await target.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+            await emulateLanguage(target.page, language);
+          }
           return target;
         },
         close: () => context.close().catch(() => {}),
@@ -90,6 +95,15 @@ async function launchPuppeteer(engine, executablePath) {
       fs.rmSync(profileRoot, { recursive: true, force: true });
     },
   };
+}
+
+// Chromium gives each page its languages (navigator.languages, and the
+// Accept-Language a page would send) and its locale (Intl's default) by the
+// protocol, without a browser of its own.
+async function emulateLanguage(page, language) {
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setUserAgentOverride', { userAgent: await page.browser().userAgent(), acceptLanguage: language });
+  await session.send('Emulation.setLocaleOverride', { locale: language });
 }
 
 async function newTarget(engine, context, handlers) {

@@ -5,7 +5,7 @@
 // WebDriver lacks is made up in the page:
 // scripts that must run first (and the recorder of page errors and requests)
 // go into a copy of the page file, see page-copy.js.
-const { spawn } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
@@ -14,7 +14,7 @@ const path = require('node:path');
 const { DownloadFolder } = require('./engine-downloads');
 const { miniBrowser } = require('./engines');
 const { recordPageEvents, callSource } = require('./driver-in-page');
-const { copyOwner, withScriptsBlocked, withScriptsFirst } = require('./page-copy');
+const { copyOwner, storageClearer, withScriptsBlocked, withScriptsFirst } = require('./page-copy');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -33,6 +33,22 @@ function keyValue(key) {
   if (keyCodes[key]) return keyCodes[key];
   if ([...key].length === 1) return key;
   throw new Error(`no WebDriver key for "${key}"`);
+}
+
+// WebKitGTK tells pages the language of its process's locale, which must
+// exist: the locale of a language tag (zh-CN: zh_CN.UTF-8) is compiled from
+// the system's locale sources into the browser's home, so that nothing of
+// the system changes.
+function localeEnvironment(home, language) {
+  const name = `${language.replace('-', '_')}.UTF-8`;
+  const folder = path.join(home, 'locales');
+  if (!fs.existsSync(path.join(folder, name))) {
+    fs.mkdirSync(folder, { recursive: true });
+    const made = spawnSync('localedef', ['-i', language.replace('-', '_'), '-f', 'UTF-8', path.join(folder, name)], { encoding: 'utf8' });
+    // localedef warns of (and exits 1 over) details of the sources that do not matter here.
+    if (!fs.existsSync(path.join(folder, name))) throw new Error(`no locale for ${language}: ${made.stderr || made.error}`);
+  }
+  return { LOCPATH: folder, LC_ALL: name, LANG: name, LANGUAGE: '' };
 }
 
 function freePort() {
@@ -126,15 +142,17 @@ async function launchWebKit(engine, executablePath) {
     XDG_CONFIG_HOME: path.join(home, '.config'), XDG_CACHE_HOME: path.join(home, '.cache'),
     XDG_DATA_HOME: path.join(home, '.local/share'), GTK_A11Y: 'none', NO_AT_BRIDGE: '1', WAYLAND_DISPLAY: '',
     MESA_SHADER_CACHE_DISABLE: 'true' };
-  // MiniBrowser takes the colour scheme at its start: one runs per scheme asked for.
+  // MiniBrowser takes the colour scheme and its languages (from its locale)
+  // at its start: one runs per scheme and language asked for.
   const browsers = {};
-  const browserFor = (scheme) => {
-    browsers[scheme] ??= startMiniBrowser(executablePath, browserBinary, env, scheme);
-    return browsers[scheme];
+  const browserFor = (scheme, language) => {
+    browsers[`${scheme} ${language}`] ??= startMiniBrowser(executablePath, browserBinary,
+      { ...env, ...localeEnvironment(home, language) }, scheme);
+    return browsers[`${scheme} ${language}`];
   };
   let version;
   try {
-    ({ version } = await (await browserFor('light')).theSession());
+    ({ version } = await (await browserFor('light', 'en-US')).theSession());
   } catch (e) {
     screen.stop();
     throw e;
@@ -144,11 +162,11 @@ async function launchWebKit(engine, executablePath) {
     engine,
     version,
     downloads,
-    async newContext({ colorScheme = 'light' }) {
+    async newContext({ colorScheme = 'light', language = 'en-US' }) {
       const targets = [];
       return {
         async newTarget(handlers) {
-          const s = await (await browserFor(colorScheme)).theSession();
+          const s = await (await browserFor(colorScheme, language)).theSession();
           const target = new Target(s, await s.openWindow(), handlers);
           targets.push(target);
           return target;
@@ -302,11 +320,16 @@ class Target {
     let address = url;
     if (url.startsWith('file:')) {
       // The windows of one session share the local storage that other
-      // engines keep per context: a new window's first page starts it empty.
-      const scripts = this.storageCleared ? this.initScripts
-        : ['try { localStorage.clear(); } catch (e) {}'].concat(this.initScripts);
+      // engines keep per context: a new window's first page starts it
+      // empty, cleared by a page of its own beside it (not by the page's
+      // copy, which would clear it again when the page reloads itself).
+      if (!this.storageCleared && this.handlers.javaScriptEnabled) {
+        const clearer = storageClearer(url, this.owner);
+        this.copies.push(clearer);
+        await this.send('POST', '/url', { url: clearer.url });
+      }
       this.storageCleared = true;
-      const copy = this.handlers.javaScriptEnabled ? withScriptsFirst(url, scripts, this.owner)
+      const copy = this.handlers.javaScriptEnabled ? withScriptsFirst(url, this.initScripts, this.owner)
         : withScriptsBlocked(url, this.owner);
       this.copies.push(copy);
       address = copy.url;

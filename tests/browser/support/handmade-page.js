@@ -71,7 +71,7 @@ function jsStringText(text) {
 
 // Replaces every placeholder in one pass, as the page writer does.
 function fillPlaceholders(template, values) {
-  return template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|GEN STAMP|NUM FILES|NUM DIRS|NUM RECORDS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
+  return template.replace(/\[(TITLE|APP LINK|APP NAME|APP VER|GEN TIME|GEN DATE|GEN STAMP|PAGE LANG|NUM FILES|NUM DIRS|NUM RECORDS|TOT SIZE|LINK FILES|LINK ROOT|SOURCE ROOT|LINK PROTOCOL)\]/g,
     (p) => values[p] ?? p);
 }
 
@@ -84,7 +84,7 @@ function splitTemplate(filled) {
 
 // The placeholder values of a snapshot, as the page writer fills them.
 function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFiles, numDirs, numRecords, totalSize, linkFiles = false, linkRoot = '',
-  linkProtocol, sourceRoot }) {
+  linkProtocol, sourceRoot, pageLanguage = '' }) {
   const root = linkFiles ? linkRoot : '';
   const protocol = linkProtocol ?? (linkFiles && /^.:\//.test(root) ? 'file://' : '');
   return {
@@ -95,6 +95,7 @@ function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFi
     '[GEN TIME]': '9:05',
     '[GEN DATE]': '2020/5/14',
     '[GEN STAMP]': String(generatedAt),
+    '[PAGE LANG]': pageLanguage,
     '[NUM FILES]': String(numFiles),
     '[NUM DIRS]': String(numDirs),
     // The records the page holds; the header's count may be a whole tree's.
@@ -108,7 +109,7 @@ function placeholderValues({ title = 'Snapshot', generatedAt = 1589447100, numFi
 }
 
 // Fills the template for the given snapshot and returns the page text.
-//   options: { title, linkFiles, linkRoot, linkProtocol, sourceRoot, template }
+//   options: { title, linkFiles, linkRoot, linkProtocol, sourceRoot, pageLanguage (zh, en or ''), template }
 function pageText(tree, options = {}) {
   const folders = flattenTree(tree);
   const values = placeholderValues({

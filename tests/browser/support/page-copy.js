@@ -42,4 +42,12 @@ function withScriptsFirst(url, sources, owner) {
   return copyWithHead(url, `<script>${code}</script>`, owner);
 }
 
-module.exports = { copyOwner, copyWithHead, withScriptsBlocked, withScriptsFirst };
+// A page beside the page of url that only empties the local storage.
+function storageClearer(url, owner) {
+  const file = fileURLToPath(url.split('#')[0]);
+  const clearer = path.join(path.dirname(file), `.storage-clearer.driver-${owner}.html`);
+  fs.writeFileSync(clearer, '<!DOCTYPE html><title>-</title><script>try { localStorage.clear(); } catch (e) {}</script>\n');
+  return { url: pathToFileURL(clearer).href, remove: () => fs.rmSync(clearer, { force: true }) };
+}
+
+module.exports = { copyOwner, copyWithHead, storageClearer, withScriptsBlocked, withScriptsFirst };

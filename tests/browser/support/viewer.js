@@ -53,13 +53,15 @@ function usePageTestFolder(prefix) {
 // Opens a page file (with an optional hash, without "#") and waits until the
 // first listing is shown. A phone is viewport with touch (taps), scale (device
 // pixels per CSS pixel) and mobile (the page's viewport setting applies); where
-// an engine lacks one, engine-exceptions.js says so; colorScheme is what the page is told the user prefers.
-async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, touch, scale, mobile, colorScheme } = {}) {
+// an engine lacks one, engine-exceptions.js says so; colorScheme is what the page is told the user prefers,
+// language the browser's language (en-US unless given).
+async function openPage(browser, file, { hash, javaScriptEnabled = true, viewport, touch, scale, mobile, colorScheme, language } = {}) {
   const device = {};
   if (touch) device.hasTouch = true;
   if (scale) device.deviceScaleFactor = scale;
   if (mobile) device.isMobile = true;
   if (colorScheme) device.colorScheme = colorScheme;
+  if (language) device.language = language;
   const context = await browser.newContext({ javaScriptEnabled, viewport: viewport ?? { width: 1200, height: 800 }, ...device });
   const page = await context.newPage();
   const errors = [];
