@@ -119,6 +119,8 @@ export const englishTexts = (function () {
       // an item in the root folder.
       parentFolder: '[..]',
       rootLocation: '[.]',
+      // The Files column: a folder's files, with thousands separators.
+      fileCount: function (count) { return number(count); },
       counts: function (folders, folderSize, files, fileSize) {
         return counted(folders, 'folder', 'folders') + ' (' + folderSize + '), ' +
             counted(files, 'file', 'files') + ' (' + fileSize + ')';

@@ -103,6 +103,7 @@ export const chineseTexts = (function () {
     listing: {
       parentFolder: '[..]',
       rootLocation: '[.]',
+      fileCount: function (count) { return number(count); },
       counts: function (folders, folderSize, files, fileSize) {
         return counted(folders, '个文件夹') + ' (' + folderSize + '), ' + counted(files, '个文件') + ' (' + fileSize + ')';
       },

@@ -32,12 +32,12 @@ export function shareColumn(sizeOf, whole) {
 
 // count: a number, or null for a row that is no folder (an empty cell).
 export function fileCountCell(count) {
-  return count === null ? '<td class="count"></td>' : '<td class="count">' + count + '</td>';
+  return count === null ? '<td class="count"></td>' : '<td class="count">' + pageTexts.listing.fileCount(count) + '</td>';
 }
 
 // countOf(i): the count of row i, or null; rows without one sort last.
 export function fileCountColumn(countOf) {
   return { heading: pageTexts.headings.files, widthClass: 'col_count', sorter: 'datasort',
     sortValue: function (i) { const count = countOf(i); return count === null ? NaN : count; },
-    text: function (i) { const count = countOf(i); return count === null ? '' : String(count); } };
+    text: function (i) { const count = countOf(i); return count === null ? '' : pageTexts.listing.fileCount(count); } };
 }
