@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
-const { startBrowser, usePageTestFolder, openPage } = require('./support/viewer');
+const { startBrowser, usePageTestFolder, openPage, chooseFiles } = require('./support/viewer');
 const { markupErrors, serialisedDocument, axeFindings, controlContrasts } = require('./support/accessibility');
 
 const frame = usePageTestFolder('lumenfold-accessibility-');
@@ -51,13 +51,7 @@ async function searchFor(p, query) {
 
 async function compareWithOlder(p) {
   const text = fs.readFileSync(fixturePages().older, 'utf8');
-  await p.evaluate((content) => {
-    const input = document.getElementById('compare_file');
-    const chosen = new DataTransfer();
-    chosen.items.add(new File([content], 'older.html', { type: 'text/html' }));
-    input.files = chosen.files;
-    input.dispatchEvent(new Event('change', { bubbles: true }));
-  }, text);
+  await chooseFiles(p, [{ name: 'older.html', text }]);
   await p.waitForFunction(() => document.getElementById('compare_summary').textContent !== '');
 }
 

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, runLumenfold, snapshot } = require('./support/lumenfold');
-const { usePageTestFolder, openPage } = require('./support/viewer');
+const { usePageTestFolder, openPage, chooseFiles } = require('./support/viewer');
 
 const frame = usePageTestFolder('lumenfold-compare-growth-');
 
@@ -49,13 +49,7 @@ function snapshots() {
 }
 
 async function compareWith(p, file) {
-  await p.evaluate(({ name, text }) => {
-    const input = document.getElementById('compare_file');
-    const chosen = new DataTransfer();
-    chosen.items.add(new File([text], name, { type: 'text/html' }));
-    input.files = chosen.files;
-    input.dispatchEvent(new Event('change', { bubbles: true }));
-  }, { name: path.basename(file), text: fs.readFileSync(file, 'utf8') });
+  await chooseFiles(p, [{ name: path.basename(file), text: fs.readFileSync(file, 'utf8') }]);
   await p.waitForFunction(() => document.getElementById('compare_summary').textContent !== '');
 }
 
@@ -195,14 +189,8 @@ test('-compare: names the change on standard error, and the page opens on that c
 });
 
 // Hands several files to a chooser at once, as a user picking them (or a folder) does.
-async function chooseFiles(p, input, files) {
-  await p.evaluate(({ input, files }) => {
-    const chosen = new DataTransfer();
-    for (const f of files) chosen.items.add(new File([f.text], f.name, { type: 'text/html' }));
-    const element = document.getElementById(input);
-    element.files = chosen.files;
-    element.dispatchEvent(new Event('change', { bubbles: true }));
-  }, { input, files: files.map((f) => ({ name: f.name ?? path.basename(f), text: f.text ?? fs.readFileSync(f, 'utf8') })) });
+async function chooseHistory(p, input, files) {
+  await chooseFiles(p, files.map((f) => ({ name: f.name ?? path.basename(f), text: f.text ?? fs.readFileSync(f, 'utf8') })), input);
   await p.waitForFunction(() => /History of/.test(document.getElementById('compare_summary').textContent));
 }
 
@@ -211,7 +199,7 @@ test('several earlier pages give each folder its history, a chart and the folder
   const p = await openPage(frame.browser, wednesday);
   // A folder of pages: other files are passed over, a page without a snapshot is named.
   const hasFolderChooser = await p.isVisible('#compare_open_folder');
-  await chooseFiles(p, hasFolderChooser ? 'compare_folder' : 'compare_file',
+  await chooseHistory(p, hasFolderChooser ? 'compare_folder' : 'compare_file',
     [tuesday, monday, { name: 'notes.html', text: '<p>notes</p>' }, { name: 'README.txt', text: 'x' }]);
   const summary = await p.textContent('#compare_summary');
   // Files compare with the newest of them; the history reaches back to the oldest.
@@ -254,7 +242,7 @@ test('Stop while several pages are read keeps the ones read so far', async () =>
       document.getElementById('compare_stop').click();
     }).observe(status, { childList: true, characterData: true, subtree: true });
   });
-  await chooseFiles(p, 'compare_file', [{ name: 'a.html', text: fs.readFileSync(monday, 'utf8') },
+  await chooseHistory(p, 'compare_file', [{ name: 'a.html', text: fs.readFileSync(monday, 'utf8') },
     { name: 'b.html', text: fs.readFileSync(tuesday, 'utf8') }, { name: 'c.html', text: fs.readFileSync(tuesday, 'utf8') }]);
   assert.match(await p.textContent('#compare_summary'), /— before: “Monday” \(a\.html.* · History of 2 snapshots since /);
   assert.equal(await p.isVisible('#compare_stop'), false);

@@ -10,7 +10,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, snapshot } = require('./support/lumenfold');
-const { usePageTestFolder, openPage } = require('./support/viewer');
+const { usePageTestFolder, openPage, chooseFiles } = require('./support/viewer');
 
 const frame = usePageTestFolder('lumenfold-compare-');
 
@@ -58,13 +58,7 @@ function fixturePages() {
 }
 
 async function chooseFile(p, name, text) {
-  await p.evaluate(({ name, text }) => {
-    const input = document.getElementById('compare_file');
-    const chosen = new DataTransfer();
-    chosen.items.add(new File([text], name, { type: 'text/html' }));
-    input.files = chosen.files;
-    input.dispatchEvent(new Event('change', { bubbles: true }));
-  }, { name, text });
+  await chooseFiles(p, [{ name, text }]);
   await p.waitForFunction(() => document.getElementById('compare_summary').textContent !== '' ||
     document.getElementById('compare_bar').classList.contains('compare_error'));
 }

@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { workedExample, readTemplate } = require('./support/handmade-page');
-const { usePageTestFolder, openPage } = require('./support/viewer');
+const { usePageTestFolder, openPage, chooseFiles } = require('./support/viewer');
 const { snapshot } = require('./support/lumenfold');
 const { textSets } = require('../../template/script/page_texts.js');
 
@@ -61,13 +61,7 @@ const settled = (p, check) => p.waitForFunction(check);
 
 // Compares the page with a page text handed to its file input, as a file the reader chose.
 async function compareWith(p, name, text) {
-  await p.evaluate(({ name, text }) => {
-    const input = document.getElementById('compare_file');
-    const chosen = new DataTransfer();
-    chosen.items.add(new File([text], name, { type: 'text/html' }));
-    input.files = chosen.files;
-    input.dispatchEvent(new Event('change', { bubbles: true }));
-  }, { name, text });
+  await chooseFiles(p, [{ name, text }]);
   await settled(p, () => document.getElementById('compare_summary').textContent !== '');
 }
 

@@ -110,4 +110,16 @@ async function hash(page) {
   return page.evaluate(() => location.hash);
 }
 
-module.exports = { startBrowser, usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, hash };
+// Hands files to a file input of the page (by id) as a reader choosing
+// them, or a folder of them, does; files: [{ name, text }].
+async function chooseFiles(p, files, input = 'compare_file') {
+  await p.evaluate(({ input, files }) => {
+    const chosen = new DataTransfer();
+    for (const f of files) chosen.items.add(new File([f.text], f.name, { type: 'text/html' }));
+    const element = document.getElementById(input);
+    element.files = chosen.files;
+    element.dispatchEvent(new Event('change', { bubbles: true }));
+  }, { input, files });
+}
+
+module.exports = { startBrowser, usePageTestFolder, openPage, listingRows, breadcrumb, footer, treeEntries, hash, chooseFiles };
